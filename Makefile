@@ -1,0 +1,40 @@
+# Two commands, each doing its own set-up on a fresh Debian machine:
+#   make run   - install what is missing, build the game and its data, start it
+#   make test  - the same set-up, then a sanitizer build and every test
+.PHONY: run test deps build build-test clean
+
+JOBS ?= $(shell nproc)
+PACKAGES := cmake g++ make pkg-config libsdl2-dev libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0 \
+  libopenal-dev libopenal1 libpng-dev libjpeg62-turbo-dev libfreetype-dev libogg-dev libvorbis-dev \
+  zlib1g-dev libcairo2-dev fonts-crosextra-carlito libgtest-dev libgmock-dev googletest \
+  libbenchmark-dev xvfb xauth xdotool x11-apps imagemagick
+
+run: build
+	cd build && ./tarnwick
+
+test: build build-test
+	cd build-test && \
+	  ALSOFT_DRIVERS=null \
+	  ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
+	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  ctest --output-on-failure -j $(JOBS) --timeout 600
+
+deps:
+	@missing=""; for p in $(PACKAGES); do dpkg -s $$p >/dev/null 2>&1 || missing="$$missing $$p"; done; \
+	if [ -n "$$missing" ]; then \
+	  echo "Installing:$$missing"; \
+	  SUDO=""; [ "$$(id -u)" = 0 ] || SUDO=sudo; \
+	  $$SUDO apt-get update && DEBIAN_FRONTEND=noninteractive $$SUDO apt-get install -y --no-install-recommends $$missing; \
+	fi
+
+build: deps
+	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DTARNWICK_TESTS=OFF
+	cmake --build build -j $(JOBS)
+
+build-test: deps
+	cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DTARNWICK_SANITIZE=ON -DTARNWICK_BENCH=OFF
+	cmake --build build-test -j $(JOBS)
+
+clean:
+	rm -rf build build-test

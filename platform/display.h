@@ -1,0 +1,56 @@
+#pragma once
+// The game's one window: an 800 x 600 logical canvas drawn with OpenGL.
+// "Full screen" is a borderless desktop-sized window with the canvas scaled
+// and letterboxed; the game still sees an 800 x 600 mode at depth 32.
+#include <string>
+#include <vector>
+
+namespace plat {
+
+struct TGraphicsMode {
+  int Width = 0, Height = 0, Depth = 0, Hz = 0;
+};
+
+// The modes the game may ask for (800 x 600 at 32, 24 and 16 bits, 60 Hz).
+std::vector<TGraphicsMode> GraphicsModes();
+bool GraphicsModeExists(int width, int height, int depth, int hz);
+
+// Opens the window (depth 0 = windowed, else full screen) with an OpenGL
+// context current on this thread; closes any window open before. The logical
+// canvas is width x height. Returns false when no window could be opened.
+bool OpenGraphics(int width, int height, int depth, int hz, const std::string& title);
+void CloseGraphics();
+bool GraphicsOpen();
+bool IsFullScreen();
+int GraphicsWidth();   // logical size, 0 when closed
+int GraphicsHeight();
+
+// Shows the back buffer. With sync, waits for the vertical blank; where the
+// driver does not honour that, waits for the next 60 Hz boundary itself.
+void Flip(bool sync);
+
+// The pointer over the window.
+void ShowPointer();
+void HidePointer();
+void MovePointer(int x, int y);  // logical coordinates
+
+// Desktop and window facts (pixels); 0 when unknown.
+void DesktopSize(int& width, int& height);
+// The window's top-left corner on the desktop (top-based y).
+void WindowOrigin(int& x, int& y);
+bool WindowHasFocus();
+
+// Mapping between window pixels and the logical canvas (letterboxing).
+// Exposed for the event translation and for tests.
+struct TLetterbox {
+  int WindowW = 800, WindowH = 600;  // drawable size in pixels
+  int CanvasW = 800, CanvasH = 600;  // logical size
+  // Viewport of the canvas inside the window, in window pixels.
+  int ViewX = 0, ViewY = 0, ViewW = 800, ViewH = 600;
+};
+TLetterbox ComputeLetterbox(int windowW, int windowH, int canvasW, int canvasH);
+// Window pixel -> logical pixel (truncated toward zero; may lie outside the canvas).
+void WindowToLogical(const TLetterbox& lb, int wx, int wy, int& lx, int& ly);
+const TLetterbox& CurrentLetterbox();
+
+}  // namespace plat

@@ -1,0 +1,51 @@
+#pragma once
+// The event queue the game drains once per logic tick. Ids and key codes:
+//   257/258 focus lost/gained, 259 quit request or window close,
+//   513/514 key down/up, 516 key repeat, 515 typed character (one per code
+//   point; Backspace 8, Enter 13, Esc 27 too), 1025/1026 button down/up
+//   (1 left, 2 right, 3 middle), 1027 move, 1028 wheel, 1029/1030 pointer
+//   entered/left the window. Key codes are Windows virtual-key numbers
+//   (A-Z 65-90, 0-9 48-57, Enter 13, Esc 27, Space 32, Backspace 8, Delete 46,
+//   arrows 37-40, Shift 160/161, Ctrl 162/163, Alt 164/165, Super 91,
+//   F1-F12 112-123); keys outside 0-255 never reach the queue.
+#include <cstdint>
+
+namespace plat {
+
+enum : int {
+  EVENT_APPSUSPEND = 257,
+  EVENT_APPRESUME = 258,
+  EVENT_APPTERMINATE = 259,
+  EVENT_KEYDOWN = 513,
+  EVENT_KEYUP = 514,
+  EVENT_KEYCHAR = 515,
+  EVENT_KEYREPEAT = 516,
+  EVENT_MOUSEDOWN = 1025,
+  EVENT_MOUSEUP = 1026,
+  EVENT_MOUSEMOVE = 1027,
+  EVENT_MOUSEWHEEL = 1028,
+  EVENT_MOUSEENTER = 1029,
+  EVENT_MOUSELEAVE = 1030,
+};
+
+struct TEvent {
+  int id = 0;
+  int data = 0;  // key code, character code point, button number or wheel delta
+  int mods = 0;  // MOD_* bits held when the event happened
+  int x = 0, y = 0;  // logical pointer position for mouse events
+};
+
+enum : int { MOD_SHIFT = 1, MOD_CONTROL = 2, MOD_OPTION = 4, MOD_SYSTEM = 8 };
+
+// Moves pending system events into the queue (and into the polled input state
+// when it is on). Called by PollEvent and by the polled input functions.
+void PumpEvents();
+// Takes the next event off the queue; false when it is empty.
+bool PollEvent(TEvent& ev);
+// Queues an event as if it came from the system (tests and the game's own requests).
+void PostEvent(const TEvent& ev);
+// Drops every queued event.
+void FlushEvents();
+int QueuedEventCount();
+
+}  // namespace plat

@@ -1,0 +1,16 @@
+#pragma once
+// Where the game's data and the player's files live.
+#include <string>
+
+namespace plat {
+
+// The folder that holds the executable (the game's data sits beside it), ending in "/".
+std::string DataFolder();
+// Overrides the data folder (tests); "" restores the default.
+void SetDataFolder(const std::string& path);
+
+// $XDG_DATA_HOME, or ~/.local/share when unset or not absolute; ending in "/".
+// Per-user files go below it in "Quillmere Games/Tarnwick/".
+std::string UserDataFolder();
+
+}  // namespace plat

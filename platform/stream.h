@@ -1,0 +1,119 @@
+#pragma once
+// Byte streams over files and memory. Binary values are little-endian; floats
+// are IEEE 32-bit, doubles 64-bit. Reading past the end throws
+// TStreamReadError ("Error reading from stream").
+//
+// Paths may carry the prefixes "littleendian::" and "utf8::" (in either order);
+// both are accepted and stripped: every stream is little-endian and every path
+// is UTF-8 on this system.
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+class TStreamReadError : public std::runtime_error {
+ public:
+  TStreamReadError() : std::runtime_error("Error reading from stream") {}
+};
+
+class TStreamWriteError : public std::runtime_error {
+ public:
+  TStreamWriteError() : std::runtime_error("Error writing to stream") {}
+};
+
+class TStream {
+ public:
+  virtual ~TStream() = default;
+
+  // Raw access: Read returns the bytes actually read (0 at the end), never throws.
+  virtual size_t Read(void* buf, size_t count) = 0;
+  virtual size_t Write(const void* buf, size_t count) = 0;
+  virtual bool Eof() const = 0;
+  virtual int64_t Pos() const = 0;
+  virtual int64_t Size() const = 0;
+  // Moves to an absolute position; returns the new position (clamped to 0..Size).
+  virtual int64_t Seek(int64_t pos) = 0;
+  virtual void Close() {}
+
+  // Typed reads throw TStreamReadError when the stream ends first.
+  void ReadBytes(void* buf, size_t count);
+  uint8_t ReadByte();
+  int16_t ReadShort();     // 16-bit, signed
+  uint16_t ReadUShort();
+  int32_t ReadInt();       // 32-bit, signed
+  uint32_t ReadUInt();
+  int64_t ReadLong();
+  float ReadFloat();
+  double ReadDouble();
+  // A text line without its end: LF, CR LF or a lone CR end a line; "" at the end.
+  std::string ReadLine();
+  // count bytes as a string (throws when fewer remain).
+  std::string ReadString(size_t count);
+  // Everything from the current position to the end.
+  std::vector<uint8_t> ReadAll();
+
+  // Typed writes throw TStreamWriteError when the bytes could not be written.
+  void WriteBytes(const void* buf, size_t count);
+  void WriteByte(uint8_t v);
+  void WriteShort(int16_t v);
+  void WriteInt(int32_t v);
+  void WriteLong(int64_t v);
+  void WriteFloat(float v);
+  void WriteDouble(double v);
+  // The text followed by CR LF.
+  void WriteLine(const std::string& text);
+  void WriteString(const std::string& text);
+};
+
+// A block of memory (the game's banks): resizable bytes with typed peeks and pokes.
+class TBank {
+ public:
+  TBank() = default;
+  explicit TBank(size_t size) : Data(size) {}
+  explicit TBank(std::vector<uint8_t> bytes) : Data(std::move(bytes)) {}
+  size_t Size() const { return Data.size(); }
+  void Resize(size_t size) { Data.resize(size); }
+  uint8_t* Buf() { return Data.data(); }
+  const uint8_t* Buf() const { return Data.data(); }
+  std::vector<uint8_t> Data;
+};
+
+namespace plat {
+
+// Strips "littleendian::" and "utf8::" prefixes (any order, any number).
+std::string StripStreamPrefixes(const std::string& path);
+
+// Opens a file. Each returns nullptr when the file cannot be opened in that mode.
+std::unique_ptr<TStream> ReadFile(const std::string& path);
+std::unique_ptr<TStream> WriteFile(const std::string& path);  // creates or truncates
+std::unique_ptr<TStream> OpenFile(const std::string& path);   // read and write, must exist
+
+// A stream over a bank the caller keeps alive; reading and writing within its size.
+std::unique_ptr<TStream> CreateBankStream(TBank& bank);
+// A read-only stream over bytes the stream owns.
+std::unique_ptr<TStream> CreateMemoryStream(std::vector<uint8_t> bytes);
+// A growable in-memory stream (writes extend it); its bytes are read back with Bytes().
+class TMemoryStream;
+std::unique_ptr<TMemoryStream> CreateGrowingStream();
+
+// Whole-file helpers: nullopt-like empty result and false on failure.
+bool LoadFileBytes(const std::string& path, std::vector<uint8_t>& out);
+std::unique_ptr<TBank> LoadBank(const std::string& path);  // nullptr when unreadable
+
+}  // namespace plat
+
+class plat::TMemoryStream : public TStream {
+ public:
+  size_t Read(void* buf, size_t count) override;
+  size_t Write(const void* buf, size_t count) override;
+  bool Eof() const override { return pos_ >= bytes_.size(); }
+  int64_t Pos() const override { return static_cast<int64_t>(pos_); }
+  int64_t Size() const override { return static_cast<int64_t>(bytes_.size()); }
+  int64_t Seek(int64_t pos) override;
+  const std::vector<uint8_t>& Bytes() const { return bytes_; }
+
+ private:
+  std::vector<uint8_t> bytes_;
+  size_t pos_ = 0;
+};
