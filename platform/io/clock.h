@@ -18,7 +18,7 @@ void SetClockSource(std::function<int()> source);
 class TManualClock {
  public:
   TManualClock();   // installs itself as the clock source, starting at 0
-  ~TManualClock();  // restores the real clock
+  ~TManualClock();  // restores the clock that was in place before it
   TManualClock(const TManualClock&) = delete;
   TManualClock& operator=(const TManualClock&) = delete;
   void Set(int ms) { now_ = ms; }
@@ -27,6 +27,8 @@ class TManualClock {
 
  private:
   int now_ = 0;
+  std::function<int()> previousSource_;
+  TManualClock* previousManual_ = nullptr;
 };
 
 // Sleeps; with a replaced clock it advances that clock instead of sleeping

@@ -9,8 +9,13 @@ std::string DataFolder();
 // Overrides the data folder (tests); "" restores the default.
 void SetDataFolder(const std::string& path);
 
-// $XDG_DATA_HOME, or ~/.local/share when unset or not absolute; ending in "/".
+// $XDG_DATA_HOME, or ~/.local/share when unset or not absolute; ending in "/"
+// ("" when neither can be found).
 // Per-user files go below it in "Quillmere Games/Tarnwick/".
 std::string UserDataFolder();
+
+// A folder of per-user data shared between programs, which this system does
+// not have: always "". Callers that prefer it fall back to UserDataFolder().
+std::string SharedUserDataFolder();
 
 }  // namespace plat

@@ -7,9 +7,11 @@
 // both are accepted and stripped: every stream is little-endian and every path
 // is UTF-8 on this system.
 #include <cstdint>
+#include <cstddef>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 class TStreamReadError : public std::runtime_error {
@@ -105,6 +107,9 @@ std::unique_ptr<TBank> LoadBank(const std::string& path);  // nullptr when unrea
 
 class plat::TMemoryStream : public TStream {
  public:
+  TMemoryStream() = default;
+  // Starts with the given bytes, positioned at the start.
+  explicit TMemoryStream(std::vector<uint8_t> bytes) : bytes_(std::move(bytes)) {}
   size_t Read(void* buf, size_t count) override;
   size_t Write(const void* buf, size_t count) override;
   bool Eof() const override { return pos_ >= bytes_.size(); }
@@ -112,6 +117,8 @@ class plat::TMemoryStream : public TStream {
   int64_t Size() const override { return static_cast<int64_t>(bytes_.size()); }
   int64_t Seek(int64_t pos) override;
   const std::vector<uint8_t>& Bytes() const { return bytes_; }
+  // Hands the bytes over and leaves the stream empty.
+  std::vector<uint8_t> TakeBytes();
 
  private:
   std::vector<uint8_t> bytes_;
