@@ -18,6 +18,8 @@ bool GraphicsModeExists(int width, int height, int depth, int hz);
 // Opens the window (depth 0 = windowed, else full screen) with an OpenGL
 // context current on this thread; closes any window open before. The logical
 // canvas is width x height. Returns false when no window could be opened.
+// The context takes plain GL 2.1 calls; its viewport is the letterboxed
+// canvas. Like any fresh display, it starts with polled input on.
 bool OpenGraphics(int width, int height, int depth, int hz, const std::string& title);
 void CloseGraphics();
 bool GraphicsOpen();
@@ -29,6 +31,12 @@ int GraphicsHeight();
 // driver does not honour that, waits for the next 60 Hz boundary itself.
 void Flip(bool sync);
 
+// Clears the whole window, bars included (the viewport does not limit it).
+void ClearWindow(float r, float g, float b);
+// Sets the GL viewport back to the letterboxed canvas (after drawing code
+// changed it).
+void ApplyCanvasViewport();
+
 // The pointer over the window.
 void ShowPointer();
 void HidePointer();
@@ -39,6 +47,8 @@ void DesktopSize(int& width, int& height);
 // The window's top-left corner on the desktop (top-based y).
 void WindowOrigin(int& x, int& y);
 bool WindowHasFocus();
+// The window as an integer handle while it has the keyboard focus, else 0.
+int ActiveWindowHandle();
 
 // Mapping between window pixels and the logical canvas (letterboxing).
 // Exposed for the event translation and for tests.

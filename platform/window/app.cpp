@@ -1,0 +1,103 @@
+#include "platform/window/app.h"
+
+#include <SDL2/SDL.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+
+#include "platform/window/display.h"
+#include "platform/window/window_internal.h"
+
+namespace plat {
+namespace {
+
+bool (*g_openURLHandler)(const std::string&) = nullptr;
+
+bool SystemOpenURL(const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; }
+
+// Only web and mail addresses are handed on: the opener would also launch
+// local files and programs, and an address starting with "-" could be read
+// as an option by the helper program behind it.
+bool AcceptableURL(const std::string& url) {
+  for (unsigned char c : url)
+    if (c <= ' ' || c == 0x7F) return false;
+  auto starts = [&](const char* prefix) {
+    size_t n = std::strlen(prefix);
+    if (url.size() <= n) return false;
+    for (size_t i = 0; i < n; ++i)
+      if (std::tolower(static_cast<unsigned char>(url[i])) != prefix[i]) return false;
+    return true;
+  };
+  return starts("http://") || starts("https://") || starts("mailto:");
+}
+
+}  // namespace
+
+namespace detail {
+
+bool EnsureVideo() {
+  if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
+  return AppInit() && SDL_WasInit(SDL_INIT_VIDEO) != 0;
+}
+
+bool HasWindowSystem() {
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) return false;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver) return false;
+  return std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0 &&
+         std::strcmp(driver, "evdev") != 0;
+}
+
+}  // namespace detail
+
+bool AppInit() {
+  if (SDL_WasInit(SDL_INIT_EVENTS)) {
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) SDL_InitSubSystem(SDL_INIT_VIDEO);
+    return true;
+  }
+  // The window's close box is the game's quit request (259); SDL must not
+  // also turn the last window closing into a second one.
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+  // SDL would drop a click that arrives just after the window gained focus
+  // (the pointer moving onto it, under focus-follows-pointer); the player
+  // meant that click.
+  SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  if (SDL_Init(SDL_INIT_EVENTS) != 0) return false;
+  // No window system is fine: the game cannot open its display then, but an
+  // alert still reaches standard error.
+  SDL_InitSubSystem(SDL_INIT_VIDEO);
+  return true;
+}
+
+void AppShutdown() {
+  CloseGraphics();
+  SDL_Quit();
+}
+
+void Alert(const std::string& title, const std::string& text) {
+  // Always on standard error too, so a log of the run keeps the message.
+  std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
+  std::fflush(stderr);
+  if (!detail::HasWindowSystem()) return;
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr);
+}
+
+bool OpenURL(const std::string& url) {
+  if (url.empty() || !AcceptableURL(url)) return false;
+  if (g_openURLHandler) return g_openURLHandler(url);
+  return SystemOpenURL(url);
+}
+
+void SetOpenURLHandler(bool (*handler)(const std::string&)) { g_openURLHandler = handler; }
+
+void EndProcess(int status) {
+  std::fflush(stdout);
+  std::fflush(stderr);
+  AppShutdown();
+  std::exit(status);
+}
+
+}  // namespace plat

@@ -1,0 +1,262 @@
+#include "platform/window/display.h"
+
+#include <SDL2/SDL.h>
+#include <GL/gl.h>
+#include <dlfcn.h>
+#include <link.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+
+#include "platform/io/clock.h"
+#include "platform/window/app.h"
+#include "platform/window/frame_pacer.h"
+#include "platform/window/input.h"
+#include "platform/window/window_internal.h"
+
+namespace plat {
+namespace {
+
+constexpr int kModeWidth = 800, kModeHeight = 600, kModeHz = 60;
+constexpr int kModeDepths[] = {32, 24, 16};
+
+// The open window and its context; destroying it closes both.
+struct TDisplay {
+  SDL_Window* window = nullptr;
+  SDL_GLContext context = nullptr;
+  bool fullScreen = false;
+  int canvasW = 0, canvasH = 0;
+  TLetterbox letterbox;
+  int swapInterval = -1;      // last interval set; -1 not set yet
+  bool pacePresents = false;  // the driver ignores the swap interval
+  TFramePacer pacer;
+
+  TDisplay() = default;
+  TDisplay(const TDisplay&) = delete;
+  TDisplay& operator=(const TDisplay&) = delete;
+  ~TDisplay() {
+    if (context) SDL_GL_DeleteContext(context);
+    if (window) SDL_DestroyWindow(window);
+  }
+};
+
+std::unique_ptr<TDisplay>& Display() {
+  static std::unique_ptr<TDisplay> display;
+  return display;
+}
+
+const TLetterbox& ClosedLetterbox() {
+  static const TLetterbox lb;
+  return lb;
+}
+
+void ApplyViewport(const TLetterbox& lb) {
+  // GL counts rows from the bottom.
+  glViewport(lb.ViewX, lb.WindowH - lb.ViewY - lb.ViewH, lb.ViewW, lb.ViewH);
+}
+
+void UpdateLetterbox(TDisplay& d) {
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(d.window, &w, &h);
+  if (w <= 0 || h <= 0) SDL_GetWindowSize(d.window, &w, &h);
+  d.letterbox = ComputeLetterbox(w, h, d.canvasW, d.canvasH);
+  ApplyViewport(d.letterbox);
+}
+
+// Software renderers and virtual displays present at once whatever the swap
+// interval says.
+bool SwapIntervalIgnored() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) return true;
+  const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  if (!renderer) return true;
+  for (const char* soft : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+    if (std::strstr(renderer, soft)) return true;
+  return false;
+}
+
+// Mesa unloads its driver module when SDL stops; the module's one-time
+// allocations would then show as leaks of an unknown module under the leak
+// checker, and the next start would load it again. Once used, it stays.
+void KeepDriverModulesLoaded() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void*) {
+        const char* name = info->dlpi_name;
+        if (name && (std::strstr(name, "/dri/") || std::strstr(name, "gallium")))
+          dlopen(name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+        return 0;
+      },
+      nullptr);
+}
+
+void SetSwapInterval(TDisplay& d, int interval) {
+  if (d.swapInterval == interval) return;
+  d.swapInterval = interval;
+  if (SDL_GL_SetSwapInterval(interval) != 0 && interval != 0) d.pacePresents = true;
+}
+
+}  // namespace
+
+namespace detail {
+
+uint32_t CurrentWindowID() {
+  auto& d = Display();
+  return d ? SDL_GetWindowID(d->window) : 0;
+}
+
+void OnWindowSizeChanged() {
+  if (auto& d = Display()) UpdateLetterbox(*d);
+}
+
+}  // namespace detail
+
+std::vector<TGraphicsMode> GraphicsModes() {
+  std::vector<TGraphicsMode> modes;
+  if (!detail::EnsureVideo() || SDL_GetNumVideoDisplays() < 1) return modes;
+  for (int depth : kModeDepths) modes.push_back({kModeWidth, kModeHeight, depth, kModeHz});
+  return modes;
+}
+
+bool GraphicsModeExists(int width, int height, int depth, int hz) {
+  for (const auto& m : GraphicsModes())
+    if (m.Width == width && m.Height == height && m.Depth == depth && (hz == 0 || m.Hz == hz)) return true;
+  return false;
+}
+
+bool OpenGraphics(int width, int height, int depth, int hz, const std::string& title) {
+  CloseGraphics();
+  if (width <= 0 || height <= 0) return false;
+  if (!detail::EnsureVideo()) return false;
+  bool full = depth != 0;
+  if (full && !GraphicsModeExists(width, height, depth, 0)) return false;
+
+  SDL_GL_ResetAttributes();
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+
+  auto d = std::make_unique<TDisplay>();
+  d->fullScreen = full;
+  d->canvasW = width;
+  d->canvasH = height;
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN;
+  if (full) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  d->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+  if (!d->window) return false;
+  d->context = SDL_GL_CreateContext(d->window);
+  if (!d->context) return false;
+  SDL_GL_MakeCurrent(d->window, d->context);
+  KeepDriverModulesLoaded();
+
+  d->pacePresents = SwapIntervalIgnored();
+  d->pacer.Reset(MilliSecs(), hz >= 24 && hz <= 240 ? hz : kModeHz);
+  UpdateLetterbox(*d);
+  glClearColor(0, 0, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  SDL_StartTextInput();
+  Display() = std::move(d);
+  // A freshly opened display starts with polled input on; the game leaves it
+  // (and drops what queued meanwhile) once its display is set up.
+  EnablePolledInput();
+  return true;
+}
+
+void CloseGraphics() { Display().reset(); }
+
+bool GraphicsOpen() { return Display() != nullptr; }
+
+bool IsFullScreen() { return Display() && Display()->fullScreen; }
+
+int GraphicsWidth() { return Display() ? Display()->canvasW : 0; }
+
+int GraphicsHeight() { return Display() ? Display()->canvasH : 0; }
+
+const TLetterbox& CurrentLetterbox() { return Display() ? Display()->letterbox : ClosedLetterbox(); }
+
+void ApplyCanvasViewport() {
+  if (auto& d = Display()) ApplyViewport(d->letterbox);
+}
+
+void ClearWindow(float r, float g, float b) {
+  if (!Display()) return;
+  // Leaves the drawing code's clear colour and clipping as they were.
+  GLfloat saved[4];
+  glGetFloatv(GL_COLOR_CLEAR_VALUE, saved);
+  GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+  if (scissor) glDisable(GL_SCISSOR_TEST);
+  glClearColor(r, g, b, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glClearColor(saved[0], saved[1], saved[2], saved[3]);
+  if (scissor) glEnable(GL_SCISSOR_TEST);
+}
+
+void Flip(bool sync) {
+  auto& d = Display();
+  if (!d) return;
+  SetSwapInterval(*d, sync ? 1 : 0);
+  if (sync && d->pacePresents) {
+    int wait = d->pacer.WaitBefore(MilliSecs());
+    if (wait > 0) Delay(wait);
+  }
+  SDL_GL_SwapWindow(d->window);
+}
+
+void ShowPointer() {
+  if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_ShowCursor(SDL_ENABLE);
+}
+
+void HidePointer() {
+  if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_ShowCursor(SDL_DISABLE);
+}
+
+void MovePointer(int x, int y) {
+  auto& d = Display();
+  if (!d) return;
+  const TLetterbox& lb = d->letterbox;
+  // Logical pixel -> the window pixel at its top-left corner, scaled back
+  // from drawable pixels to window units.
+  int64_t px = lb.ViewX + int64_t(x) * lb.ViewW / std::max(lb.CanvasW, 1);
+  int64_t py = lb.ViewY + int64_t(y) * lb.ViewH / std::max(lb.CanvasH, 1);
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(d->window, &ww, &wh);
+  if (ww > 0 && lb.WindowW > 0) px = px * ww / lb.WindowW;
+  if (wh > 0 && lb.WindowH > 0) py = py * wh / lb.WindowH;
+  SDL_WarpMouseInWindow(d->window, static_cast<int>(px), static_cast<int>(py));
+}
+
+void DesktopSize(int& width, int& height) {
+  width = height = 0;
+  if (!detail::EnsureVideo()) return;
+  int index = Display() ? SDL_GetWindowDisplayIndex(Display()->window) : 0;
+  SDL_DisplayMode mode;
+  if (SDL_GetDesktopDisplayMode(index < 0 ? 0 : index, &mode) != 0) return;
+  width = mode.w;
+  height = mode.h;
+}
+
+void WindowOrigin(int& x, int& y) {
+  x = y = 0;
+  auto& d = Display();
+  if (!d || d->fullScreen) return;
+  SDL_GetWindowPosition(d->window, &x, &y);
+}
+
+bool WindowHasFocus() {
+  auto& d = Display();
+  return d && (SDL_GetWindowFlags(d->window) & SDL_WINDOW_INPUT_FOCUS) != 0;
+}
+
+int ActiveWindowHandle() {
+  auto& d = Display();
+  return WindowHasFocus() ? static_cast<int>(SDL_GetWindowID(d->window)) : 0;
+}
+
+}  // namespace plat

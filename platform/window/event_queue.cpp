@@ -1,0 +1,74 @@
+#include <SDL2/SDL.h>
+
+#include <cstddef>
+#include <deque>
+#include <vector>
+
+#include "platform/window/display.h"
+#include "platform/window/event_translate.h"
+#include "platform/window/events.h"
+#include "platform/window/window_internal.h"
+
+namespace plat {
+namespace {
+
+// The game drains the queue every tick; the cap only guards against a caller
+// that stops draining (a long blocking prompt), dropping the oldest events.
+constexpr size_t kMaxQueued = 8192;
+
+std::deque<TEvent>& Queue() {
+  static std::deque<TEvent> queue;
+  return queue;
+}
+
+void Push(const TEvent& ev) {
+  auto& q = Queue();
+  if (q.size() >= kMaxQueued) q.pop_front();
+  q.push_back(ev);
+}
+
+// Window events of a window that has since been closed (a full-screen switch
+// re-creates the window) must not reach the game.
+bool ForOtherWindow(const SDL_Event& e) {
+  if (e.type != SDL_WINDOWEVENT) return false;
+  uint32_t current = detail::CurrentWindowID();
+  return current != 0 && e.window.windowID != current;
+}
+
+}  // namespace
+
+void PumpEvents() {
+  if (SDL_WasInit(SDL_INIT_EVENTS) == 0) return;
+  SDL_PumpEvents();
+  std::vector<TEvent> translated;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    if (ForOtherWindow(e)) continue;
+    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) detail::OnWindowSizeChanged();
+    translated.clear();
+    detail::TranslateEvent(e, CurrentLetterbox(), static_cast<Uint16>(SDL_GetModState()), translated);
+    for (const TEvent& ev : translated) {
+      Push(ev);
+      detail::FeedPolledInput(ev);
+    }
+  }
+}
+
+bool PollEvent(TEvent& ev) {
+  if (Queue().empty()) PumpEvents();
+  if (Queue().empty()) return false;
+  ev = Queue().front();
+  Queue().pop_front();
+  return true;
+}
+
+void PostEvent(const TEvent& ev) {
+  Push(ev);
+  detail::FeedPolledInput(ev);
+}
+
+void FlushEvents() { Queue().clear(); }
+
+int QueuedEventCount() { return static_cast<int>(Queue().size()); }
+
+}  // namespace plat

@@ -1,0 +1,36 @@
+#pragma once
+// Turning SDL's events into the game's events. Kept free of any window or
+// global state so that every rule can be checked without a display.
+// Internal to the platform layer (and its tests): it includes SDL.
+#include <SDL2/SDL.h>
+
+#include <vector>
+
+#include "platform/window/display.h"
+#include "platform/window/events.h"
+
+namespace plat::detail {
+
+// The Windows virtual-key number for an SDL key, or -1 when the key has none.
+// Letters and the digit row follow the symbol the layout gives them and fall
+// back to the key's position when the layout gives something else.
+int VirtualKey(SDL_Keycode sym, SDL_Scancode scancode);
+
+// MOD_* bits for SDL's modifier state.
+int ModsFromSDL(Uint16 sdlMods);
+
+// The game's mouse button for an SDL button: 1 left, 2 right, 3 middle; 0 for
+// any other (those are not reported).
+int GameButton(Uint8 sdlButton);
+
+// Appends the game events for one SDL event (none, one, or several for typed
+// text). Mouse positions go through the letterbox into logical pixels;
+// keyboardMods is the modifier state for events that carry none themselves.
+// Returns the number of events appended.
+int TranslateEvent(const SDL_Event& e, const TLetterbox& letterbox, Uint16 keyboardMods,
+                   std::vector<TEvent>& out);
+
+// Code points of a UTF-8 text; malformed sequences are skipped.
+std::vector<int> DecodeUtf8(const char* text);
+
+}  // namespace plat::detail

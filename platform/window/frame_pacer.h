@@ -1,0 +1,26 @@
+#pragma once
+// Paces presents to a fixed refresh grid where the driver ignores the swap
+// interval (software rendering, virtual displays), so a synced frame loop
+// never runs faster than the display would let it.
+#include <cstdint>
+
+namespace plat {
+
+class TFramePacer {
+ public:
+  // Boundaries lie at origin + k * 1000 / hz milliseconds (k = 0, 1, ...).
+  void Reset(int originMs, int hz);
+  // Milliseconds to wait at time nowMs before presenting: up to the first
+  // boundary that is not before now and comes after the one used last, so
+  // two presents never share a boundary.
+  int WaitBefore(int nowMs);
+  int Hz() const { return hz_; }
+
+ private:
+  int64_t BoundaryTime(int64_t index) const;
+  int origin_ = 0;
+  int hz_ = 60;
+  int64_t last_ = -1;  // index of the boundary used by the last present
+};
+
+}  // namespace plat

@@ -1,0 +1,172 @@
+// The event queue, the polled input it feeds, and the pacing of synced
+// presents, all driven without a window.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "platform/window/events.h"
+#include "platform/window/frame_pacer.h"
+#include "platform/window/input.h"
+
+namespace plat {
+namespace {
+
+TEvent Make(int id, int data = 0, int x = 0, int y = 0) {
+  TEvent ev;
+  ev.id = id;
+  ev.data = data;
+  ev.x = x;
+  ev.y = y;
+  return ev;
+}
+
+class EventQueueTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    FlushEvents();
+    DisablePolledInput();
+  }
+  void TearDown() override {
+    FlushEvents();
+    DisablePolledInput();
+  }
+};
+
+TEST_F(EventQueueTest, EventsComeOutInOrderAndFlushDropsThem) {
+  TEvent ev;
+  EXPECT_FALSE(PollEvent(ev));
+  for (int i = 0; i < 10; ++i) PostEvent(Make(EVENT_KEYDOWN, 65 + i));
+  EXPECT_EQ(QueuedEventCount(), 10);
+  for (int i = 0; i < 3; ++i) {
+    ASSERT_TRUE(PollEvent(ev));
+    EXPECT_EQ(ev.data, 65 + i);
+  }
+  EXPECT_EQ(QueuedEventCount(), 7);
+  FlushEvents();
+  EXPECT_EQ(QueuedEventCount(), 0);
+  EXPECT_FALSE(PollEvent(ev));
+}
+
+TEST_F(EventQueueTest, AnUndrainedQueueKeepsTheNewestEvents) {
+  for (int i = 0; i < 20000; ++i) PostEvent(Make(EVENT_MOUSEMOVE, 0, i, 0));
+  EXPECT_LE(QueuedEventCount(), 8192);
+  EXPECT_GT(QueuedEventCount(), 1000);
+  TEvent ev, last;
+  while (PollEvent(ev)) last = ev;
+  EXPECT_EQ(last.x, 19999);
+}
+
+TEST_F(EventQueueTest, PolledInputCountsKeysWhileOn) {
+  PostEvent(Make(EVENT_KEYDOWN, 65));  // before it is on: not seen
+  EnablePolledInput();
+  EXPECT_TRUE(PolledInputEnabled());
+  EXPECT_EQ(PolledKeyHit(65), 0);
+
+  PostEvent(Make(EVENT_KEYDOWN, 66));
+  PostEvent(Make(EVENT_KEYREPEAT, 66));  // repeats are not presses
+  PostEvent(Make(EVENT_KEYUP, 66));
+  PostEvent(Make(EVENT_KEYDOWN, 66));
+  EXPECT_TRUE(PolledKeyDown(66));
+  EXPECT_EQ(PolledKeyHit(66), 2);
+  EXPECT_EQ(PolledKeyHit(66), 0);  // reading clears
+  PostEvent(Make(EVENT_KEYUP, 66));
+  EXPECT_FALSE(PolledKeyDown(66));
+
+  // Codes outside the table answer nothing and break nothing.
+  PostEvent(Make(EVENT_KEYDOWN, 300));
+  PostEvent(Make(EVENT_KEYDOWN, -1));
+  EXPECT_EQ(PolledKeyHit(300), 0);
+  EXPECT_EQ(PolledKeyHit(-1), 0);
+  EXPECT_FALSE(PolledKeyDown(256));
+
+  // The queue still receives everything for the game to drain.
+  EXPECT_EQ(QueuedEventCount(), 8);
+}
+
+TEST_F(EventQueueTest, PolledCharactersAndFlush) {
+  EnablePolledInput();
+  for (int c : {int('h'), 0xE9, 8, 13}) PostEvent(Make(EVENT_KEYCHAR, c));
+  EXPECT_EQ(PolledGetChar(), 'h');
+  EXPECT_EQ(PolledGetChar(), 0xE9);
+  PostEvent(Make(EVENT_KEYDOWN, 27));
+  PolledFlushKeys();
+  EXPECT_EQ(PolledGetChar(), 0);
+  EXPECT_EQ(PolledKeyHit(27), 0);
+  EXPECT_FALSE(PolledKeyDown(27));
+
+  // Characters nobody reads stop piling up.
+  for (int i = 0; i < 1000; ++i) PostEvent(Make(EVENT_KEYCHAR, 'x'));
+  int n = 0;
+  while (PolledGetChar() != 0) ++n;
+  EXPECT_EQ(n, 256);
+}
+
+TEST_F(EventQueueTest, PolledMouse) {
+  EnablePolledInput();
+  PostEvent(Make(EVENT_MOUSEMOVE, 0, 120, 45));
+  EXPECT_EQ(PolledMouseX(), 120);
+  EXPECT_EQ(PolledMouseY(), 45);
+  PostEvent(Make(EVENT_MOUSEDOWN, 2, 130, 50));
+  PostEvent(Make(EVENT_MOUSEDOWN, 1, 130, 50));
+  PostEvent(Make(EVENT_MOUSEUP, 1, 131, 51));
+  PostEvent(Make(EVENT_MOUSEDOWN, 7, 131, 51));  // not a game button
+  EXPECT_EQ(PolledMouseX(), 131);
+  EXPECT_TRUE(PolledMouseDown(2));
+  EXPECT_FALSE(PolledMouseDown(1));
+  EXPECT_EQ(PolledMouseHit(1), 1);
+  EXPECT_EQ(PolledMouseHit(1), 0);
+  EXPECT_EQ(PolledMouseHit(3), 0);
+  EXPECT_EQ(PolledMouseHit(7), 0);
+  PolledFlushMouse();
+  EXPECT_FALSE(PolledMouseDown(2));
+  EXPECT_EQ(PolledMouseHit(2), 0);
+}
+
+TEST_F(EventQueueTest, SwitchingPolledInputOnStartsClean) {
+  EnablePolledInput();
+  PostEvent(Make(EVENT_KEYDOWN, 70));
+  PostEvent(Make(EVENT_MOUSEDOWN, 1));
+  EnablePolledInput();  // already on: keeps its state
+  EXPECT_TRUE(PolledKeyDown(70));
+  DisablePolledInput();
+  EXPECT_FALSE(PolledInputEnabled());
+  PostEvent(Make(EVENT_KEYDOWN, 71));  // off: not recorded
+  EnablePolledInput();
+  EXPECT_FALSE(PolledKeyDown(70));
+  EXPECT_EQ(PolledKeyHit(71), 0);
+  EXPECT_EQ(PolledMouseHit(1), 0);
+}
+
+TEST(FramePacer, WaitsForTheNextSixtyHertzBoundary) {
+  TFramePacer pacer;
+  pacer.Reset(1000, 60);
+  struct Step {
+    int now, wait;
+  };
+  // Boundaries at 1000, 1017, 1034, 1050, 1067, 1084, 1100 ...
+  const Step steps[] = {
+      {1000, 0},   // on a boundary: present at once
+      {1000, 17},  // the same boundary is not used twice
+      {1017, 17},  // presented at 1017, so the next is 1034
+      {1040, 10},  // mid-frame: up to 1050
+      {1090, 10},  // a slow frame skips 1067 and 1084 and waits for 1100
+      {1100, 17},
+  };
+  int t = 0;
+  for (const auto& s : steps) {
+    EXPECT_EQ(pacer.WaitBefore(s.now), s.wait) << "at " << s.now << " step " << t;
+    ++t;
+  }
+}
+
+TEST(FramePacer, AClockThatGoesBackStartsAFreshGrid) {
+  TFramePacer pacer;
+  pacer.Reset(5000, 60);
+  EXPECT_EQ(pacer.WaitBefore(5005), 12);
+  EXPECT_EQ(pacer.WaitBefore(0), 0);
+  EXPECT_EQ(pacer.WaitBefore(0), 17);
+  EXPECT_EQ(pacer.WaitBefore(17), 17);
+}
+
+}  // namespace
+}  // namespace plat

@@ -1,0 +1,276 @@
+// The real window under a private X server: it opens at 800 x 600, shows what
+// is drawn, and real X input arrives as the game's events.
+#include <SDL2/SDL.h>
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "platform/io/clock.h"
+#include "platform/window/app.h"
+#include "platform/window/display.h"
+#include "platform/window/events.h"
+#include "platform/window/input.h"
+#include "tests/support/test_display.h"
+
+namespace plat {
+namespace {
+
+const char* const kTitle = "Tarnwick window test";
+
+class WindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    REQUIRE_DISPLAY();
+    ASSERT_TRUE(AppInit());
+    ASSERT_STREQ(SDL_GetCurrentVideoDriver(), "x11");
+  }
+  void TearDown() override {
+    CloseGraphics();
+    FlushEvents();
+    AppShutdown();
+  }
+
+  // Opens the window and leaves polled input, as the game does.
+  void Open(int depth) {
+    ASSERT_TRUE(OpenGraphics(800, 600, depth, 60, kTitle));
+    DisablePolledInput();
+    ClearWindow(0, 0, 0);
+    Flip(false);
+  }
+
+  // Runs xdotool against the test window; the command follows "--window ID".
+  void Xdo(const std::string& actions) {
+    std::string cmd = "id=$(xdotool search --sync --name '" + std::string(kTitle) + "' | head -n 1) && xdotool " + actions;
+    size_t at;
+    while ((at = cmd.find("WIN")) != std::string::npos) cmd.replace(at, 3, "$id");
+    ASSERT_EQ(testsupport::RunWithDisplay(cmd), 0) << cmd;
+  }
+
+  // Drains the queue until an event matches; X input is already on its way,
+  // so this only waits for the server to deliver it.
+  bool WaitFor(const std::function<bool(const TEvent&)>& match, TEvent& found) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::chrono::steady_clock::now() < deadline) {
+      TEvent ev;
+      while (PollEvent(ev)) {
+        if (match(ev)) {
+          found = ev;
+          return true;
+        }
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return false;
+  }
+
+  static bool Is(const TEvent& ev, int id, int data) { return ev.id == id && ev.data == data; }
+};
+
+struct TRgb {
+  int r, g, b;
+};
+
+TRgb BackPixel(int x, int y) {
+  unsigned char px[4] = {};
+  glReadBuffer(GL_BACK);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, px);
+  return {px[0], px[1], px[2]};
+}
+
+// What the X server shows at a window pixel, as "r,g,b".
+std::string ScreenPixel(int x, int y) {
+  std::string shot = testsupport::MakeTempDir("window") + "/shot.png";
+  std::string out = shot + ".txt";
+  std::string cmd = "id=$(xdotool search --name '" + std::string(kTitle) + "' | head -n 1) && import -window $id '" +
+                    shot + "' && convert-im6.q16 '" + shot + "' -format '%[fx:int(255*p{" + std::to_string(x) + "," +
+                    std::to_string(y) + "}.r)],%[fx:int(255*p{" + std::to_string(x) + "," + std::to_string(y) +
+                    "}.g)],%[fx:int(255*p{" + std::to_string(x) + "," + std::to_string(y) + "}.b)]' info: > '" + out + "'";
+  if (testsupport::RunWithDisplay(cmd) != 0) return "failed";
+  std::ifstream in(out);
+  std::string text;
+  std::getline(in, text);
+  return text;
+}
+
+TEST_F(WindowTest, OpensAnEightHundredBySixHundredWindowThatShowsItsClearColour) {
+  Open(0);
+  EXPECT_TRUE(GraphicsOpen());
+  EXPECT_FALSE(IsFullScreen());
+  EXPECT_EQ(GraphicsWidth(), 800);
+  EXPECT_EQ(GraphicsHeight(), 600);
+  const TLetterbox& lb = CurrentLetterbox();
+  EXPECT_EQ(lb.WindowW, 800);
+  EXPECT_EQ(lb.WindowH, 600);
+  EXPECT_EQ(lb.ViewW, 800);
+  EXPECT_EQ(lb.ViewH, 600);
+
+  GLint viewport[4] = {};
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  EXPECT_EQ(viewport[2], 800);
+  EXPECT_EQ(viewport[3], 600);
+  // Plain GL 2.1 calls work in this context.
+  const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  ASSERT_NE(version, nullptr);
+  EXPECT_GE(version[0], '2');
+
+  struct Colour {
+    float r, g, b;
+    TRgb want;
+  };
+  for (const Colour& c : {Colour{1, 0, 0, {255, 0, 0}}, Colour{0, 0.5f, 1, {0, 128, 255}}}) {
+    ClearWindow(c.r, c.g, c.b);
+    for (auto [x, y] : {std::pair{0, 0}, std::pair{400, 300}, std::pair{799, 599}}) {
+      TRgb got = BackPixel(x, y);
+      EXPECT_NEAR(got.r, c.want.r, 1) << x << "," << y;
+      EXPECT_NEAR(got.g, c.want.g, 1) << x << "," << y;
+      EXPECT_NEAR(got.b, c.want.b, 1) << x << "," << y;
+    }
+    Flip(false);
+  }
+  // The last frame presented is what the window shows.
+  glFinish();
+  EXPECT_EQ(ScreenPixel(400, 300), "0,128,255");
+  EXPECT_EQ(ScreenPixel(799, 599), "0,128,255");
+
+  int w = 0, h = 0;
+  DesktopSize(w, h);
+  EXPECT_EQ(w, 1024);
+  EXPECT_EQ(h, 768);
+}
+
+TEST_F(WindowTest, ClicksArriveAtTheirLogicalPosition) {
+  Open(0);
+  Xdo("mousemove --window WIN 200 150 click --window WIN 1 mousemove --window WIN 640 480 click --window WIN 3");
+  TEvent ev;
+  ASSERT_TRUE(WaitFor([](const TEvent& e) { return Is(e, EVENT_MOUSEDOWN, 1); }, ev));
+  EXPECT_EQ(ev.x, 200);
+  EXPECT_EQ(ev.y, 150);
+  ASSERT_TRUE(WaitFor([](const TEvent& e) { return Is(e, EVENT_MOUSEUP, 1); }, ev));
+  // X numbers the right button 3; the game calls it 2.
+  ASSERT_TRUE(WaitFor([](const TEvent& e) { return Is(e, EVENT_MOUSEDOWN, 2); }, ev));
+  EXPECT_EQ(ev.x, 640);
+  EXPECT_EQ(ev.y, 480);
+}
+
+TEST_F(WindowTest, KeyPressesArriveAsVirtualKeysAndCharacters) {
+  Open(0);
+  Xdo("mousemove --window WIN 400 300 key --window WIN a Escape Left");
+  TEvent ev;
+  ASSERT_TRUE(WaitFor([](const TEvent& e) { return e.id == EVENT_KEYDOWN; }, ev));
+  EXPECT_EQ(ev.data, 65);
+  ASSERT_TRUE(WaitFor([](const TEvent& e) { return e.id == EVENT_KEYCHAR; }, ev));
+  EXPECT_EQ(ev.data, 'a');
+  ASSERT_TRUE(WaitFor([](const TEvent& e) { return e.id == EVENT_KEYUP; }, ev));
+  EXPECT_EQ(ev.data, 65);
+  ASSERT_TRUE(WaitFor([](const TEvent& e) { return e.id == EVENT_KEYDOWN; }, ev));
+  EXPECT_EQ(ev.data, 27);
+  ASSERT_TRUE(WaitFor([](const TEvent& e) { return e.id == EVENT_KEYCHAR; }, ev));
+  EXPECT_EQ(ev.data, 27);
+  ASSERT_TRUE(WaitFor([](const TEvent& e) { return e.id == EVENT_KEYDOWN; }, ev));
+  EXPECT_EQ(ev.data, 37);
+  // The keys went to this window, so it holds the focus.
+  EXPECT_TRUE(WindowHasFocus());
+  EXPECT_NE(ActiveWindowHandle(), 0);
+}
+
+TEST_F(WindowTest, PolledInputSeesInputWithoutTheQueueBeingDrained) {
+  ASSERT_TRUE(OpenGraphics(800, 600, 0, 60, kTitle));
+  EXPECT_TRUE(PolledInputEnabled());  // a fresh display starts with it on
+  Xdo("mousemove --window WIN 300 200 click --window WIN 1");
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  int hits = 0;
+  while (hits == 0 && std::chrono::steady_clock::now() < deadline) {
+    hits = PolledMouseHit(1);
+    if (hits == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  EXPECT_EQ(hits, 1);
+  EXPECT_EQ(PolledMouseX(), 300);
+  EXPECT_EQ(PolledMouseY(), 200);
+}
+
+TEST_F(WindowTest, FullScreenFillsTheDesktopAndScalesTheCanvas) {
+  ASSERT_TRUE(GraphicsModeExists(800, 600, 32, 60));
+  EXPECT_FALSE(GraphicsModeExists(640, 480, 32, 60));
+  Open(32);
+  EXPECT_TRUE(IsFullScreen());
+  EXPECT_EQ(GraphicsWidth(), 800);
+  EXPECT_EQ(GraphicsHeight(), 600);
+  // Let the window settle at its full-screen size.
+  TEvent ev;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (CurrentLetterbox().WindowW != 1024 && std::chrono::steady_clock::now() < deadline) {
+    while (PollEvent(ev)) {
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  const TLetterbox& lb = CurrentLetterbox();
+  EXPECT_EQ(lb.WindowW, 1024);
+  EXPECT_EQ(lb.WindowH, 768);
+  EXPECT_EQ(lb.ViewW, 1024);
+  EXPECT_EQ(lb.ViewH, 768);
+  int x = -1, y = -1;
+  WindowOrigin(x, y);
+  EXPECT_EQ(x, 0);
+  EXPECT_EQ(y, 0);
+
+  Xdo("mousemove --window WIN 640 480 click --window WIN 1");
+  ASSERT_TRUE(WaitFor([](const TEvent& e) { return Is(e, EVENT_MOUSEDOWN, 1); }, ev));
+  EXPECT_EQ(ev.x, 500);
+  EXPECT_EQ(ev.y, 375);
+
+  // Moving the pointer in logical pixels lands on the same logical pixel.
+  FlushEvents();
+  MovePointer(100, 50);
+  ASSERT_TRUE(WaitFor([](const TEvent& e) { return e.id == EVENT_MOUSEMOVE && e.x == 100; }, ev));
+  EXPECT_EQ(ev.y, 50);
+}
+
+TEST_F(WindowTest, SyncedPresentsKeepToSixtyHertzOnASoftwareRenderer) {
+  TManualClock clock;  // the 60 Hz grid starts when the window opens, at 0
+  Open(0);
+  int start = clock.Now();
+  Flip(true);
+  Flip(true);
+  EXPECT_EQ(clock.Now() - start, 17);
+  clock.Advance(5);  // a frame's work, mid-frame
+  Flip(true);
+  EXPECT_EQ(clock.Now() - start, 34);
+  clock.Advance(20);  // a slow frame misses a boundary and waits for the next
+  Flip(true);
+  EXPECT_EQ(clock.Now() - start, 67);
+  // Without sync nothing waits.
+  int before = clock.Now();
+  Flip(false);
+  Flip(false);
+  EXPECT_EQ(clock.Now(), before);
+}
+
+TEST_F(WindowTest, TheCloseBoxOfThisWindowIsAQuitRequest) {
+  Open(0);
+  FlushEvents();
+  SDL_Event close{};
+  close.type = SDL_WINDOWEVENT;
+  close.window.event = SDL_WINDOWEVENT_CLOSE;
+  SDL_Window* window = nullptr;
+  for (Uint32 id = 1; id < 100 && !window; ++id) window = SDL_GetWindowFromID(id);
+  ASSERT_NE(window, nullptr);
+  // A window closed earlier (the full-screen switch re-creates it) is ignored.
+  close.window.windowID = SDL_GetWindowID(window) + 1000;
+  SDL_PushEvent(&close);
+  close.window.windowID = SDL_GetWindowID(window);
+  SDL_PushEvent(&close);
+  TEvent ev;
+  int quits = 0;
+  while (PollEvent(ev)) quits += ev.id == EVENT_APPTERMINATE;
+  EXPECT_EQ(quits, 1);
+}
+
+}  // namespace
+}  // namespace plat
