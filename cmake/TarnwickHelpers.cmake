@@ -17,15 +17,15 @@ endfunction()
 
 # tarnwick_test(NAME SOURCES ... LIBS ... [DISPLAY] [LABELS ...])
 # A GoogleTest executable whose cases CTest runs one by one.
-# DISPLAY tests open real windows: they start their own X server (see
-# tests/support/test_display.h) and are never run two at once.
+# DISPLAY tests open real windows: each test process starts its own X server
+# (see tests/support/test_display.h), so they can run side by side.
 function(tarnwick_test name)
   cmake_parse_arguments(A "DISPLAY" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_LIBS} tarnwick_test_support GTest::gtest GTest::gmock)
-  set(props ENVIRONMENT "TARNWICK_SOURCE_DIR=${CMAKE_SOURCE_DIR};TARNWICK_BUILD_DIR=${CMAKE_BINARY_DIR}")
+  set(props "")
   if(A_DISPLAY)
-    list(APPEND props RESOURCE_LOCK display LABELS "display;${A_LABELS}")
+    list(APPEND props LABELS display)
   elseif(A_LABELS)
     list(APPEND props LABELS "${A_LABELS}")
   endif()

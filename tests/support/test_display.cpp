@@ -86,12 +86,12 @@ int RunWithDisplay(const std::string& command) {
 
 std::string SourceDir() {
   const char* v = std::getenv("TARNWICK_SOURCE_DIR");
-  return v ? v : ".";
+  return v ? v : TARNWICK_SOURCE_DIR_DEFAULT;
 }
 
 std::string BuildDir() {
   const char* v = std::getenv("TARNWICK_BUILD_DIR");
-  return v ? v : ".";
+  return v ? v : TARNWICK_BUILD_DIR_DEFAULT;
 }
 
 std::string MakeTempDir(const std::string& tag) {
