@@ -1,0 +1,122 @@
+#include "common/inifile.h"
+
+#include "common/errors.h"
+#include "common/inilines.h"
+#include "common/pakfile.h"
+#include "common/textbytes.h"
+#include "platform/io/files.h"
+#include "platform/io/stream.h"
+
+int TIniLineList::Add(const std::string& name, const std::string& value) {
+  Lines.push_back(TIniLine{ccIniUpper(name), value});
+  return 0;
+}
+
+TIniLine* TIniLineList::Find(const std::string& name) {
+  const std::string key = ccIniUpper(name);
+  for (TIniLine& line : Lines) {
+    if (line.Name == key) return &line;
+  }
+  return nullptr;
+}
+
+const TIniLine* TIniLineList::Find(const std::string& name) const {
+  return const_cast<TIniLineList*>(this)->Find(name);
+}
+
+void TIniLineList::Remove(const std::string& name) {
+  const std::string key = ccIniUpper(name);
+  Lines.remove_if([&](const TIniLine& line) { return line.Name == key; });
+}
+
+void TIniLineList::ApplyLine(const std::string& line) {
+  const std::string key = ccIniUpper(ccIniFirstString(line));
+  const std::string value = ccIniLastString(line);
+  for (TIniLine& declared : Lines) {
+    if (declared.Name == key) declared.Value = value;
+  }
+}
+
+std::string TIniLineList::StreamPath() const { return "utf8::" + FileName + ".ini"; }
+
+bool TIniLineList::WriteLines() {
+  std::string text;
+  for (const TIniLine& line : Lines) text += line.Name + "=" + line.Value + "\r\n";
+  // Creating, writing and closing are one step here: the lines go to a
+  // temporary file that replaces the old one only once it is complete, so a
+  // crash or a full disk never leaves a cut settings file behind.
+  DebugInt = 5007;
+  if (!plat::AtomicWriteFile(StreamPath(), text)) return false;
+  DebugInt = 5010;
+  ccShareFileOSX(FileName + ".ini");
+  return true;
+}
+
+int TIniFile::Save() {
+  const std::string path = StreamPath();
+  try {
+    if (!WriteLines()) ccRunTimeError("Failed to save file " + path, 1);
+  } catch (const std::exception&) {
+    // The save's own failure replaces whatever was raised, and carries the
+    // step that failed; it is not a runtime error, so the top-level handler
+    // shows it without adding the marker a second time.
+    throw TIniSaveError("(" + std::to_string(DebugInt) + ") " + "Failed to save the file: " + path);
+  }
+  return 0;
+}
+
+int TIniFile::Load() {
+  if (auto stream = plat::ReadFile(StreamPath())) {
+    std::vector<uint8_t> bytes = stream->ReadAll();
+    // A byte-order mark left by an editor must not hide the first key.
+    if (bytes.size() >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) {
+      bytes.erase(bytes.begin(), bytes.begin() + 3);
+    }
+    std::string line;
+    bool open = false;
+    for (uint8_t b : bytes) {
+      if (b == '\n') {
+        ApplyLine(line);
+        line.clear();
+        open = false;
+      } else {
+        if (b != '\r') line += static_cast<char>(b);
+        open = true;
+      }
+    }
+    if (open) ApplyLine(line);
+    stream->Close();
+  }
+  return Save();
+}
+
+int QMIniFile::Save() {
+  if (!WriteLines()) ccRunTimeError("Failed to save file " + StreamPath(), 1);
+  return 0;
+}
+
+int QMIniFile::Load(int save, int fromStore) {
+  const std::string path = FileName + ".ini";
+  DebugInt = 5002;
+  std::unique_ptr<TStream> stream;
+  if (fromStore == 0) {
+    stream = ccLoadFile(path);
+  } else {
+    if (pakManager) stream = pakManager->GetStream(path);
+    if (!stream) ccRunTimeError("Could not read file '" + path + "'", 1);
+  }
+  DebugInt = 5003;
+  if (stream) {
+    DebugInt = 5013;
+    const std::vector<uint8_t> bytes = stream->ReadAll();
+    for (const std::string& line : ccSplitTextLines(ccDecodeTextBytes(bytes.data(), bytes.size()))) {
+      DebugInt = 5004;
+      ApplyLine(line);
+    }
+    DebugInt = 5005;
+    stream->Close();
+  }
+  DebugInt = 5006;
+  if (save != 0) Save();
+  return 0;
+}
