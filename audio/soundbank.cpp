@@ -1,0 +1,35 @@
+#include "audio/soundbank.h"
+
+#include "audio/audiohost.h"
+
+// The common code's switch: 1, a name missing from a bank is fatal.
+extern int ShowErrors;
+
+int TSoundBank::SetPath(const std::string& path) {
+  Path = path;
+  if (Path.empty() || (Path.back() != '/' && Path.back() != '\\')) Path += "/";
+  return 0;
+}
+
+int TSoundBank::Load(const std::string& file, float pitch, float volume, const std::string& name, int flags) {
+  size_t slash = file.find_last_of("/\\");
+  size_t dot = file.rfind('.');
+  bool hasExt = dot != std::string::npos && (slash == std::string::npos || dot > slash);
+  std::string ext = hasExt ? file.substr(dot) : Ext;
+  std::string stem = hasExt ? file.substr(0, dot) : file;
+  auto sound = std::make_shared<TGameSound>();
+  sound->Load(Path + stem + ext, flags);
+  sound->pitch = pitch;
+  sound->volume = volume;
+  if (!name.empty()) sound->name = UpperCase(name);
+  Items[sound->name] = sound;
+  return 0;
+}
+
+std::shared_ptr<TGameSound> TSoundBank::Find(const std::string& name) const {
+  std::string key = UpperCase(name);
+  auto it = Items.find(key);
+  if (it != Items.end()) return it->second;
+  if (ShowErrors) AudioHost().RunTimeError("Sound '" + key + "' was not found in the SoundBank");
+  return nullptr;
+}

@@ -1,0 +1,313 @@
+#include "platform/sound/sound.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/io/stream.h"
+#include "platform/sound/audiodevice.h"
+#include "platform/sound/oggdecoder.h"
+
+namespace plat::audio {
+
+TDevice& Device() {
+  // Never destroyed: objects released during static destruction still ask it.
+  static TDevice* device = new TDevice;
+  return *device;
+}
+
+bool Alive(unsigned generation) {
+  return generation != 0 && Device().context && generation == Device().generation;
+}
+
+unsigned Current() { return Device().context ? Device().generation : 0; }
+
+}  // namespace plat::audio
+
+using plat::audio::Alive;
+using plat::audio::Device;
+
+TSound::TSound(int channels, int bits, int rate, int64_t frames, int flags)
+    : channels_(channels), bits_(bits), rate_(rate), frames_(frames), flags_(flags) {}
+
+TSound::~TSound() {
+  if (buffer_ && Alive(generation_)) {
+    ALuint name = buffer_;
+    alDeleteBuffers(1, &name);
+  }
+}
+
+unsigned TSound::Buffer() const { return Alive(generation_) ? buffer_ : 0; }
+
+void TSound::AttachBuffer(unsigned buffer, unsigned generation) {
+  buffer_ = buffer;
+  generation_ = generation;
+}
+
+namespace {
+
+// One OpenAL source, placed in front of the listener and never attenuated.
+class TOpenALChannel final : public TChannel {
+ public:
+  TOpenALChannel(ALuint source, unsigned generation) : source_(source), generation_(generation) {
+    alSourcef(source_, AL_ROLLOFF_FACTOR, 0.0f);
+    alSourcei(source_, AL_SOURCE_RELATIVE, AL_TRUE);
+    alSource3f(source_, AL_VELOCITY, 0, 0, 0);
+    SetPan(0.0f);
+  }
+  ~TOpenALChannel() override {
+    if (!Alive(generation_)) return;
+    alSourceStop(source_);
+    alSourcei(source_, AL_BUFFER, 0);
+    alDeleteSources(1, &source_);
+  }
+
+  void Stop() override {
+    cued_ = false;
+    if (!Alive(generation_)) return;
+    alSourceStop(source_);
+  }
+  void SetPaused(int paused) override {
+    if (!Alive(generation_)) return;
+    ALint state = State();
+    if (paused) {
+      if (state == AL_PLAYING) alSourcePause(source_);
+    } else if (cued_ || state == AL_PAUSED) {
+      cued_ = false;
+      alSourcePlay(source_);
+    }
+  }
+  void SetVolume(float volume) override {
+    if (Alive(generation_)) alSourcef(source_, AL_GAIN, std::max(0.0f, volume));
+  }
+  void SetPan(float pan) override {
+    if (!Alive(generation_)) return;
+    float p = std::clamp(pan, -1.0f, 1.0f);
+    float angle = p * static_cast<float>(M_PI) / 2.0f;
+    alSource3f(source_, AL_POSITION, std::sin(angle), 0.0f, -std::cos(angle));
+    // Stereo sounds ignore the position: their two speakers (30 degrees either
+    // side, counter-clockwise positive) swing over to the panned side instead.
+    if (alIsExtensionPresent("AL_EXT_STEREO_ANGLES")) {
+      const float third = static_cast<float>(M_PI) / 3.0f, sixth = static_cast<float>(M_PI) / 6.0f;
+      ALfloat angles[2] = {sixth, -sixth};
+      if (p >= 0) {
+        angles[0] -= p * 2 * third;
+        angles[1] -= p * third;
+      } else {
+        angles[0] -= p * third;
+        angles[1] -= p * 2 * third;
+      }
+      alSourcefv(source_, AL_STEREO_ANGLES, angles);
+    }
+  }
+  void SetRate(float rate) override {
+    // OpenAL takes only positive rates; anything else keeps the current one.
+    if (Alive(generation_) && rate > 0.0f) alSourcef(source_, AL_PITCH, rate);
+  }
+  int Playing() override { return Alive(generation_) && State() == AL_PLAYING ? 1 : 0; }
+  void Cue(const std::shared_ptr<TSound>& sound) override {
+    cued_ = false;
+    if (!Alive(generation_)) return;
+    alSourceStop(source_);
+    ALuint buffer = sound ? sound->Buffer() : 0;
+    alSourcei(source_, AL_BUFFER, static_cast<ALint>(buffer));
+    alSourcei(source_, AL_LOOPING, sound && (sound->Flags() & SOUND_LOOP) ? AL_TRUE : AL_FALSE);
+    sound_ = sound;
+    cued_ = buffer != 0;
+  }
+  std::string Driver() const override { return "OpenAL"; }
+
+ private:
+  ALint State() const {
+    ALint state = AL_INITIAL;
+    alGetSourcei(source_, AL_SOURCE_STATE, &state);
+    return state;
+  }
+
+  ALuint source_;
+  unsigned generation_;
+  std::shared_ptr<TSound> sound_;  // kept while its buffer is attached
+  bool cued_ = false;
+};
+
+bool MakeContext(ALCdevice* device, const ALCint* attrs) {
+  auto& d = Device();
+  ALCcontext* context = alcCreateContext(device, attrs);
+  if (!context || !alcMakeContextCurrent(context)) {
+    if (context) alcDestroyContext(context);
+    alcCloseDevice(device);
+    return false;
+  }
+  d.device = device;
+  d.context = context;
+  d.driver = "OpenAL";
+  return true;
+}
+
+ALenum FormatOf(int channels, int bits) {
+  if (channels == 1) return bits == 8 ? AL_FORMAT_MONO8 : AL_FORMAT_MONO16;
+  return bits == 8 ? AL_FORMAT_STEREO8 : AL_FORMAT_STEREO16;
+}
+
+std::shared_ptr<TSound> MakeSound(int channels, int bits, int rate, const uint8_t* data, size_t bytes,
+                                  int flags) {
+  size_t frame = static_cast<size_t>(channels * bits / 8);
+  bytes -= bytes % frame;
+  if (bytes == 0 || bytes > 0x7fffffff || rate <= 0) return nullptr;
+  auto sound = std::make_shared<TSound>(channels, bits, rate, static_cast<int64_t>(bytes / frame), flags);
+  unsigned generation = plat::audio::Current();
+  if (generation) {
+    alGetError();
+    ALuint buffer = 0;
+    alGenBuffers(1, &buffer);
+    if (alGetError() == AL_NO_ERROR) {
+      alBufferData(buffer, FormatOf(channels, bits), data, static_cast<ALsizei>(bytes), rate);
+      if (alGetError() == AL_NO_ERROR) {
+        sound->AttachBuffer(buffer, generation);
+      } else {
+        alDeleteBuffers(1, &buffer);
+      }
+    }
+  }
+  return sound;
+}
+
+uint32_t U32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24; }
+uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+
+std::shared_ptr<TSound> LoadOgg(const std::vector<uint8_t>& bytes, int flags) {
+  auto stream = plat::CreateMemoryStream(bytes);
+  if (!stream) return nullptr;
+  auto decoder = plat::TOggDecoder::Open(*stream);
+  if (!decoder || decoder->Channels() > 2) return nullptr;
+  std::vector<uint8_t> pcm;
+  std::vector<uint8_t> chunk(65536);
+  for (;;) {
+    size_t got = decoder->Read(chunk.data(), chunk.size());
+    pcm.insert(pcm.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(got));
+    if (got < chunk.size()) break;
+  }
+  if (decoder->Failed()) return nullptr;
+  return MakeSound(decoder->Channels(), 16, decoder->Rate(), pcm.data(), pcm.size(), flags);
+}
+
+}  // namespace
+
+namespace plat {
+
+void CloseAudio() {
+  auto& d = Device();
+  if (d.context) {
+    alcMakeContextCurrent(nullptr);
+    alcDestroyContext(d.context);
+  }
+  if (d.device) alcCloseDevice(d.device);
+  d.context = nullptr;
+  d.device = nullptr;
+  d.render = nullptr;
+  d.driver = "None";
+  ++d.generation;
+}
+
+bool SetAudioDriver(const std::string& name) {
+  CloseAudio();
+  if (name != "OpenAL") return false;
+  ALCdevice* device = alcOpenDevice(nullptr);
+  if (!device) return false;
+  return MakeContext(device, nullptr);
+}
+
+std::string AudioDriver() { return Device().driver; }
+
+bool OpenLoopbackAudio(int frequency) {
+  CloseAudio();
+  if (!alcIsExtensionPresent(nullptr, "ALC_SOFT_loopback")) return false;
+  auto open = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(
+      alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
+  auto render = reinterpret_cast<LPALCRENDERSAMPLESSOFT>(alcGetProcAddress(nullptr, "alcRenderSamplesSOFT"));
+  if (!open || !render) return false;
+  ALCdevice* device = open(nullptr);
+  if (!device) return false;
+  const ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
+                          ALC_FREQUENCY, frequency, ALC_HRTF_SOFT, ALC_FALSE, 0};
+  if (!MakeContext(device, attrs)) return false;
+  Device().render = render;
+  return true;
+}
+
+bool RenderAudio(std::vector<float>& out, int frames) {
+  auto& d = Device();
+  if (!d.render || !d.device || frames < 0) return false;
+  out.assign(static_cast<size_t>(frames) * 2, 0.0f);
+  if (frames > 0) d.render(d.device, out.data(), frames);
+  return true;
+}
+
+bool ParseWav(const std::vector<uint8_t>& bytes, TWavData& out) {
+  const size_t size = bytes.size();
+  const uint8_t* b = bytes.data();
+  if (size < 12 || std::memcmp(b, "RIFF", 4) != 0 || std::memcmp(b + 8, "WAVE", 4) != 0) return false;
+  bool haveFmt = false;
+  size_t dataAt = 0, dataSize = 0;
+  bool haveData = false;
+  int formatTag = 0, blockAlign = 0;
+  size_t pos = 12;
+  // Chunk sizes are unsigned and must fit in what is left of the file.
+  while (!haveData && size - pos >= 8) {
+    const uint8_t* chunk = b + pos;
+    uint32_t chunkSize = U32(chunk + 4);
+    size_t body = pos + 8;
+    if (chunkSize > size - body) return false;
+    if (std::memcmp(chunk, "fmt ", 4) == 0) {
+      if (chunkSize < 16) return false;
+      formatTag = U16(b + body);
+      out.Channels = U16(b + body + 2);
+      out.Rate = static_cast<int>(std::min<uint32_t>(U32(b + body + 4), 0x7fffffff));
+      blockAlign = U16(b + body + 12);
+      out.Bits = U16(b + body + 14);
+      haveFmt = true;
+    } else if (std::memcmp(chunk, "data", 4) == 0) {
+      dataAt = body;
+      dataSize = chunkSize;
+      haveData = true;
+    }
+    pos = body + chunkSize;
+    if (chunkSize & 1) pos = std::min(size, pos + 1);  // chunks are padded to even sizes
+  }
+  if (!haveFmt || !haveData || formatTag != 1) return false;
+  if ((out.Channels != 1 && out.Channels != 2) || (out.Bits != 8 && out.Bits != 16) || out.Rate <= 0) return false;
+  (void)blockAlign;
+  size_t frame = static_cast<size_t>(out.Channels * out.Bits / 8);
+  dataSize -= dataSize % frame;
+  if (dataSize == 0) return false;
+  out.Samples.assign(b + dataAt, b + dataAt + dataSize);
+  return true;
+}
+
+std::shared_ptr<TSound> LoadSound(const std::vector<uint8_t>& bytes, int flags) {
+  if (bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0) return LoadOgg(bytes, flags);
+  TWavData wav;
+  if (!ParseWav(bytes, wav)) return nullptr;
+  return MakeSound(wav.Channels, wav.Bits, wav.Rate, wav.Samples.data(), wav.Samples.size(), flags);
+}
+
+std::shared_ptr<TSound> LoadSound(const std::string& path, int flags) {
+  std::vector<uint8_t> bytes;
+  if (!LoadFileBytes(path, bytes)) return nullptr;
+  return LoadSound(bytes, flags);
+}
+
+std::shared_ptr<TSound> LoadSound(TStream& stream, int flags) { return LoadSound(stream.ReadAll(), flags); }
+
+std::shared_ptr<TChannel> AllocChannel() {
+  unsigned generation = audio::Current();
+  if (generation) {
+    alGetError();
+    ALuint source = 0;
+    alGenSources(1, &source);
+    if (alGetError() == AL_NO_ERROR) return std::make_shared<TOpenALChannel>(source, generation);
+  }
+  return std::make_shared<TChannel>();
+}
+
+}  // namespace plat

@@ -1,0 +1,95 @@
+#pragma once
+// The audio layer: loaded sounds, channels that play them, and the output
+// driver. "OpenAL" is the one driver offered; any other name, or no device,
+// leaves the driver "None": every call still works and nothing is heard.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TStream;
+
+// Load flags of a sound.
+enum : int { SOUND_LOOP = 1 };
+
+// A decoded sample held by the output device. Channels keep the sound alive
+// while they play it.
+class TSound {
+ public:
+  TSound(int channels, int bits, int rate, int64_t frames, int flags);
+  ~TSound();
+  TSound(const TSound&) = delete;
+  TSound& operator=(const TSound&) = delete;
+
+  int Channels() const { return channels_; }
+  int Bits() const { return bits_; }
+  int Rate() const { return rate_; }
+  int64_t Frames() const { return frames_; }
+  int Flags() const { return flags_; }
+
+  // The device's buffer name; 0 when there was no device at load time.
+  unsigned Buffer() const;
+  void AttachBuffer(unsigned buffer, unsigned generation);
+
+ private:
+  int channels_, bits_, rate_;
+  int64_t frames_;
+  int flags_;
+  unsigned buffer_ = 0;
+  unsigned generation_ = 0;
+};
+
+// An audio channel. This base is the silent channel of the "None" driver:
+// every operation does nothing and Playing is 0. Audio streams extend it.
+class TChannel {
+ public:
+  virtual ~TChannel() = default;
+  virtual void Stop() {}
+  // Non-zero pauses, 0 resumes (also starts a cued sound).
+  virtual void SetPaused(int paused) { (void)paused; }
+  virtual void SetVolume(float volume) { (void)volume; }  // 0 to 1
+  virtual void SetPan(float pan) { (void)pan; }           // -1 left .. 1 right
+  virtual void SetDepth(float depth) { (void)depth; }
+  virtual void SetRate(float rate) { (void)rate; }        // 1 = as recorded
+  virtual int Playing() { return 0; }
+  // Puts a sound on the channel, paused, replacing what it played.
+  virtual void Cue(const std::shared_ptr<TSound>& sound) { (void)sound; }
+  // The driver this channel was made by: "OpenAL" or "None".
+  virtual std::string Driver() const { return "None"; }
+};
+
+namespace plat {
+
+// Switches the output to the named driver. True when "OpenAL" opened a
+// device; otherwise the driver is "None" and the game runs silent.
+bool SetAudioDriver(const std::string& name);
+// "OpenAL" or "None".
+std::string AudioDriver();
+// Closes the device; sounds and channels made before go silent.
+void CloseAudio();
+
+// Test output: an OpenAL device that mixes only when RenderAudio asks, into
+// interleaved stereo floats at the given rate. The driver is then "OpenAL".
+bool OpenLoopbackAudio(int frequency = 44100);
+// Mixes the next frames (stereo pairs) of a loopback device into out.
+bool RenderAudio(std::vector<float>& out, int frames);
+
+// Loads a WAV (PCM, 8 or 16 bits, mono or stereo) or Ogg Vorbis sound.
+// nullptr when the data is missing, not one of these or damaged. Without a
+// device the sound loads all the same and plays silently.
+std::shared_ptr<TSound> LoadSound(const std::string& path, int flags = 0);
+std::shared_ptr<TSound> LoadSound(const std::vector<uint8_t>& bytes, int flags = 0);
+std::shared_ptr<TSound> LoadSound(TStream& stream, int flags = 0);
+
+// A new channel of the active driver (a silent one under "None"); never null.
+std::shared_ptr<TChannel> AllocChannel();
+
+// Decoded PCM of a WAV file, as the sound loader reads it (exposed for tools).
+struct TWavData {
+  int Channels = 0, Bits = 0, Rate = 0;
+  std::vector<uint8_t> Samples;
+};
+// False for anything but PCM 8/16-bit mono/stereo with a whole "data" chunk.
+bool ParseWav(const std::vector<uint8_t>& bytes, TWavData& out);
+
+}  // namespace plat
