@@ -1,0 +1,291 @@
+#pragma once
+// The game object: one instance of TQuillmereGame in the global `Game`. It
+// owns the settings file and its crash recovery, the data and per-user
+// folders, the fixed-rate frame loop, the screens, input, pause and the audio
+// and display settings.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "common/inifile.h"
+#include "core/fixed_rate_logic.h"
+#include "core/standins.h"
+#include "graphics/gamefade.h"
+#include "ui/mousepointer.h"
+
+class TChannel;
+class TChannelArray;
+class TGameSound;
+class TGameImage;
+class TSprite;
+
+class TScreen;
+class TExitScreen;
+
+// The settings file's version, written under "VERSION NO" by every save.
+extern const char* const VERSION_NO;
+// The application's name: the window title and the settings file's name.
+extern const char* const APP_NAME;
+// Length of a screen fade in milliseconds.
+extern const int FADE_SPEED;
+// The logical screen.
+extern int ScreenWidth;
+extern int ScreenHeight;
+// The millisecond clock when start-up began; pause and suspend stop the logic
+// only once 5000 ms have passed since then.
+extern int StartTime;
+// Address of the maker's getting-started page, opened at the end of the first
+// run; an empty address opens nothing.
+extern std::string InstallationURL;
+
+// True when the name can become part of a file name: not empty, no "/" or
+// "\", no control characters, no leading "." and no surrounding blanks.
+bool IsSafeFileNamePart(const std::string& name);
+
+// The sync value of every presented frame: 1 waits for the vertical blank,
+// 0 does not. Follows the "VSYNC" setting.
+extern int ccFlipSync;
+// Process and thread priorities are not changed on this system.
+int ccSetPriority(int process, int thread);
+
+// The system alert the core shows (the settings restore, the error handler);
+// the platform's by default, replaceable so that tests can record it.
+extern std::function<void(const std::string& title, const std::string& text)> GameAlert;
+
+// Sets a channel's volume held to 0..1, so that a setting outside 0..100 read
+// from the settings file never reaches the output as a gain above 1.
+void SetChannelVolume(TChannel& channel, float volume);
+
+// Connects the lower folders' links (audio host, effects and graphics hosts,
+// the widgets' input source and the game's mouse) to this game object, or
+// back to their defaults with nullptr. The game object does this when it is
+// made and when it goes.
+void InstallGameLinks(TGame* game);
+
+// A hook the game object calls; unset means "not set".
+using TGameHook = std::function<int()>;
+
+class TGame {
+ public:
+  TGame();
+  virtual ~TGame();
+  TGame(const TGame&) = delete;
+  TGame& operator=(const TGame&) = delete;
+
+  // --- Settings file and crash recovery ---------------------------------------
+  virtual int Init(int driverChoice, int unused);
+  virtual int IniFill();
+  virtual int IniExtract();
+  virtual int IniUpdate(int markChanged);
+  static int MakeGoodExit();
+  virtual int CheckGoodExit();
+  // The settings file on disk: Ini.FileName + ".ini".
+  std::string SettingsFilePath() const;
+
+  // --- Display and window (the debug overlay is still to come) -------------------
+  virtual int GraphicsCreate();
+  virtual int GetActiveWindowSafe();
+  virtual int SetPriority();
+  virtual int ToggleFullScreen();
+  virtual int ToggleVSync();
+  virtual int SetDriver(int driver);
+  virtual int DebugReset();
+  virtual int DebugPrint();
+  virtual int SetGP(int x, int y);
+  virtual int CheckWindow();
+  virtual int SetWindowCoords();
+  virtual int SetClientCoords();
+  virtual int GameTerminated();
+  // Asked by the logic clock once per pass: refreshes the window coordinates
+  // when the window has moved.
+  int CheckWindowMoved();
+
+  // --- Pause overlay ------------------------------------------------------------
+  virtual int SpritePausedCreate(const std::shared_ptr<TGameImage>& image);
+  virtual int ShowPaused();
+
+  // --- Folders --------------------------------------------------------------------
+  virtual int SetDefaultPaths();
+  virtual int SetSubPath(const std::string& path, int choice);
+  virtual int SetSubPathWrapper(const std::string& path, int choice);
+  virtual int ApplySubPath();
+  virtual int SetImagePath(const std::string& path);
+  virtual int SetSoundPath(const std::string& path);
+  virtual int SetMusicPath(const std::string& path);
+  virtual int SetSpeechPath(const std::string& path);
+  virtual int SetMenuPath(const std::string& path);
+  virtual int SetProfilePath(const std::string& path);
+  virtual int SetTextPath(const std::string& path);
+  virtual int SetLevelsPath(const std::string& path);
+
+  // --- Keys and pause ---------------------------------------------------------------
+  virtual int ReadKeys();
+  virtual int TogglePause();
+  virtual int FastOn();
+  virtual int FastOff();
+  virtual int SlowMotionOn();
+  virtual int SlowMotionOff();
+  virtual int SetFlipSync();
+  virtual int Pause();
+  virtual int UnPause();
+
+  // --- Audio settings and channels (song playback is still to come) --------------
+  virtual int MusicStop();
+  virtual int MusicNone();
+  virtual int GetMusicVolume();
+  virtual int MusicSetVolume(int volume, int save);
+  virtual int MusicChangeVolume(int delta);
+  virtual int ToggleMusic();
+  virtual int MusicOff();
+  virtual int MusicOn();
+  virtual int ChannelsCreate(int count);
+  virtual int ChannelsKill();
+  virtual int ChangeSoundDriver(const std::string& driver, int markChanged);
+  virtual int SoundSetVolume(int volume, int save);
+  virtual int SoundChangeVolume(int delta);
+  virtual int ToggleSound();
+  virtual int SoundOff();
+  virtual int SoundOn();
+  virtual int SpeechStop();
+  virtual int SpeechSetVolume(int volume, int save);
+  virtual int SpeechChangeVolume(int delta);
+  virtual int SpeechOff();
+  virtual int SpeechOn();
+  virtual int StopChannels();
+  virtual int SetEscapeSound(const std::string& name);
+  virtual int EscapeSoundPlay();
+
+  // --- Frame loop and screens ---------------------------------------------------------
+  virtual int MoveBar();
+  virtual int Fading();
+  virtual int FadeOff();
+  virtual int MainLogicLoop();
+  virtual int LogicWrapper();
+  virtual int DoPeekEvent();
+  virtual int ScreenDraw();
+  virtual int PostDraw();
+  virtual int ScreenChange();
+  virtual int ParticlesSet(int value, int save);
+  virtual int ParticlesChange(int delta);
+  virtual float CalcAnimLength(int ms);
+  virtual float CalcAnimLengthFromFloat(float ms);
+  virtual int CalcMilliSecsFromFrames(int frames);
+  virtual int Kill();
+  virtual int TakeScreenshot();
+  virtual int RestoreMouseCoords();
+  virtual int DeleteAllProfiles();
+  virtual int ProfileFolderInUse();
+
+  // --- Fields, in declaration order --------------------------------------------------
+  TIniFile Ini;
+  std::string VersionNumber;
+  int FullScreen = 1;
+  int ForceWindowedMode = 0;
+  int Hertz = 60;
+  int Depth = 0;
+  int DesktopRefreshRate = 0, GameRefreshRate = 0;
+  int Fast = 0;
+  int LastFlipSync = 0;
+  int SlowMotion = 0;
+  float SlowMotionSpeed = 0.25f;
+  float CurrentSpeed = 1.0f;
+  int WindowHandle = 0, WindowX = 0, WindowY = 0, ClientX = 0, ClientY = 0;
+  float ScrollX = 0, ScrollY = 0;
+  TScreen* CurrentTScreen = nullptr;
+  TScreen* DestinationTScreen = nullptr;
+  TScreen* LastTScreen = nullptr;
+  int LagFix = 0;
+  int VSync = 1;
+  int FadeOnExit = 1;
+  int NoTiming = 0;
+  int NoTimingTicks = 1;
+  int Driver = 0;
+  std::string DirectXVersion;
+  int FadeMouse = 0;
+  int DesktopWidth = 0, DesktopHeight = 0;
+  int FullScreenProcess = 0, FullScreenThread = 0, WindowedProcess = 0, WindowedThread = 0;
+  int DataInAppBundle = 0;
+  int UseCorrectPath = 1;
+  std::string SubPath = "OrrinvaleGames/My Game/";
+  std::string DataPrefix, ImagePath, SoundPath, MusicPath, SpeechPath, MenuPath, ProfilePath, TextPath,
+      LevelsPath;
+  int Sound = 1, Music = 1, Speech = 1;
+  int SoundVolume = 100, MusicVolume = 100, SpeechVolume = 100;
+  int CustomMusicVolume = 0;
+  std::shared_ptr<TChannel> MusicChannel;
+  std::string MusicFileName = "none", MusicName = "none";
+  int MusicLooped = 1, MusicRestart = 1;
+  int MusicStopped = 0;
+  float MusicFadeIn = 50.0f;
+  float MusicFadeInCounter = 0, MusicFadeInDelay = 0;
+  float MusicFadeOut = 1000.0f;
+  float MusicFadeOutCounter = 0;
+  float PauseFadeLength = 100.0f;
+  float PauseFadeCounter = 0;
+  int PauseFadeDirection = 0;
+  std::shared_ptr<TChannel> SpecialChannel;
+  int FadeMusic = 1;
+  std::shared_ptr<TGameSound> EscapeSound;
+  std::shared_ptr<TChannel> EscapeChannel;
+  std::string SoundDriver = "FreeAudio";
+  std::shared_ptr<TChannelArray> Channels;
+  std::shared_ptr<TChannel> SpeechChannel;
+  int SpeechStopped = 0;
+  std::shared_ptr<TSprite> SpritePaused;
+  int FirstTime = 1;
+  int InstantExit = 0;
+  int Fade = 1;
+  int NoFade = 0;
+  int NoDraw = 0;
+  int Particles = 80;
+  int PortalSplash = 0, PortalSplash2 = 0, IntroShow = 0;
+  int Paused = 0;
+  int DimWhenPaused = 1;
+  int PauseOnLossOfFocus = 0, PauseOnLossOfFullScreenFocus = 0;
+  int PausedMusicState = 1, PausedSpeechState = 1;
+  int Suspended = 0;
+  int BlockKeys = 0;
+  int MaxLevels = 10;
+  int TerminatedEvent = 0, SuspendedEvent = 0;
+  TGameHook TerminatedUserFunction, PausedUserFunction, UserSuspendFunction, UserResumeFunction;
+  int IgnoreEscapeKey = 0, IgnoreFrameworkKeys = 0, IgnorePauseKey = 0, IgnoreDebugKey = 0;
+  std::string OSVersion = "Linux";
+  TFixedRateLogic FixedRateLogic;
+  int Debug = 0;
+  int DebugImageFontGap = 12;
+  int DebugShadow = 1;
+  int DebugShowFPSOnly = 0;
+  float DebugPanel = 0.4f;
+  int Debug1 = 0, Debug2 = 0;
+  float Debug3 = 0, Debug4 = 0;
+  int DebugDisplayX = 0, DebugDisplayY = 0;
+  TDebugVar LogicTime, DrawTime, CodeTime;
+  TFPSCounter FPS;
+  int GraphicPlacement = 0, gpX = 0, gpY = 0;
+  TLoadingScreen LoadingScreen;
+  std::unique_ptr<TExitScreen> ExitScreen;
+  TGameFade GameFade;
+  TMousePointer Mouse;
+  std::string ProfileName;
+  int Region = 0, SubRegion = 0;
+  // Saves the current player's profile when the game is quit from the in-game
+  // screen; the player-data layer sets it (unset: nothing to save).
+  std::function<void()> SaveCurrentProfile;
+
+ protected:
+  // One logic tick, shared by both versions; `quillmere` adds the game's
+  // Command-Q test, the click tracker and the 5000 ms grace after start-up
+  // before pause and suspend stop the logic.
+  int RunTick(bool quillmere);
+};
+
+// The game's own type: its logic tick adds the Command-Q test, the click
+// tracker and the 5000 ms grace for pause and suspend.
+class TQuillmereGame : public TGame {
+ public:
+  int LogicWrapper() override;
+  virtual int CheckCommandQForMac();
+};
+
+// The one game object; null before start-up creates it.
+extern std::unique_ptr<TQuillmereGame> Game;

@@ -1,0 +1,282 @@
+// Events, the framework keys and pause.
+#include "core/game.h"
+#include "core/keys.h"
+#include "core/screen.h"
+#include "graphics/gameimage.h"
+#include "graphics/sprite.h"
+#include "platform/gfx/draw.h"
+#include "platform/window/display.h"
+#include "platform/window/events.h"
+
+int TGame::DoPeekEvent() {
+  plat::TEvent ev;
+  while (plat::PollEvent(ev)) {
+    switch (ev.id) {
+      case plat::EVENT_APPSUSPEND:
+        SuspendedEvent = 1;
+        break;
+      case plat::EVENT_APPRESUME:
+        SuspendedEvent = 0;
+        break;
+      case plat::EVENT_APPTERMINATE:
+        TerminatedEvent = 1;
+        break;
+      case plat::EVENT_KEYDOWN:
+        if (ev.data >= 0 && ev.data < 256) {
+          KeyStates[ev.data] = 1;
+          Keys[ev.data] += 1;
+        }
+        break;
+      case plat::EVENT_KEYUP:
+        if (ev.data >= 0 && ev.data < 256) KeyStates[ev.data] = 0;
+        break;
+      case plat::EVENT_KEYCHAR:
+        PutChar(ev.data);
+        break;
+      case plat::EVENT_MOUSEDOWN:
+        // Only the last press of a tick stands as a hit.
+        Mouse.ClearMouseHit();
+        if (ev.data == 1) Mouse.b1 = 1, Mouse.h1 += 1;
+        if (ev.data == 2) Mouse.b2 = 1, Mouse.h2 += 1;
+        if (ev.data == 3) Mouse.b3 = 1, Mouse.h3 += 1;
+        Mouse.CalcButtonTotals();
+        break;
+      case plat::EVENT_MOUSEUP:
+        if (ev.data == 1) Mouse.b1 = 0;
+        if (ev.data == 2) Mouse.b2 = 0;
+        if (ev.data == 3) Mouse.b3 = 0;
+        Mouse.CalcButtonTotals();
+        break;
+      case plat::EVENT_MOUSEMOVE:
+        Mouse.x = ev.x;
+        Mouse.y = ev.y;
+        break;
+      case plat::EVENT_MOUSEWHEEL:
+        Mouse.z += ev.data;
+        break;
+      default:
+        break;  // key repeats, pointer enter and leave: dropped
+    }
+  }
+  return 0;
+}
+
+int TGame::ReadKeys() {
+  if (CheckWindow() == -1) {
+    if (FadeOnExit == 0) return -1;
+    InstantExit = 0;
+    GameFade.Init(static_cast<float>(FADE_SPEED), 1, MusicChannel, 1, 0, nullptr);
+    DestinationTScreen = ExitScreen.get();
+  }
+
+  if (Paused && Mouse.GetMh(1) != 0) TogglePause();
+  if (BlockKeys) return 0;
+
+  if (IgnorePauseKey == 0 && KeyHit(FRAMEWORK_PAUSE_KEY)) TogglePause();
+
+  if (KeyHit(27)) {
+    if (Fading()) {
+      if (GameFade.Out == 0) GameFade.FadeInAborted = 1;
+      GameFade.Finish();
+    } else if (Paused) {
+      Paused = 0;
+      UnPause();
+      ccFlushAll();
+    } else if (IgnoreEscapeKey) {
+      Keys[27] = 1;
+    } else {
+      EscapeSoundPlay();
+      int length = CurrentTScreen ? CurrentTScreen->SetEscDestination() : 0;
+      if (!CurrentTScreen) DestinationTScreen = ExitScreen.get();
+      if (length == 0) length = FADE_SPEED;
+      GameFade.Init(static_cast<float>(length), 1, FadeMusic ? MusicChannel : nullptr, 1, 0, nullptr);
+      if (!FadeMusic) FadeMusic = 1;
+    }
+  }
+
+  if ((KeyDown(164) || KeyDown(165)) && KeyDown(13)) {
+    ToggleFullScreen();
+    FlushKeys();
+  }
+
+  if (IgnoreFrameworkKeys == 0) {
+    if (KeyHit(FRAMEWORK_VOLUME_DOWN_KEY)) {
+      SoundChangeVolume(-10);
+      MusicChangeVolume(-10);
+      SpeechChangeVolume(-10);
+      FlushKeys();
+    }
+    if (KeyHit(FRAMEWORK_VOLUME_UP_KEY)) {
+      SoundChangeVolume(10);
+      MusicChangeVolume(10);
+      SpeechChangeVolume(10);
+      FlushKeys();
+    }
+    if (KeyDown(FRAMEWORK_EXIT_KEY) && ccControlDown()) {
+      InstantExit = 1;
+      if (SaveCurrentProfile && CurrentTScreen && CurrentTScreen->name == "game") SaveCurrentProfile();
+    }
+    if (KeyHit(FRAMEWORK_FULLSCREEN_KEY)) {
+      ToggleFullScreen();
+      FlushKeys();
+    }
+    if (KeyHit(FRAMEWORK_BOSS_KEY)) {
+      if (plat::GraphicsOpen()) plat::Flip(false);
+      FlushKeys();
+    }
+    if (KeyHit(FRAMEWORK_MUSIC_KEY)) {
+      ToggleMusic();
+      FlushKeys();
+    }
+    if (KeyHit(FRAMEWORK_SOUND_KEY)) {
+      ToggleSound();
+      FlushKeys();
+    }
+    if (Debug && KeyHit(FRAMEWORK_FAST_KEY)) {
+      if (Fast) {
+        FastOff();
+      } else {
+        FastOn();
+        SlowMotionOff();
+      }
+      FlushKeys();
+    }
+    if (Debug && KeyHit(FRAMEWORK_SLOW_KEY)) {
+      if (SlowMotion) {
+        SlowMotionOff();
+      } else {
+        SlowMotionOn();
+        FastOff();
+      }
+      FlushKeys();
+    }
+    if (KeyHit(FRAMEWORK_SCREENSHOT_KEY)) TakeScreenshot();
+    if (Debug && KeyHit(FRAMEWORK_FLIPSYNC_KEY)) {
+      ccFlipSync += 1;
+      if (ccFlipSync == 2) ccFlipSync = -1;
+      FlushKeys();
+    }
+    if (Debug && KeyHit(FRAMEWORK_NOTIMING_KEY)) {
+      NoTiming = NoTiming ? 0 : 1;
+      FlushKeys();
+    }
+    if (KeyHit(FRAMEWORK_VSYNC_KEY)) {
+      ToggleVSync();
+      FlushKeys();
+    }
+    if (KeyHit(FRAMEWORK_GRAPHICS_KEY)) {
+      SetDriver(Driver ? 0 : 1);
+      FlushKeys();
+    }
+    if (KeyHit(FRAMEWORK_SOUNDDRIVER_KEY)) {
+      if (SoundDriver == "FreeAudio") ChangeSoundDriver("DirectSound", 1);
+      else if (SoundDriver == "DirectSound") ChangeSoundDriver("OpenAL Generic Software", 1);
+      else if (SoundDriver == "OpenAL Generic Software" || SoundDriver == "None") ChangeSoundDriver("FreeAudio", 1);
+      FlushKeys();
+    }
+  }
+
+  if (IgnoreDebugKey == 0 && KeyHit(FRAMEWORK_DEBUG_KEY)) {
+    Debug = Debug ? 0 : 1;
+    if (Debug) {
+      DebugReset();
+      LogicTime.Start();
+      DebugShowFPSOnly = ccShiftDown() ? 1 : 0;
+    }
+    FlushKeys();
+  }
+
+  if (GraphicPlacement) {
+    if (KeyHit(37)) gpX -= 1;
+    if (KeyHit(39)) gpX += 1;
+    if (KeyHit(38)) gpY -= 1;
+    if (KeyHit(40)) gpY += 1;
+  }
+
+  if (!Paused && !Suspended && CurrentTScreen) CurrentTScreen->SpecificKeys();
+  return 1;
+}
+
+int TGame::TogglePause() {
+  Paused = Paused ? 0 : 1;
+  if (Paused)
+    Pause();
+  else
+    UnPause();
+  ccFlushAll();
+  return 0;
+}
+
+int TGame::FastOn() {
+  Fast = 1;
+  LastFlipSync = ccFlipSync;
+  ccFlipSync = 0;
+  FixedRateLogic.Init();
+  FixedRateLogic.HistoryClear();
+  return 0;
+}
+
+int TGame::FastOff() {
+  if (Fast != 1) return 0;
+  Fast = 0;
+  ccFlipSync = LastFlipSync;
+  FixedRateLogic.Init();
+  FixedRateLogic.HistoryClear();
+  return 0;
+}
+
+int TGame::SlowMotionOn() {
+  SlowMotion = 1;
+  CurrentSpeed = SlowMotionSpeed;
+  FixedRateLogic.Framerate = static_cast<float>(FixedRateLogic.FramerateDefault) * SlowMotionSpeed;
+  FixedRateLogic.CalcMS();
+  FixedRateLogic.Init();
+  return 0;
+}
+
+int TGame::SlowMotionOff() {
+  SlowMotion = 0;
+  CurrentSpeed = 1.0f;
+  FixedRateLogic.Framerate = static_cast<float>(FixedRateLogic.FramerateDefault);
+  FixedRateLogic.CalcMS();
+  FixedRateLogic.Init();
+  return 0;
+}
+
+int TGame::Pause() {
+  PausedMusicState = Music;
+  PausedSpeechState = Speech;
+  if (Music) MusicOff();
+  if (Speech) SpeechOff();
+  if (PausedUserFunction) PausedUserFunction();
+  ccSetPriority(0, 0);
+  return 0;
+}
+
+int TGame::UnPause() {
+  if (PausedMusicState == 1) MusicOn();
+  if (PausedSpeechState == 1) SpeechOn();
+  SetPriority();
+  FixedRateLogic.Init();
+  return 0;
+}
+
+int TGame::SpritePausedCreate(const std::shared_ptr<TGameImage>& image) {
+  SpritePaused = TSprite::Create(image, 0, 0);
+  SpritePaused->Centre();
+  return 0;
+}
+
+int TGame::ShowPaused() {
+  if (!(Paused || Suspended) || !SpritePaused) return 0;
+  plat::SetBlend(plat::ALPHABLEND);
+  if (DimWhenPaused) {
+    plat::SetColor(0, 0, 0);
+    plat::SetAlpha(0.5f);
+    plat::DrawRect(0, 0, static_cast<float>(ScreenWidth), static_cast<float>(ScreenHeight));
+  }
+  plat::SetColor(255, 255, 255);
+  plat::SetAlpha(1.0f);
+  SpritePaused->Draw();
+  return 0;
+}

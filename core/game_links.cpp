@@ -1,0 +1,145 @@
+// What the lower folders need from the game object, answered by the one game
+// object while it exists: the sound switch, volume, screen fade and channel
+// pool for the audio code, the fade, pointer and screen callbacks for the
+// graphics code, and the keyboard and mouse for the widgets.
+#include <algorithm>
+
+#include "audio/audiohost.h"
+#include "audio/channelarray.h"
+#include "audio/gamechannel.h"
+#include "common/errors.h"
+#include "core/game.h"
+#include "core/keys.h"
+#include "core/screen.h"
+#include "graphics/effectshost.h"
+#include "graphics/graphicshost.h"
+#include "platform/sound/sound.h"
+#include "platform/window/display.h"
+#include "ui/mousepointer.h"
+#include "ui/uiinput.h"
+
+namespace {
+
+class TGameAudioHost : public TAudioHost {
+ public:
+  int Sound() override { return Game ? Game->Sound : TAudioHost::Sound(); }
+  int SoundVolume() override { return Game ? std::clamp(Game->SoundVolume, 0, 100) : TAudioHost::SoundVolume(); }
+  float FadeRatio() override { return Game && Game->Fading() ? Game->GameFade.Ratio : 1.0f; }
+  TChannelArray* Channels() override { return Game ? Game->Channels.get() : TAudioHost::Channels(); }
+  [[noreturn]] void RunTimeError(const std::string& message) override {
+    ccRunTimeError(message, 1);
+    throw TRunTimeError(message);  // in case the report returned
+  }
+  void Notice(const std::string& text) override {
+    if (GameAlert) GameAlert(APP_NAME, text);
+  }
+};
+
+class TGameUiInput : public TUiInput {
+ public:
+  int KeyDown(int key) override { return ::KeyDown(key); }
+  int GetChar() override { return ::GetChar(); }
+  void FlushKeys() override { ::FlushKeys(); }
+  void FlushAll() override { ccFlushAll(); }
+  void SetBlockKeys(int on) override {
+    if (Game) Game->BlockKeys = on;
+  }
+  int MouseX() override { return Game ? Game->Mouse.x : 0; }
+  int MouseY() override { return Game ? Game->Mouse.y : 0; }
+  int MouseButtonsHeld() override { return Game ? Game->Mouse.mb : 0; }
+};
+
+// Volume settings are stored as read (a hand-edited file may hold 150 or -5);
+// what reaches the output is held to 0..100.
+int Held(int volume) { return std::clamp(volume, 0, 100); }
+
+class TGameEffectsHost : public TEffectsHost {
+ public:
+  int KeyPressed() override { return ::KeyPressed(); }
+  int MouseHits(int clear) override { return Game ? Game->Mouse.GetMh(clear) : 0; }
+  void FlushAll() override { ccFlushAll(); }
+  int PolledMouseButtons() override { return ccMouseButtons(); }
+  int PolledAnyKey() override { return ccAnyKeyPressed(); }
+
+  int Fade() override { return Game ? Game->Fade : 1; }
+  int NoFade() override { return Game ? Game->NoFade : 0; }
+  void SetNoFade(int value) override {
+    if (Game) Game->NoFade = value;
+  }
+  int FadeMouse() override { return Game ? Game->FadeMouse : 1; }
+  void SetFadeMusic(int value) override {
+    if (Game) Game->FadeMusic = value;
+  }
+  int Particles() override { return Game ? Game->Particles : 80; }
+
+  int MusicVolume() override { return Game ? Held(Game->GetMusicVolume()) : 100; }
+  int SoundVolume() override { return Game ? Held(Game->SoundVolume) : 100; }
+  int SpeechVolume() override { return Game ? Held(Game->SpeechVolume) : 100; }
+  std::shared_ptr<TChannel> SpeechChannel() override { return Game ? Game->SpeechChannel : nullptr; }
+  void SpeechStop() override {
+    if (Game) Game->SpeechStop();
+  }
+  std::shared_ptr<TChannel> GameChannelAudio(const TGameChannel& channel) override { return channel.Channel; }
+  void StopGameChannel(const std::shared_ptr<TGameChannel>& channel) override {
+    if (Game && Game->Channels) Game->Channels->StopGameChannel(channel);
+  }
+
+  void PostFadeIn() override {
+    if (Game && Game->CurrentTScreen) Game->CurrentTScreen->PostFadeIn();
+  }
+  void PostFadeOut() override {
+    if (Game && Game->CurrentTScreen) Game->CurrentTScreen->PostFadeOut();
+  }
+  void DrawMouse() override {
+    if (Game) Game->Mouse.Draw();
+  }
+  void Flip(bool sync) override {
+    if (plat::GraphicsOpen()) plat::Flip(sync);
+  }
+  bool FlipSync() override { return ccFlipSync == 1; }
+
+  int FullScreen() override { return Game ? Game->FullScreen : 0; }
+  int DesktopHeight() override { return Game ? Game->DesktopHeight : 0; }
+  void ClientCoords(int& x, int& y) override {
+    x = y = 0;
+    if (!Game) return;
+    Game->SetClientCoords();
+    x = Game->ClientX;
+    y = Game->ClientY;
+  }
+};
+
+class TGameGraphicsHost : public TGraphicsHost {
+ public:
+  int ScreenWidth() override { return ::ScreenWidth; }
+  int ScreenHeight() override { return ::ScreenHeight; }
+  float ScrollX() override { return Game ? Game->ScrollX : 0.0f; }
+  float ScrollY() override { return Game ? Game->ScrollY : 0.0f; }
+  std::string ImagePath() override { return Game ? Game->ImagePath : std::string(); }
+  TMouseState Mouse() override {
+    TMouseState m;
+    if (Game) {
+      m.x = Game->Mouse.x;
+      m.y = Game->Mouse.y;
+      m.b1 = Game->Mouse.b1;
+      m.b2 = Game->Mouse.b2;
+    }
+    return m;
+  }
+};
+
+TGameAudioHost gameAudioHost;
+TGameUiInput gameUiInput;
+TGameEffectsHost gameEffectsHost;
+TGameGraphicsHost gameGraphicsHost;
+
+}  // namespace
+
+void InstallGameLinks(TGame* game) {
+  const bool on = game != nullptr;
+  SetGameMouse(on ? &game->Mouse : nullptr);
+  SetAudioHost(on ? &gameAudioHost : nullptr);
+  SetUiInput(on ? &gameUiInput : nullptr);
+  SetEffectsHost(on ? &gameEffectsHost : nullptr);
+  SetGraphicsHost(on ? &gameGraphicsHost : nullptr);
+}

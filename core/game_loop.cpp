@@ -1,0 +1,149 @@
+// The frame loop: the due logic ticks of one pass, one frame, and the screen
+// change that follows a completed fade-out.
+#include <algorithm>
+#include <cmath>
+
+#include "common/errors.h"
+#include "core/game.h"
+#include "core/keys.h"
+#include "core/qmmouse.h"
+#include "core/screen.h"
+#include "platform/io/clock.h"
+#include "platform/window/display.h"
+
+int TGame::MoveBar() {
+  LoadingScreen.Progress();
+  LoadingScreen.Draw();
+  if (plat::GraphicsOpen()) plat::Flip(ccFlipSync == 1);
+  return 0;
+}
+
+int TGame::Fading() { return GameFade.Active; }
+
+int TGame::FadeOff() {
+  NoFade = 1;
+  return 0;
+}
+
+int TGame::MainLogicLoop() {
+  FixedRateLogic.Calc();
+  if (NoTiming) FixedRateLogic.NumTicks = NoTimingTicks;
+  LogicTime.Start();
+  const double ticks = FixedRateLogic.NumTicks;
+  const int whole = static_cast<int>(std::floor(ticks));
+  for (int i = 0; i < whole; ++i) {
+    FixedRateLogic.SetDelta(1.0f);
+    if (LogicWrapper() == -1) return -1;
+  }
+  const double rest = std::fmod(ticks, 1.0);
+  if (rest > 0) {
+    FixedRateLogic.SetDelta(static_cast<float>(rest));
+    if (LogicWrapper() == -1) return -1;
+  }
+  LogicTime.Calc();
+  return 1;
+}
+
+int TGame::RunTick(bool quillmere) {
+  Mouse.ClearMouseHit();
+  Mouse.Manage();
+  DoPeekEvent();
+  ReadKeys();
+  if (quillmere) static_cast<TQuillmereGame*>(this)->CheckCommandQForMac();
+  if (InstantExit) return -1;
+  const bool graceOver = !quillmere || plat::MilliSecs() - StartTime > 5000;
+  if (graceOver && (Paused || Suspended)) return 0;
+  GameFade.Manage();
+  if (Fading() && !GameFade.AllowAnim) return 1;
+  ScreenChange();
+  if (quillmere) qmouse.UpdateMouseClicks();
+  if (CurrentTScreen) CurrentTScreen->Logic();
+  if (Fade == 0) ScreenChange();
+  return 1;
+}
+
+int TGame::LogicWrapper() { return RunTick(false); }
+
+int TQuillmereGame::LogicWrapper() { return RunTick(true); }
+
+int TQuillmereGame::CheckCommandQForMac() {
+  if (KeyDown(91) && KeyHit(81)) TerminatedEvent = 1;
+  return 0;
+}
+
+int TGame::ScreenDraw() {
+  DrawTime.Start();
+  if (NoDraw) {
+    NoDraw = 0;
+    return 0;
+  }
+  if (CurrentTScreen) CurrentTScreen->Draw();
+  if (!Fading()) ShowPaused();
+  if (FadeMouse) Mouse.Draw();
+  GameFade.Draw();
+  if (Fading()) ShowPaused();
+  if (!FadeMouse) Mouse.Draw();
+  DrawTime.Calc();
+  DebugPrint();
+  PostDraw();
+  return 0;
+}
+
+int TGame::PostDraw() {
+  if (plat::GraphicsOpen()) plat::Flip(ccFlipSync == 1);
+  plat::Delay(3);
+  return 0;
+}
+
+int TGame::ScreenChange() {
+  if (GameFade.GetDone() != 1 || GameFade.Out != 1) return 0;
+  TScreen* current = CurrentTScreen;
+  if (current && !current->StopKill) current->Kill();
+  if (!DestinationTScreen) {
+    ccRunTimeError("Screen '" + (current ? current->name : std::string()) +
+                       "' does not have a destination screen set!",
+                   1);
+    return 0;
+  }
+  LastTScreen = current;
+  if (DestinationTScreen == ExitScreen.get()) {
+    InstantExit = 1;
+    CurrentTScreen = ExitScreen.get();
+  } else {
+    DestinationTScreen->PreStart();
+  }
+  ccFlushAll();
+  return 0;
+}
+
+int TGame::ParticlesSet(int value, int save) {
+  Particles = std::clamp(value, 0, 100);
+  if (save == 1) {
+    IniUpdate(1);
+    FixedRateLogic.Init();
+  }
+  return 0;
+}
+
+int TGame::ParticlesChange(int delta) {
+  Particles = std::clamp(Particles + delta, 0, 100);
+  IniUpdate(1);
+  FixedRateLogic.Init();
+  return 0;
+}
+
+float TGame::CalcAnimLength(int ms) { return static_cast<float>(ms) / FixedRateLogic.MS / CurrentSpeed; }
+
+float TGame::CalcAnimLengthFromFloat(float ms) { return ms / FixedRateLogic.MS / CurrentSpeed; }
+
+int TGame::CalcMilliSecsFromFrames(int frames) {
+  return static_cast<int>(static_cast<float>(frames) * (FixedRateLogic.MS * CurrentSpeed));
+}
+
+int TGame::TakeScreenshot() {
+  // Screenshots need the drawing layer; until it lands only the timing side
+  // of the key is kept.
+  FlushKeys();
+  FixedRateLogic.Init();
+  return 0;
+}

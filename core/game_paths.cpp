@@ -1,0 +1,86 @@
+// The data folder the game reads from and the per-user folder it writes to.
+#include "common/errors.h"
+#include "core/game.h"
+#include "platform/io/files.h"
+#include "platform/io/folders.h"
+
+namespace {
+
+std::string AddSlash(const std::string& path) {
+  if (!path.empty() && (path.back() == '/' || path.back() == '\\')) return path;
+  return path + "/";
+}
+
+}  // namespace
+
+// The per-user application-data folder ($XDG_DATA_HOME), without its final "/".
+std::string ccGetMacProfileUserDataFolder() {
+  std::string folder = plat::UserDataFolder();
+  if (!folder.empty() && folder.back() == '/') folder.pop_back();
+  return folder;
+}
+
+// There is no folder shared by all users on this system.
+std::string ccGetSharedUserDataFolder() { return {}; }
+std::string ccGetLinuxSharedUserDataFolder() { return {}; }
+
+int TGame::SetDefaultPaths() {
+  // The data sits beside the executable (the data folder ends in "/").
+  if (DataInAppBundle == 1) DataPrefix = plat::DataFolder();
+  SetImagePath(DataPrefix + "data/graphics");
+  SetSoundPath(DataPrefix + "data/sound");
+  SetMusicPath(DataPrefix + "data/music");
+  SetSpeechPath(DataPrefix + "data/speech");
+  SetMenuPath(DataPrefix + "data/menus");
+  if (UseCorrectPath)
+    SetProfilePath("profiles");
+  else
+    SetProfilePath(DataPrefix + "data/profiles");
+  SetTextPath(DataPrefix + "data/text");
+  SetLevelsPath(DataPrefix + "data/levels");
+  return 0;
+}
+
+int TGame::SetSubPath(const std::string& path, int) {
+  SubPath = path.empty() ? std::string() : AddSlash(path);
+  if (UseCorrectPath) {
+    // Both choices end in the per-user application-data folder: there is no
+    // shared all-users folder to prefer.
+    const std::string base = AddSlash(ccGetMacProfileUserDataFolder());
+    SubPath = base + SubPath;
+    ApplySubPath();
+  }
+  ccErrorPath = SubPath;
+  ccSubPath = SubPath;
+  return 0;
+}
+
+int TGame::SetSubPathWrapper(const std::string& path, int choice) {
+  SetDefaultPaths();
+  return SetSubPath(path, choice);
+}
+
+int TGame::ApplySubPath() { return SetProfilePath(SubPath + ProfilePath); }
+
+int TGame::SetImagePath(const std::string& path) { ImagePath = AddSlash(path); return 0; }
+int TGame::SetSoundPath(const std::string& path) { SoundPath = AddSlash(path); return 0; }
+int TGame::SetMusicPath(const std::string& path) { MusicPath = AddSlash(path); return 0; }
+int TGame::SetSpeechPath(const std::string& path) { SpeechPath = AddSlash(path); return 0; }
+int TGame::SetMenuPath(const std::string& path) { MenuPath = AddSlash(path); return 0; }
+int TGame::SetProfilePath(const std::string& path) { ProfilePath = AddSlash(path); return 0; }
+int TGame::SetTextPath(const std::string& path) { TextPath = AddSlash(path); return 0; }
+int TGame::SetLevelsPath(const std::string& path) { LevelsPath = AddSlash(path); return 0; }
+
+int TGame::DeleteAllProfiles() {
+  for (const std::string& name : plat::ListRegularFiles(ProfilePath))
+    if (plat::ExtractExt(name) == "dat") plat::DeleteFile(ProfilePath + name);
+  return 0;
+}
+
+int TGame::ProfileFolderInUse() {
+  if (plat::FileType(ProfilePath) != plat::FILETYPE_DIR)
+    ccRunTimeError("Failed to read directory '" + ProfilePath + "'", 1);
+  for (const std::string& name : plat::ListRegularFiles(ProfilePath))
+    if (name != ".dat" && plat::ExtractExt(name) == "dat") return 1;
+  return 0;
+}

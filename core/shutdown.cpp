@@ -1,0 +1,119 @@
+#include "core/shutdown.h"
+
+#include "common/errors.h"
+#include "core/config_standin.h"
+#include "core/game.h"
+#include "platform/window/app.h"
+#include "platform/window/display.h"
+
+int ShutdownRuns = 0;
+int HandledErrors = 0;
+
+TShutdownLink& ShutdownLink() {
+  static TShutdownLink link{
+      [] { return ConfigValues.FirstRun; },
+      [](int v) { ConfigValues.FirstRun = v; },
+      [] { ConfigIniUpdate(); },
+  };
+  return link;
+}
+
+namespace {
+
+int Report(const std::string& message) {
+  try {
+    plat::CloseGraphics();
+    plat::ShowPointer();
+    if (GameAlert) GameAlert(APP_NAME, message);
+    ccErrorLog(message);
+  } catch (...) {
+    // The report is the last thing the run does; nothing is left to tell.
+  }
+  return 0;
+}
+
+// Runs one shutdown step; a failure is logged and the next step still runs.
+template <class F>
+void Step(const char* what, F step) noexcept {
+  try {
+    step();
+  } catch (const std::exception& e) {
+    try {
+      qmLogToFile(std::string("Shutdown (") + what + "): " + ccHandlerMessage(e));
+    } catch (...) {
+    }
+  } catch (...) {
+    try {
+      qmLogToFile(std::string("Shutdown (") + what + "): unknown error");
+    } catch (...) {
+    }
+  }
+}
+
+// Opens the getting-started page on the first run, leaving full screen first.
+void OpenInstallationUrl(int firstRun) {
+  if (!firstRun) return;
+  if (Game && Game->FullScreen) plat::CloseGraphics();
+  if (!InstallationURL.empty()) plat::OpenURL(InstallationURL);
+}
+
+}  // namespace
+
+int HandleGeneralError(const std::exception& e) {
+  if (HandledErrors++ > 0) return 0;
+  std::string message;
+  try {
+    message = ccHandlerMessage(e);
+  } catch (...) {
+    message = e.what();
+  }
+  return Report(message);
+}
+
+int HandleGeneralError(const std::string& text) {
+  if (HandledErrors++ > 0) return 0;
+  return Report(text);
+}
+
+int RunShutdownSteps() noexcept {
+  if (ShutdownRuns++ > 0) return 1;
+  Step("marker", [] { TGame::MakeGoodExit(); });
+  Step("audio", [] {
+    if (Game) Game->Kill();
+  });
+  Step("pointer", [] { plat::ShowPointer(); });
+  Step("first run", [] {
+    OpenInstallationUrl(ShutdownLink().FirstRun());
+    ShutdownLink().SetFirstRun(0);
+  });
+  Step("config", [] { ShutdownLink().ConfigIniUpdate(); });
+  return 0;
+}
+
+void Shutdown() {
+  RunShutdownSteps();
+  plat::EndProcess(HandledErrors > 0 ? 1 : 0);
+}
+
+void RunProgram(const std::function<void()>& gameInits, const std::function<void(int)>& nextSong) {
+  try {
+    gameInits();
+    if (!Game) throw TRunTimeError("The game object was not created");
+    Game->FixedRateLogic.Init();
+    Game->NoTimingTicks = 3;
+    for (;;) {
+      if (Game->MainLogicLoop() == -1) break;
+      Game->ScreenDraw();
+      if (nextSong) nextSong(0);
+    }
+  } catch (const std::exception& e) {
+    HandleGeneralError(e);
+  } catch (const std::string& text) {
+    HandleGeneralError(text);
+  } catch (const char* text) {
+    HandleGeneralError(std::string(text ? text : ""));
+  } catch (...) {
+    HandleGeneralError(std::string("Unknown error"));
+  }
+  Shutdown();
+}

@@ -1,0 +1,153 @@
+// The event drain into the key tables, the character ring and the mouse.
+#include <gtest/gtest.h>
+
+#include "core/game.h"
+#include "core/keys.h"
+#include "platform/io/clock.h"
+#include "platform/window/events.h"
+#include "platform/window/input.h"
+#include "tests/core/core_fixture.h"
+
+namespace {
+
+class KeysTest : public CoreFixture {
+ protected:
+  void SetUp() override {
+    CoreFixture::SetUp();
+    Game = std::make_unique<TQuillmereGame>();
+  }
+  static void Post(int id, int data = 0, int x = 0, int y = 0) {
+    plat::TEvent ev;
+    ev.id = id;
+    ev.data = data;
+    ev.x = x;
+    ev.y = y;
+    plat::PostEvent(ev);
+  }
+  void Drain() { Game->DoPeekEvent(); }
+};
+
+TEST_F(KeysTest, PressesAreCountedOncePerPhysicalPress) {
+  // Pressed and released within one tick: one hit, not held.
+  Post(plat::EVENT_KEYDOWN, 65);
+  Post(plat::EVENT_KEYUP, 65);
+  Drain();
+  EXPECT_EQ(KeyDown(65), 0);
+  EXPECT_EQ(AnyKeyPressed(), 1);
+  EXPECT_EQ(KeyPressed(), 65);
+  EXPECT_EQ(KeyHit(65), 1);
+  EXPECT_EQ(KeyHit(65), 0);
+
+  // Held with repeats: one hit, held until released.
+  Post(plat::EVENT_KEYDOWN, 66);
+  for (int i = 0; i < 5; ++i) Post(plat::EVENT_KEYREPEAT, 66);
+  Drain();
+  EXPECT_EQ(KeyDown(66), 1);
+  EXPECT_EQ(Keys[66], 1);
+  EXPECT_EQ(KeyHit(66), 1);
+  EXPECT_EQ(KeyHit(66), 0);
+  EXPECT_EQ(KeyDown(66), 1);
+
+  // Pressed twice in one tick: the scans do not report it, KeyHit takes both.
+  Post(plat::EVENT_KEYDOWN, 67);
+  Post(plat::EVENT_KEYDOWN, 67);
+  Drain();
+  EXPECT_EQ(AnyKeyPressed(), 0);
+  EXPECT_EQ(KeyPressed(), -1);
+  EXPECT_EQ(KeyHit(67), 1);
+  EXPECT_EQ(KeyHit(67), 0);
+}
+
+TEST_F(KeysTest, CodesOutsideTheTablesTouchNothing) {
+  Post(plat::EVENT_KEYDOWN, 300);
+  Post(plat::EVENT_KEYDOWN, -4);
+  Drain();
+  EXPECT_EQ(KeyPressed(), -1);
+  EXPECT_EQ(KeyHit(300), 0);
+  EXPECT_EQ(KeyHit(-1), 0);
+  EXPECT_EQ(KeyDown(256), 0);
+  EXPECT_EQ(KeyDown(-1), 0);
+  EXPECT_EQ(FlushKey(999), 0);
+  EXPECT_EQ(FlushKey(-1), 0);
+}
+
+TEST_F(KeysTest, TheCharacterRingKeeps256AndDropsTheRest) {
+  for (int i = 0; i < 257; ++i) Post(plat::EVENT_KEYCHAR, 1000 + i);
+  Drain();
+  for (int i = 0; i < 256; ++i) ASSERT_EQ(GetChar(), 1000 + i);
+  EXPECT_EQ(GetChar(), 0);  // the 257th was lost
+  Post(plat::EVENT_KEYCHAR, 0x263A);
+  Drain();
+  FlushKeys();
+  EXPECT_EQ(charGet, 0);
+  EXPECT_EQ(charPut, 0);
+  Post(plat::EVENT_KEYCHAR, 'x');
+  Drain();
+  EXPECT_EQ(charQueue[0], 'x');
+  EXPECT_EQ(GetChar(), 'x');
+}
+
+TEST_F(KeysTest, AMousePressClearsEarlierHitsOfTheTick) {
+  Post(plat::EVENT_MOUSEMOVE, 0, 120, 340);
+  Post(plat::EVENT_MOUSEDOWN, 1);
+  Post(plat::EVENT_MOUSEDOWN, 2);
+  Post(plat::EVENT_MOUSEWHEEL, -2);
+  Drain();
+  auto& m = Game->Mouse;
+  EXPECT_EQ(m.x, 120);
+  EXPECT_EQ(m.y, 340);
+  EXPECT_EQ(m.z, -2);
+  EXPECT_EQ(m.h1, 0);
+  EXPECT_EQ(m.h2, 1);
+  EXPECT_EQ(m.b1 + m.b2, 2);
+  EXPECT_EQ(m.mb, 2);
+  EXPECT_EQ(m.mh, 1);
+  Post(plat::EVENT_MOUSEUP, 1);
+  Post(plat::EVENT_MOUSEDOWN, 7);  // an unknown button still clears the hits
+  Drain();
+  EXPECT_EQ(m.b1, 0);
+  EXPECT_EQ(m.h2, 0);
+  EXPECT_EQ(m.mb, 1);
+  FlushMouse();
+  EXPECT_EQ(m.mb, 0);
+}
+
+TEST_F(KeysTest, BulkHelpersConsumeOneKeyAtATime) {
+  Post(plat::EVENT_KEYDOWN, 65);
+  Post(plat::EVENT_KEYDOWN, 66);
+  Drain();
+  EXPECT_EQ(ccAnyKeyPressed(), 1);
+  EXPECT_EQ(Keys[65], 0);
+  EXPECT_EQ(Keys[66], 1);
+  EXPECT_EQ(ccAnyKeyPressed(), 1);
+  EXPECT_EQ(ccAnyKeyPressed(), 0);
+  Game->Mouse.x = 5;
+  Game->Mouse.y = 5;
+  EXPECT_EQ(IsMouseInside(0, 0, 10, 10), 1);
+  Game->Mouse.x = 10;
+  EXPECT_EQ(IsMouseInside(0, 0, 10, 10), 0);
+  EXPECT_FLOAT_EQ(ccCalcPan(0), -0.5f);
+  EXPECT_FLOAT_EQ(ccCalcPan(400), 0.0f);
+  EXPECT_FLOAT_EQ(ccCalcPan(800), 0.5f);
+  EXPECT_EQ(ccFixMacWindowY(100, 900), 200);
+}
+
+TEST_F(KeysTest, PolledInputAnswersTheKeyFunctionsAndLeavingItDropsTheQueue) {
+  plat::TManualClock clock;
+  EXPECT_EQ(ccWaitForTime(20), 0);  // no input: waits on the game's clock
+  EXPECT_GT(clock.Now(), 20);
+
+  ccEnablePolledInput();
+  Post(plat::EVENT_KEYDOWN, 65);
+  EXPECT_EQ(ccWaitForTime(1000), -1);  // a key ends the wait at once
+  Post(plat::EVENT_KEYDOWN, 66);
+  EXPECT_EQ(KeyDown(66), 1);
+  EXPECT_EQ(KeyHit(66), 1);
+  EXPECT_EQ(Keys[66], 0);  // the event-fed table is not used meanwhile
+  for (int i = 0; i < 10; ++i) Post(plat::EVENT_KEYCHAR, 'a');
+  ccDisablePolledInput();
+  EXPECT_EQ(ccPolledInputState, 0);
+  EXPECT_EQ(plat::QueuedEventCount(), 0);
+}
+
+}  // namespace

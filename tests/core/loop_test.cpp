@@ -1,0 +1,317 @@
+// The frame loop, screen switching, the framework keys and pause, driven by
+// a scripted event queue and the replaceable clock.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "common/errors.h"
+#include "common/gamelink.h"
+#include "core/game.h"
+#include "core/keys.h"
+#include "core/qmmouse.h"
+#include "core/screen.h"
+#include "platform/io/clock.h"
+#include "platform/window/events.h"
+#include "tests/core/core_fixture.h"
+
+namespace {
+
+std::vector<std::string> gLog;
+
+// A screen that writes down what the frame loop does to it.
+class RecordingScreen : public TScreen {
+ public:
+  explicit RecordingScreen(const std::string& screenName, bool fadeIn = false) : fadeIn_(fadeIn) {
+    name = screenName;
+  }
+  int PreStart() override {
+    gLog.push_back(name + ".PreStart last=" + (Game->LastTScreen ? Game->LastTScreen->name : "none"));
+    return TScreen::PreStart();
+  }
+  int Start() override {
+    TScreen::Start();
+    if (fadeIn_) Game->GameFade.Init(FADE_SPEED, 0, nullptr, 0, 0, nullptr);
+    return 0;
+  }
+  int Kill() override {
+    gLog.push_back(name + ".Kill");
+    return TScreen::Kill();
+  }
+  int Logic() override {
+    deltas.push_back(Delta);
+    gLog.push_back(name + ".Logic");
+    if (onLogic) onLogic();
+    return 0;
+  }
+  int SetEscDestination() override {
+    gLog.push_back(name + ".SetEscDestination");
+    Game->DestinationTScreen = escTo ? escTo : Game->ExitScreen.get();
+    return escLength;
+  }
+  int SpecificKeys() override {
+    ++specificKeys;
+    return 0;
+  }
+
+  std::vector<float> deltas;
+  std::function<void()> onLogic;
+  TScreen* escTo = nullptr;
+  int escLength = 0;
+  int specificKeys = 0;
+
+ private:
+  bool fadeIn_;
+};
+
+// Counts display switches instead of opening a real window.
+class TestGame : public TQuillmereGame {
+ public:
+  int ToggleFullScreen() override {
+    ++fullScreenToggles;
+    return 0;
+  }
+  int fullScreenToggles = 0;
+};
+
+class LoopTest : public CoreFixture {
+ protected:
+  void SetUp() override {
+    CoreFixture::SetUp();
+    clock.Set(10000);
+    Game = std::make_unique<TestGame>();
+    Game->FixedRateLogic.JitterCorrection = 0;
+    Game->FixedRateLogic.Create();
+    StartTime = clock.Now();
+    a.Start();
+    Game->FixedRateLogic.Init();
+    gLog.clear();
+  }
+  TestGame& game() { return static_cast<TestGame&>(*Game); }
+  // One pass of the frame loop `ms` after the previous one.
+  int Pass(int ms) {
+    clock.Advance(ms);
+    return Game->MainLogicLoop();
+  }
+  // Exactly one whole logic tick.
+  int Tick() {
+    clock.Advance(5);
+    return Game->MainLogicLoop();
+  }
+  static void Post(int id, int data = 0, int x = 0, int y = 0) {
+    plat::TEvent ev;
+    ev.id = id;
+    ev.data = data;
+    ev.x = x;
+    ev.y = y;
+    plat::PostEvent(ev);
+  }
+  static void Press(int key) {
+    Post(plat::EVENT_KEYDOWN, key);
+    Post(plat::EVENT_KEYUP, key);
+  }
+  int Count(const std::string& entry) { return static_cast<int>(std::count(gLog.begin(), gLog.end(), entry)); }
+
+  plat::TManualClock clock;
+  RecordingScreen a{"A"}, b{"B", true};
+};
+
+TEST_F(LoopTest, APassRunsItsWholeTicksAndOneShortTick) {
+  Pass(3);
+  ASSERT_EQ(a.deltas.size(), 1u);
+  EXPECT_NEAR(a.deltas[0], 0.6f, 1e-5);
+  a.deltas.clear();
+  Pass(100);
+  EXPECT_EQ(a.deltas, std::vector<float>(10, 1.0f));
+  a.deltas.clear();
+  Pass(7);
+  ASSERT_EQ(a.deltas.size(), 2u);
+  EXPECT_FLOAT_EQ(a.deltas[0], 1.0f);
+  EXPECT_NEAR(a.deltas[1], 0.4f, 1e-5);
+  a.deltas.clear();
+  Pass(0);
+  EXPECT_TRUE(a.deltas.empty());
+}
+
+TEST_F(LoopTest, InputOfATickIsDrainedBeforeTheScreenLogicAndTheClickTracker) {
+  int seenHit = -1, seenMBL = -1;
+  a.onLogic = [&] {
+    seenHit = KeyHit(81);  // Q without Command stays with the screen
+    seenMBL = qmouse.LeftClick();
+  };
+  Press(81);
+  Post(plat::EVENT_MOUSEDOWN, 1);
+  Tick();
+  EXPECT_EQ(seenHit, 1);
+  EXPECT_EQ(seenMBL, 1);
+  EXPECT_EQ(Game->TerminatedEvent, 0);
+  EXPECT_EQ(a.specificKeys, 1);
+}
+
+TEST_F(LoopTest, CommandQAsksToQuitAndTheExitFadeEndsTheLoop) {
+  Post(plat::EVENT_KEYDOWN, 91);
+  Press(81);
+  Tick();
+  EXPECT_EQ(Game->TerminatedEvent, 1);
+  Tick();  // the quit request starts the fade-out to the exit screen
+  EXPECT_TRUE(Game->Fading());
+  EXPECT_EQ(Game->DestinationTScreen, Game->ExitScreen.get());
+  int result = 1;
+  for (int i = 0; i < 200 && result != -1; ++i) result = Tick();
+  EXPECT_EQ(result, -1);
+  EXPECT_EQ(Game->LastTScreen, &a);
+}
+
+TEST_F(LoopTest, AScreenChangeKillsRemembersAndStartsInThisOrder) {
+  a.onLogic = [&] {
+    if (Game->DestinationTScreen) return;
+    Game->DestinationTScreen = &b;
+    Game->GameFade.Init(FADE_SPEED, 1, nullptr, 0, 0, nullptr);
+  };
+  Tick();
+  gLog.clear();
+  for (int i = 0; i < 99; ++i) Tick();  // the old screen is frozen while it fades out
+  EXPECT_EQ(Count("A.Logic"), 0);
+  Tick();  // the fade-out completes: change and the new screen's first logic, same tick
+  EXPECT_EQ(gLog, (std::vector<std::string>{"A.Kill", "B.PreStart last=A", "B.Logic"}));
+  EXPECT_EQ(Game->CurrentTScreen, &b);
+  gLog.clear();
+  for (int i = 0; i < 99; ++i) Tick();  // B's fade-in holds its logic
+  EXPECT_EQ(Count("B.Logic"), 0);
+  Tick();
+  Tick();
+  EXPECT_GE(Count("B.Logic"), 1);
+}
+
+TEST_F(LoopTest, AKeyDuringAFadeOutCompletesItAndTheChangeFollowsInTheSameTick) {
+  Game->DestinationTScreen = &b;
+  Game->GameFade.Init(FADE_SPEED, 1, nullptr, 0, 0, nullptr);
+  Tick();
+  Press(65);
+  Tick();
+  EXPECT_EQ(gLog.at(0), "A.Kill");
+  EXPECT_EQ(Game->CurrentTScreen, &b);
+}
+
+TEST_F(LoopTest, AChangeWithoutDestinationIsFatalAndNamesTheScreen) {
+  Game->GameFade.Init(FADE_SPEED, 1, nullptr, 0, 0, nullptr);
+  Game->GameFade.Finish();
+  try {
+    Tick();
+    FAIL() << "no error";
+  } catch (const TRunTimeError& e) {
+    EXPECT_STREQ(e.what(), "Screen 'A' does not have a destination screen set!");
+  }
+}
+
+TEST_F(LoopTest, TheExitScreenEndsTheLoopOnTheNextTick) {
+  Game->Fade = 0;
+  a.onLogic = [&] {
+    Game->DestinationTScreen = Game->ExitScreen.get();
+    Game->GameFade.Init(FADE_SPEED, 1, nullptr, 0, 0, nullptr);
+  };
+  EXPECT_EQ(Tick(), 1);  // with fades off the change follows in the same tick
+  EXPECT_EQ(Game->CurrentTScreen, Game->ExitScreen.get());
+  EXPECT_EQ(Game->InstantExit, 1);
+  EXPECT_EQ(Count("A.Kill"), 1);
+  EXPECT_EQ(Tick(), -1);
+}
+
+TEST_F(LoopTest, EscFinishesAFadeElseUnpausesElseIsLeftToTheScreenElseFadesOut) {
+  // A running fade-in is finished and marked aborted.
+  Game->GameFade.Init(FADE_SPEED, 0, nullptr, 0, 0, nullptr);
+  Press(27);
+  Tick();
+  EXPECT_FALSE(Game->Fading());
+  EXPECT_EQ(Game->GameFade.FadeInAborted, 1);
+
+  // Paused: Esc only resumes.
+  Press(80);
+  Tick();
+  ASSERT_EQ(Game->Paused, 1);
+  Press(27);
+  Tick();
+  EXPECT_EQ(Game->Paused, 0);
+  EXPECT_FALSE(Game->Fading());
+
+  // Left to the screen: the hit is put back for it.
+  Game->IgnoreEscapeKey = 1;
+  int seen = 0;
+  a.onLogic = [&] { seen = KeyHit(27); };
+  Press(27);
+  Tick();
+  EXPECT_EQ(seen, 1);
+  EXPECT_FALSE(Game->Fading());
+  a.onLogic = nullptr;
+
+  // Otherwise the screen names its destination and its fade length.
+  Game->IgnoreEscapeKey = 0;
+  a.escTo = &b;
+  a.escLength = 1500;
+  Press(27);
+  Tick();
+  EXPECT_EQ(Count("A.SetEscDestination"), 1);
+  EXPECT_TRUE(Game->Fading());
+  EXPECT_EQ(Game->GameFade.Length, 300);
+  EXPECT_EQ(Game->DestinationTScreen, &b);
+}
+
+TEST_F(LoopTest, PauseAndSuspendStopTheLogicOnlyAfterTheFirstFiveSeconds) {
+  Press(80);
+  Tick();
+  EXPECT_EQ(Game->Paused, 1);
+  gLog.clear();
+  Tick();
+  EXPECT_EQ(Count("A.Logic"), 1);  // still within 5000 ms of start-up
+  clock.Set(StartTime + 5001);
+  Game->FixedRateLogic.Init();
+  gLog.clear();
+  EXPECT_EQ(Tick(), 1);
+  EXPECT_EQ(Count("A.Logic"), 0);
+  const int keysBefore = a.specificKeys;
+  Post(plat::EVENT_MOUSEDOWN, 1);  // a click resumes and is used up
+  Tick();
+  EXPECT_EQ(a.specificKeys, keysBefore + 1);  // called again once resumed
+  EXPECT_EQ(Game->Paused, 0);
+  EXPECT_EQ(Game->Mouse.h1, 0);
+
+  Post(plat::EVENT_APPSUSPEND);
+  gLog.clear();
+  Tick();
+  EXPECT_EQ(Game->Suspended, 1);
+  EXPECT_EQ(Count("A.Logic"), 0);
+  Post(plat::EVENT_APPRESUME);
+  Tick();
+  EXPECT_EQ(Game->Suspended, 0);
+  EXPECT_GE(Count("A.Logic"), 1);
+}
+
+TEST_F(LoopTest, AltEnterTogglesFullScreenOncePerHold) {
+  Post(plat::EVENT_KEYDOWN, 164);
+  Post(plat::EVENT_KEYDOWN, 13);
+  Tick();
+  for (int i = 0; i < 5; ++i) {
+    Post(plat::EVENT_KEYREPEAT, 13);
+    Tick();
+  }
+  EXPECT_EQ(game().fullScreenToggles, 1);
+  Post(plat::EVENT_KEYUP, 13);
+  Post(plat::EVENT_KEYDOWN, 165);
+  Post(plat::EVENT_KEYDOWN, 13);
+  Tick();
+  EXPECT_EQ(game().fullScreenToggles, 2);
+}
+
+TEST_F(LoopTest, FrameworkKeysAreOffInThisGame) {
+  Game->IgnoreFrameworkKeys = 1;
+  Game->IgnoreDebugKey = 1;
+  for (int key : {70, 77, 83, 86, 68}) Press(key);
+  Tick();
+  EXPECT_EQ(Game->Music, 1);
+  EXPECT_EQ(Game->Sound, 1);
+  EXPECT_EQ(Game->Debug, 0);
+  EXPECT_EQ(game().fullScreenToggles, 0);
+}
+
+}  // namespace

@@ -1,0 +1,209 @@
+// The settings file, the per-user folders and the crash recovery markers.
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "common/errors.h"
+#include "core/game.h"
+#include "platform/sound/sound.h"
+#include "tests/core/core_fixture.h"
+
+namespace {
+
+const char* const kKeys[] = {"VERSION NO", "FULL SCREEN", "SOUND", "MUSIC", "SPEECH", "SOUND VOLUME",
+                             "MUSIC VOLUME", "SPEECH VOLUME", "FADE", "PARTICLES", "PORTAL SPLASH",
+                             "PORTAL SPLASH2", "INTRO", "VSYNC", "DRIVER", "SOUND DRIVER",
+                             "FULL SCREEN PROCESS PRIORITY", "FULL SCREEN THREAD PRIORITY",
+                             "WINDOWED PROCESS PRIORITY", "WINDOWED THREAD PRIORITY", "PROFILE NAME",
+                             "REGION", "SUB-REGION"};
+
+std::vector<std::string> CrLfLines(const std::string& text) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find("\r\n", start);
+    if (end == std::string::npos) {
+      lines.push_back("<no CR LF>" + text.substr(start));
+      break;
+    }
+    lines.push_back(text.substr(start, end - start));
+    start = end + 2;
+  }
+  return lines;
+}
+
+std::string ValueOf(const std::vector<std::string>& lines, const std::string& key) {
+  for (const auto& l : lines)
+    if (l.rfind(key + "=", 0) == 0) return l.substr(key.size() + 1);
+  return "<missing>";
+}
+
+class SettingsTest : public CoreFixture {};
+
+TEST_F(SettingsTest, FirstStartCreatesTheFoldersAndAllTwentyThreeKeys) {
+  StartGame();
+  EXPECT_EQ(Game->SubPath, user_);
+  EXPECT_EQ(Game->ProfilePath, user_ + "profiles/");
+  EXPECT_TRUE(std::filesystem::is_directory(user_ + "profiles"));
+  EXPECT_EQ(Game->DataPrefix, data_);
+  EXPECT_EQ(Game->ImagePath, data_ + "data/graphics/");
+  EXPECT_EQ(Game->LevelsPath, data_ + "data/levels/");
+
+  const auto lines = CrLfLines(ReadText(user_ + "Tarnwick.ini"));
+  ASSERT_EQ(lines.size(), std::size(kKeys));
+  for (size_t i = 0; i < lines.size(); ++i)
+    EXPECT_EQ(lines[i].substr(0, lines[i].find('=')), kKeys[i]) << "line " << i;
+  EXPECT_EQ(lines[0], "VERSION NO=0.1");
+  const std::string driver = ValueOf(lines, "SOUND DRIVER");
+  EXPECT_TRUE(driver == "OpenAL" || driver == "None") << driver;
+  EXPECT_EQ(Game->SoundDriver, driver);
+  EXPECT_EQ(DebugInt, 9);
+
+  // Nothing the game makes is writable by other users.
+  for (const std::string& p : std::vector<std::string>{user_, user_ + "profiles", user_ + "Tarnwick.ini", home_ + "/Quillmere Games"}) {
+    struct stat st {};
+    ASSERT_EQ(stat(p.c_str(), &st), 0) << p;
+    EXPECT_EQ(st.st_mode & S_IWOTH, 0u) << p;
+  }
+}
+
+TEST_F(SettingsTest, ShippedDefaultsAreTakenAsReadAndRewrittenInOrder) {
+  WriteText(data_ + "data/default.ini",
+            "version no=0.0\nmusic volume= 70x\r\nFULL SCREEN=abc\nSOUND VOLUME=150\nSPEECH VOLUME=-5\n"
+            "EXTRA=1\nSOUND DRIVER=FreeAudio\nPROFILE NAME=Anna Lee\nPARTICLES=$1F\nREGION=%101");
+  StartGame();
+  EXPECT_EQ(Game->VersionNumber, "0.0");
+  EXPECT_EQ(Game->MusicVolume, 70);
+  EXPECT_EQ(Game->FullScreen, 0);
+  EXPECT_EQ(Game->SoundVolume, 150);  // no range test on reading
+  EXPECT_EQ(Game->SpeechVolume, -5);
+  EXPECT_EQ(Game->Particles, 31);
+  EXPECT_EQ(Game->Region, 5);
+  EXPECT_EQ(Game->ProfileName, "Anna Lee");
+
+  const auto lines = CrLfLines(ReadText(user_ + "Tarnwick.ini"));
+  ASSERT_EQ(lines.size(), std::size(kKeys));
+  EXPECT_EQ(lines[0], "VERSION NO=0.1");
+  EXPECT_EQ(ValueOf(lines, "MUSIC VOLUME"), "70");
+  EXPECT_EQ(ValueOf(lines, "EXTRA"), "<missing>");
+  EXPECT_NE(ValueOf(lines, "SOUND DRIVER"), "FreeAudio");
+  EXPECT_EQ(ValueOf(lines, "PROFILE NAME"), "Anna Lee");
+}
+
+TEST_F(SettingsTest, AProfileNameThatIsNoSafeFileNameCountsAsEmpty) {
+  for (const std::string& bad : std::vector<std::string>{"../x", "a/b", "a\\b", ".hidden", " bob", "bob ", "a\x01z"}) {
+    std::filesystem::remove_all(home_ + "/Quillmere Games");
+    WriteText(user_ + "Tarnwick.ini", "PROFILE NAME=" + bad + "\r\n");
+    StartGame();
+    EXPECT_EQ(Game->ProfileName, "") << bad;
+    EXPECT_EQ(Game->ProfilePath, user_ + "profiles/");
+  }
+}
+
+// Remembers the last volume the game gave it.
+class VolumeChannel : public TChannel {
+ public:
+  void SetVolume(float volume) override { last = volume; }
+  float last = -1;
+};
+
+TEST_F(SettingsTest, AVolumeReadOutOfRangeReachesTheOutputHeldToOne) {
+  WriteText(user_ + "Tarnwick.ini", "MUSIC VOLUME=150\r\nSPEECH VOLUME=-20\r\n");
+  StartGame();
+  EXPECT_EQ(Game->MusicVolume, 150);
+  auto music = std::make_shared<VolumeChannel>();
+  auto speech = std::make_shared<VolumeChannel>();
+  Game->SpeechChannel = speech;
+  Game->GameFade.Init(FADE_SPEED, 0, music, 0, 0, nullptr);
+  Game->GameFade.Finish();
+  EXPECT_FLOAT_EQ(music->last, 1.0f);
+  EXPECT_FLOAT_EQ(speech->last, 0.0f);
+}
+
+TEST_F(SettingsTest, IniUpdateSavesAndMarksTheChange) {
+  StartGame();
+  Game->MusicSetVolume(150, 0);  // set operations clamp, and save only when asked
+  EXPECT_EQ(Game->MusicVolume, 100);
+  EXPECT_FALSE(Exists(user_ + "inichanged.dat"));
+  Game->MusicChangeVolume(-30);
+  EXPECT_TRUE(Exists(user_ + "inichanged.dat"));
+  EXPECT_EQ(ValueOf(CrLfLines(ReadText(user_ + "Tarnwick.ini")), "MUSIC VOLUME"), "70");
+}
+
+// The recovery at start, one row per way the previous run can have ended.
+struct MarkerCase {
+  const char* what;
+  bool goodExit, iniChanged;
+  enum { Present, ReadOnly, Missing } defaults;
+  bool restored, alert;
+};
+
+void PrintTo(const MarkerCase& c, std::ostream* os) { *os << c.what; }
+
+class MarkerTest : public CoreFixture, public ::testing::WithParamInterface<MarkerCase> {};
+
+TEST_P(MarkerTest, StartRecoversOrKeepsTheSettings) {
+  const MarkerCase c = GetParam();
+  const std::string settings = user_ + "Tarnwick.ini";
+  WriteText(settings, "MUSIC VOLUME=10\r\nPROFILE NAME=Bob\r\n");
+  if (c.goodExit) WriteText(user_ + "goodexit.dat", "");
+  if (c.iniChanged) WriteText(user_ + "inichanged.dat", "");
+  const std::string defaults = data_ + "data/default.ini";
+  if (c.defaults != MarkerCase::Missing)
+    WriteText(defaults, "MUSIC VOLUME=77\nPROFILE NAME=Default\nSOUND=0\n");
+  if (c.defaults == MarkerCase::ReadOnly) {
+    std::filesystem::permissions(defaults, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                               std::filesystem::perms::others_read);
+    std::filesystem::permissions(data_ + "data", std::filesystem::perms::owner_read |
+                                                     std::filesystem::perms::owner_exec);
+  }
+
+  MakeGame();
+  Game->CheckGoodExit();
+  EXPECT_FALSE(Exists(user_ + "goodexit.dat"));
+  EXPECT_FALSE(Exists(user_ + "inichanged.dat"));
+  EXPECT_EQ(alerts_.size(), c.alert ? 1u : 0u);
+  if (c.alert) {
+    EXPECT_EQ(alerts_.at(0), "Default ini file restored!");
+  }
+
+  if (c.restored) {
+    EXPECT_EQ(ReadText(settings), "MUSIC VOLUME=77\r\nPROFILE NAME=Bob\r\nSOUND=0\r\n");
+  } else if (c.defaults == MarkerCase::Missing && c.iniChanged && !c.goodExit) {
+    EXPECT_FALSE(Exists(settings));
+  } else {
+    EXPECT_EQ(ReadText(settings), "MUSIC VOLUME=10\r\nPROFILE NAME=Bob\r\n");
+  }
+
+  Game->Init(0, 0);
+  const bool lostFile = c.defaults == MarkerCase::Missing && c.iniChanged && !c.goodExit;
+  EXPECT_EQ(Game->MusicVolume, c.restored ? 77 : (lostFile ? 100 : 10));
+  EXPECT_EQ(Game->ProfileName, lostFile ? "" : "Bob");
+  std::filesystem::permissions(data_ + "data", std::filesystem::perms::owner_all);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Markers, MarkerTest,
+    ::testing::Values(MarkerCase{"GoodExitAndChange", true, true, MarkerCase::Present, false, false},
+                      MarkerCase{"GoodExitOnly", true, false, MarkerCase::Present, false, false},
+                      MarkerCase{"ChangeWithoutGoodExit", false, true, MarkerCase::Present, true, true},
+                      MarkerCase{"Neither", false, false, MarkerCase::Present, false, false},
+                      MarkerCase{"ReadOnlyDefaults", false, true, MarkerCase::ReadOnly, true, true},
+                      MarkerCase{"MissingDefaults", false, true, MarkerCase::Missing, false, true}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(SettingsTest, ProfileFolderQueriesLookAtPlayerFilesOnly) {
+  StartGame();
+  const std::string p = Game->ProfilePath;
+  for (const char* f : {"klondike.hsdat", "anna.DAT", ".dat"}) WriteText(p + f, "x");
+  EXPECT_EQ(Game->ProfileFolderInUse(), 0);
+  WriteText(p + "anna.dat", "x");
+  EXPECT_EQ(Game->ProfileFolderInUse(), 1);
+  Game->DeleteAllProfiles();
+  EXPECT_FALSE(Exists(p + "anna.dat"));
+  EXPECT_FALSE(Exists(p + ".dat"));
+  EXPECT_TRUE(Exists(p + "anna.DAT"));
+  EXPECT_TRUE(Exists(p + "klondike.hsdat"));
+}
+
+}  // namespace
