@@ -1,0 +1,457 @@
+#include "platform/gfx/renderer.h"
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "platform/gfx/atlas.h"
+#include "platform/gfx/draw.h"
+#include "platform/gfx/image.h"
+#include "platform/gfx/state.h"
+#include "platform/window/display.h"
+
+namespace plat {
+namespace detail {
+namespace {
+
+struct TVertex {
+  float X, Y, U, V;
+  uint8_t R, G, B, A;
+};
+
+struct TClip {
+  int X, Y, W, H;
+  bool operator==(const TClip&) const = default;
+};
+
+struct TRenderer {
+  void* Context = nullptr;  // the GL context our objects belong to
+  uint32_t Epoch = 0;
+  GLuint Program = 0, Vbo = 0, Vao = 0;
+  GLint ScaleLoc = -1, ModeLoc = -1;
+  bool Broken = false;  // shaders would not build: draw nothing rather than crash
+  bool Verify = true;   // check once that our objects still exist (a new context may reuse the old address)
+
+  std::vector<TVertex> Vertices;
+  // State of the pending batch.
+  int BatchPage = -1;  // -1: no texture needed yet
+  int BatchBlend = SOLIDBLEND;
+  TClip BatchClip{0, 0, 800, 600};
+  // State last sent to GL.
+  GLuint BoundTexture = 0;
+  int GLBlend = -1;
+  TClip GLClip{-1, -1, -1, -1};
+
+  TDrawStats Stats;
+};
+
+// Never destroyed: images dropped while the program exits still call in.
+TRenderer& R() {
+  static auto* r = new TRenderer();
+  return *r;
+}
+
+const char* kVertexBody = R"(
+in vec2 aPos;
+in vec2 aUV;
+in vec4 aColor;
+uniform vec2 uScale;
+out vec2 vUV;
+out vec4 vColor;
+void main() {
+  gl_Position = vec4(aPos.x * uScale.x - 1.0, 1.0 - aPos.y * uScale.y, 0.0, 1.0);
+  vUV = aUV;
+  vColor = aColor;
+}
+)";
+
+// Solid drops the transparent pixels of masked images; multiply fades towards
+// white with alpha so that a half-transparent shade darkens half as much.
+const char* kFragmentBody = R"(
+in vec2 vUV;
+in vec4 vColor;
+uniform sampler2D uTex;
+uniform int uMode;
+out vec4 oColor;
+void main() {
+  vec4 t = vUV.x < -0.5 ? vec4(1.0) : texture(uTex, vUV);
+  vec4 c = t * vColor;
+  if (uMode == 2) {
+    if (c.a < 0.5) discard;
+    oColor = vec4(c.rgb, 1.0);
+  } else if (uMode == 5) {
+    oColor = vec4(mix(vec3(1.0), c.rgb, c.a), 1.0);
+  } else {
+    oColor = c;
+  }
+}
+)";
+
+GLuint Compile(GLenum kind, const char* version, const char* body) {
+  GLuint s = glCreateShader(kind);
+  const char* parts[2] = {version, body};
+  glShaderSource(s, 2, parts, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+bool BuildProgram(TRenderer& r) {
+  for (const char* version : {"#version 130\n", "#version 150\n"}) {
+    GLuint vs = Compile(GL_VERTEX_SHADER, version, kVertexBody);
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, version, kFragmentBody);
+    if (!vs || !fs) {
+      if (vs) glDeleteShader(vs);
+      if (fs) glDeleteShader(fs);
+      continue;
+    }
+    GLuint p = glCreateProgram();
+    glAttachShader(p, vs);
+    glAttachShader(p, fs);
+    glBindAttribLocation(p, 0, "aPos");
+    glBindAttribLocation(p, 1, "aUV");
+    glBindAttribLocation(p, 2, "aColor");
+    glBindFragDataLocation(p, 0, "oColor");
+    glLinkProgram(p);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+      glDeleteProgram(p);
+      continue;
+    }
+    r.Program = p;
+    r.ScaleLoc = glGetUniformLocation(p, "uScale");
+    r.ModeLoc = glGetUniformLocation(p, "uMode");
+    return true;
+  }
+  std::fprintf(stderr, "Drawing layer: the OpenGL shaders could not be built\n");
+  return false;
+}
+
+// Makes sure our GL objects belong to the current context. A new context
+// (the display was reopened) makes every texture upload again.
+bool EnsureContext() {
+  TRenderer& r = R();
+  void* ctx = SDL_GL_GetCurrentContext();
+  if (!ctx) return false;
+  if (r.Verify && ctx == r.Context && r.Program && !glIsProgram(r.Program)) r.Context = nullptr;
+  r.Verify = false;
+  if (ctx != r.Context) {
+    r.Context = ctx;
+    ++r.Epoch;
+    // Space given back (an image dropped mid-frame) may be reused at once:
+    // quads already batched from that page go out first.
+    SetAtlasReleaseHook([](int page) {
+      if (R().BatchPage == page) RenderFlush();
+    });
+    r.Program = r.Vbo = r.Vao = 0;
+    r.BoundTexture = 0;
+    r.GLBlend = -1;
+    r.GLClip = {-1, -1, -1, -1};
+    r.Broken = false;
+    for (auto& page : AtlasPages()) page.Texture = 0;
+    AtlasDeadTextures().clear();  // they died with the old context
+    if (!BuildProgram(r)) {
+      r.Broken = true;
+      return false;
+    }
+    glGenBuffers(1, &r.Vbo);
+    glGenVertexArrays(1, &r.Vao);
+    glBindVertexArray(r.Vao);
+    glBindBuffer(GL_ARRAY_BUFFER, r.Vbo);
+    glEnableVertexAttribArray(0);
+    glEnableVertexAttribArray(1);
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(TVertex), reinterpret_cast<void*>(0));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(TVertex), reinterpret_cast<void*>(8));
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(TVertex), reinterpret_cast<void*>(16));
+  }
+  if (r.Broken) return false;
+  for (auto& [tex, epoch] : AtlasDeadTextures()) {
+    if (epoch == r.Epoch) {
+      if (r.BoundTexture == tex) r.BoundTexture = 0;
+      glDeleteTextures(1, &tex);
+    }
+  }
+  AtlasDeadTextures().clear();
+  return true;
+}
+
+int CanvasW() { return GraphicsWidth() > 0 ? GraphicsWidth() : 800; }
+int CanvasH() { return GraphicsHeight() > 0 ? GraphicsHeight() : 600; }
+
+void ApplyViewportAndClip(const TClip& clip) {
+  TRenderer& r = R();
+  const TLetterbox& lb = CurrentLetterbox();
+  glViewport(lb.ViewX, lb.WindowH - lb.ViewY - lb.ViewH, lb.ViewW, lb.ViewH);
+  if (clip == r.GLClip) return;
+  r.GLClip = clip;
+  double sx = static_cast<double>(lb.ViewW) / CanvasW(), sy = static_cast<double>(lb.ViewH) / CanvasH();
+  int x0 = lb.ViewX + static_cast<int>(clip.X * sx + 0.5);
+  int x1 = lb.ViewX + static_cast<int>((clip.X + clip.W) * sx + 0.5);
+  int top = lb.ViewY + static_cast<int>(clip.Y * sy + 0.5);
+  int bottom = lb.ViewY + static_cast<int>((clip.Y + clip.H) * sy + 0.5);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(x0, lb.WindowH - bottom, std::max(x1 - x0, 0), std::max(bottom - top, 0));
+}
+
+void ApplyBlend(int mode) {
+  TRenderer& r = R();
+  if (mode == r.GLBlend) return;
+  r.GLBlend = mode;
+  ++r.Stats.BlendChanges;
+  switch (mode) {
+    case ALPHABLEND:
+      glEnable(GL_BLEND);
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      break;
+    case LIGHTBLEND:
+      glEnable(GL_BLEND);
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+      break;
+    case SHADEBLEND:
+      glEnable(GL_BLEND);
+      glBlendFuncSeparate(GL_DST_COLOR, GL_ZERO, GL_ZERO, GL_ONE);
+      break;
+    default:
+      glDisable(GL_BLEND);
+      break;
+  }
+  glUseProgram(r.Program);
+  glUniform1i(r.ModeLoc, mode);
+}
+
+TClip CurrentClip() {
+  const TState& s = State();
+  return {s.ViewX, s.ViewY, s.ViewW, s.ViewH};
+}
+
+GLuint PageTexture(int page) {
+  TAtlasPage& p = AtlasPages()[page];
+  TRenderer& r = R();
+  if (p.Texture && p.Epoch == r.Epoch) return p.Texture;
+  GLuint tex = 0;
+  glGenTextures(1, &tex);
+  glBindTexture(GL_TEXTURE_2D, tex);
+  r.BoundTexture = tex;
+  ++r.Stats.TextureBinds;
+  GLint filter = p.Filtered ? GL_LINEAR : GL_NEAREST;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  std::vector<uint8_t> zero(static_cast<size_t>(p.Width) * p.Height * 4, 0);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, p.Width, p.Height, 0, GL_RGBA, GL_UNSIGNED_BYTE, zero.data());
+  p.Texture = tex;
+  p.Epoch = r.Epoch;
+  return tex;
+}
+
+void BindTexture(GLuint tex) {
+  TRenderer& r = R();
+  if (r.BoundTexture == tex) return;
+  glBindTexture(GL_TEXTURE_2D, tex);
+  r.BoundTexture = tex;
+  ++r.Stats.TextureBinds;
+}
+
+// Puts the frame into its atlas page (again when it changed); returns the page.
+int Upload(const TImage& image, int frame) {
+  TRenderer& r = R();
+  TTexRef& ref = image.TexRef(frame);
+  if (ref.Page < 0) {
+    ref.Page = AtlasAllocate(image.Width(), image.Height(), (image.Flags() & (FILTEREDIMAGE | MIPMAPPEDIMAGE)) != 0,
+                             ref.X, ref.Y);
+    ref.Version = 0;
+  }
+  TAtlasPage& page = AtlasPages()[ref.Page];
+  bool fresh = !(page.Texture && page.Epoch == r.Epoch);
+  uint32_t version = image.FrameVersion(frame);
+  if (!fresh && ref.Version == version && ref.Epoch == r.Epoch) return ref.Page;
+  // Quads already batched from this page must see the pixels they were
+  // batched with (a changed frame, or a dropped image's space reused).
+  bool changed = ref.Version != 0 && ref.Epoch == r.Epoch;
+  if (!fresh && r.BatchPage == ref.Page && changed) RenderFlush();
+  GLuint tex = PageTexture(ref.Page);
+  BindTexture(tex);
+  const TPixmap& px = image.Frame(frame);
+  int g = page.Solo ? 0 : kAtlasGutter;
+  int w = px.Width() + 2 * g, h = px.Height() + 2 * g;
+  std::vector<uint8_t> buf(static_cast<size_t>(w) * h * 4, 0);
+  for (int y = 0; y < px.Height(); ++y)
+    std::copy_n(px.Row(y), static_cast<size_t>(px.Width()) * 4, buf.data() + (static_cast<size_t>(y + g) * w + g) * 4);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
+  glTexSubImage2D(GL_TEXTURE_2D, 0, ref.X - g, ref.Y - g, w, h, GL_RGBA, GL_UNSIGNED_BYTE, buf.data());
+  ref.Version = version;
+  ref.Epoch = r.Epoch;
+  ++r.Stats.Uploads;
+  return ref.Page;
+}
+
+// Starts a new batch when the quad needs other state than the pending one.
+void PrepareBatch(int page) {
+  TRenderer& r = R();
+  int blend = State().Blend;
+  TClip clip = CurrentClip();
+  bool pageClash = page >= 0 && r.BatchPage >= 0 && page != r.BatchPage;
+  if (!r.Vertices.empty() && (pageClash || blend != r.BatchBlend || !(clip == r.BatchClip))) RenderFlush();
+  if (r.Vertices.empty()) {
+    r.BatchPage = page;
+    r.BatchBlend = blend;
+    r.BatchClip = clip;
+  } else if (r.BatchPage < 0) {
+    r.BatchPage = page;
+  }
+}
+
+void VertexColour(TVertex& v) {
+  const TState& s = State();
+  v.R = static_cast<uint8_t>(s.R), v.G = static_cast<uint8_t>(s.G), v.B = static_cast<uint8_t>(s.B);
+  v.A = s.Blend == SOLIDBLEND ? 255 : static_cast<uint8_t>(s.Alpha * 255.0f + 0.5f);
+}
+
+}  // namespace
+
+void RenderQuad(const TImage* image, int frame, const float x[4], const float y[4], const float u[4],
+                const float v[4]) {
+  if (!EnsureContext()) return;
+  TRenderer& r = R();
+  int page = -1;
+  float pu = 0, pv = 0, su = 1, sv = 1;
+  if (image) {
+    page = Upload(*image, frame);
+    const TTexRef& ref = image->TexRef(frame);
+    const TAtlasPage& p = AtlasPages()[page];
+    pu = static_cast<float>(ref.X), pv = static_cast<float>(ref.Y);
+    su = 1.0f / p.Width, sv = 1.0f / p.Height;
+  }
+  PrepareBatch(page);
+  TVertex q[4];
+  for (int k = 0; k < 4; ++k) {
+    q[k].X = x[k], q[k].Y = y[k];
+    if (image) {
+      q[k].U = (pu + u[k]) * su, q[k].V = (pv + v[k]) * sv;
+    } else {
+      q[k].U = -1, q[k].V = -1;
+    }
+    VertexColour(q[k]);
+  }
+  r.Vertices.insert(r.Vertices.end(), {q[0], q[1], q[2], q[0], q[2], q[3]});
+  ++r.Stats.Quads;
+}
+
+void RenderTriangle(const float x[3], const float y[3]) {
+  if (!EnsureContext()) return;
+  TRenderer& r = R();
+  PrepareBatch(-1);
+  for (int k = 0; k < 3; ++k) {
+    TVertex t{x[k], y[k], -1, -1, 0, 0, 0, 0};
+    VertexColour(t);
+    r.Vertices.push_back(t);
+  }
+}
+
+void RenderFlush() {
+  TRenderer& r = R();
+  if (r.Vertices.empty()) return;
+  if (!EnsureContext()) {
+    r.Vertices.clear();
+    return;
+  }
+  glUseProgram(r.Program);
+  glBindVertexArray(r.Vao);
+  glUniform2f(r.ScaleLoc, 2.0f / CanvasW(), 2.0f / CanvasH());
+  ApplyViewportAndClip(r.BatchClip);
+  ApplyBlend(r.BatchBlend);
+  if (r.BatchPage >= 0) BindTexture(PageTexture(r.BatchPage));
+  glBindBuffer(GL_ARRAY_BUFFER, r.Vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(r.Vertices.size() * sizeof(TVertex)), r.Vertices.data(),
+               GL_STREAM_DRAW);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(r.Vertices.size()));
+  ++r.Stats.DrawCalls;
+  r.Vertices.clear();
+  r.BatchPage = -1;
+}
+
+void RenderVerifyContext() { R().Verify = true; }
+
+void RenderPrecache(const TImage& image) {
+  if (!EnsureContext()) return;
+  for (int f = 0; f < image.Frames(); ++f) Upload(image, f);
+}
+
+void RenderClear() {
+  RenderFlush();
+  R().Verify = true;
+  if (!EnsureContext()) return;
+  const TState& s = State();
+  const TLetterbox& lb = CurrentLetterbox();
+  bool wholeCanvas = s.ViewX <= 0 && s.ViewY <= 0 && s.ViewX + s.ViewW >= CanvasW() && s.ViewY + s.ViewH >= CanvasH();
+  if (wholeCanvas && (lb.ViewW != lb.WindowW || lb.ViewH != lb.WindowH)) ClearWindow(0, 0, 0);  // the bars
+  ApplyViewportAndClip(CurrentClip());
+  glClearColor(s.ClsR / 255.0f, s.ClsG / 255.0f, s.ClsB / 255.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+}
+
+std::unique_ptr<TPixmap> RenderGrab(int x, int y, int width, int height) {
+  auto out = std::make_unique<TPixmap>(std::max(width, 1), std::max(height, 1), PF_RGBA8888);
+  RenderFlush();
+  if (width <= 0 || height <= 0 || !EnsureContext()) return out;
+  const TLetterbox& lb = CurrentLetterbox();
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+  glReadBuffer(GL_BACK);
+  int cw = CanvasW(), ch = CanvasH();
+  int x0 = std::max(x, 0), y0 = std::max(y, 0);
+  int x1 = std::min(x + width, cw), y1 = std::min(y + height, ch);
+  if (x1 <= x0 || y1 <= y0) return out;
+  if (lb.ViewW == cw && lb.ViewH == ch) {
+    // One canvas pixel per window pixel: read just the rectangle.
+    int w = x1 - x0, h = y1 - y0;
+    std::vector<uint8_t> buf(static_cast<size_t>(w) * h * 4);
+    glReadPixels(lb.ViewX + x0, lb.WindowH - lb.ViewY - y1, w, h, GL_RGBA, GL_UNSIGNED_BYTE, buf.data());
+    for (int j = 0; j < h; ++j) {
+      const uint8_t* src = buf.data() + static_cast<size_t>(h - 1 - j) * w * 4;
+      uint8_t* dst = out->Row(y0 - y + j) + (x0 - x) * 4;
+      for (int i = 0; i < w; ++i) {
+        std::copy_n(src + i * 4, 3, dst + i * 4);
+        dst[i * 4 + 3] = 255;
+      }
+    }
+    return out;
+  }
+  // A scaled canvas: read its whole window area and pick the nearest pixels.
+  std::vector<uint8_t> win(static_cast<size_t>(lb.ViewW) * lb.ViewH * 4);
+  glReadPixels(lb.ViewX, lb.WindowH - lb.ViewY - lb.ViewH, lb.ViewW, lb.ViewH, GL_RGBA, GL_UNSIGNED_BYTE, win.data());
+  double sx = static_cast<double>(lb.ViewW) / cw, sy = static_cast<double>(lb.ViewH) / ch;
+  for (int cy = y0; cy < y1; ++cy) {
+    int wy = std::min(static_cast<int>((cy + 0.5) * sy), lb.ViewH - 1);
+    const uint8_t* row = win.data() + static_cast<size_t>(lb.ViewH - 1 - wy) * lb.ViewW * 4;
+    uint8_t* dst = out->Row(cy - y);
+    for (int cx = x0; cx < x1; ++cx) {
+      int wx = std::min(static_cast<int>((cx + 0.5) * sx), lb.ViewW - 1);
+      std::copy_n(row + static_cast<size_t>(wx) * 4, 3, dst + (cx - x) * 4);
+      dst[(cx - x) * 4 + 3] = 255;
+    }
+  }
+  return out;
+}
+
+}  // namespace detail
+
+TDrawStats GetDrawStats() { return detail::R().Stats; }
+void ResetDrawStats() { detail::R().Stats = TDrawStats{}; }
+
+}  // namespace plat

@@ -1,0 +1,27 @@
+#pragma once
+// Internal: the OpenGL back end. Collects triangles into one vertex array and
+// draws them with as few calls as the state allows: a draw call is issued only
+// when the texture page, the blend mode or the clip rectangle changes.
+#include <cstdint>
+#include <memory>
+
+class TImage;
+class TPixmap;
+
+namespace plat::detail {
+
+// One textured quad: corners in canvas pixels (clockwise from top left) and
+// the matching source corners in frame pixels. image == nullptr: plain colour.
+void RenderQuad(const TImage* image, int frame, const float x[4], const float y[4], const float u[4],
+                const float v[4]);
+// A plain-colour triangle.
+void RenderTriangle(const float x[3], const float y[3]);
+void RenderFlush();
+// Uploads every frame now (when a context is current).
+void RenderPrecache(const TImage& image);
+// The display may have been reopened: check the GL objects before the next use.
+void RenderVerifyContext();
+void RenderClear();
+std::unique_ptr<TPixmap> RenderGrab(int x, int y, int width, int height);
+
+}  // namespace plat::detail

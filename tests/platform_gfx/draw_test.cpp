@@ -1,0 +1,370 @@
+// The drawing layer on a real OpenGL context (Mesa under a private Xvfb):
+// pixels are read back from the canvas and compared with what the small
+// pictures made here must give.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "platform/gfx/draw.h"
+#include "platform/gfx/image.h"
+#include "platform/window/display.h"
+#include "tests/platform_gfx/fixtures.h"
+#include "tests/support/test_display.h"
+
+namespace {
+
+using plat::ARGB;
+
+struct TRgb {
+  int r, g, b;
+};
+
+TRgb At(int x, int y) {
+  uint32_t p = plat::GrabPixmap(x, y, 1, 1)->ReadPixel(0, 0);
+  return {static_cast<int>((p >> 16) & 255), static_cast<int>((p >> 8) & 255), static_cast<int>(p & 255)};
+}
+
+::testing::AssertionResult Near(TRgb got, TRgb want, int tolerance = 2) {
+  if (std::abs(got.r - want.r) <= tolerance && std::abs(got.g - want.g) <= tolerance &&
+      std::abs(got.b - want.b) <= tolerance)
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "got (" << got.r << ", " << got.g << ", " << got.b << ") want ("
+                                       << want.r << ", " << want.g << ", " << want.b << ")";
+}
+
+std::unique_ptr<TImage> Picture(const TPixmap& p, int flags = 0) {
+  auto img = plat::LoadImageFromPixmap(p, flags);
+  img->SetHandle(0, 0);
+  return img;
+}
+
+class GfxDrawTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (testsupport::EnsureDisplay().empty()) return;
+    open_ = plat::OpenGraphics(800, 600, 0, 60, "Tarnwick drawing test");
+  }
+  static void TearDownTestSuite() {
+    if (open_) plat::CloseGraphics();
+  }
+  void SetUp() override {
+    REQUIRE_DISPLAY();
+    ASSERT_TRUE(open_);
+    ASSERT_STREQ(SDL_GetCurrentVideoDriver(), "x11");
+    plat::ResetDrawState();
+    plat::AutoMidHandle(false);
+    plat::SetMaskColor(0, 0, 0);
+    plat::Cls();
+  }
+  void TearDown() override { plat::ResetDrawState(); }
+  static bool open_;
+};
+bool GfxDrawTest::open_ = false;
+
+TEST_F(GfxDrawTest, EachBlendModeMixesAsItShould) {
+  auto img = Picture(gfxtest::Solid(4, 4, ARGB(128, 200, 100, 50)));
+  const float a = 128.0f / 255;
+  struct Case {
+    int mode;
+    TRgb want;
+  } cases[] = {
+      {plat::SOLIDBLEND, {200, 100, 50}},
+      {plat::ALPHABLEND, {int(100 + 100 * a + .5f), 100, int(100 - 50 * a + .5f)}},
+      {plat::LIGHTBLEND, {int(100 + 200 * a + .5f), int(100 + 100 * a + .5f), int(100 + 50 * a + .5f)}},
+      {plat::SHADEBLEND,
+       {int(100 * (1 + a * (200 / 255.f - 1)) + .5f), int(100 * (1 + a * (100 / 255.f - 1)) + .5f),
+        int(100 * (1 + a * (50 / 255.f - 1)) + .5f)}},
+  };
+  plat::SetColor(100, 100, 100);
+  plat::DrawRect(0, 0, 200, 40);
+  plat::SetColor(255, 255, 255);
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    plat::SetBlend(cases[i].mode);
+    plat::DrawImage(*img, 10 + 20 * i, 10);
+  }
+  for (size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_TRUE(Near(At(11 + 20 * i, 11), cases[i].want)) << "blend " << cases[i].mode;
+  // Solid mode ignores the alpha and drops pixels under half opacity.
+  auto faint = Picture(gfxtest::Solid(4, 4, ARGB(100, 255, 255, 255)));
+  plat::SetBlend(plat::SOLIDBLEND);
+  plat::SetAlpha(0.2f);
+  plat::DrawImage(*img, 100, 10);
+  plat::DrawImage(*faint, 120, 10);
+  EXPECT_TRUE(Near(At(101, 11), {200, 100, 50}));
+  EXPECT_TRUE(Near(At(121, 11), {100, 100, 100}));
+}
+
+TEST_F(GfxDrawTest, AlphaAndColourTintTheImage) {
+  auto white = Picture(gfxtest::Solid(4, 4, 0xFFFFFFFF));
+  plat::SetBlend(plat::ALPHABLEND);
+  plat::SetColor(255, 0, 0);
+  plat::SetAlpha(0.5f);
+  plat::DrawImage(*white, 10, 10);
+  plat::SetColor(0, 255, 0);
+  plat::SetAlpha(1);
+  plat::DrawImage(*white, 20, 10);
+  EXPECT_TRUE(Near(At(11, 11), {128, 0, 0}));
+  EXPECT_TRUE(Near(At(21, 11), {0, 255, 0}));
+}
+
+TEST_F(GfxDrawTest, RotationTurnsClockwiseAboutTheHandle) {
+  TPixmap p = gfxtest::Solid(4, 2, ARGB(255, 255, 0, 0));
+  p.Window(2, 0, 2, 2).ClearPixels(ARGB(255, 0, 255, 0));
+  auto img = Picture(p);
+  plat::SetRotation(90);
+  plat::DrawImage(*img, 100, 100);
+  plat::SetRotation(0);
+  EXPECT_TRUE(Near(At(99, 100), {255, 0, 0}));  // local (0, 0) now just left of the point
+  EXPECT_TRUE(Near(At(98, 103), {0, 255, 0}));  // the right half now lies below
+  EXPECT_TRUE(Near(At(100, 100), {0, 0, 0}));
+
+  auto square = plat::LoadImageFromPixmap(gfxtest::Solid(40, 40, ARGB(255, 0, 0, 255)), 0);
+  square->MidHandle();
+  plat::SetRotation(30);
+  plat::DrawImage(*square, 200, 200);
+  plat::SetRotation(0);
+  EXPECT_TRUE(Near(At(200, 200), {0, 0, 255}));
+  EXPECT_TRUE(Near(At(203, 222), {0, 0, 255}));  // outside the square unless it turned
+  EXPECT_TRUE(Near(At(227, 200), {0, 0, 0}));    // inside the square unless it turned
+}
+
+TEST_F(GfxDrawTest, ScaleStretchesEachAxis) {
+  auto img = Picture(gfxtest::Solid(2, 2, ARGB(255, 255, 0, 0)));
+  plat::SetScale(2, 3);
+  plat::DrawImage(*img, 300, 300);
+  plat::SetScale(1, 1);
+  EXPECT_TRUE(Near(At(303, 305), {255, 0, 0}));
+  EXPECT_TRUE(Near(At(304, 300), {0, 0, 0}));
+  EXPECT_TRUE(Near(At(300, 306), {0, 0, 0}));
+  plat::DrawImageRect(*img, 320, 300, 5, 1);
+  EXPECT_TRUE(Near(At(324, 300), {255, 0, 0}));
+  EXPECT_TRUE(Near(At(325, 300), {0, 0, 0}));
+}
+
+TEST_F(GfxDrawTest, FramesOfAStripAndSubRectangles) {
+  TPixmap sheet(12, 4);
+  const TRgb colours[3] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
+  for (int k = 0; k < 3; ++k)
+    sheet.Window(4 * k, 0, 4, 4).ClearPixels(ARGB(255, colours[k].r, colours[k].g, colours[k].b));
+  auto strip = plat::LoadAnimImageFromPixmap(sheet, 4, 4, 0, 3, 0);
+  ASSERT_TRUE(strip);
+  plat::DrawImage(*strip, 400, 100, 2);
+  plat::DrawImage(*strip, 410, 100, 1);
+  EXPECT_TRUE(Near(At(401, 101), colours[2]));
+  EXPECT_TRUE(Near(At(413, 103), colours[1]));
+
+  // Quadrants: top left red, top right green, bottom blue.
+  TPixmap quad = gfxtest::Solid(8, 8, ARGB(255, 0, 0, 255));
+  quad.Window(0, 0, 4, 4).ClearPixels(ARGB(255, 255, 0, 0));
+  quad.Window(4, 0, 4, 4).ClearPixels(ARGB(255, 0, 255, 0));
+  auto img = Picture(quad);
+  plat::DrawSubImageRect(*img, 500, 100, 4, 4, 4, 0, 4, 4);
+  EXPECT_TRUE(Near(At(500, 100), {0, 255, 0}));
+  EXPECT_TRUE(Near(At(503, 103), {0, 255, 0}));
+  EXPECT_TRUE(Near(At(504, 100), {0, 0, 0}));
+  plat::DrawSubImageRect(*img, 520, 100, 8, 8, 4, 0, 4, 4);  // stretched to twice the size
+  EXPECT_TRUE(Near(At(527, 107), {0, 255, 0}));
+  EXPECT_TRUE(Near(At(528, 100), {0, 0, 0}));
+}
+
+TEST_F(GfxDrawTest, TheMaskColourLetsTheBackgroundThrough) {
+  TPixmap p = gfxtest::Solid(3, 3, ARGB(255, 255, 0, 0));
+  p.WritePixel(1, 1, ARGB(255, 255, 0, 255));
+  auto bytes = gfxtest::Png(p);
+  plat::SetMaskColor(255, 0, 255);
+  auto img = plat::LoadImageFromMemory(bytes.data(), bytes.size());  // default flags
+  ASSERT_TRUE(img);
+  plat::SetClsColor(0, 90, 0);
+  plat::Cls();
+  plat::DrawImage(*img, 600, 100);
+  EXPECT_TRUE(Near(At(600, 100), {255, 0, 0}));
+  EXPECT_TRUE(Near(At(601, 101), {0, 90, 0}));
+}
+
+TEST_F(GfxDrawTest, TextInTwoSizes) {
+  const auto& carlito = gfxtest::CarlitoBytes();
+  if (carlito.empty()) GTEST_SKIP() << "Carlito is not installed";
+  auto small = plat::LoadImageFontFromMemory(carlito.data(), carlito.size(), 20);
+  auto large = plat::LoadImageFontFromMemory(carlito.data(), carlito.size(), 40);
+  plat::SetBlend(plat::ALPHABLEND);
+  plat::SetImageFont(small.get());
+  plat::DrawText("H", 50, 300);
+  plat::SetImageFont(large.get());
+  plat::SetColor(255, 0, 0);
+  plat::DrawText("H", 150, 300);
+  // Lit rows and pixel counts of each letter.
+  auto measure = [](int x0, int channel, int& rows, int& lit) {
+    auto p = plat::GrabPixmap(x0, 300, 60, 60);
+    int top = 99, bottom = -1;
+    lit = 0;
+    for (int y = 0; y < 60; ++y)
+      for (int x = 0; x < 60; ++x)
+        if (((p->ReadPixel(x, y) >> channel) & 255) > 128) {
+          ++lit;
+          top = std::min(top, y), bottom = std::max(bottom, y);
+        }
+    rows = bottom - top + 1;
+  };
+  int rows20, lit20, rows40, lit40;
+  measure(50, 8, rows20, lit20);  // green: only the white letter has it
+  measure(150, 16, rows40, lit40);
+  EXPECT_GT(lit20, 20);
+  EXPECT_NEAR(rows40, 2 * rows20, 3);
+  EXPECT_GT(lit40, 3 * lit20);
+  EXPECT_TRUE(Near(At(150 + 60, 300 + 30), {0, 0, 0}));  // right of the letter
+}
+
+TEST_F(GfxDrawTest, TextWithoutAFontUsesTheBuiltInOne) {
+  plat::SetBlend(plat::ALPHABLEND);
+  plat::SetColor(0, 255, 255);
+  plat::DrawText("I", 700, 400);  // top bar across the grid, then a stem in the middle column
+  EXPECT_TRUE(Near(At(703, 400), {0, 255, 255}));
+  EXPECT_TRUE(Near(At(704, 410), {0, 255, 255}));
+  EXPECT_TRUE(Near(At(701, 410), {0, 0, 0}));
+}
+
+TEST_F(GfxDrawTest, TextFollowsScaleRotationAndAlpha) {
+  // The built-in "I": a bar over grid columns 1-3 of its top row (2 pixels a grid step).
+  plat::SetBlend(plat::ALPHABLEND);
+  plat::SetRotation(90);
+  plat::DrawText("I", 600, 300);  // the bar now runs down, just left of x = 600
+  plat::SetRotation(0);
+  EXPECT_TRUE(Near(At(599, 304), {255, 255, 255}));
+  EXPECT_TRUE(Near(At(603, 300), {0, 0, 0}));
+  plat::SetScale(2, 2);
+  plat::DrawText("I", 650, 300);  // the bar spans x 654-665
+  plat::SetScale(1, 1);
+  EXPECT_TRUE(Near(At(664, 302), {255, 255, 255}));
+  EXPECT_TRUE(Near(At(667, 302), {0, 0, 0}));
+  plat::SetAlpha(0.5f);
+  plat::DrawText("I", 700, 300);
+  EXPECT_TRUE(Near(At(703, 300), {128, 128, 128}));
+}
+
+TEST_F(GfxDrawTest, AGrabbedScreenSavesAsPngAndLoadsBack) {
+  plat::SetColor(10, 200, 30);
+  plat::DrawRect(100, 100, 50, 20);
+  plat::SetColor(255, 255, 255);
+  plat::DrawOval(300, 300, 40, 20);
+  auto grab = plat::GrabPixmap(0, 0, 800, 600);
+  std::string dir = testsupport::MakeTempDir("gfxgrab");
+  ASSERT_TRUE(plat::SavePixmapPNG(grab->Convert(PF_RGB888), dir + "/shot.png", 9));
+  auto back = plat::LoadPixmap(dir + "/shot.png");
+  ASSERT_TRUE(back);
+  ASSERT_EQ(back->Width(), 800);
+  ASSERT_EQ(back->Height(), 600);
+  int differ = 0;
+  for (int y = 0; y < 600; ++y)
+    for (int x = 0; x < 800; ++x) differ += back->ReadPixel(x, y) != grab->ReadPixel(x, y);
+  EXPECT_EQ(differ, 0);
+  EXPECT_EQ(back->ReadPixel(120, 110), ARGB(255, 10, 200, 30));
+  EXPECT_EQ(back->ReadPixel(320, 310), 0xFFFFFFFFu);  // the oval's middle
+  EXPECT_EQ(back->ReadPixel(301, 301), 0xFF000000u);  // outside it, in its box corner
+  // Grabbing into an image frame and drawing it again gives the same pixels.
+  auto img = plat::CreateImage(50, 20);
+  img->SetHandle(0, 0);
+  plat::GrabImage(*img, 100, 100);
+  plat::DrawImage(*img, 500, 500);
+  EXPECT_TRUE(Near(At(549, 519), {10, 200, 30}, 0));
+}
+
+TEST_F(GfxDrawTest, LinesWithAndWithoutTheirLastPixel) {
+  plat::DrawLine(10, 500, 14, 500, false);
+  plat::DrawLine(10, 510, 14, 510, true);
+  plat::DrawLine(30, 500, 30, 504, false);
+  for (int x = 10; x < 14; ++x) EXPECT_TRUE(Near(At(x, 500), {255, 255, 255})) << x;
+  EXPECT_TRUE(Near(At(14, 500), {0, 0, 0}));
+  EXPECT_TRUE(Near(At(14, 510), {255, 255, 255}));
+  EXPECT_TRUE(Near(At(15, 510), {0, 0, 0}));
+  EXPECT_TRUE(Near(At(9, 510), {0, 0, 0}));
+  EXPECT_TRUE(Near(At(30, 503), {255, 255, 255}));
+  EXPECT_TRUE(Near(At(30, 504), {0, 0, 0}));
+  EXPECT_TRUE(Near(At(31, 502), {0, 0, 0}));
+  plat::Plot(40, 500);
+  EXPECT_TRUE(Near(At(40, 500), {255, 255, 255}));
+  EXPECT_TRUE(Near(At(41, 500), {0, 0, 0}));
+}
+
+TEST_F(GfxDrawTest, ViewportClipsAndClsFillsIt) {
+  plat::SetViewport(0, 0, 50, 50);
+  plat::DrawRect(0, 0, 100, 100);
+  plat::SetClsColor(0, 0, 200);
+  plat::SetViewport(60, 0, 10, 10);
+  plat::Cls();
+  plat::SetViewport(0, 0, 800, 600);
+  EXPECT_TRUE(Near(At(49, 49), {255, 255, 255}));
+  EXPECT_TRUE(Near(At(50, 20), {0, 0, 0}));
+  EXPECT_TRUE(Near(At(65, 5), {0, 0, 200}));
+  EXPECT_TRUE(Near(At(65, 15), {0, 0, 0}));
+}
+
+TEST_F(GfxDrawTest, ManyImagesOfOnePageGoOutInOneDrawCall) {
+  std::vector<std::unique_ptr<TImage>> cards;
+  for (int i = 0; i < 52; ++i)
+    cards.push_back(plat::LoadImageFromPixmap(gfxtest::Card(72, 100, 6, ARGB(255, 4 * i, 100, 200))));
+  plat::FlushDrawing();
+  plat::ResetDrawStats();
+  plat::SetBlend(plat::ALPHABLEND);
+  plat::SetAlpha(0.9f);
+  for (int i = 0; i < 52; ++i) {
+    plat::SetRotation(static_cast<float>(i * 7));
+    plat::DrawImage(*cards[i], 50 + (i % 13) * 55, 80 + (i / 13) * 120);
+  }
+  plat::FlushDrawing();
+  plat::TDrawStats s = plat::GetDrawStats();
+  EXPECT_EQ(s.DrawCalls, 1);
+  EXPECT_EQ(s.Quads, 52);
+  EXPECT_LE(s.TextureBinds, 2);
+  // A changed frame is uploaded again before it is drawn.
+  cards[0]->Lock(0).ClearPixels(ARGB(255, 255, 255, 0));
+  cards[0]->Unlock(0);
+  plat::ResetDrawState();
+  cards[0]->SetHandle(0, 0);
+  plat::DrawImage(*cards[0], 700, 500);
+  EXPECT_TRUE(Near(At(736, 550), {255, 255, 0}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GfxDrawTest, ImagesSurviveTheDisplayBeingReopened) {
+  auto img = Picture(gfxtest::Solid(6, 6, ARGB(255, 30, 140, 250)));
+  plat::ResetDrawStats();
+  plat::PrecacheImage(*img);
+  EXPECT_EQ(plat::GetDrawStats().Uploads, 1);
+  plat::DrawImage(*img, 10, 10);
+  EXPECT_EQ(plat::GetDrawStats().Uploads, 1);  // already in video memory
+  EXPECT_TRUE(Near(At(12, 12), {30, 140, 250}));
+  plat::Present(false);
+  // A new window means a new GL context: every texture is built again.
+  plat::CloseGraphics();
+  ASSERT_TRUE(plat::OpenGraphics(800, 600, 0, 60, "Tarnwick drawing test"));
+  plat::Cls();
+  plat::DrawImage(*img, 20, 20);
+  EXPECT_TRUE(Near(At(22, 22), {30, 140, 250}));
+  EXPECT_TRUE(Near(At(12, 12), {0, 0, 0}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GfxDrawTest, APictureDroppedMidFrameKeepsItsPixelsOnScreen) {
+  // Images made, drawn and dropped at once (a cut-out drawn each frame): the
+  // next one may take the same texture space before the frame is sent.
+  plat::SetBlend(plat::ALPHABLEND);
+  const uint32_t colours[3] = {ARGB(255, 255, 0, 0), ARGB(255, 0, 255, 0), ARGB(255, 0, 0, 255)};
+  for (int i = 0; i < 3; ++i) {
+    auto temp = Picture(gfxtest::Solid(10, 10, colours[i]));
+    plat::DrawImage(*temp, 100 + 20 * i, 100);
+  }
+  EXPECT_TRUE(Near(At(105, 105), {255, 0, 0}));
+  EXPECT_TRUE(Near(At(125, 105), {0, 255, 0}));
+  EXPECT_TRUE(Near(At(145, 105), {0, 0, 255}));
+}
+
+}  // namespace
