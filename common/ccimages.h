@@ -1,10 +1,9 @@
 #pragma once
-// STAND-IN: the common code's image loaders, the frame-precache call and the
-// frame formula, kept to what the sprite layer calls. The common-code library
-// replaces this file with its own versions of the same functions.
+// STAND-IN: the bank switch, the frame-precache call and the frame formula,
+// kept to what the sprite layer calls. The common-code library replaces this
+// file with its own versions of the same names. (The image loaders
+// ccLoadBitmap and ccLoadAnimBitmap are in errors.h.)
 #include <cstdint>
-#include <memory>
-#include <string>
 
 class TImage;
 
@@ -12,13 +11,6 @@ class TImage;
 // in this game).
 extern int ShowErrors;
 
-// Loads one picture (the part of the path below the data folder lower-cased)
-// with the drawing layer's image flags. A missing or damaged file is fatal:
-// "Error loading bitmap " + the path as given.
-std::unique_ptr<TImage> ccLoadBitmap(const std::string& path, int flags);
-// The same for a strip of equal cells; fatal with "Error loading anim bitmap ".
-std::unique_ptr<TImage> ccLoadAnimBitmap(const std::string& path, int cellWidth, int cellHeight, int first,
-                                         int count, int flags);
 // Frames reach video memory at their first draw; nothing needs building ahead.
 int ccCreateFrames(TImage& image);
 

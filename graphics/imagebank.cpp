@@ -1,0 +1,91 @@
+#include "graphics/imagebank.h"
+
+#include "common/ccimages.h"
+#include "common/errors.h"
+#include "common/stringhelpers.h"
+
+TImageBank images;
+TImageBank imagesHearts;
+TImageBank imagesDiamonds;
+TImageBank imagesSpades;
+TImageBank imagesClubs;
+
+int TImageBank::CalcRAM() const {
+  int64_t total = 0;
+  for (const auto& [key, img] : Items) total += img ? img->CalcRAM() : 0;
+  return static_cast<int>(total / 1024);
+}
+
+int TImageBank::CalcVRAM() const {
+  int64_t total = 0;
+  for (const auto& [key, img] : Items) total += img ? img->CalcVRAM() : 0;
+  return static_cast<int>(total / 1024);
+}
+
+int TImageBank::SetPath(const std::string& folder) {
+  Path = ccAddSlash(folder);
+  return 0;
+}
+
+void TImageBank::Insert(std::shared_ptr<TGameImage> image) {
+  if (!image) return;
+  const std::string key = image->name;
+  Items[key] = std::move(image);
+}
+
+int TImageBank::Load(const std::string& file, const std::string& name, int flags, int midhandle) {
+  // The extension is what follows the last "." of the file name itself.
+  const size_t slash = file.find_last_of("/\\");
+  const size_t dot = file.rfind('.');
+  std::string rest = file;
+  std::string ext;
+  if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) {
+    rest = file.substr(0, dot);
+    ext = file.substr(dot + 1);
+  }
+  const std::string useExt = ext.empty() ? Ext : "." + ext;
+  auto img = std::make_shared<TGameImage>();
+  img->Load(Path + rest + useExt, flags, midhandle);
+  if (!name.empty()) img->name = ImageKeyUpper(name);
+  Insert(std::move(img));
+  return 0;
+}
+
+int TImageBank::LoadNoMid(const std::string& file, const std::string& name, int flags) {
+  return Load(file, name, flags, 0);
+}
+
+int TImageBank::LoadAnim(const std::string& file, int cellWidth, int cellHeight, int firstFrame, int frameCount,
+                         int flags, int midhandle) {
+  auto img = std::make_shared<TGameImage>();
+  img->LoadAnim(Path + file + Ext, cellWidth, cellHeight, firstFrame, frameCount, flags, midhandle == 1 ? 1 : 0);
+  Insert(std::move(img));
+  return 0;
+}
+
+std::shared_ptr<TGameImage> TImageBank::Find(const std::string& name) const {
+  const std::string key = ImageKeyUpper(name);
+  auto it = Items.find(key);
+  if (it != Items.end()) return it->second;
+  if (ShowErrors) ccRunTimeError("Image '" + key + "' was Not found in the ImageBank", 1);
+  return nullptr;
+}
+
+TImage* TImageBank::FindTImage(const std::string& name) const {
+  auto it = Items.find(ImageKeyUpper(name));
+  if (it == Items.end() || !it->second) return nullptr;
+  return it->second->image.get();
+}
+
+int TImageBank::Precache() {
+  for (auto& [key, img] : Items) {
+    if (img) img->Precache();
+  }
+  return 0;
+}
+
+int AddToImageBank(std::shared_ptr<TImage> image, const std::string& name, int midhandle, TImageBank* bank) {
+  auto img = TGameImage::CreateFromImage(std::move(image), ImageKeyUpper(name), midhandle);
+  (bank ? *bank : images).Insert(std::move(img));
+  return 0;
+}
