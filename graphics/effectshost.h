@@ -1,0 +1,82 @@
+#pragma once
+// What the screen fades, the particle effects and the mouse pointer need from
+// the game object, without including the program core: the key and click
+// hits that cut a fade short, the fade and particle settings, the volumes
+// that follow a fade, the current screen's end-of-fade callbacks and the
+// frame presentation. The core installs its own host at start-up
+// (SetEffectsHost); until then, and in headless tests, the quiet defaults
+// below serve: no key or click, fades on, nothing to stop or present.
+#include <memory>
+
+class TChannel;
+class TGameChannel;
+
+class TEffectsHost {
+ public:
+  virtual ~TEffectsHost() = default;
+
+  // ---- Input ----
+  // KeyPressed(): the lowest key code with a press not yet taken, or -1.
+  virtual int KeyPressed() { return -1; }
+  // Game.Mouse.GetMh(clear): presses of this tick; clear takes them.
+  virtual int MouseHits(int /*clear*/) { return 0; }
+  // ccFlushAll(): drops pending key presses, typed characters and mouse hits.
+  virtual void FlushAll() {}
+  // ccMouseButtons() and ccAnyKeyPressed() of the polled input, used by the
+  // blocking splash fade that runs outside the frame loop.
+  virtual int PolledMouseButtons() { return 0; }
+  virtual int PolledAnyKey() { return 0; }
+
+  // ---- Settings ----
+  // Game.Fade: 1 while screen fades are on.
+  virtual int Fade() { return 1; }
+  // Game.NoFade: 1 asks that the next fade finish at once.
+  virtual int NoFade() { return 0; }
+  virtual void SetNoFade(int /*value*/) {}
+  // Game.FadeMouse: 1 draws the pointer under the fade layer.
+  virtual int FadeMouse() { return 1; }
+  // Game.FadeMusic, set by every fade-out.
+  virtual void SetFadeMusic(int /*value*/) {}
+  // Game.Particles: particle quantity in percent, 0 to 100.
+  virtual int Particles() { return 80; }
+
+  // ---- Volumes ----
+  virtual int MusicVolume() { return 100; }   // Game.GetMusicVolume()
+  virtual int SoundVolume() { return 100; }   // Game.SoundVolume
+  virtual int SpeechVolume() { return 100; }  // Game.SpeechVolume
+  // Game.SpeechChannel, or null.
+  virtual std::shared_ptr<TChannel> SpeechChannel() { return nullptr; }
+  // Game.SpeechStop().
+  virtual void SpeechStop() {}
+  // The audio channel of a sound-service channel, or null.
+  virtual std::shared_ptr<TChannel> GameChannelAudio(const TGameChannel& /*channel*/) { return nullptr; }
+  // Game.Channels.StopGameChannel(channel), when there is a pool.
+  virtual void StopGameChannel(const std::shared_ptr<TGameChannel>& /*channel*/) {}
+
+  // ---- Screens and frames ----
+  // The current screen's PostFadeIn / PostFadeOut, when there is a screen.
+  virtual void PostFadeIn() {}
+  virtual void PostFadeOut() {}
+  // Game.Mouse.Draw().
+  virtual void DrawMouse() {}
+  // Presents the back buffer (nothing while no display is open).
+  virtual void Flip(bool /*sync*/) {}
+  // ccFlipSync: the sync value of ordinary frames.
+  virtual bool FlipSync() { return true; }
+
+  // ---- The system cursor (the pointer's UpdateCoords) ----
+  // Game.FullScreen.
+  virtual int FullScreen() { return 0; }
+  // ccGetCursorPosOSX(): the cursor on the desktop, y counted up from the
+  // bottom; false when no position is available.
+  virtual bool CursorDesktopPos(int& /*x*/, int& /*y*/) { return false; }
+  // Game.DesktopHeight.
+  virtual int DesktopHeight() { return 0; }
+  // Game.SetClientCoords(), then Game.ClientX and Game.ClientY.
+  virtual void ClientCoords(int& x, int& y) { x = 0, y = 0; }
+};
+
+// The host in use; the default one until SetEffectsHost.
+TEffectsHost& EffectsHost();
+// Installs a host the caller keeps alive; nullptr restores the default.
+void SetEffectsHost(TEffectsHost* host);
