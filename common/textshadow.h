@@ -1,11 +1,12 @@
 #pragma once
-// STAND-IN: the settings of shadowed text, kept to the globals and the setter
-// that the graphics layer's shadow hands its values to. The common code's
-// text drawing replaces this file with its own.
+// The drop shadow of drawn text: offset and opacity shared by every text
+// drawing helper, the bitmap fonts and the shadow setting of labels and
+// dialogs. A value stays until the next assignment.
 
-// Alpha at which shadowed text is drawn.
+// Alpha at which shadowed text itself is drawn (font bindings set it to their
+// colour's alpha before they draw).
 extern float ccTextAlpha;
-// Opacity and x, y offset of the text drop shadow.
+// Opacity of the shadow relative to the text, and its offset in logical pixels.
 extern float ccShadowTextAlpha;
 extern float ccShadowTextDepthX;
 extern float ccShadowTextDepthY;

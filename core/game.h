@@ -6,15 +6,18 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "common/inifile.h"
 #include "core/fixed_rate_logic.h"
-#include "core/standins.h"
 #include "graphics/gamefade.h"
+#include "ui/loadingscreen.h"
 #include "ui/mousepointer.h"
 
 class TChannel;
 class TChannelArray;
+class TImageFont;
+class TSound;
 class TGameSound;
 class TGameImage;
 class TSprite;
@@ -43,7 +46,8 @@ extern std::string InstallationURL;
 bool IsSafeFileNamePart(const std::string& name);
 
 // The sync value of every presented frame: 1 waits for the vertical blank,
-// 0 does not. Follows the "VSYNC" setting.
+// 0 does not. Follows the "VSYNC" setting. (Kept with the screen helpers in
+// common/ccimages.h.)
 extern int ccFlipSync;
 // Process and thread priorities are not changed on this system.
 int ccSetPriority(int process, int thread);
@@ -82,7 +86,7 @@ class TGame {
   // The settings file on disk: Ini.FileName + ".ini".
   std::string SettingsFilePath() const;
 
-  // --- Display and window (the debug overlay is still to come) -------------------
+  // --- Display and window ----------------------------------------------------------
   virtual int GraphicsCreate();
   virtual int GetActiveWindowSafe();
   virtual int SetPriority();
@@ -96,6 +100,8 @@ class TGame {
   virtual int SetWindowCoords();
   virtual int SetClientCoords();
   virtual int GameTerminated();
+  // The lines of the debug overlay, as DebugPrint draws them.
+  std::vector<std::string> DebugLines();
   // Asked by the logic clock once per pass: refreshes the window coordinates
   // when the window has moved.
   int CheckWindowMoved();
@@ -129,24 +135,43 @@ class TGame {
   virtual int Pause();
   virtual int UnPause();
 
-  // --- Audio settings and channels (song playback is still to come) --------------
+  // --- Music, sound and speech ---------------------------------------------------------
+  virtual int MusicLoad(const std::string& file, int looped);
+  virtual int MusicSet(const std::shared_ptr<TSound>& sound, const std::string& file, int looped);
   virtual int MusicStop();
+  virtual int MusicPlay(int fadeIn, int customVolume, int silent);
   virtual int MusicNone();
   virtual int GetMusicVolume();
+  virtual float MusicFadeInCalc();
+  virtual float MusicFadeOutCalc();
+  virtual int MusicFadeInApply();
+  virtual int MusicFadeOutApply();
+  virtual int MusicFadeInManage();
+  virtual int MusicFadeOutManage();
+  virtual int MusicFadeOutSet(int ms);
   virtual int MusicSetVolume(int volume, int save);
   virtual int MusicChangeVolume(int delta);
   virtual int ToggleMusic();
   virtual int MusicOff();
   virtual int MusicOn();
+  virtual float PauseFadeCalc();
+  virtual int PauseFadeApply();
+  virtual int PauseFadeManage();
   virtual int ChannelsCreate(int count);
   virtual int ChannelsKill();
   virtual int ChangeSoundDriver(const std::string& driver, int markChanged);
+  virtual int SoundPlay(const std::shared_ptr<TSound>& sound);
+  virtual int SoundPlaySameChannel(std::shared_ptr<TChannel>& channel, const std::shared_ptr<TSound>& sound);
+  virtual int SoundPlayReturnChannel(std::shared_ptr<TChannel>& channel, const std::shared_ptr<TSound>& sound,
+                                     float rate);
+  virtual int GameSoundPlay(std::shared_ptr<TChannel>& channel, const TGameSound* gameSound, float pan);
   virtual int SoundSetVolume(int volume, int save);
   virtual int SoundChangeVolume(int delta);
   virtual int ToggleSound();
   virtual int SoundOff();
   virtual int SoundOn();
   virtual int SpeechStop();
+  virtual int SpeechPlay(const TGameSound* gameSound, int force);
   virtual int SpeechSetVolume(int volume, int save);
   virtual int SpeechChangeVolume(int delta);
   virtual int SpeechOff();
@@ -212,6 +237,7 @@ class TGame {
   int Sound = 1, Music = 1, Speech = 1;
   int SoundVolume = 100, MusicVolume = 100, SpeechVolume = 100;
   int CustomMusicVolume = 0;
+  std::shared_ptr<TSound> MusicSample;
   std::shared_ptr<TChannel> MusicChannel;
   std::string MusicFileName = "none", MusicName = "none";
   int MusicLooped = 1, MusicRestart = 1;
@@ -252,6 +278,7 @@ class TGame {
   std::string OSVersion = "Linux";
   TFixedRateLogic FixedRateLogic;
   int Debug = 0;
+  const TImageFont* DebugImageFont = nullptr;  // null: the built-in font
   int DebugImageFontGap = 12;
   int DebugShadow = 1;
   int DebugShowFPSOnly = 0;
@@ -273,6 +300,12 @@ class TGame {
   std::function<void()> SaveCurrentProfile;
 
  protected:
+  // Effects started on channels nobody keeps (SoundPlay, and a channel
+  // replaced while it still plays out) are held here until they end: a
+  // channel that is let go stops at once.
+  std::vector<std::shared_ptr<TChannel>> LooseChannels;
+  void KeepPlayingOut(std::shared_ptr<TChannel> channel);
+
   // One logic tick, shared by both versions; `quillmere` adds the game's
   // Command-Q test, the click tracker and the 5000 ms grace after start-up
   // before pause and suspend stop the logic.
@@ -285,6 +318,13 @@ class TQuillmereGame : public TGame {
  public:
   int LogicWrapper() override;
   virtual int CheckCommandQForMac();
+  // Streamed music (nothing in the game uses it; the music module streams
+  // from the music folder).
+  virtual int MusicStreamLoad(const std::string& file, int looped);
+  virtual int MusicStreamPlay();
+  virtual int MusicStreamStop();
+  // Every effect channel stopped and given a fresh one.
+  virtual int SoundStop();
 };
 
 // The one game object; null before start-up creates it.

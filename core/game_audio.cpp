@@ -1,19 +1,65 @@
-// The game object's audio settings and its three channels (music, speech and
-// the Esc click) over the audio layer. The music playback itself (loading,
-// playing and fading songs) is still to come: music here is only switched
-// off and on around pause and suspend.
+// The game object's audio: the music, sound and speech switches and volumes,
+// the one song loaded at a time with its fade-in and fade-out, the three
+// dedicated channels (music, speech and the Esc click) and the path every
+// sound effect takes. Volume settings run from 0 to 100 and reach a channel
+// as setting / 100.
 #include <algorithm>
 
+#include "audio/audiostream.h"
 #include "audio/channelarray.h"
+#include "audio/gamechannel.h"
 #include "audio/gamesound.h"
+#include "common/errors.h"
+#include "common/gamelink.h"
 #include "core/game.h"
 #include "platform/sound/sound.h"
 
 namespace {
+
 int Clamp100(int v) { return std::clamp(v, 0, 100); }
+
+// A length in ticks for a fade of ms milliseconds; the fade factor counts
+// (x - counter) / x, so a length of no ticks counts as a finished fade.
+float FadeFactor(float lengthTicks, float counter) {
+  if (lengthTicks <= 0) return 1.0f;
+  return (lengthTicks - counter) / lengthTicks;
+}
+
+// Lowers a fade counter by this tick's Delta, not below 0.
+void CountDown(float& counter) { counter = std::max(0.0f, counter - Delta); }
+
 }  // namespace
 
 void SetChannelVolume(TChannel& channel, float volume) { channel.SetVolume(std::clamp(volume, 0.0f, 1.0f)); }
+
+void TGame::KeepPlayingOut(std::shared_ptr<TChannel> channel) {
+  std::erase_if(LooseChannels, [](const std::shared_ptr<TChannel>& c) { return !c->Playing(); });
+  if (channel && channel->Playing()) LooseChannels.push_back(std::move(channel));
+}
+
+// --- Music ---------------------------------------------------------------------------
+
+int TGame::MusicLoad(const std::string& file, int looped) {
+  if (Music) {
+    MusicStop();
+    MusicSample = ccLoadSample(MusicPath + file, looped == 1 ? SOUND_LOOP : 0);
+  }
+  MusicLooped = looped;
+  MusicRestart = 1;
+  MusicFileName = file;
+  return 0;
+}
+
+int TGame::MusicSet(const std::shared_ptr<TSound>& sound, const std::string& file, int looped) {
+  if (Music) {
+    MusicStop();
+    MusicSample = sound;
+  }
+  MusicLooped = looped;
+  MusicRestart = 1;
+  MusicFileName = file;
+  return 0;
+}
 
 int TGame::MusicStop() {
   if (Music && MusicChannel && MusicChannel->Playing()) {
@@ -21,6 +67,23 @@ int TGame::MusicStop() {
     MusicChannel = plat::AllocChannel();
   }
   MusicRestart = 1;
+  return 0;
+}
+
+int TGame::MusicPlay(int fadeIn, int customVolume, int silent) {
+  CustomMusicVolume = customVolume;
+  if (Music && MusicChannel && MusicSample) {
+    MusicFadeInCounter = fadeIn ? CalcAnimLength(static_cast<int>(MusicFadeIn - 1.0f)) : 0.0f;
+    MusicChannel->Cue(MusicSample);
+    MusicFadeInApply();
+    if (silent) MusicChannel->SetVolume(0.0f);
+    MusicChannel->SetPaused(0);
+    MusicRestart = 0;
+    MusicStopped = 0;
+  } else if (!Music) {
+    MusicRestart = 1;
+  }
+  MusicName = MusicFileName;
   return 0;
 }
 
@@ -33,12 +96,59 @@ int TGame::MusicNone() {
 
 int TGame::GetMusicVolume() {
   if (CustomMusicVolume == 0) return MusicVolume;
-  return static_cast<int>(MusicVolume * (CustomMusicVolume / 100.0f));
+  return static_cast<int>(static_cast<float>(MusicVolume) * (static_cast<float>(CustomMusicVolume) / 100.0f));
+}
+
+float TGame::MusicFadeInCalc() {
+  return FadeFactor(CalcAnimLength(static_cast<int>(MusicFadeIn)), MusicFadeInCounter);
+}
+
+float TGame::MusicFadeOutCalc() {
+  return FadeFactor(CalcAnimLength(static_cast<int>(MusicFadeOut)), MusicFadeOutCounter);
+}
+
+int TGame::MusicFadeInApply() {
+  const float a = MusicFadeIn > 0 ? MusicFadeInCalc() : 1.0f;
+  if (MusicChannel) SetChannelVolume(*MusicChannel, static_cast<float>(GetMusicVolume()) / 100.0f * a);
+  return 0;
+}
+
+int TGame::MusicFadeOutApply() {
+  const float a = MusicFadeOut > 0 ? MusicFadeOutCalc() : 1.0f;
+  if (MusicChannel) SetChannelVolume(*MusicChannel, static_cast<float>(GetMusicVolume()) / 100.0f * (1.0f - a));
+  return 0;
+}
+
+int TGame::MusicFadeInManage() {
+  if (MusicFadeInDelay > 0) {
+    MusicFadeInDelay -= Delta;
+    if (MusicFadeInDelay >= 0) return 0;  // still waiting this tick
+    MusicFadeInDelay = 0;
+  }
+  if (MusicFadeInCounter > 0) {
+    CountDown(MusicFadeInCounter);
+    MusicFadeInApply();
+  }
+  return 0;
+}
+
+int TGame::MusicFadeOutManage() {
+  if (MusicFadeOutCounter > 0) {
+    CountDown(MusicFadeOutCounter);
+    MusicFadeOutApply();
+  }
+  return 0;
+}
+
+int TGame::MusicFadeOutSet(int ms) {
+  MusicFadeOut = static_cast<float>(ms);
+  MusicFadeOutCounter = CalcAnimLength(ms);
+  return 0;
 }
 
 int TGame::MusicSetVolume(int volume, int save) {
   MusicVolume = Clamp100(volume);
-  if (MusicChannel) SetChannelVolume(*MusicChannel, GetMusicVolume() / 100.0f);
+  if (MusicChannel) SetChannelVolume(*MusicChannel, static_cast<float>(GetMusicVolume()) / 100.0f);
   if (save == 1) {
     IniUpdate(1);
     FixedRateLogic.Init();
@@ -61,6 +171,8 @@ int TGame::ToggleMusic() {
 
 int TGame::MusicOff() {
   if (SpecialChannel) SpecialChannel->SetPaused(1);
+  // No song started since the last load: nothing to pause, and music stays
+  // on so that the matching MusicOn finds nothing to do.
   if (MusicRestart) return 0;
   Music = 0;
   if (MusicChannel) MusicChannel->SetPaused(1);
@@ -73,12 +185,36 @@ int TGame::MusicOn() {
   if (Music == 1) return 0;
   Music = 1;
   if (MusicRestart == 1 || !MusicChannel) {
-    MusicRestart = 1;  // STAND-IN: reloading and restarting the song comes with the music playback
+    MusicLoad(MusicFileName, MusicLooped);
+    if (MusicName != "none") MusicPlay(1, 0, 0);
   } else if (MusicLooped || MusicStopped == 0) {
     MusicChannel->SetPaused(0);
   }
   return 1;
 }
+
+// --- Pause fade --------------------------------------------------------------------------
+
+float TGame::PauseFadeCalc() {
+  return FadeFactor(CalcAnimLength(static_cast<int>(PauseFadeLength)), PauseFadeCounter);
+}
+
+int TGame::PauseFadeApply() {
+  float a = PauseFadeLength > 0 ? PauseFadeCalc() : 1.0f;
+  if (PauseFadeDirection == 0) a = 1.0f - a;
+  if (MusicChannel) SetChannelVolume(*MusicChannel, static_cast<float>(GetMusicVolume()) / 100.0f * a);
+  return 0;
+}
+
+int TGame::PauseFadeManage() {
+  if (PauseFadeCounter > 0) {
+    CountDown(PauseFadeCounter);
+    PauseFadeApply();
+  }
+  return 0;
+}
+
+// --- Channels and driver ------------------------------------------------------------------
 
 int TGame::ChannelsCreate(int count) {
   Channels = TChannelArray::Create(count);
@@ -95,9 +231,68 @@ int TGame::ChannelsKill() {
 }
 
 int TGame::ChangeSoundDriver(const std::string& driver, int markChanged) {
+  // The audio layer's one driver is OpenAL: asking for it opens the device.
   SoundDriver = plat::SetAudioDriver(driver) ? driver : "None";
   IniUpdate(markChanged);
   FixedRateLogic.Init();
+  return 0;
+}
+
+// --- Sound effects -----------------------------------------------------------------------
+
+namespace {
+
+// A channel still playing is turned down to 0.1 before it gets a new sound.
+void TurnDown(const std::shared_ptr<TChannel>& channel) {
+  if (channel && channel->Playing()) channel->SetVolume(0.1f);
+}
+
+}  // namespace
+
+int TGame::SoundPlay(const std::shared_ptr<TSound>& sound) {
+  if (!Sound) return 0;
+  std::shared_ptr<TChannel> channel = plat::AllocChannel();
+  channel->Cue(sound);
+  SetChannelVolume(*channel, static_cast<float>(SoundVolume) / 100.0f);
+  channel->SetPaused(0);
+  KeepPlayingOut(std::move(channel));
+  return 0;
+}
+
+int TGame::SoundPlaySameChannel(std::shared_ptr<TChannel>& channel, const std::shared_ptr<TSound>& sound) {
+  if (!Sound) return 0;
+  if (!channel) channel = plat::AllocChannel();
+  TurnDown(channel);
+  channel->Cue(sound);
+  SetChannelVolume(*channel, static_cast<float>(SoundVolume) / 100.0f);
+  channel->SetPaused(0);
+  return 0;
+}
+
+int TGame::SoundPlayReturnChannel(std::shared_ptr<TChannel>& channel, const std::shared_ptr<TSound>& sound,
+                                  float rate) {
+  if (!Sound) return 0;
+  TurnDown(channel);
+  KeepPlayingOut(std::move(channel));  // the old sound plays out at 0.1
+  channel = plat::AllocChannel();
+  channel->Cue(sound);
+  SetChannelVolume(*channel, static_cast<float>(SoundVolume) / 100.0f);
+  channel->SetRate(rate);
+  channel->SetPaused(0);
+  return 0;
+}
+
+int TGame::GameSoundPlay(std::shared_ptr<TChannel>& channel, const TGameSound* gameSound, float pan) {
+  if (!Sound) return 0;
+  TurnDown(channel);
+  if (!channel || !gameSound) return 0;  // no channel given: nothing is heard
+  channel->Cue(gameSound->sound);
+  float volume = static_cast<float>(SoundVolume) / 100.0f * gameSound->volume;
+  if (Fading()) volume *= GameFade.Ratio;  // effects during a fade are as faint as the picture
+  SetChannelVolume(*channel, volume);
+  channel->SetPan(pan);
+  channel->SetRate(gameSound->pitch);
+  channel->SetPaused(0);
   return 0;
 }
 
@@ -129,6 +324,8 @@ int TGame::SoundOn() {
   return 0;
 }
 
+// --- Speech ----------------------------------------------------------------------------------
+
 int TGame::SpeechStop() {
   if (Speech && SpeechChannel && SpeechChannel->Playing()) {
     SpeechChannel->Stop();
@@ -137,9 +334,19 @@ int TGame::SpeechStop() {
   return 0;
 }
 
+int TGame::SpeechPlay(const TGameSound* gameSound, int force) {
+  if (!Speech || !SpeechChannel || !gameSound) return 0;
+  if (SpeechChannel->Playing() && force == 0) return 0;  // speech is not interrupted
+  SpeechChannel->Cue(gameSound->sound);
+  SetChannelVolume(*SpeechChannel, static_cast<float>(SpeechVolume) / 100.0f);
+  SpeechChannel->SetPaused(0);
+  SpeechStopped = 0;
+  return 0;
+}
+
 int TGame::SpeechSetVolume(int volume, int save) {
   SpeechVolume = Clamp100(volume);
-  if (SpeechChannel) SetChannelVolume(*SpeechChannel, SpeechVolume / 100.0f);
+  if (SpeechChannel) SetChannelVolume(*SpeechChannel, static_cast<float>(SpeechVolume) / 100.0f);
   if (save == 1) {
     IniUpdate(1);
     FixedRateLogic.Init();
@@ -170,6 +377,8 @@ int TGame::StopChannels() {
   return 0;
 }
 
+// --- Esc click -------------------------------------------------------------------------------
+
 int TGame::SetEscapeSound(const std::string& name) {
   EscapeSound = TGameSound::Create(SoundPath + name + ".wav", 0);
   return 0;
@@ -185,5 +394,53 @@ int TGame::Kill() {
     if (*channel) (*channel)->Stop();
     channel->reset();
   }
+  for (auto& channel : LooseChannels) channel->Stop();
+  LooseChannels.clear();
   return ChannelsKill();
+}
+
+// --- Streamed music of the game's own type --------------------------------------------------
+
+int TQuillmereGame::MusicStreamLoad(const std::string& file, int looped) {
+  if (Music) {
+    MusicStop();
+    std::shared_ptr<TChannel> stream = ambrix::CreateAudioStream(ambrix::TMusicUrl(MusicPath + file), looped, 1);
+    // A file that cannot be streamed leaves a silent channel, never none.
+    MusicChannel = stream ? std::shared_ptr<TChannel>(std::move(stream)) : plat::AllocChannel();
+  }
+  MusicRestart = 1;
+  MusicFileName = file;
+  return 0;
+}
+
+int TQuillmereGame::MusicStreamPlay() {
+  if (Music && MusicChannel) {
+    SetChannelVolume(*MusicChannel, static_cast<float>(MusicVolume) / 100.0f);
+    MusicChannel->SetPaused(0);
+    MusicRestart = 0;
+    MusicStopped = 0;
+  } else if (!Music) {
+    MusicRestart = 1;
+  }
+  MusicName = MusicFileName;
+  return 0;
+}
+
+int TQuillmereGame::MusicStreamStop() {
+  if (Music && MusicChannel) {
+    MusicChannel->Stop();
+    MusicChannel = plat::AllocChannel();
+  }
+  MusicRestart = 1;
+  return 0;
+}
+
+int TQuillmereGame::SoundStop() {
+  if (!Channels) return 0;
+  for (auto& entry : Channels->Items) {
+    if (!entry) continue;
+    if (entry->Channel) entry->Channel->Stop();
+    entry->Channel = plat::AllocChannel();
+  }
+  return 0;
 }

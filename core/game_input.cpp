@@ -6,9 +6,12 @@
 #include "graphics/sprite.h"
 #include "platform/gfx/draw.h"
 #include "platform/window/display.h"
+#include "platform/sound/timer.h"
 #include "platform/window/events.h"
 
 int TGame::DoPeekEvent() {
+  // The streamed-music refill timer ticks reach their hooks here, once per drain.
+  plat::RunTimers();
   plat::TEvent ev;
   while (plat::PollEvent(ev)) {
     switch (ev.id) {

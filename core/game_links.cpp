@@ -1,12 +1,14 @@
 // What the lower folders need from the game object, answered by the one game
 // object while it exists: the sound switch, volume, screen fade and channel
 // pool for the audio code, the fade, pointer and screen callbacks for the
-// graphics code, and the keyboard and mouse for the widgets.
+// graphics code, and the keyboard, mouse, folders and Esc switch for the
+// widgets.
 #include <algorithm>
 
 #include "audio/audiohost.h"
 #include "audio/channelarray.h"
 #include "audio/gamechannel.h"
+#include "common/drawlink.h"
 #include "common/errors.h"
 #include "core/game.h"
 #include "core/keys.h"
@@ -15,8 +17,11 @@
 #include "graphics/graphicshost.h"
 #include "platform/sound/sound.h"
 #include "platform/window/display.h"
+#include "ui/bitmapfont.h"
+#include "ui/loadingscreen.h"
 #include "ui/mousepointer.h"
 #include "ui/uiinput.h"
+#include "ui/widgethost.h"
 
 namespace {
 
@@ -26,6 +31,11 @@ class TGameAudioHost : public TAudioHost {
   int SoundVolume() override { return Game ? std::clamp(Game->SoundVolume, 0, 100) : TAudioHost::SoundVolume(); }
   float FadeRatio() override { return Game && Game->Fading() ? Game->GameFade.Ratio : 1.0f; }
   TChannelArray* Channels() override { return Game ? Game->Channels.get() : TAudioHost::Channels(); }
+  int GameSoundPlay(const std::shared_ptr<TChannel>& channel, TGameSound& sound, float pan) override {
+    if (!Game) return TAudioHost::GameSoundPlay(channel, sound, pan);
+    std::shared_ptr<TChannel> target = channel;
+    return Game->GameSoundPlay(target, &sound, pan);
+  }
   [[noreturn]] void RunTimeError(const std::string& message) override {
     ccRunTimeError(message, 1);
     throw TRunTimeError(message);  // in case the report returned
@@ -47,6 +57,32 @@ class TGameUiInput : public TUiInput {
   int MouseX() override { return Game ? Game->Mouse.x : 0; }
   int MouseY() override { return Game ? Game->Mouse.y : 0; }
   int MouseButtonsHeld() override { return Game ? Game->Mouse.mb : 0; }
+};
+
+class TGameWidgetHost : public TWidgetHost {
+ public:
+  int KeyHit(int key) override { return ::KeyHit(key); }
+  int IgnoreEscapeKey() override { return Game ? Game->IgnoreEscapeKey : TWidgetHost::IgnoreEscapeKey(); }
+  void SetIgnoreEscapeKey(int value) override {
+    if (Game) Game->IgnoreEscapeKey = value;
+  }
+  std::string MenuPath() override { return Game ? Game->MenuPath : std::string(); }
+  std::string SoundPath() override { return Game ? Game->SoundPath : std::string(); }
+  int ScreenFading() override { return Game ? Game->GameFade.Active : 0; }
+};
+
+class TGameLoadingScreenHost : public TLoadingScreenHost {
+ public:
+  int Music() override { return Game ? Game->Music : 0; }
+  void MusicNone() override {
+    if (Game) Game->MusicNone();
+  }
+  void FadeOutTo(TScreen* destination, int fadeMusic) override {
+    if (!Game) return;
+    Game->GameFade.Init(static_cast<float>(FADE_SPEED), 1, fadeMusic == 1 ? Game->MusicChannel : nullptr, 0, 0,
+                        nullptr);
+    Game->DestinationTScreen = destination;
+  }
 };
 
 // Volume settings are stored as read (a hand-edited file may hold 150 or -5);
@@ -130,6 +166,8 @@ class TGameGraphicsHost : public TGraphicsHost {
 
 TGameAudioHost gameAudioHost;
 TGameUiInput gameUiInput;
+TGameWidgetHost gameWidgetHost;
+TGameLoadingScreenHost gameLoadingScreenHost;
 TGameEffectsHost gameEffectsHost;
 TGameGraphicsHost gameGraphicsHost;
 
@@ -140,6 +178,17 @@ void InstallGameLinks(TGame* game) {
   SetGameMouse(on ? &game->Mouse : nullptr);
   SetAudioHost(on ? &gameAudioHost : nullptr);
   SetUiInput(on ? &gameUiInput : nullptr);
+  SetWidgetHost(on ? &gameWidgetHost : nullptr);
+  SetLoadingScreenHost(on ? &gameLoadingScreenHost : nullptr);
   SetEffectsHost(on ? &gameEffectsHost : nullptr);
   SetGraphicsHost(on ? &gameGraphicsHost : nullptr);
+  // The common drawing helpers: the screen size and the widgets' bitmap fonts.
+  TDrawLink& draw = DrawLink();
+  draw.ScreenWidth = &ScreenWidth;
+  draw.ScreenHeight = &ScreenHeight;
+  draw.BitmapStringWidth = [](const TBitmapFont& font, const std::string& text) { return font.StringWidth(text); };
+  draw.BitmapDraw = [](TBitmapFont& font, const std::string& text, double x, double y, int centreX, int rightAlign,
+                       int roundX, int roundY, int shadow, int centreY) {
+    font.Draw(text, x, y, centreX, rightAlign, roundX, roundY, shadow, centreY);
+  };
 }

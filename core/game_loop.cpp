@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "common/errors.h"
+#include "common/screenshot.h"
 #include "core/game.h"
 #include "core/keys.h"
 #include "core/qmmouse.h"
@@ -141,8 +142,7 @@ int TGame::CalcMilliSecsFromFrames(int frames) {
 }
 
 int TGame::TakeScreenshot() {
-  // Screenshots need the drawing layer; until it lands only the timing side
-  // of the key is kept.
+  ccScreenShot(UseCorrectPath ? SubPath : std::string());
   FlushKeys();
   FixedRateLogic.Init();
   return 0;

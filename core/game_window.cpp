@@ -1,44 +1,75 @@
-// The display and window operations of the game object: the window opens
-// through the platform layer, and focus and quit requests are handled here.
-// STAND-IN parts until the display work is finished: the debug overlay draws
-// nothing, and the music fades are not advanced by the window check yet.
-// Priorities are not used on this system.
+// The display and window operations of the game object: opening and
+// re-opening the window (full screen is the letterboxed desktop window of
+// the platform layer), vertical-blank sync, focus loss and return, the quit
+// request and the debug overlay. Priorities are not used on this system.
 #include <algorithm>
+#include <cstdio>
+#include <string>
 
+#include "common/ccimages.h"
 #include "common/errors.h"
+#include "common/textdraw.h"
 #include "core/game.h"
+#include "core/game_display.h"
 #include "core/keys.h"
 #include "core/screen.h"
+#include "core/system_helpers.h"
+#include "platform/gfx/draw.h"
 #include "platform/io/clock.h"
 #include "platform/sound/sound.h"
 #include "platform/window/app.h"
 #include "platform/window/display.h"
-
-// The sync value of every presented frame: 1 waits for the vertical blank.
-int ccFlipSync = 1;
+#include "platform/window/events.h"
+#include "ui/textcursor.h"
 
 int ccSetPriority(int, int) { return 0; }
 
+TDisplayBackend& DisplayBackend() {
+  static TDisplayBackend backend = [] {
+    TDisplayBackend b;
+    b.Modes = plat::GraphicsModes;
+    b.ModeExists = plat::GraphicsModeExists;
+    b.Open = plat::OpenGraphics;
+    b.Close = plat::CloseGraphics;
+    b.PumpEvents = plat::PumpEvents;
+    return b;
+  }();
+  return backend;
+}
+
+void ResetDisplayBackend() {
+  TDisplayBackend& b = DisplayBackend();
+  b.Modes = plat::GraphicsModes;
+  b.ModeExists = plat::GraphicsModeExists;
+  b.Open = plat::OpenGraphics;
+  b.Close = plat::CloseGraphics;
+  b.PumpEvents = plat::PumpEvents;
+}
+
 int TGame::GraphicsCreate() {
+  TDisplayBackend& display = DisplayBackend();
   DebugInt = 100;
-  if (plat::GraphicsModes().empty()) ccRunTimeError("No 3D Hardware Found (could not count graphics modes.)", 1);
+  if (display.Modes().empty()) ccRunTimeError("No 3D Hardware Found (could not count graphics modes.)", 1);
+  // OpenGL is the one driver here, and it is always offered.
   DebugInt = 10902;
   Driver = 1;
   DebugInt = 110;
   IniUpdate(0);
   DebugInt = 112;
   if (FirstTime) {
+    // The desktop is measured once. (No throw-away first window is needed
+    // before full screen on this system.)
     FirstTime = 0;
     DesktopRefreshRate = 60;
-    plat::DesktopSize(DesktopWidth, DesktopHeight);
+    ccGetDesktopSize(DesktopWidth, DesktopHeight);
   }
   if (FullScreen) {
     bool opened = false;
     const int depths[] = {32, 24, 16};
     for (int i = 0; i < 3 && !opened; ++i) {
       DebugInt = 114 + i;
-      if (plat::GraphicsModeExists(ScreenWidth, ScreenHeight, depths[i], 0) &&
-          plat::OpenGraphics(ScreenWidth, ScreenHeight, depths[i], Hertz, APP_NAME)) {
+      if (display.ModeExists(ScreenWidth, ScreenHeight, depths[i], 0) &&
+          display.Open(ScreenWidth, ScreenHeight, depths[i], Hertz, APP_NAME)) {
         Depth = depths[i];
         opened = true;
       }
@@ -51,7 +82,7 @@ int TGame::GraphicsCreate() {
   }
   if (!FullScreen) {
     DebugInt = 118;
-    if (!plat::OpenGraphics(ScreenWidth, ScreenHeight, 0, DesktopRefreshRate, APP_NAME)) {
+    if (!display.Open(ScreenWidth, ScreenHeight, 0, DesktopRefreshRate, APP_NAME)) {
       DebugInt = 11801;
       ccRunTimeError("Cannot create Windowed Mode at " + std::to_string(ScreenWidth) + "x" +
                          std::to_string(ScreenHeight) + " " + std::to_string(DesktopRefreshRate) + "Hz",
@@ -59,10 +90,14 @@ int TGame::GraphicsCreate() {
     }
     Depth = 0;
     DebugInt = 119;
-    WindowHandle = 1;
+    WindowHandle = 1;  // the game's one window
+    DebugInt = 130;
+    ccCentreWindowHandle(WindowHandle);
     DebugInt = 131;
     SetWindowCoords();
     SetClientCoords();
+    DebugInt = 132;
+    ccEnableMinimize(WindowHandle);
   } else {
     DebugInt = 133;
     WindowHandle = 0;
@@ -72,6 +107,8 @@ int TGame::GraphicsCreate() {
   DebugInt = 135;
   SetPriority();
   GameRefreshRate = -1;
+  DebugInt = 136;
+  ccSetIcon(std::string(), WindowHandle);
   DebugInt = 139;
   return 0;
 }
@@ -94,7 +131,10 @@ int TGame::ToggleFullScreen() {
     FullScreen = 1;
     plat::HidePointer();
   }
-  if (!FullScreen) plat::CloseGraphics();
+  if (!FullScreen) {
+    DisplayBackend().Close();
+    DisplayBackend().PumpEvents();
+  }
   Mouse.ClearButtons();
   GraphicsCreate();
   RestoreMouseCoords();
@@ -116,9 +156,9 @@ int TGame::ToggleVSync() {
 int TGame::SetDriver(int driver) {
   if ((driver == 0 && Driver == 0) || (driver != 0 && Driver == 1)) return 0;
   Driver = driver ? 1 : 0;
-  plat::CloseGraphics();
+  DisplayBackend().Close();
   GraphicsCreate();
-  plat::MovePointer(Mouse.x, Mouse.y);
+  if (plat::GraphicsOpen()) plat::MovePointer(Mouse.x, Mouse.y);
   IniUpdate(1);
   FixedRateLogic.Init();
   FixedRateLogic.HistoryClear();
@@ -140,9 +180,90 @@ int TGame::DebugReset() {
   return 0;
 }
 
+namespace {
+
+std::string FloatText(float v) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%#.9g", static_cast<double>(v));
+  return buf;
+}
+
+std::string OnOff(int flag) { return flag ? "on" : "off"; }
+
+}  // namespace
+
+std::vector<std::string> TGame::DebugLines() {
+  std::vector<std::string> lines;
+  if (DebugShowFPSOnly) {
+    lines.push_back(FPS.GetDisplay());
+    return lines;
+  }
+  auto n = [](int v) { return std::to_string(v); };
+  const auto memory = ccGetMemoryStatus();
+  const double total = static_cast<double>(static_cast<uint32_t>(memory->dwTotalPhys));
+  const double used = total - static_cast<double>(static_cast<uint32_t>(memory->dwAvailPhys));
+  const auto mb = [](double bytes) { return std::to_string(static_cast<int64_t>(bytes / 1024 / 1024)); };
+  // No memory figures on this system: the load is shown as 0 rather than
+  // the text of 0 / 0.
+  std::string load = total > 0 ? FloatText(static_cast<float>(used / total * 100.0)) : "0";
+  load = load.substr(0, load.find('.'));
+  lines = {
+      LogicTime.GetDisplay(),
+      DrawTime.GetDisplay(),
+      FPS.GetDisplay(),
+      "Desk Hz " + n(DesktopRefreshRate),
+      "Game Hz " + n(GameRefreshRate),
+      FixedRateLogic.GetDisplay(),
+      "Flip    " + n(ccFlipSync),
+      "Fast    " + n(Fast),
+      "Slow    " + n(SlowMotion),
+      "VSync   " + n(VSync),
+      "Timing  " + n(NoTiming == 0 ? 1 : 0),
+      Driver ? std::string("Gfx Drv OpenGL") : "Gfx Drv DirectX " + DirectXVersion,
+      "Snd Drv " + SoundDriver,
+      "Os Ver  " + OSVersion,
+      "GC Mem  " + n(0),
+      "Win Mem " + mb(used) + "MB Used/" + mb(total) + "MB Total = " + load + "% Load",
+      "M. Vol. " + n(MusicVolume) + " (" + OnOff(Music) + ")",
+      "S. Vol. " + n(SoundVolume) + " (" + OnOff(Sound) + ")",
+      "Sp. Vol." + n(SpeechVolume) + " (" + OnOff(Speech) + ")",
+      "Mouse X " + n(Mouse.x),
+      "Mouse Y " + n(Mouse.y),
+      "Screen  " + (CurrentTScreen ? CurrentTScreen->name : std::string()),
+      "Handle  " + n(WindowHandle),
+      "Debug1  " + n(Debug1),
+      "Debug2  " + n(Debug2),
+      "Debug3  " + FloatText(Debug3),
+      "Debug4  " + FloatText(Debug4),
+  };
+  if (GraphicPlacement) {
+    lines.push_back("GP X    " + n(gpX));
+    lines.push_back("GP Y    " + n(gpY));
+  }
+  return lines;
+}
+
 int TGame::DebugPrint() {
   if (!Debug) return 0;
+  int count = 27 + (GraphicPlacement ? 2 : 0);
+  if (DebugShowFPSOnly) count = 1;
+  if (DebugPanel > 0) {
+    plat::SetAlpha(DebugPanel);
+    plat::SetColor(0, 0, 0);
+    plat::DrawRect(static_cast<float>(DebugDisplayX - 5), static_cast<float>(DebugDisplayY - 5), 350.0f,
+                   static_cast<float>(count * 12 + 10));
+    plat::SetColor(255, 255, 255);
+    plat::SetAlpha(1.0f);
+  }
+  plat::SetImageFont(DebugImageFont);
   FPS.Calc();
+  TTextCursor cursor;
+  cursor.Init(DebugDisplayX, DebugDisplayY, DebugImageFontGap);
+  if (DebugShadow) {
+    cursor.Shadow = 1;
+    ccShadowTextSet(1, 1, 1);
+  }
+  for (const std::string& line : DebugLines()) cursor.OutputNL(line);
   return DebugShowFPSOnly ? 1 : 0;
 }
 
@@ -185,25 +306,32 @@ int TGame::CheckWindow() {
   if (!Suspended && !Paused) {
     if (Music == 1 && !MusicLooped && MusicChannel && !MusicChannel->Playing()) MusicStopped = 1;
     if (Speech == 1 && SpeechChannel && !SpeechChannel->Playing()) SpeechStopped = 1;
+    MusicFadeInManage();
+    MusicFadeOutManage();
   }
   if (Suspended) plat::Delay(1);
   return 1;
 }
 
+// The platform gives the window's origin measured from the top already, so
+// the flip from a bottom-based origin is not needed; in full screen the
+// origin is (0, 0).
 int TGame::SetWindowCoords() {
-  plat::WindowOrigin(WindowX, WindowY);  // already measured from the top
+  WindowX = WindowY = 0;
+  if (!FullScreen && plat::GraphicsOpen()) plat::WindowOrigin(WindowX, WindowY);
   return 0;
 }
 
 int TGame::SetClientCoords() {
-  plat::WindowOrigin(ClientX, ClientY);
+  ClientX = ClientY = 0;
+  if (!FullScreen && plat::GraphicsOpen()) plat::WindowOrigin(ClientX, ClientY);
   return 0;
 }
 
 int TGame::CheckWindowMoved() {
   if (!plat::GraphicsOpen()) return 0;
   int x = 0, y = 0;
-  plat::WindowOrigin(x, y);
+  if (!FullScreen) plat::WindowOrigin(x, y);
   if (x != WindowX || y != WindowY) {
     SetWindowCoords();
     SetClientCoords();

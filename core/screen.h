@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "core/standins.h"
+#include "ui/menu.h"
 
 class TImage;
 class TSprite;

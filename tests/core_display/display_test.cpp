@@ -1,0 +1,181 @@
+// The game's display under a private X server: the 800 x 600 window, full
+// screen as the letterboxed desktop window, the fall-back to a window when
+// no full-screen mode opens, the saved toggles, and screenshots of the frame.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "core/game.h"
+#include "common/ccimages.h"
+#include "core/game_display.h"
+#include "core/screen_fade.h"
+#include "platform/gfx/draw.h"
+#include "platform/gfx/pixmap.h"
+#include "platform/io/clock.h"
+#include "platform/window/app.h"
+#include "platform/window/display.h"
+#include "tests/core/core_fixture.h"
+#include "tests/support/test_display.h"
+
+namespace {
+
+class DisplayTest : public CoreFixture {
+ protected:
+  void SetUp() override {
+    CoreFixture::SetUp();
+    if (testsupport::EnsureDisplay().empty()) GTEST_SKIP() << "no X server";
+    ASSERT_TRUE(plat::AppInit());
+    StartGame();
+  }
+  void TearDown() override {
+    ResetDisplayBackend();
+    plat::CloseGraphics();
+    CoreFixture::TearDown();
+  }
+  std::string Settings() { return ReadText(Game->SettingsFilePath()); }
+  static void WindowSize(int& w, int& h) {
+    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    ASSERT_NE(window, nullptr);
+    SDL_GetWindowSize(window, &w, &h);
+  }
+
+  plat::TManualClock clock_;
+};
+
+TEST_F(DisplayTest, WindowedOpensAt800x600) {
+  Game->FullScreen = 0;
+  EXPECT_EQ(Game->GraphicsCreate(), 0);
+  ASSERT_STREQ(SDL_GetCurrentVideoDriver(), "x11");
+  ASSERT_TRUE(plat::GraphicsOpen());
+  EXPECT_FALSE(plat::IsFullScreen());
+  int w = 0, h = 0;
+  WindowSize(w, h);
+  EXPECT_EQ(w, 800);
+  EXPECT_EQ(h, 600);
+  EXPECT_EQ(Game->Depth, 0);
+  EXPECT_EQ(Game->Driver, 1);
+  EXPECT_EQ(Game->WindowHandle, 1);
+  EXPECT_EQ(Game->GameRefreshRate, -1);
+  EXPECT_EQ(Game->DesktopRefreshRate, 60);
+  EXPECT_EQ(Game->DesktopWidth, 1024);
+  EXPECT_EQ(Game->DesktopHeight, 768);
+  EXPECT_EQ(ccFindScreenRes(800, 600, 32, 60), 1);
+  EXPECT_EQ(ccFindScreenRes(800, 600, 32, 75), 0);  // no mode at that rate
+}
+
+TEST_F(DisplayTest, FullScreenIsTheLetterboxedDesktopWindow) {
+  Game->FullScreen = 1;
+  Game->GraphicsCreate();
+  ASSERT_TRUE(plat::IsFullScreen());
+  EXPECT_EQ(Game->Depth, 32);
+  EXPECT_EQ(Game->WindowHandle, 0);
+  EXPECT_EQ(plat::GraphicsWidth(), 800);
+  EXPECT_EQ(plat::GraphicsHeight(), 600);
+  const plat::TLetterbox& lb = plat::CurrentLetterbox();
+  EXPECT_EQ(lb.WindowW, 1024);
+  EXPECT_EQ(lb.WindowH, 768);
+  EXPECT_EQ(lb.ViewW, 1024);  // 4:3 on 4:3: scaled without bars
+  EXPECT_EQ(lb.ViewH, 768);
+}
+
+TEST_F(DisplayTest, FullScreenFallsBackToTheFirstDepthThatOpens) {
+  DisplayBackend().Open = [](int w, int h, int depth, int hz, const std::string& title) {
+    return (depth == 0 || depth == 16) && plat::OpenGraphics(w, h, depth, hz, title);
+  };
+  Game->FullScreen = 1;
+  Game->GraphicsCreate();
+  EXPECT_EQ(Game->Depth, 16);
+  EXPECT_EQ(Game->FullScreen, 1);
+  EXPECT_EQ(Game->ForceWindowedMode, 0);
+}
+
+TEST_F(DisplayTest, NoFullScreenModeKeepsTheGameWindowedAndRefusesToggles) {
+  DisplayBackend().Open = [](int w, int h, int depth, int hz, const std::string& title) {
+    return depth == 0 && plat::OpenGraphics(w, h, depth, hz, title);
+  };
+  Game->FullScreen = 1;
+  Game->GraphicsCreate();
+  EXPECT_EQ(Game->FullScreen, 0);
+  EXPECT_EQ(Game->ForceWindowedMode, 1);
+  ASSERT_TRUE(plat::GraphicsOpen());
+  EXPECT_FALSE(plat::IsFullScreen());
+
+  const std::string before = Settings();
+  clock_.Set(500);
+  EXPECT_EQ(Game->ToggleFullScreen(), 0);
+  EXPECT_EQ(Game->FullScreen, 0);
+  EXPECT_FALSE(plat::IsFullScreen());
+  EXPECT_EQ(Settings(), before);
+  EXPECT_NE(Game->FixedRateLogic.LastTime, 500);
+}
+
+TEST_F(DisplayTest, EachToggleSavesAndRestartsTheLogicClock) {
+  Game->FullScreen = 0;
+  Game->GraphicsCreate();
+  Game->Mouse.x = 900;
+  Game->Mouse.y = -4;
+
+  clock_.Set(1000);
+  Game->ToggleFullScreen();
+  EXPECT_TRUE(plat::IsFullScreen());
+  EXPECT_NE(Settings().find("FULL SCREEN=1\r\n"), std::string::npos);
+  EXPECT_TRUE(Exists(user_ + "inichanged.dat"));
+  EXPECT_EQ(Game->FixedRateLogic.LastTime, 1000);
+  EXPECT_EQ(Game->Mouse.x, 799);  // kept inside the screen
+  EXPECT_EQ(Game->Mouse.y, 0);
+
+  clock_.Set(2000);
+  Game->ToggleFullScreen();
+  EXPECT_FALSE(plat::IsFullScreen());
+  int w = 0, h = 0;
+  WindowSize(w, h);
+  EXPECT_EQ(w, 800);
+  EXPECT_NE(Settings().find("FULL SCREEN=0\r\n"), std::string::npos);
+  EXPECT_EQ(Game->FixedRateLogic.LastTime, 2000);
+
+  EXPECT_EQ(Game->SetDriver(1), 0);  // already the OpenGL driver
+}
+
+TEST_F(DisplayTest, ScreenshotKeySavesThePictureInThePerUserFolder) {
+  Game->FullScreen = 0;
+  Game->GraphicsCreate();
+  plat::SetClsColor(0, 0, 255);
+  plat::Cls();
+  plat::SetColor(255, 0, 0);
+  plat::DrawRect(100, 50, 20, 10);
+  plat::FlushDrawing();
+  Game->TakeScreenshot();
+  std::string shot;
+  for (const auto& entry : std::filesystem::directory_iterator(user_))
+    if (entry.path().filename().string().ends_with(" screenshot.png")) shot = entry.path().string();
+  ASSERT_FALSE(shot.empty());
+  const std::string bytes = ReadText(shot);
+  ASSERT_GT(bytes.size(), 26u);
+  EXPECT_EQ(bytes[24], 8);  // bit depth
+  EXPECT_EQ(bytes[25], 2);  // colour type: RGB without alpha
+  auto pixmap = plat::LoadPixmap(shot);
+  ASSERT_NE(pixmap, nullptr);
+  EXPECT_EQ(pixmap->Width(), 800);
+  EXPECT_EQ(pixmap->Height(), 600);
+  EXPECT_EQ(pixmap->ReadPixel(105, 55), 0xFFFF0000u);
+  EXPECT_EQ(pixmap->ReadPixel(5, 5), 0xFF0000FFu);
+}
+
+TEST_F(DisplayTest, BlockingScreenFadeRunsItsLengthAndRestoresSolidMode) {
+  Game->FullScreen = 0;
+  Game->GraphicsCreate();
+  plat::SetClsColor(255, 255, 255);
+  plat::Cls();
+  plat::FlushDrawing();
+  plat::SetBlend(plat::ALPHABLEND);
+  plat::SetAlpha(0.3f);
+  const int start = clock_.Now();
+  ccFadeScreen(100, 1, nullptr);  // the frames it presents move the test clock
+  EXPECT_GE(clock_.Now() - start, 100);
+  EXPECT_EQ(plat::GetBlend(), plat::SOLIDBLEND);
+  EXPECT_FLOAT_EQ(plat::GetAlpha(), 1.0f);
+}
+
+}  // namespace

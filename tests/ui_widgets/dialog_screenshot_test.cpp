@@ -1,0 +1,167 @@
+// An OK dialog, a Yes/No dialog and the player-name prompt drawn for real with
+// the game's own art and font over the table colour, read back from the
+// canvas and compared with the pictures kept beside this test. Set
+// TARNWICK_UPDATE_EXPECTED=1 to write the pictures anew after a deliberate
+// change (then look at them before keeping them).
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+#include "common/errors.h"
+#include "common/pakfile.h"
+#include "graphics/shadow.h"
+#include "platform/gfx/draw.h"
+#include "platform/gfx/image.h"
+#include "platform/io/folders.h"
+#include "platform/window/display.h"
+#include "tests/support/test_display.h"
+#include "tests/ui_widgets/widget_fixture.h"
+#include "ui/button.h"
+#include "ui/dialogok.h"
+#include "ui/dialogtextinput.h"
+#include "ui/dialogyesno.h"
+#include "ui/gamefonts.h"
+#include "ui/menu.h"
+#include "ui/mousepointer.h"
+#include "ui/textinput.h"
+
+namespace {
+
+std::string Data(const std::string& rest) { return std::string(TARNWICK_DATA_FOLDER) + "/" + rest; }
+
+class DialogScreenshotTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (testsupport::EnsureDisplay().empty()) return;
+    open_ = plat::OpenGraphics(800, 600, 0, 60, "Tarnwick dialogs");
+    if (!open_) return;
+    ccGraphicalErrors = 0;
+    plat::SetDataFolder(Data(""));
+    savedPaks_ = std::move(pakManager);
+    pakManager = TPakFileManager::Create(Data("data/resources/"), ".pak");
+    fonts_ = qmLoadGameFonts();
+  }
+  static void TearDownTestSuite() {
+    if (!open_) return;
+    qmFreeGameFonts();
+    pakManager = std::move(savedPaks_);
+    plat::SetDataFolder("");
+    plat::CloseGraphics();
+    open_ = false;
+  }
+  void SetUp() override {
+    if (!open_) GTEST_SKIP() << "no X server";
+    ASSERT_STREQ(SDL_GetCurrentVideoDriver(), "x11");
+    ASSERT_EQ(fonts_, 7);
+    Keys.Folder = Data("data/");
+    host_.MenuFolder = Data("data/menus/");
+    host_.SoundFolder = Data("data/sound/");
+    SetWidgetHost(&host_);
+    SetUiInput(&Keys);
+    GameMouse() = TMousePointer();
+    GameMouse().x = GameMouse().y = -100;
+  }
+  void TearDown() override {
+    SetWidgetHost(nullptr);
+    SetUiInput(nullptr);
+  }
+
+  static std::shared_ptr<TImage> Picture(const std::string& name) {
+    return std::shared_ptr<TImage>(ccLoadBitmap(Data("data/graphics/" + name + ".png"), -1));
+  }
+  // What every maker gives its dialog: no edge lines, the body shadow and the
+  // caption in the 20-pixel font with the text shadow.
+  static void Dress(TDialog& d, std::shared_ptr<TColor> colour = TColor::Create(255, 255, 255)) {
+    d.DrawHighlight = 0;
+    d.Shadow = TShadow::Create(3, 3, 0.4f);
+    d.SetupCaption(FontCalibri20, std::move(colour), TShadow::Create(1, 1, 0.6f), nullptr);
+  }
+
+  void ExpectCanvasMatches(TDialog& d, const std::string& name) {
+    plat::ResetDrawState();
+    plat::SetClsColor(20, 70, 40);
+    plat::Cls();
+    plat::SetBlend(plat::ALPHABLEND);
+    ASSERT_EQ(d.Draw(), 1);
+    auto shot = plat::GrabPixmap(0, 0, 800, 600);
+    plat::Present(false);
+    ASSERT_TRUE(shot);
+    const std::string actual = testsupport::BuildDir() + "/" + name + "-actual.png";
+    ASSERT_TRUE(plat::SavePixmapPNG(*shot, actual));
+    const std::string expectedPath = std::string(TARNWICK_EXPECTED_FOLDER) + "/" + name + ".png";
+    const char* update = std::getenv("TARNWICK_UPDATE_EXPECTED");
+    if (update && std::string(update) == "1") {
+      std::filesystem::create_directories(TARNWICK_EXPECTED_FOLDER);
+      ASSERT_TRUE(plat::SavePixmapPNG(*shot, expectedPath));
+    }
+    auto expected = plat::LoadPixmap(expectedPath);
+    ASSERT_TRUE(expected) << "no expected picture at " << expectedPath;
+    ASSERT_EQ(expected->Width(), 800);
+    ASSERT_EQ(expected->Height(), 600);
+    int differing = 0, worst = 0;
+    for (int y = 0; y < 600; ++y)
+      for (int x = 0; x < 800; ++x) {
+        const uint32_t a = shot->ReadPixel(x, y), b = expected->ReadPixel(x, y);
+        int diff = 0;
+        for (int shift = 0; shift < 24; shift += 8)
+          diff = std::max(diff, std::abs(static_cast<int>((a >> shift) & 255) - static_cast<int>((b >> shift) & 255)));
+        worst = std::max(worst, diff);
+        differing += diff > 8;
+      }
+    EXPECT_LE(differing, 200) << "worst channel difference " << worst << "; the drawn dialog is at " << actual;
+  }
+
+  wtest::TTestKeys Keys;
+  TWidgetHost host_;
+  static bool open_;
+  static int fonts_;
+  static std::unique_ptr<TPakFileManager> savedPaks_;
+};
+bool DialogScreenshotTest::open_ = false;
+int DialogScreenshotTest::fonts_ = 0;
+std::unique_ptr<TPakFileManager> DialogScreenshotTest::savedPaks_;
+
+TEST_F(DialogScreenshotTest, OKDialog) {
+  auto d = TDialogOK::Create("Your game has been saved.", Picture("input"), 0, 0, 0);
+  Dress(*d);
+  d->Start();
+  ExpectCanvasMatches(*d, "dialog_ok");
+  d->Kill();
+}
+
+TEST_F(DialogScreenshotTest, YesNoDialog) {
+  auto d = TDialogYesNo::Create("Do you really want to restart this puzzle?", Picture("inputlong"), 0, 0, 0, 1, 50);
+  Dress(*d);
+  d->Start();
+  // The pointer rests on "Yes": it shows its mouse-over picture.
+  auto yes = d->Menu->FindButton("Yes");
+  GameMouse().x = static_cast<int>(yes->x) + 10;
+  GameMouse().y = static_cast<int>(yes->y) + 10;
+  d->Manage();
+  ExpectCanvasMatches(*d, "dialog_yesno");
+  d->Kill();
+}
+
+TEST_F(DialogScreenshotTest, NamePrompt) {
+  auto d = TDialogTextInput::Create("Please enter your name", "", 10, Picture("entername"), 0, 0, 0, 0);
+  d->Gap = 11;
+  d->MenuCreate(0, 50);
+  d->DrawHighlight = 0;
+  d->Shadow = TShadow::Create(3, 3, 0.4f);
+  auto textShadow = TShadow::Create(1, 1, 0.6f);
+  d->SetupCaption(FontCalibri20, TColor::Create(255, 255, 255), textShadow, nullptr);
+  d->SetupText(FontCalibri20, TColor::Create(255, 255, 255), textShadow, 0, nullptr);
+  d->BoxBorderH = 90;
+  d->TextInput->AllowExtendedChars = 1;
+  d->Start();
+  d->TextInput->Text = "Wren";
+  d->TextInput->CurrentChar = 5;
+  ExpectCanvasMatches(*d, "dialog_nameprompt");
+  d->Kill();
+}
+
+}  // namespace

@@ -1,0 +1,77 @@
+#pragma once
+// What the button, menu and dialog tests share: a scripted keyboard (typed
+// characters and single key presses), the game's mouse driven tick by tick,
+// and a folder of plain button and dialog pictures with two short sounds.
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/gfx/recorder.h"
+#include "ui/uiinput.h"
+#include "ui/widgethost.h"
+
+class TImage;
+
+namespace wtest {
+
+class TTestKeys : public TUiInput, public TWidgetHost {
+ public:
+  std::deque<int> Chars;     // typed characters waiting
+  std::map<int, int> Hits;   // key presses not yet taken
+  int BlockKeys = 0;
+  int AllFlushes = 0;
+
+  // A key press as the event drain gives it: a hit, and for the keys that
+  // type, the typed character too.
+  void Press(int key);
+  void Type(const std::string& text);
+
+  int KeyHit(int key) override;
+  int GetChar() override;
+  void FlushKeys() override;
+  void FlushAll() override;
+  void SetBlockKeys(int on) override { BlockKeys = on; }
+  std::string MenuPath() override { return Folder + "menus/"; }
+  std::string SoundPath() override { return Folder + "sound/"; }
+  int ScreenFading() override { return Fading; }
+
+  std::string Folder;
+  int Fading = 0;
+};
+
+// Installs the keys and a fresh game mouse for each test, in a temporary
+// folder with the pictures "OK", "Cancel", "Yes", "No" (100 x 40) and their
+// mouse-over pictures, and the sounds "buttonMO" and "buttonclick".
+class WidgetTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // A w x h picture of one colour in the menu folder.
+  void MakePicture(const std::string& name, int w, int h, uint32_t argb = 0xFF808080);
+  // A picture of one colour, for dialog backgrounds.
+  std::shared_ptr<TImage> MakeBackground(int w, int h);
+
+  // The start of the next logic tick: the presses of the last one are gone.
+  void NextTick();
+  void MoveMouse(int x, int y);
+  // A press (and release) of a mouse button (1 left, 2 right, 3 middle) in this tick.
+  void PressMouse(int button = 1);
+
+  TTestKeys Keys;
+};
+
+// Records drawing while it lives, from a fresh drawing state.
+class TRecording {
+ public:
+  TRecording();
+  ~TRecording();
+  std::vector<plat::TDrawRecord> Of(plat::TDrawOp op) const;
+  plat::TDrawRecorder Rec;
+};
+
+}  // namespace wtest
