@@ -2,9 +2,9 @@
 // What the common drawing helpers need from higher folders, declared low so
 // that common code never includes them: the logical screen size (the core's
 // ScreenWidth and ScreenHeight) and the bitmap font's measuring and drawing
-// (the widgets' TBitmapFont). The core connects them when the game object is
-// made; until then the screen is 800 x 600 and bitmap fonts measure 0 and
-// draw nothing.
+// (the widgets' TBitmapFont). The core connects the screen size when the game
+// object is made (until then it is 800 x 600); the bitmap font connects its own
+// measuring and drawing as soon as it is part of the program.
 #include <functional>
 #include <string>
 

@@ -16,6 +16,7 @@
 #include "graphics/effectshost.h"
 #include "graphics/graphicshost.h"
 #include "platform/sound/sound.h"
+#include "platform/gfx/draw.h"
 #include "platform/window/display.h"
 #include "ui/bitmapfont.h"
 #include "ui/loadingscreen.h"
@@ -130,7 +131,8 @@ class TGameEffectsHost : public TEffectsHost {
     if (Game) Game->Mouse.Draw();
   }
   void Flip(bool sync) override {
-    if (plat::GraphicsOpen()) plat::Flip(sync);
+    // Present: what is still batched is drawn before the frame is shown.
+    if (plat::GraphicsOpen()) plat::Present(sync);
   }
   bool FlipSync() override { return ccFlipSync == 1; }
 
@@ -182,13 +184,8 @@ void InstallGameLinks(TGame* game) {
   SetLoadingScreenHost(on ? &gameLoadingScreenHost : nullptr);
   SetEffectsHost(on ? &gameEffectsHost : nullptr);
   SetGraphicsHost(on ? &gameGraphicsHost : nullptr);
-  // The common drawing helpers: the screen size and the widgets' bitmap fonts.
+  // The common drawing helpers: the screen size (bitmap fonts link themselves).
   TDrawLink& draw = DrawLink();
   draw.ScreenWidth = &ScreenWidth;
   draw.ScreenHeight = &ScreenHeight;
-  draw.BitmapStringWidth = [](const TBitmapFont& font, const std::string& text) { return font.StringWidth(text); };
-  draw.BitmapDraw = [](TBitmapFont& font, const std::string& text, double x, double y, int centreX, int rightAlign,
-                       int roundX, int roundY, int shadow, int centreY) {
-    font.Draw(text, x, y, centreX, rightAlign, roundX, roundY, shadow, centreY);
-  };
 }

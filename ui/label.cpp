@@ -5,7 +5,7 @@
 #include "graphics/shadow.h"
 #include "platform/gfx/draw.h"
 #include "ui/bitmapfont.h"
-#include "ui/wordwrap.h"
+#include "common/wordwrap.h"
 
 std::shared_ptr<TLabel> TLabel::CreateSpecial(const std::string& text, float x, float y, int32_t alignment,
                                               int32_t wordWrap, int32_t centreVertically) {
@@ -55,7 +55,7 @@ void TLabel::AutoScale(float maxWidth) {
 
 void TLabel::PreCalcWordWrap() {
   SelectImageFont();
-  TextArray = ccWordWrapArray(ccSplitStringIntoLines(Text), static_cast<float>(WordWrap), BitmapFont.get(), Scale);
+  TextArray = ccWordWrapArray(ccSplitStringIntoLines(Text), static_cast<int>(WordWrap), BitmapFont.get(), Scale);
   TotalLines = static_cast<int32_t>(TextArray.size());
   if (LineGap == 0) {
     LineGap = BitmapFont ? static_cast<int32_t>(BitmapFont->StringHeight(BitmapFont->TestString))

@@ -13,7 +13,7 @@
 #include "ui/bitmapfont.h"
 #include "ui/font.h"
 #include "ui/uiinput.h"
-#include "ui/wordwrap.h"
+#include "common/wordwrap.h"
 
 void TToolTip::PlaySound() {
   if (TChannelArray* channels = AudioHost().Channels()) channels->PlayGameSound(ToolTipSound, nullptr, 1.0f, 0.0f);
@@ -107,6 +107,6 @@ int32_t TToolTip::SetText(const std::string& text) {
   Text = text;
   const TBitmapFont* bf = Font ? Font->BitmapFont.get() : nullptr;
   if (!bf && Font) plat::SetImageFont(Font->ImageFont.get());
-  TextWrapped = ccWordWrapArray(ccSplitStringIntoLines(text), static_cast<float>(TextDrawWidth), bf, 1.0f);
+  TextWrapped = ccWordWrapArray(ccSplitStringIntoLines(text), static_cast<int>(TextDrawWidth), bf, 1.0f);
   return 1;
 }
