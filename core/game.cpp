@@ -104,14 +104,14 @@ void WriteMarker(const std::string& path) {
   if (!plat::AtomicWriteFile(path, std::string())) qmLogToFile("Could not write " + path);
 }
 
-// The bytes of the shipped defaults, read without asking for write access
-// (the installed copy is read-only), with every line whose key is PROFILE
-// NAME replaced; CR LF after every line. False when it cannot be read.
-bool RestoredDefaults(const std::string& defaultsPath, const std::string& profileName, std::string& out) {
+// The lines of a text file, split at LF with every CR dropped (no empty line
+// after a final break), read without asking for write access: the installed
+// defaults are read-only. False when it cannot be read.
+bool ReadTextLines(const std::string& path, std::vector<std::string>& lines) {
   std::vector<uint8_t> bytes;
-  if (!plat::LoadFileBytes(defaultsPath, bytes)) return false;
-  std::string text(bytes.begin(), bytes.end());
-  std::vector<std::string> lines;
+  if (!plat::LoadFileBytes(path, bytes)) return false;
+  const std::string text(bytes.begin(), bytes.end());
+  lines.clear();
   size_t start = 0;
   while (start < text.size()) {
     size_t end = text.find('\n', start);
@@ -121,6 +121,14 @@ bool RestoredDefaults(const std::string& defaultsPath, const std::string& profil
     lines.push_back(std::move(line));
     start = end + 1;
   }
+  return true;
+}
+
+// The bytes of the shipped defaults with every line whose key is PROFILE NAME
+// replaced; CR LF after every line. False when they cannot be read.
+bool RestoredDefaults(const std::string& defaultsPath, const std::string& profileName, std::string& out) {
+  std::vector<std::string> lines;
+  if (!ReadTextLines(defaultsPath, lines)) return false;
   out.clear();
   for (auto& line : lines) {
     if (ccIniUpper(ccIniFirstString(line)) == "PROFILE NAME") line = "PROFILE NAME=" + profileName;
@@ -129,21 +137,13 @@ bool RestoredDefaults(const std::string& defaultsPath, const std::string& profil
   return true;
 }
 
-// The value of the first line whose key is `key` (upper case), read without
-// asking for write access; "" when the file or the line is missing.
+// The value of the first line whose key is `key` (upper case); "" when the
+// file or the line is missing.
 std::string ReadIniValue(const std::string& path, const std::string& key) {
-  std::vector<uint8_t> bytes;
-  if (!plat::LoadFileBytes(path, bytes)) return {};
-  std::string text(bytes.begin(), bytes.end());
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
-    std::erase(line, '\r');
+  std::vector<std::string> lines;
+  if (!ReadTextLines(path, lines)) return {};
+  for (const auto& line : lines)
     if (ccIniUpper(ccIniFirstString(line)) == key) return ccIniLastString(line);
-    start = end + 1;
-  }
   return {};
 }
 

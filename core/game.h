@@ -310,6 +310,13 @@ class TGame {
   // Command-Q test, the click tracker and the 5000 ms grace after start-up
   // before pause and suspend stop the logic.
   int RunTick(bool quillmere);
+
+  // What a pause and a loss of focus both do: remember and silence the music
+  // and speech, tell the game, lower the priority; and the way back. Not
+  // virtual, so that a loss of focus silences the game the same way whatever
+  // Pause and UnPause a game type chooses.
+  void SilenceForPause();
+  void RestoreAfterPause();
 };
 
 // The game's own type: its logic tick adds the Command-Q test, the click

@@ -25,8 +25,28 @@ float FadeFactor(float lengthTicks, float counter) {
   return (lengthTicks - counter) / lengthTicks;
 }
 
-// Lowers a fade counter by this tick's Delta, not below 0.
-void CountDown(float& counter) { counter = std::max(0.0f, counter - Delta); }
+// One tick of a fade: while it runs, its counter drops by this tick's Delta
+// (not below 0) and the new level is applied.
+template <class Apply>
+void FadeTick(float& counter, Apply apply) {
+  if (counter > 0) {
+    counter = std::max(0.0f, counter - Delta);
+    apply();
+  }
+}
+
+// The music channel at the music volume times factor (0 to 1).
+void SetMusicLevel(TGame& game, float factor) {
+  if (game.MusicChannel)
+    SetChannelVolume(*game.MusicChannel, static_cast<float>(game.GetMusicVolume()) / 100.0f * factor);
+}
+
+// A setting the player changed is written at once; the logic clock restarts
+// so that the time the write took is not caught up afterwards.
+void SaveSettingsChange(TGame& game) {
+  game.IniUpdate(1);
+  game.FixedRateLogic.Init();
+}
 
 }  // namespace
 
@@ -108,14 +128,12 @@ float TGame::MusicFadeOutCalc() {
 }
 
 int TGame::MusicFadeInApply() {
-  const float a = MusicFadeIn > 0 ? MusicFadeInCalc() : 1.0f;
-  if (MusicChannel) SetChannelVolume(*MusicChannel, static_cast<float>(GetMusicVolume()) / 100.0f * a);
+  SetMusicLevel(*this, MusicFadeIn > 0 ? MusicFadeInCalc() : 1.0f);
   return 0;
 }
 
 int TGame::MusicFadeOutApply() {
-  const float a = MusicFadeOut > 0 ? MusicFadeOutCalc() : 1.0f;
-  if (MusicChannel) SetChannelVolume(*MusicChannel, static_cast<float>(GetMusicVolume()) / 100.0f * (1.0f - a));
+  SetMusicLevel(*this, 1.0f - (MusicFadeOut > 0 ? MusicFadeOutCalc() : 1.0f));
   return 0;
 }
 
@@ -125,18 +143,12 @@ int TGame::MusicFadeInManage() {
     if (MusicFadeInDelay >= 0) return 0;  // still waiting this tick
     MusicFadeInDelay = 0;
   }
-  if (MusicFadeInCounter > 0) {
-    CountDown(MusicFadeInCounter);
-    MusicFadeInApply();
-  }
+  FadeTick(MusicFadeInCounter, [this] { MusicFadeInApply(); });
   return 0;
 }
 
 int TGame::MusicFadeOutManage() {
-  if (MusicFadeOutCounter > 0) {
-    CountDown(MusicFadeOutCounter);
-    MusicFadeOutApply();
-  }
+  FadeTick(MusicFadeOutCounter, [this] { MusicFadeOutApply(); });
   return 0;
 }
 
@@ -148,11 +160,8 @@ int TGame::MusicFadeOutSet(int ms) {
 
 int TGame::MusicSetVolume(int volume, int save) {
   MusicVolume = Clamp100(volume);
-  if (MusicChannel) SetChannelVolume(*MusicChannel, static_cast<float>(GetMusicVolume()) / 100.0f);
-  if (save == 1) {
-    IniUpdate(1);
-    FixedRateLogic.Init();
-  }
+  SetMusicLevel(*this, 1.0f);
+  if (save == 1) SaveSettingsChange(*this);
   return 0;
 }
 
@@ -164,8 +173,7 @@ int TGame::ToggleMusic() {
     MusicOff();
   else
     MusicOn();
-  IniUpdate(1);
-  FixedRateLogic.Init();
+  SaveSettingsChange(*this);
   return 0;
 }
 
@@ -202,15 +210,12 @@ float TGame::PauseFadeCalc() {
 int TGame::PauseFadeApply() {
   float a = PauseFadeLength > 0 ? PauseFadeCalc() : 1.0f;
   if (PauseFadeDirection == 0) a = 1.0f - a;
-  if (MusicChannel) SetChannelVolume(*MusicChannel, static_cast<float>(GetMusicVolume()) / 100.0f * a);
+  SetMusicLevel(*this, a);
   return 0;
 }
 
 int TGame::PauseFadeManage() {
-  if (PauseFadeCounter > 0) {
-    CountDown(PauseFadeCounter);
-    PauseFadeApply();
-  }
+  FadeTick(PauseFadeCounter, [this] { PauseFadeApply(); });
   return 0;
 }
 
@@ -298,10 +303,7 @@ int TGame::GameSoundPlay(std::shared_ptr<TChannel>& channel, const TGameSound* g
 
 int TGame::SoundSetVolume(int volume, int save) {
   SoundVolume = Clamp100(volume);
-  if (save == 1) {
-    IniUpdate(1);
-    FixedRateLogic.Init();
-  }
+  if (save == 1) SaveSettingsChange(*this);
   return 0;
 }
 
@@ -309,8 +311,7 @@ int TGame::SoundChangeVolume(int delta) { return SoundSetVolume(Clamp100(SoundVo
 
 int TGame::ToggleSound() {
   Sound = Sound ? 0 : 1;
-  IniUpdate(1);
-  FixedRateLogic.Init();
+  SaveSettingsChange(*this);
   return 0;
 }
 
@@ -347,10 +348,7 @@ int TGame::SpeechPlay(const TGameSound* gameSound, int force) {
 int TGame::SpeechSetVolume(int volume, int save) {
   SpeechVolume = Clamp100(volume);
   if (SpeechChannel) SetChannelVolume(*SpeechChannel, static_cast<float>(SpeechVolume) / 100.0f);
-  if (save == 1) {
-    IniUpdate(1);
-    FixedRateLogic.Init();
-  }
+  if (save == 1) SaveSettingsChange(*this);
   return 0;
 }
 

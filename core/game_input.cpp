@@ -246,20 +246,28 @@ int TGame::SlowMotionOff() {
   return 0;
 }
 
-int TGame::Pause() {
+void TGame::SilenceForPause() {
   PausedMusicState = Music;
   PausedSpeechState = Speech;
   if (Music) MusicOff();
   if (Speech) SpeechOff();
   if (PausedUserFunction) PausedUserFunction();
   ccSetPriority(0, 0);
+}
+
+void TGame::RestoreAfterPause() {
+  if (PausedMusicState == 1) MusicOn();
+  if (PausedSpeechState == 1) SpeechOn();
+  SetPriority();
+}
+
+int TGame::Pause() {
+  SilenceForPause();
   return 0;
 }
 
 int TGame::UnPause() {
-  if (PausedMusicState == 1) MusicOn();
-  if (PausedSpeechState == 1) SpeechOn();
-  SetPriority();
+  RestoreAfterPause();
   FixedRateLogic.Init();
   return 0;
 }

@@ -9,6 +9,7 @@
 #include "core/keys.h"
 #include "core/qmmouse.h"
 #include "core/screen.h"
+#include "platform/gfx/draw.h"
 #include "platform/io/clock.h"
 #include "platform/window/display.h"
 
@@ -91,7 +92,8 @@ int TGame::ScreenDraw() {
 }
 
 int TGame::PostDraw() {
-  if (plat::GraphicsOpen()) plat::Flip(ccFlipSync == 1);
+  // Present: what is still batched (the pointer, the fade) is drawn first.
+  if (plat::GraphicsOpen()) plat::Present(ccFlipSync == 1);
   plat::Delay(3);
   return 0;
 }

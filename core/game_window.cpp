@@ -280,23 +280,12 @@ int TGame::CheckWindow() {
       Paused = 1;
       Pause();
     }
-    if (!Paused) {
-      PausedMusicState = Music;
-      PausedSpeechState = Speech;
-      if (Music) MusicOff();
-      if (Speech) SpeechOff();
-      if (PausedUserFunction) PausedUserFunction();
-      ccSetPriority(0, 0);
-    }
+    if (!Paused) SilenceForPause();
     Suspended = 1;
     plat::ShowPointer();
     if (UserSuspendFunction) UserSuspendFunction();
   } else if (!SuspendedEvent && Suspended) {
-    if (!Paused) {
-      if (PausedMusicState == 1) MusicOn();
-      if (PausedSpeechState == 1) SpeechOn();
-      SetPriority();
-    }
+    if (!Paused) RestoreAfterPause();  // a paused game stays silent until the player resumes it
     FixedRateLogic.Init();
     Suspended = 0;
     plat::HidePointer();

@@ -239,22 +239,7 @@ int TSprite::AnimBoundsCheckLower() {
     AnimReverse = AnimCounterDir == 0 ? 1 : 0;
     return 1;
   }
-  if (Loop) {
-    if (LoopCount > 0) {
-      --LoopCount;
-      if (LoopCount == 0) {
-        Loop = 0;
-        AnimCounter = 0.01f;
-        return 1;
-      }
-    }
-    AnimCounter += static_cast<float>(AnimLength);
-    RunAnimStopped();
-    return 1;
-  }
-  AnimCounter = 0.01f;
-  RunAnimStopped();
-  return 1;
+  return EndAnimPass(0.01f, static_cast<float>(AnimLength));
 }
 
 int TSprite::AnimBoundsCheckUpper() {
@@ -265,20 +250,26 @@ int TSprite::AnimBoundsCheckUpper() {
     AnimReverse = AnimCounterDir == 0 ? 0 : 1;
     return 1;
   }
+  return EndAnimPass(length, -length);
+}
+
+int TSprite::EndAnimPass(float stopAt, float wrapBy) {
   if (Loop) {
     if (LoopCount > 0) {
       --LoopCount;
       if (LoopCount == 0) {
+        // The last pass is over: the animation rests at its end without a
+        // stop report.
         Loop = 0;
-        AnimCounter = length;
+        AnimCounter = stopAt;
         return 1;
       }
     }
-    AnimCounter -= length;
+    AnimCounter += wrapBy;
     RunAnimStopped();
     return 1;
   }
-  AnimCounter = length;
+  AnimCounter = stopAt;
   RunAnimStopped();
   return 1;
 }
@@ -415,25 +406,21 @@ int TSprite::Draw() {
   return 0;
 }
 
-int TSprite::DrawNormal() {
-  const TGameImage* pic = Picture();
-  if (!pic) return 0;
-  const int f = DrawnFrame();
-  DrawShadow(pic, f, 0);
-  const float px = UseOffset ? x + offx : x;
-  const float py = UseOffset ? y + offy : y;
-  plat::DrawImage(*pic->image, px, py, f);
-  return 0;
-}
+int TSprite::DrawNormal() { return DrawPicture(false); }
 
-int TSprite::DrawRounded() {
+int TSprite::DrawRounded() { return DrawPicture(true); }
+
+int TSprite::DrawPicture(bool rounded) {
   const TGameImage* pic = Picture();
   if (!pic) return 0;
   const int f = DrawnFrame();
   DrawShadow(pic, f, 0);
   const float px = UseOffset ? x + offx : x;
   const float py = UseOffset ? y + offy : y;
-  plat::DrawImage(*pic->image, std::floor(px + 0.5f), std::floor(py + 0.5f), f);
+  if (rounded)
+    plat::DrawImage(*pic->image, std::floor(px + 0.5f), std::floor(py + 0.5f), f);
+  else
+    plat::DrawImage(*pic->image, px, py, f);
   return 0;
 }
 

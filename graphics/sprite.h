@@ -134,4 +134,13 @@ class TSprite {
   const TGameImage* Picture() const;
   int DrawnFrame();
   int RunAnimStopped();
+
+ private:
+  // DrawNormal and DrawRounded: the shadow, then the picture at the sprite's
+  // (offset) position, rounded to whole pixels when asked.
+  int DrawPicture(bool rounded);
+  // The counter has run past one end of the animation: a looping one starts
+  // its next pass (moved by wrapBy) until its loop count runs out, then it
+  // stops at stopAt like one that does not loop.
+  int EndAnimPass(float stopAt, float wrapBy);
 };

@@ -129,6 +129,15 @@ std::string Menus(const std::string& name) { return gDataDir + "/data/menus/" + 
 
 void SetColor(cairo_t* cr, Rgb c, double a = 1.0) { cairo_set_source_rgba(cr, c.r, c.g, c.b, a); }
 
+// Fills the current path with the current source, then outlines the same
+// path with a line of the given width and colour.
+void FillAndStroke(cairo_t* cr, double lineWidth, Rgb line, double lineAlpha = 1.0) {
+    cairo_fill_preserve(cr);
+    SetColor(cr, line, lineAlpha);
+    cairo_set_line_width(cr, lineWidth);
+    cairo_stroke(cr);
+}
+
 void RoundRect(cairo_t* cr, double x, double y, double w, double h, double r) {
     cairo_new_sub_path(cr);
     cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
@@ -228,11 +237,8 @@ void CardBlank(cairo_t* cr) {
     cairo_pattern_add_color_stop_rgb(g, 0, 1.0, 1.0, 0.985);
     cairo_pattern_add_color_stop_rgb(g, 1, 0.95, 0.94, 0.90);
     cairo_set_source(cr, g);
-    cairo_fill_preserve(cr);
     cairo_pattern_destroy(g);
-    cairo_set_source_rgb(cr, 0.45, 0.45, 0.42);
-    cairo_set_line_width(cr, 1.0);
-    cairo_stroke(cr);
+    FillAndStroke(cr, 1.0, Rgb{0.45, 0.45, 0.42});
 }
 
 const char* RankText(int n) {
@@ -299,10 +305,7 @@ void CourtFace(cairo_t* cr, Suit s, int n) {
     const Rgb band = IsRed(s) ? kRed : Rgb{0.16, 0.25, 0.50};
     RoundRect(cr, fx, y0, fw, h, 3);
     SetColor(cr, tint);
-    cairo_fill_preserve(cr);
-    SetColor(cr, kGoldDark);
-    cairo_set_line_width(cr, 1.2);
-    cairo_stroke(cr);
+    FillAndStroke(cr, 1.2, kGoldDark);
     const double cx = fx + fw / 2, cy = y0 + h / 2;
     // Mirrored halves, as on a real court card.
     for (int half = 0; half < 2; ++half) {
@@ -341,17 +344,11 @@ void CourtFace(cairo_t* cr, Suit s, int n) {
             cairo_curve_to(cr, cx + 11, top + 1, cx + 8, top + 4, cx + 6, top + 7);
             cairo_close_path(cr);
         }
-        cairo_fill_preserve(cr);
-        SetColor(cr, kGoldDark);
-        cairo_set_line_width(cr, 0.8);
-        cairo_stroke(cr);
+        FillAndStroke(cr, 0.8, kGoldDark);
         // Face.
         cairo_arc(cr, cx, top + 15, 5.5, 0, 2 * M_PI);
         cairo_set_source_rgb(cr, 0.99, 0.89, 0.78);
-        cairo_fill_preserve(cr);
-        cairo_set_source_rgb(cr, 0.45, 0.30, 0.22);
-        cairo_set_line_width(cr, 0.7);
-        cairo_stroke(cr);
+        FillAndStroke(cr, 0.7, Rgb{0.45, 0.30, 0.22});
         // Robe with a collar in the suit colour.
         cairo_move_to(cr, cx - 13, cy);
         cairo_curve_to(cr, cx - 13, top + 24, cx - 6, top + 21, cx, top + 21);
@@ -405,10 +402,7 @@ void CardBack(int index) {
     cairo_t* cr = c.cr();
     RoundRect(cr, 0.5, 0.5, kCardW - 1, kCardH - 1, kCardRadius);
     SetColor(cr, kCream);
-    cairo_fill_preserve(cr);
-    cairo_set_source_rgb(cr, 0.45, 0.45, 0.42);
-    cairo_set_line_width(cr, 1);
-    cairo_stroke(cr);
+    FillAndStroke(cr, 1, Rgb{0.45, 0.45, 0.42});
     const double ix = 5, iy = 5, iw = kCardW - 10, ih = kCardH - 10;
     RoundRect(cr, ix, iy, iw, ih, 4);
     cairo_pattern_t* g = cairo_pattern_create_radial(kCardW / 2.0, kCardH / 2.0, 5, kCardW / 2.0, kCardH / 2.0, 60);
@@ -458,10 +452,7 @@ void CardBack(int index) {
     // A central medallion with a gold suit ornament.
     cairo_arc(cr, kCardW / 2.0, kCardH / 2.0, 15, 0, 2 * M_PI);
     SetColor(cr, {base.r * 0.6, base.g * 0.6, base.b * 0.6});
-    cairo_fill_preserve(cr);
-    SetColor(cr, kGold);
-    cairo_set_line_width(cr, 1.6);
-    cairo_stroke(cr);
+    FillAndStroke(cr, 1.6, kGold);
     Rgb gold = kGold;
     DrawSuit(cr, static_cast<Suit>((index - 1) % 4), kCardW / 2.0, kCardH / 2.0, 17, false, &gold);
     RoundRect(cr, ix, iy, iw, ih, 4);
@@ -484,10 +475,7 @@ void Overlay(const std::string& name, int pad, const std::function<void(cairo_t*
 void EmptyPlace(cairo_t* cr, double w, double h) {
     RoundRect(cr, 1.5, 1.5, w - 3, h - 3, kCardRadius);
     cairo_set_source_rgba(cr, 0.0, 0.12, 0.04, 0.28);
-    cairo_fill_preserve(cr);
-    cairo_set_source_rgba(cr, 0.92, 0.96, 0.88, 0.55);
-    cairo_set_line_width(cr, 2);
-    cairo_stroke(cr);
+    FillAndStroke(cr, 2, Rgb{0.92, 0.96, 0.88}, 0.55);
 }
 
 void Glow(cairo_t* cr, double w, double h, Rgb colour, int rings) {
@@ -527,10 +515,7 @@ void Overlays() {
     Overlay("carddenied", 0, [](cairo_t* cr, double w, double h) {
         RoundRect(cr, 0.5, 0.5, w - 1, h - 1, kCardRadius);
         cairo_set_source_rgba(cr, 0.85, 0.05, 0.05, 0.35);
-        cairo_fill_preserve(cr);
-        cairo_set_source_rgba(cr, 0.9, 0.1, 0.1, 0.9);
-        cairo_set_line_width(cr, 2.5);
-        cairo_stroke(cr);
+        FillAndStroke(cr, 2.5, Rgb{0.9, 0.1, 0.1}, 0.9);
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
         cairo_set_line_width(cr, 7);
         cairo_move_to(cr, w / 2 - 14, h / 2 - 14);
@@ -556,18 +541,12 @@ void Overlays() {
     Overlay("cardmarked", 0, [](cairo_t* cr, double w, double h) {
         RoundRect(cr, 0.5, 0.5, w - 1, h - 1, kCardRadius);
         cairo_set_source_rgba(cr, 0.2, 0.5, 1.0, 0.25);
-        cairo_fill_preserve(cr);
-        cairo_set_source_rgba(cr, 0.25, 0.55, 1.0, 0.95);
-        cairo_set_line_width(cr, 3);
-        cairo_stroke(cr);
+        FillAndStroke(cr, 3, Rgb{0.25, 0.55, 1.0}, 0.95);
     });
     Overlay("cardmo", 0, [](cairo_t* cr, double w, double h) {
         RoundRect(cr, 0.5, 0.5, w - 1, h - 1, kCardRadius);
         cairo_set_source_rgba(cr, 1, 1, 0.85, 0.18);
-        cairo_fill_preserve(cr);
-        cairo_set_source_rgba(cr, 1, 0.95, 0.6, 0.85);
-        cairo_set_line_width(cr, 2);
-        cairo_stroke(cr);
+        FillAndStroke(cr, 2, Rgb{1, 0.95, 0.6}, 0.85);
     });
     // Level thumbnails draw every card at about a quarter of its size.
     {
@@ -575,10 +554,7 @@ void Overlays() {
         cairo_t* cr = c.cr();
         RoundRect(cr, 0.5, 0.5, 16, 23, 2);
         SetColor(cr, kCream);
-        cairo_fill_preserve(cr);
-        cairo_set_source_rgb(cr, 0.3, 0.3, 0.3);
-        cairo_set_line_width(cr, 1);
-        cairo_stroke(cr);
+        FillAndStroke(cr, 1, Rgb{0.3, 0.3, 0.3});
         RoundRect(cr, 2, 2, 13, 20, 1.5);
         SetColor(cr, {0.12, 0.27, 0.58});
         cairo_fill(cr);
@@ -609,11 +585,8 @@ void ButtonBody(cairo_t* cr, double w, double h, Look look, Rgb base) {
     cairo_pattern_add_color_stop_rgb(g, 0, top.r, top.g, top.b);
     cairo_pattern_add_color_stop_rgb(g, 1, bottom.r, bottom.g, bottom.b);
     cairo_set_source(cr, g);
-    cairo_fill_preserve(cr);
     cairo_pattern_destroy(g);
-    SetColor(cr, rim);
-    cairo_set_line_width(cr, 2);
-    cairo_stroke(cr);
+    FillAndStroke(cr, 2, rim);
     // Gloss on the upper half.
     RoundRect(cr, 6, 4 + dy, w - 12, (h - 8) * 0.45, r * 0.8);
     cairo_set_source_rgba(cr, 1, 1, 1, look == Look::Disabled ? 0.06 : 0.14);
@@ -684,10 +657,7 @@ void ToggleButton(const std::string& file, const std::string& label, bool radio,
             cairo_t* cr = c.cr();
             RoundRect(cr, 1, 1, w - 2, h - 2, 10);
             cairo_set_source_rgba(cr, 0.02, 0.12, 0.05, over ? 0.75 : 0.55);
-            cairo_fill_preserve(cr);
-            SetColor(cr, over ? Rgb{1, 0.9, 0.55} : kGold, 0.9);
-            cairo_set_line_width(cr, 1.5);
-            cairo_stroke(cr);
+            FillAndStroke(cr, 1.5, over ? Rgb{1, 0.9, 0.55} : kGold, 0.9);
             const double bx = 22, by = h / 2.0;
             if (radio) {
                 cairo_arc(cr, bx, by, 10, 0, 2 * M_PI);
@@ -695,10 +665,7 @@ void ToggleButton(const std::string& file, const std::string& label, bool radio,
                 RoundRect(cr, bx - 10, by - 10, 20, 20, 4);
             }
             SetColor(cr, kCream);
-            cairo_fill_preserve(cr);
-            SetColor(cr, kGoldDark);
-            cairo_set_line_width(cr, 1.5);
-            cairo_stroke(cr);
+            FillAndStroke(cr, 1.5, kGoldDark);
             if (on) {
                 if (radio) {
                     cairo_arc(cr, bx, by, 5.5, 0, 2 * M_PI);
@@ -822,11 +789,8 @@ void TitleText(const std::string& path, const std::string& text, int w, int h, d
     cairo_pattern_add_color_stop_rgb(g, 0.5, 0.95, 0.76, 0.28);
     cairo_pattern_add_color_stop_rgb(g, 1, 0.78, 0.55, 0.16);
     cairo_set_source(cr, g);
-    cairo_fill_preserve(cr);
     cairo_pattern_destroy(g);
-    cairo_set_source_rgb(cr, 0.35, 0.22, 0.05);
-    cairo_set_line_width(cr, 1.5);
-    cairo_stroke(cr);
+    FillAndStroke(cr, 1.5, Rgb{0.35, 0.22, 0.05});
     SavePng(c, path);
 }
 
@@ -859,10 +823,7 @@ void Panels() {
         cairo_t* cr = c.cr();
         RoundRect(cr, 2, 2, 176, 146, 10);
         cairo_set_source_rgba(cr, 0.02, 0.12, 0.05, 0.6);
-        cairo_fill_preserve(cr);
-        SetColor(cr, kGold, 0.6);
-        cairo_set_line_width(cr, 1.5);
-        cairo_stroke(cr);
+        FillAndStroke(cr, 1.5, kGold, 0.6);
         SavePng(c, Graphics("levelback"));
     }
     {
@@ -870,10 +831,7 @@ void Panels() {
         cairo_t* cr = c.cr();
         RoundRect(cr, 2, 2, 176, 146, 10);
         cairo_set_source_rgba(cr, 0.10, 0.30, 0.12, 0.75);
-        cairo_fill_preserve(cr);
-        SetColor(cr, {1, 0.88, 0.45});
-        cairo_set_line_width(cr, 3);
-        cairo_stroke(cr);
+        FillAndStroke(cr, 3, Rgb{1, 0.88, 0.45});
         SavePng(c, Graphics("levelhighlight"));
     }
     {  // completion mark
@@ -881,10 +839,7 @@ void Panels() {
         cairo_t* cr = c.cr();
         cairo_arc(cr, 16, 16, 14, 0, 2 * M_PI);
         SetColor(cr, {0.15, 0.6, 0.25});
-        cairo_fill_preserve(cr);
-        SetColor(cr, kCream);
-        cairo_set_line_width(cr, 2);
-        cairo_stroke(cr);
+        FillAndStroke(cr, 2, kCream);
         cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
         cairo_set_line_width(cr, 3.5);
         cairo_move_to(cr, 9, 16);
@@ -1015,10 +970,7 @@ void Logo() {
         const double x = 130 + i * 87;
         cairo_arc(cr, x, 142, 15, 0, 2 * M_PI);
         SetColor(cr, kCream, 0.95);
-        cairo_fill_preserve(cr);
-        SetColor(cr, kGoldDark);
-        cairo_set_line_width(cr, 1.5);
-        cairo_stroke(cr);
+        FillAndStroke(cr, 1.5, kGoldDark);
         DrawSuit(cr, s, x, 142, 18);
     }
     for (int i = 4; i >= 1; --i) {
@@ -1032,11 +984,8 @@ void Logo() {
     cairo_pattern_add_color_stop_rgb(g, 0.55, 0.95, 0.75, 0.26);
     cairo_pattern_add_color_stop_rgb(g, 1, 0.72, 0.50, 0.14);
     cairo_set_source(cr, g);
-    cairo_fill_preserve(cr);
     cairo_pattern_destroy(g);
-    cairo_set_source_rgb(cr, 0.32, 0.20, 0.04);
-    cairo_set_line_width(cr, 2);
-    cairo_stroke(cr);
+    FillAndStroke(cr, 2, Rgb{0.32, 0.20, 0.04});
     SavePng(c, Graphics("logo"));
 }
 
@@ -1049,20 +998,14 @@ void SplashLogo() {
     cairo_pattern_add_color_stop_rgb(g, 0, 0.30, 0.45, 0.80);
     cairo_pattern_add_color_stop_rgb(g, 1, 0.08, 0.14, 0.35);
     cairo_set_source(cr, g);
-    cairo_fill_preserve(cr);
     cairo_pattern_destroy(g);
-    SetColor(cr, kGold);
-    cairo_set_line_width(cr, 4);
-    cairo_stroke(cr);
+    FillAndStroke(cr, 4, kGold);
     cairo_move_to(cr, 185, 150);
     cairo_curve_to(cr, 200, 100, 240, 50, 275, 28);
     cairo_curve_to(cr, 262, 70, 240, 110, 192, 146);
     cairo_close_path(cr);
     SetColor(cr, kCream);
-    cairo_fill_preserve(cr);
-    cairo_set_source_rgb(cr, 0.6, 0.6, 0.55);
-    cairo_set_line_width(cr, 1.2);
-    cairo_stroke(cr);
+    FillAndStroke(cr, 1.2, Rgb{0.6, 0.6, 0.55});
     cairo_move_to(cr, 186, 152);
     cairo_line_to(cr, 262, 48);
     cairo_set_source_rgb(cr, 0.55, 0.5, 0.4);
@@ -1178,10 +1121,7 @@ void SliderAndBar() {
         cairo_t* cr = c.cr();
         RoundRect(cr, 16, 7, 268, 10, 5);
         cairo_set_source_rgba(cr, 0.02, 0.08, 0.03, 0.85);
-        cairo_fill_preserve(cr);
-        SetColor(cr, kGold, 0.9);
-        cairo_set_line_width(cr, 1.5);
-        cairo_stroke(cr);
+        FillAndStroke(cr, 1.5, kGold, 0.9);
         SavePng(c, Graphics("slider"));
     }
     {
@@ -1192,11 +1132,8 @@ void SliderAndBar() {
         cairo_pattern_add_color_stop_rgb(g, 0, 1, 0.96, 0.75);
         cairo_pattern_add_color_stop_rgb(g, 1, 0.75, 0.55, 0.15);
         cairo_set_source(cr, g);
-        cairo_fill_preserve(cr);
         cairo_pattern_destroy(g);
-        cairo_set_source_rgb(cr, 0.35, 0.22, 0.05);
-        cairo_set_line_width(cr, 1.2);
-        cairo_stroke(cr);
+        FillAndStroke(cr, 1.2, Rgb{0.35, 0.22, 0.05});
         SavePng(c, Graphics("marker"));
     }
     for (int full = 0; full < 2; ++full) {

@@ -4,15 +4,11 @@
 #include "ui/uiinput.h"
 
 std::unique_ptr<TKeyRepeat> TKeyRepeat::Create(int32_t initialDelay, int32_t repeatDelay) {
-  auto r = std::make_unique<TKeyRepeat>();
-  r->InitialDelayLength = initialDelay;
-  r->DelayLength = repeatDelay;
-  return r;
+  return ui::detail::CreateRepeat<TKeyRepeat>(initialDelay, repeatDelay);
 }
 
 int32_t TKeyRepeat::ClearDelays() {
-  InitialDelayCounter = 0;
-  DelayCounter = 0;
+  ui::detail::ClearRepeatDelays(*this);
   return 0;
 }
 

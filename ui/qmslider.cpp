@@ -1,9 +1,7 @@
 #include "ui/qmslider.h"
 
-#include "graphics/graphicshost.h"
 #include "platform/gfx/draw.h"
 #include "platform/gfx/image.h"
-#include "ui/mousepointer.h"
 #include "ui/slider.h"
 
 std::shared_ptr<QMSlider> QMSlider::CreateSpecial(const std::string& img, const std::string& dotImage, int px,
@@ -11,13 +9,7 @@ std::shared_ptr<QMSlider> QMSlider::CreateSpecial(const std::string& img, const 
                                                   const std::string& fullImage, int dotYOffset) {
   auto s = std::make_shared<QMSlider>();
   s->Load(img, dotImage, sliderName, fullImage);
-  s->x = static_cast<float>(px);
-  s->y = static_cast<float>(py);
-  s->Border = border;
-  s->BorderY = borderY;
-  s->SetValue(50);
-  s->DotY = py + dotYOffset;
-  s->active = 1;
+  ui::detail::PlaceSlider(*s, px, py, border, borderY, py + dotYOffset);
   return s;
 }
 
@@ -29,13 +21,9 @@ int QMSlider::Load(const std::string& img, const std::string& dotImage, const st
 }
 
 int QMSlider::LoadImages(const std::string& img, const std::string& dotImage, const std::string& fullImage) {
-  const std::string folder = GraphicsHost().ImagePath();
-  image = TGameImage::Create(folder + img + Ext, -1, 1);
-  image->MidHandle(0);
-  DotImage = TGameImage::Create(folder + dotImage + Ext, -1, 1);
-  DotImage->MidHandle(0);
-  FullImage = TGameImage::Create(folder + fullImage + Ext, -1, 1);
-  FullImage->MidHandle(0);
+  image = ui::detail::LoadSliderPicture(img + Ext);
+  DotImage = ui::detail::LoadSliderPicture(dotImage + Ext);
+  FullImage = ui::detail::LoadSliderPicture(fullImage + Ext);
   return 0;
 }
 
@@ -46,7 +34,7 @@ int QMSlider::Init() {
 
 int QMSlider::SetValue(int v) {
   Value = v < 0 ? 0 : v > 100 ? 100 : v;
-  const float span = static_cast<float>(Value) / 100.0f * static_cast<float>(w - 2 * Border);
+  const float span = ui::detail::SliderSpan(Value, w, Border);
   const float half = DotImage ? DotImage->w2 : 0.0f;
   DotX = static_cast<int>(x + static_cast<float>(Border) + span - half);
   FullX = static_cast<int>(static_cast<float>(Border) + span);
@@ -55,14 +43,8 @@ int QMSlider::SetValue(int v) {
 
 int QMSlider::Manage() {
   if (active == 0) return 0;
-  TMousePointer& mouse = GameMouse();
-  const int v = ui::detail::SliderValueAt(x, y, w, h, Border, BorderY, mouse.x, mouse.y);
-  if (v < 0) {
-    MouseOver = 0;
-    return 0;
-  }
-  MouseOver = 1;
-  if (mouse.GetMb() == 0) return 0;
+  const int v = ui::detail::HeldSliderValue(x, y, w, h, Border, BorderY, MouseOver);
+  if (v < 0) return 0;
   SetValue(v);
   return 1;
 }

@@ -1,10 +1,28 @@
 #pragma once
-// The poll shared by the key and mouse repeat trackers.
+// What the key and mouse repeat trackers share. The two types stand apart
+// (neither derives from the other), so the shared parts are templates over
+// their identical fields.
 #include <cstdint>
+#include <memory>
 
 #include "common/gamelink.h"
 
 namespace ui::detail {
+
+// A new tracker with the two delays in milliseconds, everything else at rest.
+template <class Tracker>
+std::unique_ptr<Tracker> CreateRepeat(int32_t initialDelay, int32_t repeatDelay) {
+  auto r = std::make_unique<Tracker>();
+  r->InitialDelayLength = initialDelay;
+  r->DelayLength = repeatDelay;
+  return r;
+}
+
+template <class Tracker>
+void ClearRepeatDelays(Tracker& t) {
+  t.InitialDelayCounter = 0;
+  t.DelayCounter = 0;
+}
 
 template <class Tracker>
 int32_t PollRepeat(Tracker& t, bool down, int32_t repeat) {

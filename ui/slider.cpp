@@ -21,19 +21,31 @@ int SliderValueAt(float x, float y, int w, int h, int border, int borderY, int p
   return ccRound((fx - x - static_cast<float>(border)) / static_cast<float>(w - 2 * border) * 100.0f);
 }
 
+int HeldSliderValue(float x, float y, int w, int h, int border, int borderY, int& mouseOver) {
+  TMousePointer& mouse = GameMouse();
+  const int v = SliderValueAt(x, y, w, h, border, borderY, mouse.x, mouse.y);
+  mouseOver = v < 0 ? 0 : 1;
+  if (v < 0 || mouse.GetMb() == 0) return -1;
+  return v;
+}
+
+float SliderSpan(int value, int w, int border) {
+  return static_cast<float>(value) / 100.0f * static_cast<float>(w - 2 * border);
+}
+
+std::shared_ptr<TGameImage> LoadSliderPicture(const std::string& file) {
+  auto picture = TGameImage::Create(GraphicsHost().ImagePath() + file, -1, 1);
+  picture->MidHandle(0);
+  return picture;
+}
+
 }  // namespace ui::detail
 
 std::shared_ptr<TSlider> TSlider::CreateSpecial(const std::string& image, const std::string& dotImage, int px, int py,
                                                 int border, const std::string& name, int borderY) {
   auto s = std::make_shared<TSlider>();
   s->Load(image, dotImage, name);
-  s->x = static_cast<float>(px);
-  s->y = static_cast<float>(py);
-  s->Border = border;
-  s->BorderY = borderY;
-  s->SetValue(50);
-  s->DotY = py;
-  s->active = 1;
+  ui::detail::PlaceSlider(*s, px, py, border, borderY, py);
   return s;
 }
 
@@ -44,11 +56,8 @@ int TSlider::Load(const std::string& img, const std::string& dotImage, const std
 }
 
 int TSlider::LoadImages(const std::string& img, const std::string& dotImage) {
-  const std::string folder = GraphicsHost().ImagePath();
-  image = TGameImage::Create(folder + img + Ext, -1, 1);
-  image->MidHandle(0);
-  DotImage = TGameImage::Create(folder + dotImage + Ext, -1, 1);
-  DotImage->MidHandle(0);
+  image = ui::detail::LoadSliderPicture(img + Ext);
+  DotImage = ui::detail::LoadSliderPicture(dotImage + Ext);
   return 0;
 }
 
@@ -60,21 +69,14 @@ int TSlider::Init() {
 int TSlider::SetValue(int v) {
   Value = v < 0 ? 0 : v > 100 ? 100 : v;
   const float half = DotImage ? DotImage->w2 : 0.0f;
-  DotX = static_cast<int>(x + static_cast<float>(Border) +
-                          static_cast<float>(Value) / 100.0f * static_cast<float>(w - 2 * Border) - half);
+  DotX = static_cast<int>(x + static_cast<float>(Border) + ui::detail::SliderSpan(Value, w, Border) - half);
   return 0;
 }
 
 int TSlider::Manage() {
   if (active == 0) return 0;
-  TMousePointer& mouse = GameMouse();
-  const int v = ui::detail::SliderValueAt(x, y, w, h, Border, BorderY, mouse.x, mouse.y);
-  if (v < 0) {
-    MouseOver = 0;
-    return 0;
-  }
-  MouseOver = 1;
-  if (mouse.GetMb() == 0) return 0;
+  const int v = ui::detail::HeldSliderValue(x, y, w, h, Border, BorderY, MouseOver);
+  if (v < 0) return 0;
   SetValue(v);
   return 1;
 }

@@ -42,4 +42,28 @@ namespace ui::detail {
 // by 10 pixels left and right and by borderY above and below).
 int SliderValueAt(float x, float y, int w, int h, int border, int borderY, int px, int py);
 
+// One tick of a slider with the game's mouse: sets mouseOver and gives the
+// value a held button sets, or -1 when the value stays.
+int HeldSliderValue(float x, float y, int w, int h, int border, int borderY, int& mouseOver);
+
+// The value's distance in pixels from the start of the bar's value range.
+float SliderSpan(int value, int w, int border);
+
+// A slider picture from the image folder, drawn from its top-left corner; a
+// missing file is fatal.
+std::shared_ptr<TGameImage> LoadSliderPicture(const std::string& file);
+
+// What both sliders' CreateSpecial do once the pictures are loaded: place the
+// bar, start at the value 50 with the marker's top at dotY, and activate.
+template <class Slider>
+void PlaceSlider(Slider& s, int px, int py, int border, int borderY, int dotY) {
+  s.x = static_cast<float>(px);
+  s.y = static_cast<float>(py);
+  s.Border = border;
+  s.BorderY = borderY;
+  s.SetValue(50);
+  s.DotY = dotY;
+  s.active = 1;
+}
+
 }  // namespace ui::detail

@@ -78,3 +78,12 @@ void CoreFixture::WriteText(const std::string& path, const std::string& text) {
 }
 
 bool CoreFixture::Exists(const std::string& path) { return std::filesystem::exists(path); }
+
+void CoreFixture::Post(int id, int data, int x, int y) {
+  plat::TEvent ev;
+  ev.id = id;
+  ev.data = data;
+  ev.x = x;
+  ev.y = y;
+  plat::PostEvent(ev);
+}

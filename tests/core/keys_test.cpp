@@ -16,14 +16,6 @@ class KeysTest : public CoreFixture {
     CoreFixture::SetUp();
     Game = std::make_unique<TQuillmereGame>();
   }
-  static void Post(int id, int data = 0, int x = 0, int y = 0) {
-    plat::TEvent ev;
-    ev.id = id;
-    ev.data = data;
-    ev.x = x;
-    ev.y = y;
-    plat::PostEvent(ev);
-  }
   void Drain() { Game->DoPeekEvent(); }
 };
 

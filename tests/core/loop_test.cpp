@@ -99,14 +99,6 @@ class LoopTest : public CoreFixture {
     clock.Advance(5);
     return Game->MainLogicLoop();
   }
-  static void Post(int id, int data = 0, int x = 0, int y = 0) {
-    plat::TEvent ev;
-    ev.id = id;
-    ev.data = data;
-    ev.x = x;
-    ev.y = y;
-    plat::PostEvent(ev);
-  }
   static void Press(int key) {
     Post(plat::EVENT_KEYDOWN, key);
     Post(plat::EVENT_KEYUP, key);

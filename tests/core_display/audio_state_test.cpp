@@ -8,31 +8,17 @@
 #include "audio/gamesound.h"
 #include "common/gamelink.h"
 #include "core/game.h"
-#include "tests/core/core_fixture.h"
-#include "tests/core_display/fake_channel.h"
+#include "tests/core_display/channel_fixture.h"
 
 namespace {
 
-class AudioStateTest : public CoreFixture {
+class AudioStateTest : public ChannelFixture {
  protected:
   void SetUp() override {
-    CoreFixture::SetUp();
-    StartGame();
-    music_ = std::make_shared<TFakeChannel>();
-    speech_ = std::make_shared<TFakeChannel>();
-    Game->MusicChannel = music_;
-    Game->SpeechChannel = speech_;
-    Game->MusicFadeIn = 0.0f;  // as start-up sets it
+    ChannelFixture::SetUp();
     Delta = 1.0f;
   }
   std::string Settings() { return ReadText(Game->SettingsFilePath()); }
-  // A song set and started, as the playlist does.
-  void StartSong(int looped = 1) {
-    Game->MusicSet(MakeTestSound(), "music1.ogg", looped);
-    Game->MusicPlay(1, 0, 0);
-  }
-
-  std::shared_ptr<TFakeChannel> music_, speech_;
 };
 
 TEST_F(AudioStateTest, VolumesClampAndChangesSave) {

@@ -9,27 +9,18 @@
 #include "platform/gfx/draw.h"
 #include "platform/gfx/recorder.h"
 #include "platform/io/clock.h"
-#include "tests/core/core_fixture.h"
-#include "tests/core_display/fake_channel.h"
+#include "tests/core_display/channel_fixture.h"
 
 namespace {
 
-class WindowStateTest : public CoreFixture {
+class WindowStateTest : public ChannelFixture {
  protected:
   void SetUp() override {
-    CoreFixture::SetUp();
-    StartGame();
-    music_ = std::make_shared<TFakeChannel>();
-    speech_ = std::make_shared<TFakeChannel>();
-    Game->MusicChannel = music_;
-    Game->SpeechChannel = speech_;
-    Game->MusicFadeIn = 0.0f;
+    ChannelFixture::SetUp();
     Game->PauseOnLossOfFullScreenFocus = 1;  // as start-up sets it
-    Game->MusicSet(MakeTestSound(), "music1.ogg", 1);
-    Game->MusicPlay(1, 0, 0);
+    StartSong();
   }
   plat::TManualClock clock_;
-  std::shared_ptr<TFakeChannel> music_, speech_;
 };
 
 TEST_F(WindowStateTest, LosingFocusWindowedSilencesAndReturnBringsSoundBack) {

@@ -7,8 +7,6 @@
 // TARNWICK_UPDATE_EXPECTED=1, look at the new picture, and keep it.
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -21,7 +19,7 @@
 #include "platform/gfx/image.h"
 #include "platform/gfx/pixmap.h"
 #include "platform/io/random.h"
-#include "platform/window/display.h"
+#include "tests/support/canvas_test.h"
 #include "tests/support/test_display.h"
 
 namespace {
@@ -31,26 +29,18 @@ class FullParticles : public TEffectsHost {
   int Particles() override { return 100; }
 };
 
-class EffectsScreenshotTest : public ::testing::Test {
+class EffectsScreenshotTest : public testsupport::TCanvasTest {
  protected:
-  static void SetUpTestSuite() {
-    if (testsupport::EnsureDisplay().empty()) return;
-    open_ = plat::OpenGraphics(800, 600, 0, 60, "Tarnwick effects test");
-  }
-  static void TearDownTestSuite() {
-    if (open_) plat::CloseGraphics();
-  }
+  static void SetUpTestSuite() { OpenCanvas("Tarnwick effects test"); }
   void SetUp() override {
-    REQUIRE_DISPLAY();
-    ASSERT_TRUE(open_);
-    ASSERT_STREQ(SDL_GetCurrentVideoDriver(), "x11");
-    plat::ResetDrawState();
+    TCanvasTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     SetEffectsHost(&host_);
     Delta = 1.0f;
   }
   void TearDown() override {
     SetEffectsHost(nullptr);
-    plat::ResetDrawState();
+    TCanvasTest::TearDown();
   }
 
   // Compares the canvas with the kept picture: no channel may differ by more
@@ -69,25 +59,16 @@ class EffectsScreenshotTest : public ::testing::Test {
     ASSERT_TRUE(want) << "no kept picture " << kept << "; this run's picture is " << fresh;
     ASSERT_EQ(want->Width(), 800);
     ASSERT_EQ(want->Height(), 600);
-    int off = 0, lit = 0;
-    for (int y = 0; y < 600; ++y) {
-      for (int x = 0; x < 800; ++x) {
-        const uint32_t a = shot->ReadPixel(x, y), b = want->ReadPixel(x, y);
-        int worst = 0;
-        for (int s = 0; s < 24; s += 8)
-          worst = std::max(worst, std::abs(static_cast<int>((a >> s) & 255) - static_cast<int>((b >> s) & 255)));
-        off += worst > 8;
-        lit += ((a >> 16) & 255) > 120;
-      }
-    }
-    EXPECT_LE(off, 800 * 600 / 500) << "pixels that differ from " << kept << "; see " << fresh;
+    int lit = 0;
+    for (int y = 0; y < 600; ++y)
+      for (int x = 0; x < 800; ++x) lit += ((shot->ReadPixel(x, y) >> 16) & 255) > 120;
+    EXPECT_LE(testsupport::ComparePixels(*shot, *want).Differing, 800 * 600 / 500)
+        << "pixels that differ from " << kept << "; see " << fresh;
     EXPECT_GT(lit, 500) << "the effect drew almost nothing";
   }
 
-  static bool open_;
   FullParticles host_;
 };
-bool EffectsScreenshotTest::open_ = false;
 
 std::string DataFile(const std::string& rest) { return std::string(TARNWICK_DATA_FOLDER) + "/" + rest; }
 

@@ -3,8 +3,6 @@
 // pictures made here must give.
 #include <gtest/gtest.h>
 
-#include <SDL.h>
-
 #include <cstdlib>
 #include <string>
 
@@ -12,6 +10,7 @@
 #include "platform/gfx/image.h"
 #include "platform/window/display.h"
 #include "tests/platform_gfx/fixtures.h"
+#include "tests/support/canvas_test.h"
 #include "tests/support/test_display.h"
 
 namespace {
@@ -41,28 +40,17 @@ std::unique_ptr<TImage> Picture(const TPixmap& p, int flags = 0) {
   return img;
 }
 
-class GfxDrawTest : public ::testing::Test {
+class GfxDrawTest : public testsupport::TCanvasTest {
  protected:
-  static void SetUpTestSuite() {
-    if (testsupport::EnsureDisplay().empty()) return;
-    open_ = plat::OpenGraphics(800, 600, 0, 60, "Tarnwick drawing test");
-  }
-  static void TearDownTestSuite() {
-    if (open_) plat::CloseGraphics();
-  }
+  static void SetUpTestSuite() { OpenCanvas("Tarnwick drawing test"); }
   void SetUp() override {
-    REQUIRE_DISPLAY();
-    ASSERT_TRUE(open_);
-    ASSERT_STREQ(SDL_GetCurrentVideoDriver(), "x11");
-    plat::ResetDrawState();
+    TCanvasTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     plat::AutoMidHandle(false);
     plat::SetMaskColor(0, 0, 0);
     plat::Cls();
   }
-  void TearDown() override { plat::ResetDrawState(); }
-  static bool open_;
 };
-bool GfxDrawTest::open_ = false;
 
 TEST_F(GfxDrawTest, EachBlendModeMixesAsItShould) {
   auto img = Picture(gfxtest::Solid(4, 4, ARGB(128, 200, 100, 50)));

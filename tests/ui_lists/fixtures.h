@@ -9,7 +9,7 @@
 
 #include "graphics/effectshost.h"
 #include "graphics/graphicshost.h"
-#include "platform/gfx/recorder.h"
+#include "tests/support/draw_recording.h"
 #include "ui/loadingscreen.h"
 #include "ui/mousepointer.h"
 #include "ui/uiinput.h"
@@ -80,13 +80,6 @@ class THosts {
   void Point(int x, int y, int held = 0, bool press = false);
 };
 
-// Records the drawing calls made while it lives, from a fresh state.
-class TRecording {
- public:
-  TRecording();
-  ~TRecording();
-  plat::TDrawRecorder Rec;
-  std::vector<plat::TDrawRecord> Of(plat::TDrawOp op) const;
-};
+using testsupport::TRecording;
 
 }  // namespace liststest

@@ -4,26 +4,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/gfx/draw.h"
+#include "platform/gfx/image.h"
+#include "ui/bitmapfont.h"
 
 namespace uitest {
-
-TRecording::TRecording() {
-  plat::ResetDrawState();
-  plat::SetDrawRecorder(&Rec);
-}
-
-TRecording::~TRecording() {
-  plat::SetDrawRecorder(nullptr);
-  plat::ResetDrawState();
-}
-
-std::vector<plat::TDrawRecord> TRecording::Of(plat::TDrawOp op) const {
-  std::vector<plat::TDrawRecord> out;
-  for (const auto& r : Rec.Records)
-    if (r.Op == op) out.push_back(r);
-  return out;
-}
 
 std::string Glyph(int id, int x, int y, int w, int h, int xoff, int yoff, int adv) {
   char buf[200];
@@ -44,6 +28,16 @@ std::string Descriptor(const std::vector<std::string>& glyphs, const std::string
   for (const auto& g : glyphs) s += g + "\r\n";
   s += "kerning first=65 second=66 amount=-1\r\n";
   return s;
+}
+
+std::shared_ptr<TBitmapFont> TenPixelFont() {
+  auto f = std::make_shared<TBitmapFont>();
+  f->Image = plat::CreateImage(64, 64, 1, 0);
+  f->Image->SetHandle(0, 0);
+  std::vector<std::string> g;
+  for (int c = 32; c < 127; ++c) g.push_back(Glyph(c, 0, 0, 10, 10, 0, 0, 10));
+  f->ReadDescriptor(Bytes(Descriptor(g)), 0);
+  return f;
 }
 
 std::vector<uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }

@@ -2,12 +2,15 @@
 // What the text and widget tests share: a scripted keyboard and mouse, a
 // drawing recorder, small bitmap-font descriptors and file helpers.
 #include <deque>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "platform/gfx/recorder.h"
+#include "tests/support/draw_recording.h"
 #include "ui/uiinput.h"
+
+class TBitmapFont;
 
 namespace uitest {
 
@@ -50,14 +53,7 @@ class TFakeInput : public TUiInput {
   int PointerHeight() override { return Pointer; }
 };
 
-// Records the drawing calls made while it lives, starting from a fresh state.
-class TRecording {
- public:
-  TRecording();
-  ~TRecording();
-  plat::TDrawRecorder Rec;
-  std::vector<plat::TDrawRecord> Of(plat::TDrawOp op) const;
-};
+using testsupport::TRecording;
 
 // A descriptor line for one glyph.
 std::string Glyph(int id, int x, int y, int w, int h, int xoff, int yoff, int adv);
@@ -66,6 +62,9 @@ std::string Glyph(int id, int x, int y, int w, int h, int xoff, int yoff, int ad
 std::string Descriptor(const std::vector<std::string>& glyphs, const std::string& scaleLine = "",
                        int lineHeight = 0);
 std::vector<uint8_t> Bytes(const std::string& s);
+// A font over a blank page whose every printable glyph is 10 x 10 and
+// advances 10 pixels.
+std::shared_ptr<TBitmapFont> TenPixelFont();
 
 // Writes a file (folders made as needed).
 void WriteFile(const std::string& path, const std::string& bytes);

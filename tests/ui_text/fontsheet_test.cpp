@@ -6,15 +6,14 @@
 
 #include <SDL.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
 #include "common/pakfile.h"
 #include "graphics/shadow.h"
 #include "platform/gfx/draw.h"
 #include "platform/gfx/imagefont.h"
 #include "platform/window/display.h"
+#include "tests/support/canvas_test.h"
 #include "tests/support/test_display.h"
 #include "tests/ui_text/fixtures.h"
 #include "ui/gamefonts.h"
@@ -79,31 +78,8 @@ TEST(FontSheet, SevenSizesWithShadowsMatchTheExpectedPicture) {
   auto shot = plat::GrabPixmap(0, 0, 800, 600);
   plat::Present(false);
   ASSERT_TRUE(shot);
-  const std::string actual = testsupport::BuildDir() + "/fontsheet-actual.png";
-  ASSERT_TRUE(plat::SavePixmapPNG(*shot, actual));
-
-  const char* update = std::getenv("TARNWICK_UPDATE_EXPECTED");
-  if (update && std::string(update) == "1") {
-    std::filesystem::create_directories(std::filesystem::path(ExpectedPath()).parent_path());
-    ASSERT_TRUE(plat::SavePixmapPNG(*shot, ExpectedPath()));
-  }
-  auto expected = plat::LoadPixmap(ExpectedPath());
-  ASSERT_TRUE(expected) << "no expected picture at " << ExpectedPath();
-  ASSERT_EQ(expected->Width(), 800);
-  ASSERT_EQ(expected->Height(), 600);
-
-  // Rendering is deterministic under Mesa; a small allowance covers driver rounding.
-  int differing = 0, worst = 0;
-  for (int y = 0; y < 600; ++y)
-    for (int x = 0; x < 800; ++x) {
-      const uint32_t a = shot->ReadPixel(x, y), b = expected->ReadPixel(x, y);
-      int d = 0;
-      for (int shift = 0; shift < 24; shift += 8)
-        d = std::max(d, std::abs(static_cast<int>((a >> shift) & 255) - static_cast<int>((b >> shift) & 255)));
-      worst = std::max(worst, d);
-      differing += d > 8;
-    }
-  EXPECT_LE(differing, 200) << "worst channel difference " << worst << "; the drawn sheet is at " << actual;
+  ASSERT_NO_FATAL_FAILURE(testsupport::ExpectMatchesExpectedPicture(
+      *shot, ExpectedPath(), testsupport::BuildDir() + "/fontsheet-actual.png"));
 
   // Something was really drawn: bright text pixels on the dark table.
   int bright = 0;

@@ -13,6 +13,7 @@
 namespace {
 
 using plat::TDrawOp;
+using uitest::TenPixelFont;
 
 // Counts the typing sounds instead of playing them.
 class TCountingInput : public TTextInput {
@@ -20,17 +21,6 @@ class TCountingInput : public TTextInput {
   int Sounds = 0;
   void PlayTypingSound() override { ++Sounds; }
 };
-
-// Every glyph 10 wide and advancing 10 ("_" and "." too).
-std::shared_ptr<TBitmapFont> TenPixelFont() {
-  auto f = std::make_shared<TBitmapFont>();
-  f->Image = plat::CreateImage(64, 64, 1, 0);
-  f->Image->SetHandle(0, 0);
-  std::vector<std::string> g;
-  for (int c = 32; c < 127; ++c) g.push_back(uitest::Glyph(c, 0, 0, 10, 10, 0, 0, 10));
-  f->ReadDescriptor(uitest::Bytes(uitest::Descriptor(g)), 0);
-  return f;
-}
 
 class TextInputTest : public ::testing::Test {
  protected:

@@ -15,6 +15,7 @@
 namespace {
 
 using plat::TDrawOp;
+using uitest::TenPixelFont;
 
 class TCountingTip : public TToolTip {
  public:
@@ -23,16 +24,6 @@ class TCountingTip : public TToolTip {
  protected:
   void PlaySound() override { ++Sounds; }
 };
-
-std::shared_ptr<TBitmapFont> TenPixelFont() {
-  auto f = std::make_shared<TBitmapFont>();
-  f->Image = plat::CreateImage(64, 64, 1, 0);
-  f->Image->SetHandle(0, 0);
-  std::vector<std::string> g;
-  for (int c = 32; c < 127; ++c) g.push_back(uitest::Glyph(c, 0, 0, 10, 10, 0, 0, 10));
-  f->ReadDescriptor(uitest::Bytes(uitest::Descriptor(g)), 0);
-  return f;
-}
 
 class ToolTipTest : public ::testing::Test {
  protected:

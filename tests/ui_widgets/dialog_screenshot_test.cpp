@@ -7,9 +7,7 @@
 
 #include <SDL.h>
 
-#include <algorithm>
-#include <cstdlib>
-#include <filesystem>
+#include <string>
 
 #include "common/errors.h"
 #include "common/pakfile.h"
@@ -18,6 +16,7 @@
 #include "platform/gfx/image.h"
 #include "platform/io/folders.h"
 #include "platform/window/display.h"
+#include "tests/support/canvas_test.h"
 #include "tests/support/test_display.h"
 #include "tests/ui_widgets/widget_fixture.h"
 #include "ui/button.h"
@@ -90,29 +89,9 @@ class DialogScreenshotTest : public ::testing::Test {
     auto shot = plat::GrabPixmap(0, 0, 800, 600);
     plat::Present(false);
     ASSERT_TRUE(shot);
-    const std::string actual = testsupport::BuildDir() + "/" + name + "-actual.png";
-    ASSERT_TRUE(plat::SavePixmapPNG(*shot, actual));
-    const std::string expectedPath = std::string(TARNWICK_EXPECTED_FOLDER) + "/" + name + ".png";
-    const char* update = std::getenv("TARNWICK_UPDATE_EXPECTED");
-    if (update && std::string(update) == "1") {
-      std::filesystem::create_directories(TARNWICK_EXPECTED_FOLDER);
-      ASSERT_TRUE(plat::SavePixmapPNG(*shot, expectedPath));
-    }
-    auto expected = plat::LoadPixmap(expectedPath);
-    ASSERT_TRUE(expected) << "no expected picture at " << expectedPath;
-    ASSERT_EQ(expected->Width(), 800);
-    ASSERT_EQ(expected->Height(), 600);
-    int differing = 0, worst = 0;
-    for (int y = 0; y < 600; ++y)
-      for (int x = 0; x < 800; ++x) {
-        const uint32_t a = shot->ReadPixel(x, y), b = expected->ReadPixel(x, y);
-        int diff = 0;
-        for (int shift = 0; shift < 24; shift += 8)
-          diff = std::max(diff, std::abs(static_cast<int>((a >> shift) & 255) - static_cast<int>((b >> shift) & 255)));
-        worst = std::max(worst, diff);
-        differing += diff > 8;
-      }
-    EXPECT_LE(differing, 200) << "worst channel difference " << worst << "; the drawn dialog is at " << actual;
+    ASSERT_NO_FATAL_FAILURE(testsupport::ExpectMatchesExpectedPicture(
+        *shot, std::string(TARNWICK_EXPECTED_FOLDER) + "/" + name + ".png",
+        testsupport::BuildDir() + "/" + name + "-actual.png"));
   }
 
   wtest::TTestKeys Keys;

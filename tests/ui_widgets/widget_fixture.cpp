@@ -1,49 +1,16 @@
 #include "tests/ui_widgets/widget_fixture.h"
 
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 
 #include "common/errors.h"
 #include "common/gamelink.h"
-#include "platform/gfx/draw.h"
 #include "platform/gfx/image.h"
 #include "platform/gfx/pixmap.h"
+#include "tests/support/silent_wav.h"
 #include "tests/support/test_display.h"
 #include "ui/mousepointer.h"
 
 namespace wtest {
-
-namespace {
-
-// A mono 16-bit PCM WAV of a few silent samples.
-void WriteWav(const std::string& path) {
-  const uint32_t samples = 64, dataBytes = samples * 2;
-  std::string b;
-  auto u32 = [&b](uint32_t v) {
-    for (int i = 0; i < 4; ++i) b += static_cast<char>((v >> (8 * i)) & 255);
-  };
-  auto u16 = [&b](uint16_t v) {
-    b += static_cast<char>(v & 255);
-    b += static_cast<char>(v >> 8);
-  };
-  b += "RIFF";
-  u32(36 + dataBytes);
-  b += "WAVEfmt ";
-  u32(16);
-  u16(1);
-  u16(1);
-  u32(22050);
-  u32(44100);
-  u16(2);
-  u16(16);
-  b += "data";
-  u32(dataBytes);
-  b += std::string(dataBytes, '\0');
-  std::ofstream(path, std::ios::binary) << b;
-}
-
-}  // namespace
 
 void TTestKeys::Press(int key) {
   ++Hits[key];
@@ -85,8 +52,8 @@ void WidgetTest::SetUp() {
   Keys.Folder = testsupport::MakeTempDir("widgets") + "/";
   std::filesystem::create_directories(Keys.Folder + "menus");
   std::filesystem::create_directories(Keys.Folder + "sound");
-  WriteWav(Keys.Folder + "sound/buttonMO.wav");
-  WriteWav(Keys.Folder + "sound/buttonclick.wav");
+  testsupport::WriteSilentWav(Keys.Folder + "sound/buttonMO.wav");
+  testsupport::WriteSilentWav(Keys.Folder + "sound/buttonclick.wav");
   for (const char* name : {"OK", "Cancel", "Yes", "No"}) {
     MakePicture(name, 100, 40, 0xFF406080);
     MakePicture(std::string(name) + "MO", 100, 40, 0xFF60A0C0);
@@ -122,23 +89,6 @@ void WidgetTest::MoveMouse(int x, int y) {
 void WidgetTest::PressMouse(int button) {
   GameMouse().ButtonDown(button);
   GameMouse().ButtonUp(button);
-}
-
-TRecording::TRecording() {
-  plat::ResetDrawState();
-  plat::SetDrawRecorder(&Rec);
-}
-
-TRecording::~TRecording() {
-  plat::SetDrawRecorder(nullptr);
-  plat::ResetDrawState();
-}
-
-std::vector<plat::TDrawRecord> TRecording::Of(plat::TDrawOp op) const {
-  std::vector<plat::TDrawRecord> out;
-  for (const auto& r : Rec.Records)
-    if (r.Op == op) out.push_back(r);
-  return out;
 }
 
 }  // namespace wtest

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/gfx/recorder.h"
+#include "tests/support/draw_recording.h"
 #include "ui/uiinput.h"
 #include "ui/widgethost.h"
 
@@ -65,13 +65,6 @@ class WidgetTest : public ::testing::Test {
   TTestKeys Keys;
 };
 
-// Records drawing while it lives, from a fresh drawing state.
-class TRecording {
- public:
-  TRecording();
-  ~TRecording();
-  std::vector<plat::TDrawRecord> Of(plat::TDrawOp op) const;
-  plat::TDrawRecorder Rec;
-};
+using testsupport::TRecording;
 
 }  // namespace wtest
