@@ -4,6 +4,7 @@
 #include <numeric>
 
 #include "common/gamelink.h"
+#include "common/geometry.h"
 #include "core/game.h"
 #include "platform/io/clock.h"
 
@@ -16,8 +17,6 @@ std::string PadWithZeros(int value, int digits) {
 }
 
 }  // namespace
-
-float ccCalcMSPerFrame(int framerate) { return 1000.0f / static_cast<float>(framerate); }
 
 int TTrackingVar::Init() {
   Current = 0;

@@ -83,5 +83,3 @@ class TFixedRateLogic : public TTrackingVar {
   int HistoryClear();
 };
 
-// 1000 / framerate as a float: milliseconds per tick.
-float ccCalcMSPerFrame(int framerate);

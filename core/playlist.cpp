@@ -1,0 +1,27 @@
+#include "core/playlist.h"
+
+#include <string>
+
+#include "core/game.h"
+#include "core/gamebanks.h"
+
+int HasMusicStarted = 0;
+int CurrentMusicSong = 1;
+
+int CheckPlayNextSong(int force) {
+  if (HasMusicStarted == 0 || !Game || Game->Music == 0) return 0;
+  if (force == 0 && Game->MusicStopped == 0) return 0;
+  Game->MusicStop();
+  const std::string number = std::to_string(CurrentMusicSong);
+  // A missing track stops the program while errors are shown; otherwise
+  // nothing is set to play.
+  const auto track = music.Find("music" + number);
+  Game->MusicSample = track ? track->sound : nullptr;
+  Game->MusicLooped = 0;
+  Game->MusicRestart = 1;
+  Game->MusicFileName = "music" + number + ".ogg";
+  Game->MusicPlay(1, 0, 0);
+  ++CurrentMusicSong;
+  if (CurrentMusicSong > 2 || CurrentMusicSong < 1) CurrentMusicSong = 1;
+  return 0;
+}

@@ -1,0 +1,106 @@
+#include "core/startup/gameinits.h"
+
+#include "common/errors.h"
+#include "common/pakfile.h"
+#include "core/config_standin.h"
+#include "core/game.h"
+#include "core/gamebanks.h"
+#include "core/keys.h"
+#include "core/qmmouse.h"
+#include "core/shutdown.h"
+#include "graphics/imagebank.h"
+#include "graphics/sprell_particle_engine/tsprellparticle.h"
+#include "platform/gfx/image.h"
+#include "platform/io/clock.h"
+#include "platform/io/files.h"
+#include "platform/window/display.h"
+#include "platform/window/events.h"
+#include "screens/splashscreen.h"
+#include "storage/gameplay_scores.h"
+#include "ui/gamefonts.h"
+#include "ui/gametext.h"
+
+int GameInits() {
+  // Nothing can draw a message box before the display opens, so every error
+  // of start-up goes through the alert and the top-level handler (a drawn box
+  // would wait for a key with no display to show it on).
+  ccGraphicalErrors = 0;
+
+  Game = std::make_unique<TQuillmereGame>();
+  Game->FullScreen = 1;
+  Game->MusicSetVolume(50, 0);
+  Game->SoundSetVolume(50, 0);
+  Game->DataInAppBundle = 1;
+  Game->SetSubPathWrapper("Quillmere Games/Tarnwick", 0);
+  Game->CheckGoodExit();
+  Game->Init(0, 0);
+  Game->ChannelsCreate(16);
+  Game->SetEscapeSound("buttonclick");
+  Game->IgnoreDebugKey = 1;
+  Game->IgnoreFrameworkKeys = 1;
+  StartTime = plat::MilliSecs();
+  Game->FadeMouse = 1;
+  Game->FixedRateLogic.JitterCorrection = 0;
+  Game->MusicFadeIn = 0.0f;
+  Game->PauseOnLossOfFullScreenFocus = 1;
+  ccGraphicalErrors = 0;
+
+  const std::string particles = Game->ImagePath + "particles.png";
+  TSprellParticle::SetImage(particles);
+  if (!ParticleSprites) ccRunTimeError("Error loading bitmap " + particles, 1);
+
+  GameTextPath = Game->TextPath;
+  GameText = TGameText::Create("gametext.txt");
+
+  ResourcesPath = Game->DataPrefix + "data/resources/";
+  if (plat::FileType(ResourcesPath + "data.pak") != plat::FILETYPE_FILE) {
+    ccRunTimeError(GameText->FindString("Data Pak Error"), 0);
+    Shutdown();
+  }
+  pakManager = TPakFileManager::Create(ResourcesPath, ".pak");
+  // A size the font cannot be made in stays none and draws with the drawing
+  // layer's default font.
+  qmLoadGameFonts();
+
+  images.SetPath(Game->ImagePath);
+  sounds.SetPath(Game->SoundPath);
+  music.SetPath(Game->MusicPath);
+  for (TImageBank* bank : {&imagesHearts, &imagesDiamonds, &imagesSpades, &imagesClubs})
+    bank->SetPath(Game->ImagePath);
+
+  qmouse.DraggingPixels = 2;
+
+  ConfigIni.FileName = Game->SubPath + "config";
+  ConfigIniFill();
+  ConfigIni.Load();
+  ConfigIniExtract();
+
+  GamePlayScores.HighscoreListSolitaire.Create("klondike", 10);
+  GamePlayScores.HighscoreListSolitaire.Load();
+  GamePlayScores.HighscoreListMatching.Create("matching", 10);
+  GamePlayScores.HighscoreListMatching.Load();
+  GamePlayScores.HighscoreListTripeaks.Create("tripeaks", 10);
+  GamePlayScores.HighscoreListTripeaks.Load();
+
+  Game->GraphicsCreate();
+  plat::HidePointer();
+  Game->PortalSplash = 0;
+
+  // The logo keeps its handle at its top-left corner.
+  plat::AutoMidHandle(false);
+  if (Game->Fade) QuillmereSplash(Game->Sound, 0);
+  plat::AutoMidHandle(true);
+
+  LoadData();
+  FlushStartUpInput();
+  return 0;
+}
+
+int FlushStartUpInput() {
+  // Presses made while loading still wait in the system's queue, which the
+  // key tables have not read yet: drop them there too, or the title screen's
+  // first tick would take them.
+  plat::PumpEvents();
+  plat::FlushEvents();
+  return ccFlushAll();
+}

@@ -1,0 +1,32 @@
+#pragma once
+// Start-up: the globals the program entry makes before anything runs, the
+// start-up sequence GameInits (game object, folders, settings, sound, texts,
+// packed resources, fonts, player data, display, splash, loading) and the
+// resource loading that ends with the title screen current.
+#include <string>
+
+// The folder of the packed resources: DataPrefix + "data/resources/".
+extern std::string ResourcesPath;
+
+// Module set-up and the globals of the entry, in their order: the platform's
+// runtime, the particle engine, the streamed music and its Ogg source, the
+// audio hooks, the screens, the logical screen size and the random seed.
+void CreateProgramGlobals();
+// Drops what CreateProgramGlobals and start-up made (the screens, banks,
+// fonts, text table, pak store and the game object), while the drawing and
+// audio layers still exist.
+void ReleaseProgramGlobals();
+
+// The start-up sequence; every failure is thrown to the top-level handler.
+int GameInits();
+
+// Drops every key press, typed character and click made so far, those still
+// in the system's queue included.
+int FlushStartUpInput();
+
+// The loading screen, the eleven sounds, two music tracks, the images and the
+// nine pictures of the packed resources, then the title screen.
+int LoadData();
+int LoadSounds();
+int LoadMusic();
+int LoadImages();

@@ -1,0 +1,110 @@
+#include "common/ccimages.h"
+#include "common/errors.h"
+#include "common/pakfile.h"
+#include "core/game.h"
+#include "core/gamebanks.h"
+#include "core/startup/gameinits.h"
+#include "graphics/imagebank.h"
+#include "platform/gfx/image.h"
+#include "screens/frontscreens.h"
+#include "ui/loadingbar.h"
+
+namespace {
+
+void Step() { LoadingScreen->MoveBar(); }
+
+const char* const kSounds[] = {"buttonclick",  "buttonmo",     "bonus.ogg", "buttonclick2", "buttonclick3.ogg",
+                               "applause.ogg", "applause2.ogg", "invalid",   "swish",        "hint1",
+                               "hint2"};
+
+const char* const kImages[] = {
+    "cardback1",   "cardback2", "cardback3", "cardback4",      "cardback5",      "cardback6",   "carddenied",
+    "cardmo",      "cardempty", "cardfoundationempty",         "cardstockempty", "cardhint1",   "cardhint2",
+    "cardmarked",  "cardflip",  "levelback", "levelhighlight", "check",          "textback",    "helptextback",
+    "helptextback2", "scoreplus", "scoreminus1", "scoreminus2", "paused",        "generating",  "music",
+    "sound",       "blackback", "input",     "inputlong",      "helpimage",      "helpimage2",  "helpimage3",
+    "manager",     "menu",      "cardsmall"};
+
+const char* const kPakImages[] = {"gamescreen1", "gamescreen2", "gamescreen3", "gamescreen4", "gamescreen5",
+                                  "playscreen",  "titlescreen", "particle1",   "particle2"};
+const char* const kPakExtensions[] = {".jpg", ".jpg", ".jpg", ".jpg", ".jpg", ".jpg", ".jpg", ".png", ".png"};
+
+std::shared_ptr<TImage> CardImage(const char* name) { return images.Find(name)->image; }
+
+}  // namespace
+
+int LoadSounds() {
+  for (const char* name : kSounds) {
+    sounds.Load(name, 1.0f, 1.0f, "", 0);
+    Step();
+  }
+  return 0;
+}
+
+int LoadMusic() {
+  for (const char* name : {"music1.ogg", "music2.ogg"}) {
+    music.Load(name, 1.0f, 1.0f, "", 0);
+    Step();
+  }
+  return 0;
+}
+
+int LoadImages() {
+  Game->Mouse.Load("pointer");
+  for (const char* name : kImages) images.Load(name, "", -1, 1);
+  const std::pair<const char*, TImageBank*> suits[] = {
+      {"hearts", &imagesHearts}, {"diamonds", &imagesDiamonds}, {"spades", &imagesSpades}, {"clubs", &imagesClubs}};
+  for (const auto& [suit, bank] : suits)
+    for (int rank = 1; rank <= 13; ++rank) bank->Load(suit + std::to_string(rank), "", -1, 1);
+
+  CardBackground1Image = CardImage("cardback1");
+  CardBackground2Image = CardImage("cardback2");
+  CardBackground3Image = CardImage("cardback3");
+  CardBackground4Image = CardImage("cardback4");
+  CardBackground5Image = CardImage("cardback5");
+  CardBackground6Image = CardImage("cardback6");
+  CardEmptyImage = CardImage("cardempty");
+  CardFoundationEmptyImage = CardImage("cardfoundationempty");
+  CardStockEmptyImage = CardImage("cardstockempty");
+  CardDeniedImage = CardImage("carddenied");
+  CardFlipImage = CardImage("cardflip");
+  CardHint1Image = CardImage("cardhint1");
+  CardHint2Image = CardImage("cardhint2");
+  CardMarkedImage = CardImage("cardmarked");
+  CardMOImage = CardImage("cardmo");
+
+  Game->SpritePausedCreate(images.Find("paused"));
+  Step();
+  return 0;
+}
+
+int LoadData() {
+  plat::SetMaskColor(255, 0, 255);
+  plat::AutoMidHandle(true);
+  ccClsVSync(0, 0, 0);
+  LoadingScreen->SpecialLoad("", "loadingbar.png", "loading.png");
+  LoadingScreen->LoadingBar->Centre(ScreenHeight - 175);
+  LoadingScreen->LoadingBar->Mode = 1;
+  LoadingScreen->SetSteps(24);
+  LoadingScreen->Draw();
+
+  LoadSounds();
+  LoadMusic();
+  LoadImages();
+
+  for (size_t i = 0; i < std::size(kPakImages); ++i) {
+    const std::string file = std::string(kPakImages[i]) + kPakExtensions[i];
+    std::shared_ptr<TImage> image = pakManager->GetImage(file, -1);
+    // Filing a missing picture would leave a hole every later Find trips on.
+    if (!image) ccRunTimeError("Error loading bitmap " + file, 1);
+    AddToImageBank(std::move(image), kPakImages[i], 1, nullptr);
+    Step();
+  }
+
+  Game->CurrentTScreen = LoadingScreen.get();
+  TitleScreen->Load();
+  TitleScreen->Start();
+  LoadingScreen->Destination = TitleScreen.get();
+  plat::SetMaskColor(0, 0, 0);
+  return 0;
+}

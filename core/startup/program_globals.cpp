@@ -1,0 +1,44 @@
+#include "audio/audiohost.h"
+#include "audio/audiostream.h"
+#include "audio/ogg.h"
+#include "common/pakfile.h"
+#include "core/game.h"
+#include "core/gamebanks.h"
+#include "core/startup/gameinits.h"
+#include "graphics/sprell_particle_engine/tsprellparticle.h"
+#include "platform/io/clock.h"
+#include "platform/io/random.h"
+#include "platform/sound/sound.h"
+#include "platform/window/app.h"
+#include "screens/frontscreens.h"
+#include "ui/gamefonts.h"
+#include "ui/gametext.h"
+
+std::string ResourcesPath;
+
+void CreateProgramGlobals() {
+  plat::AppInit();
+  SprellParticleEngineInit();
+  ambrix::audiostream_audiostream();
+  ambrix::ogg_ogg();
+  InstallAudioHooks();
+  // The key tables, the date-name tables, the banks, the config file and the
+  // click tracker are made with the program; the screens are made here.
+  TitleScreen = std::make_unique<TTitleScreen>();
+  LoadingScreen = std::make_unique<QMLoadingScreen>();
+  ScreenWidth = 800;
+  ScreenHeight = 600;
+  plat::SeedRnd(plat::MilliSecs());
+}
+
+void ReleaseProgramGlobals() {
+  TitleScreen.reset();
+  LoadingScreen.reset();
+  ReleaseGameBanks();
+  ParticleSprites.reset();
+  qmFreeGameFonts();
+  GameText.reset();
+  pakManager.reset();
+  Game.reset();
+  plat::CloseAudio();
+}

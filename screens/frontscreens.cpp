@@ -1,0 +1,4 @@
+#include "screens/frontscreens.h"
+
+std::unique_ptr<TTitleScreen> TitleScreen;
+std::unique_ptr<QMLoadingScreen> LoadingScreen;

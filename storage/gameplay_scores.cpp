@@ -1,0 +1,3 @@
+#include "storage/gameplay_scores.h"
+
+TGamePlayScores GamePlayScores;

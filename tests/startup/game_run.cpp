@@ -1,0 +1,261 @@
+#include "tests/startup/game_run.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+#include "tests/support/test_display.h"
+
+namespace fs = std::filesystem;
+
+long NowMs() {
+  using namespace std::chrono;
+  return static_cast<long>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+std::string Capture(const std::string& command) {
+  std::string out;
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return out;
+  char buffer[4096];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+  pclose(pipe);
+  return out;
+}
+
+const char* FrameKindName(TFrameKind kind) {
+  switch (kind) {
+    case TFrameKind::Black: return "black";
+    case TFrameKind::Splash: return "splash";
+    case TFrameKind::Loading: return "loading";
+    case TFrameKind::Title: return "title";
+    case TFrameKind::NoWindow: return "no window";
+  }
+  return "?";
+}
+
+namespace {
+
+void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+}  // namespace
+
+TGameRun::TGameRun(const std::string& tag) {
+  Dir = testsupport::MakeTempDir(tag) + "/";
+  GameDir = Dir + "game/";
+  Home = Dir + "home";
+  UserDir = Home + "/.local/share/Quillmere Games/Tarnwick/";
+  LogPath = Dir + "game.log";
+  UrlLogPath = Dir + "urls.log";
+  fs::create_directories(GameDir);
+  fs::create_directories(Home);
+  const std::string build = testsupport::BuildDir() + "/";
+  fs::copy_file(build + "tarnwick", GameDir + "tarnwick");
+  fs::permissions(GameDir + "tarnwick", fs::perms::owner_all);
+  fs::create_directories(GameDir + "data");
+  for (const auto& entry : fs::directory_iterator(build + "data"))
+    fs::create_symlink(entry.path(), GameDir + "data/" + entry.path().filename().string());
+  if (fs::exists(build + "layouts")) fs::create_directory_symlink(build + "layouts", GameDir + "layouts");
+  // The browser is never started: the address asked for is written down.
+  fs::create_directories(Dir + "bin");
+  std::ofstream opener(Dir + "bin/xdg-open");
+  opener << "#!/bin/sh\nprintf '%s\\n' \"$*\" >> '" << UrlLogPath << "'\n";
+  opener.close();
+  fs::permissions(Dir + "bin/xdg-open", fs::perms::owner_all);
+}
+
+TGameRun::~TGameRun() {
+  if (Pid > 0 && Running()) {
+    kill(Pid, SIGKILL);
+    int status = 0;
+    waitpid(Pid, &status, 0);
+  }
+}
+
+void TGameRun::OwnFolder(const std::string& sub) {
+  const fs::path link = GameDir + sub;
+  const fs::path target = fs::read_symlink(link);
+  fs::remove(link);
+  fs::create_directories(link);
+  for (const auto& entry : fs::directory_iterator(target))
+    fs::create_symlink(entry.path(), link / entry.path().filename());
+}
+
+void TGameRun::RemoveFile(const std::string& rel) { fs::remove(GameDir + rel); }
+
+void TGameRun::SetDefault(const std::string& key, const std::string& value) {
+  const std::string path = GameDir + "data/default.ini";
+  std::string text = ReadFile(path);
+  std::istringstream in(text);
+  std::string line, out;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.rfind(key + "=", 0) == 0) line = key + "=" + value;
+    out += line + "\r\n";
+  }
+  fs::remove(path);
+  std::ofstream(path, std::ios::binary) << out;
+}
+
+void TGameRun::Start() {
+  StartMs = NowMs();
+  Pid = fork();
+  if (Pid == 0) {
+    const int fd = open(LogPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(fd, 1);
+    dup2(fd, 2);
+    setenv("HOME", Home.c_str(), 1);
+    unsetenv("XDG_DATA_HOME");
+    setenv("ALSOFT_DRIVERS", "null", 1);
+    const std::string path = Dir + "bin:" + (getenv("PATH") ? getenv("PATH") : "/usr/bin:/bin");
+    setenv("PATH", path.c_str(), 1);
+    const std::string supp = "suppressions=" + testsupport::SourceDir() + "/tests/lsan.supp";
+    setenv("LSAN_OPTIONS", supp.c_str(), 1);
+    if (chdir(Dir.c_str()) != 0) _exit(126);
+    const std::string exe = GameDir + "tarnwick";
+    execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+}
+
+bool TGameRun::Running() {
+  if (Pid <= 0) return false;
+  if (ExitStatus >= 0) return false;
+  int status = 0;
+  const pid_t r = waitpid(Pid, &status, WNOHANG);
+  if (r == 0) return true;
+  ExitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return false;
+}
+
+bool TGameRun::WaitExit(int ms) {
+  const long end = NowMs() + ms;
+  while (Running()) {
+    if (NowMs() > end) return false;
+    Pause(20);
+  }
+  return true;
+}
+
+std::string TGameRun::WindowId() {
+  // The game window is the one of the game's size (an alert has the same name).
+  std::istringstream ids(Capture("xdotool search --name '^Tarnwick$' 2>/dev/null"));
+  std::string id;
+  while (ids >> id) {
+    const std::string geometry = Capture("xdotool getwindowgeometry --shell " + id + " 2>/dev/null");
+    if (geometry.find("WIDTH=800\n") != std::string::npos && geometry.find("HEIGHT=600\n") != std::string::npos)
+      return id;
+  }
+  return "";
+}
+
+bool TGameRun::Grab(const std::string& savePath) {
+  const std::string id = WindowId();
+  if (id.empty()) return false;
+  const std::string geometry = Capture("xdotool getwindowgeometry --shell " + id + " 2>/dev/null");
+  int x = 0, y = 0;
+  std::istringstream lines(geometry);
+  std::string line;
+  while (std::getline(lines, line)) {
+    if (line.rfind("X=", 0) == 0) x = std::atoi(line.c_str() + 2);
+    if (line.rfind("Y=", 0) == 0) y = std::atoi(line.c_str() + 2);
+  }
+  const std::string ppm = Dir + "frame.ppm";
+  const std::string crop = "800x600+" + std::to_string(x) + "+" + std::to_string(y);
+  if (std::system(("import -window root -crop " + crop + " +repage -depth 8 'ppm:" + ppm + "' 2>/dev/null").c_str()) != 0)
+    return false;
+  const std::string bytes = ReadFile(ppm);
+  // "P6\n800 600\n255\n" and the pixels.
+  size_t pos = 0;
+  int fields = 0;
+  while (fields < 4 && pos < bytes.size()) {
+    while (pos < bytes.size() && std::isspace(static_cast<unsigned char>(bytes[pos]))) ++pos;
+    while (pos < bytes.size() && !std::isspace(static_cast<unsigned char>(bytes[pos]))) ++pos;
+    ++fields;
+  }
+  ++pos;
+  if (bytes.size() < pos + 800 * 600 * 3) return false;
+  frame_.assign(bytes.begin() + static_cast<long>(pos), bytes.begin() + static_cast<long>(pos) + 800 * 600 * 3);
+  if (!savePath.empty()) fs::copy_file(ppm, savePath, fs::copy_options::overwrite_existing);
+  return true;
+}
+
+TRgb TGameRun::Pixel(int x, int y) const {
+  if (frame_.empty()) return {};
+  const size_t i = (static_cast<size_t>(y) * 800 + static_cast<size_t>(x)) * 3;
+  return {frame_[i], frame_[i + 1], frame_[i + 2]};
+}
+
+TFrameKind TGameRun::Classify() const {
+  if (frame_.empty()) return TFrameKind::NoWindow;
+  const TRgb corner = Pixel(100, 100);
+  if (corner.g > 60 && corner.g > corner.r + 30) return TFrameKind::Title;
+  if (corner.Sum() > 30) return TFrameKind::Black;  // a fade between screens
+  if (Pixel(205, 438).Sum() > 60) return TFrameKind::Loading;  // the bar (or its empty picture)
+  if (Pixel(400, 300).Sum() > 60) return TFrameKind::Splash;   // the logo
+  return TFrameKind::Black;
+}
+
+bool TGameRun::WaitFor(TFrameKind kind, int ms, std::vector<TFrameKind>* seen) {
+  const long end = NowMs() + ms;
+  while (NowMs() < end && Running()) {
+    const TFrameKind now = Grab() ? Classify() : TFrameKind::NoWindow;
+    if (seen && (seen->empty() || seen->back() != now)) seen->push_back(now);
+    if (now == kind) return true;
+    Pause(10);
+  }
+  return false;
+}
+
+void TGameRun::DismissAlerts() {
+  std::istringstream ids(Capture("xdotool search --name '^Tarnwick$' 2>/dev/null"));
+  std::string id;
+  while (ids >> id) {
+    const std::string geometry = Capture("xdotool getwindowgeometry --shell " + id + " 2>/dev/null");
+    int w = 0, h = 0;
+    std::istringstream lines(geometry);
+    std::string line;
+    while (std::getline(lines, line)) {
+      if (line.rfind("WIDTH=", 0) == 0) w = std::atoi(line.c_str() + 6);
+      if (line.rfind("HEIGHT=", 0) == 0) h = std::atoi(line.c_str() + 7);
+    }
+    WindowSizes.emplace_back(w, h);
+    std::system(("xdotool windowfocus " + id + " key Return 2>/dev/null").c_str());
+  }
+}
+
+bool TGameRun::CloseWindow() {
+  const std::string id = WindowId();
+  if (id.empty()) return false;
+  const std::string helper = testsupport::BuildDir() + "/tarnwick_close_window";
+  return std::system((helper + " " + id).c_str()) == 0;
+}
+
+long TGameRun::ResidentKb() const {
+  std::istringstream in(ReadFile("/proc/" + std::to_string(Pid) + "/status"));
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
+  return 0;
+}
+
+std::string TGameRun::Log() const { return ReadFile(LogPath); }
+std::string TGameRun::UserFile(const std::string& name) const { return ReadFile(UserDir + name); }
+bool TGameRun::UserFileExists(const std::string& name) const { return fs::exists(UserDir + name); }

@@ -1,0 +1,80 @@
+#pragma once
+// One run of the real game for end-to-end tests: a private copy of the game's
+// folder (the executable, with links to the data so single files can be
+// removed or changed), a fresh HOME, OpenAL's null output, a stand-in
+// "xdg-open" that records the web addresses asked for, and the screen read
+// back from the test's X server.
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+struct TRgb {
+  int r = 0, g = 0, b = 0;
+  int Sum() const { return r + g + b; }
+};
+
+// What a frame of the game window shows.
+enum class TFrameKind { Black, Splash, Loading, Title, NoWindow };
+const char* FrameKindName(TFrameKind kind);
+
+class TGameRun {
+ public:
+  explicit TGameRun(const std::string& tag);
+  ~TGameRun();
+  TGameRun(const TGameRun&) = delete;
+  TGameRun& operator=(const TGameRun&) = delete;
+
+  std::string Dir;      // everything of this run, ending in "/"
+  std::string GameDir;  // the game's folder, ending in "/"
+  std::string Home;
+  std::string UserDir;  // the per-user folder, ending in "/"
+  std::string LogPath;  // standard output and error of the game
+  std::string UrlLogPath;
+
+  // Turns a linked data folder ("data/resources") into a folder of its own
+  // whose files are links, so that one of them can be removed or replaced.
+  void OwnFolder(const std::string& sub);
+  void RemoveFile(const std::string& rel);
+  // Rewrites one key of the shipped default settings (a first run starts
+  // from them).
+  void SetDefault(const std::string& key, const std::string& value);
+
+  void Start();
+  bool Running();
+  // Waits up to ms for the game to end; true when it ended.
+  bool WaitExit(int ms);
+  int ExitStatus = -1;  // the exit status, or 128 + signal
+  long StartMs = 0;     // the test's clock when the game was started
+  pid_t Pid = -1;
+
+  // The game window's id ("" when none is open) and its frame.
+  std::string WindowId();
+  // Reads the game window's 800 x 600 frame; false when none is open.
+  bool Grab(const std::string& savePath = "");
+  TRgb Pixel(int x, int y) const;
+  TFrameKind Classify() const;
+  // Waits until the window shows the kind (true) or ms pass (false); every
+  // frame seen is appended to `seen` when given.
+  bool WaitFor(TFrameKind kind, int ms, std::vector<TFrameKind>* seen = nullptr);
+  // Presses Return on every window named like the game (alerts), once.
+  void DismissAlerts();
+  // Asks the game window to close as its close box does.
+  bool CloseWindow();
+  // Resident memory of the running game in kilobytes.
+  long ResidentKb() const;
+
+  std::string Log() const;
+  std::string UserFile(const std::string& name) const;
+  bool UserFileExists(const std::string& name) const;
+  // Sizes (w x h) of every window named like the game seen by DismissAlerts.
+  std::vector<std::pair<int, int>> WindowSizes;
+
+ private:
+  std::vector<uint8_t> frame_;  // RGB, 800 x 600
+};
+
+long NowMs();
+std::string ReadFile(const std::string& path);
+// Runs a shell command with the test display; its standard output.
+std::string Capture(const std::string& command);

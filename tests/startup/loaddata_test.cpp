@@ -1,0 +1,103 @@
+// Resource loading without a display: every bank filled in its order, the
+// bar stepped 23 times of 24, the card pictures taken out, the title screen
+// current with the first track playing, and a picture the packed resources
+// lack stopping the program by name.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "common/errors.h"
+#include "common/pakfile.h"
+#include "core/game.h"
+#include "core/gamebanks.h"
+#include "core/playlist.h"
+#include "core/startup/gameinits.h"
+#include "graphics/imagebank.h"
+#include "platform/gfx/image.h"
+#include "screens/frontscreens.h"
+#include "tests/startup/startup_fixture.h"
+#include "tests/support/test_display.h"
+#include "ui/loadingbar.h"
+
+namespace {
+
+class LoadDataTest : public StartupFixture {
+ protected:
+  void SetUp() override {
+    StartupFixture::SetUp();
+    for (TImageBank* bank : {&imagesHearts, &imagesDiamonds, &imagesSpades, &imagesClubs})
+      bank->SetPath(Game->ImagePath);
+    TitleScreen = std::make_unique<TTitleScreen>();
+    LoadingScreen = std::make_unique<QMLoadingScreen>();
+    HasMusicStarted = 0;
+    CurrentMusicSong = 1;
+  }
+  void TearDown() override {
+    TitleScreen.reset();
+    LoadingScreen.reset();
+    pakManager.reset();
+    HasMusicStarted = 0;
+    CurrentMusicSong = 1;
+    Game->CurrentTScreen = nullptr;
+    StartupFixture::TearDown();
+  }
+};
+
+TEST_F(LoadDataTest, FillsTheBanksStepsTheBarAndEndsOnTheTitleWithMusic) {
+  pakManager = TPakFileManager::Create(Game->DataPrefix + "data/resources/", ".pak");
+  ASSERT_EQ(LoadData(), 0);
+  EXPECT_EQ(sounds.Items.size(), 11u);
+  EXPECT_TRUE(sounds.Items.count("BONUS") && sounds.Items.count("INVALID"));
+  EXPECT_EQ(music.Items.size(), 2u);
+  EXPECT_EQ(images.Items.size(), 37u + 9u);
+  for (const char* name : {"TITLESCREEN", "GAMESCREEN5", "PARTICLE2", "CARDSMALL"})
+    EXPECT_TRUE(images.Items.count(name)) << name;
+  for (TImageBank* bank : {&imagesHearts, &imagesDiamonds, &imagesSpades, &imagesClubs})
+    EXPECT_EQ(bank->Items.size(), 13u);
+  EXPECT_EQ(CardMOImage, images.Find("cardmo")->image);
+  EXPECT_EQ(CardBackground6Image, images.Find("cardback6")->image);
+  // 23 steps of 24: never full, never finished, the text picture still shown.
+  EXPECT_EQ(LoadingScreen->LoadingBar->CurrentStep, 23);
+  EXPECT_EQ(LoadingScreen->LoadingBar->Finished, 0);
+  EXPECT_EQ(LoadingScreen->Finished, 0);
+  EXPECT_EQ(Game->CurrentTScreen, TitleScreen.get());
+  EXPECT_EQ(LoadingScreen->Destination, TitleScreen.get());
+  EXPECT_EQ(HasMusicStarted, 1);
+  EXPECT_EQ(Game->MusicFileName, "music1.ogg");
+  EXPECT_EQ(CurrentMusicSong, 2);
+  int r = -1, g = -1, b = -1;
+  plat::GetMaskColor(r, g, b);
+  EXPECT_EQ(r + g + b, 0);
+}
+
+TEST_F(LoadDataTest, WithMusicOffTheTitleStartsNoTrack) {
+  pakManager = TPakFileManager::Create(Game->DataPrefix + "data/resources/", ".pak");
+  Game->Music = 0;
+  LoadData();
+  EXPECT_EQ(HasMusicStarted, 1);
+  EXPECT_EQ(CurrentMusicSong, 1);
+  EXPECT_EQ(Game->MusicFileName, "none");
+}
+
+TEST_F(LoadDataTest, APictureThePackedResourcesLackIsFatalByName) {
+  // A store of loose files only, without "gamescreen3.jpg".
+  const std::string folder = testsupport::MakeTempDir("startup-pak") + "/";
+  auto full = TPakFileManager::Create(Game->DataPrefix + "data/resources/", ".pak");
+  for (const char* name : {"gamescreen1.jpg", "gamescreen2.jpg"}) {
+    const auto& bytes = full->GetBinary(name);
+    std::ofstream(folder + name, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                        static_cast<std::streamsize>(bytes.size()));
+  }
+  pakManager = TPakFileManager::Create(folder, ".pak");
+  try {
+    LoadData();
+    FAIL() << "no error";
+  } catch (const TRunTimeError& e) {
+    EXPECT_STREQ(e.what(), "Error loading bitmap gamescreen3.jpg");
+  }
+  EXPECT_TRUE(images.Items.count("GAMESCREEN2"));
+  EXPECT_FALSE(images.Items.count("GAMESCREEN3"));
+}
+
+}  // namespace

@@ -1,0 +1,223 @@
+// The real game under the test's X server, driven by real input: the splash,
+// the loading bar and the title screen; closing the window; a missing
+// resource file or picture; presses during start-up; start-up time and
+// memory. Every run is a first run with a fresh HOME.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/startup/game_run.h"
+#include "tests/support/test_display.h"
+
+namespace {
+
+const std::string kInstallationURL = "https://www.quillmere-games.example/tarnwick/getting-started?id=tarnwick";
+
+std::string Kinds(const std::vector<TFrameKind>& seen) {
+  std::string out;
+  for (TFrameKind k : seen) out += std::string(out.empty() ? "" : " ") + FrameKindName(k);
+  return out;
+}
+
+// The position of the first frame of that kind, or -1.
+int IndexOf(const std::vector<TFrameKind>& seen, TFrameKind kind) {
+  for (size_t i = 0; i < seen.size(); ++i)
+    if (seen[i] == kind) return static_cast<int>(i);
+  return -1;
+}
+
+// The first line of a text of the shipped text table.
+std::string TableText(const std::string& key) {
+  std::ifstream in(testsupport::BuildDir() + "/data/text/gametext.txt", std::ios::binary);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line == key && std::getline(in, line)) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      return line;
+    }
+  }
+  return "";
+}
+
+void ExpectNoSanitizerReport(const std::string& log) {
+  EXPECT_EQ(log.find("AddressSanitizer"), std::string::npos) << log;
+  EXPECT_EQ(log.find("LeakSanitizer"), std::string::npos) << log;
+  EXPECT_EQ(log.find("runtime error:"), std::string::npos) << log;
+}
+
+// Closes the window and checks the clean road out of a first run.
+void CloseAndCheckCleanExit(TGameRun& run) {
+  const long asked = NowMs();
+  ASSERT_TRUE(run.CloseWindow());
+  ASSERT_TRUE(run.WaitExit(10000)) << "the game did not end after its window was closed";
+  const long took = NowMs() - asked;
+  // The exit fade is 500 ms; a sanitizer build adds its leak check.
+  EXPECT_LT(took, 4000) << "ending took " << took << " ms";
+  std::printf("window close to process end: %ld ms\n", took);
+  EXPECT_EQ(run.ExitStatus, 0);
+  EXPECT_TRUE(run.UserFileExists("goodexit.dat"));
+  EXPECT_FALSE(run.UserFileExists("ErrorLog.txt")) << run.UserFile("ErrorLog.txt");
+  // A first run asks for the getting-started page once, and says so in the config file.
+  EXPECT_EQ(ReadFile(run.UrlLogPath), kInstallationURL + "\n");
+  EXPECT_NE(run.UserFile("config.ini").find("FIRSTRUN=0"), std::string::npos);
+  ExpectNoSanitizerReport(run.Log());
+}
+
+}  // namespace
+
+TEST(StartupE2E, SplashThenLoadingBarThenTitleAndCloseEndsCleanly) {
+  REQUIRE_DISPLAY();
+  TGameRun run("startup-fade");
+  run.Start();
+  std::vector<TFrameKind> seen;
+  // Part-way through loading: the bar is filled at its left end, not at its right.
+  ASSERT_TRUE(run.WaitFor(TFrameKind::Loading, 30000, &seen)) << Kinds(seen) << "\n" << run.Log();
+  ASSERT_TRUE(run.Grab(run.Dir + "loading.ppm"));
+  if (run.Classify() == TFrameKind::Loading) {
+    const TRgb left = run.Pixel(203, 438), right = run.Pixel(596, 438);
+    EXPECT_GT(left.r, 150) << "the bar has not started";
+    EXPECT_LT(right.r, 120) << "the bar is already full";
+  }
+  ASSERT_TRUE(run.WaitFor(TFrameKind::Title, 30000, &seen)) << Kinds(seen) << "\n" << run.Log();
+  const int splash = IndexOf(seen, TFrameKind::Splash), loading = IndexOf(seen, TFrameKind::Loading),
+            title = IndexOf(seen, TFrameKind::Title);
+  EXPECT_GE(splash, 0) << Kinds(seen);
+  EXPECT_LT(splash, loading) << Kinds(seen);
+  EXPECT_LT(loading, title) << Kinds(seen);
+  // The title screen stays up: the frame loop runs with the music playlist.
+  EXPECT_FALSE(run.WaitExit(1000)) << run.Log();
+  CloseAndCheckCleanExit(run);
+}
+
+TEST(StartupE2E, WithFadeOffThereIsNoSplashAndStartUpIsMeasured) {
+  REQUIRE_DISPLAY();
+  TGameRun run("startup-nofade");
+  run.SetDefault("FADE", "0");
+  run.Start();
+  std::vector<TFrameKind> seen;
+  ASSERT_TRUE(run.WaitFor(TFrameKind::Title, 30000, &seen)) << Kinds(seen) << "\n" << run.Log();
+  const long toTitle = NowMs() - run.StartMs;
+  EXPECT_EQ(IndexOf(seen, TFrameKind::Splash), -1) << Kinds(seen);
+  // Settled at the title screen: the fade-in is over.
+  ASSERT_FALSE(run.WaitExit(1000)) << run.Log();
+  const long rss = run.ResidentKb();
+  std::printf("start-up to first title frame (FADE off): %ld ms; resident memory at the title: %ld kB\n", toTitle,
+              rss);
+  RecordProperty("startup_ms", static_cast<int>(toTitle));
+  RecordProperty("resident_kb", static_cast<int>(rss));
+  CloseAndCheckCleanExit(run);
+}
+
+TEST(StartupE2E, PressesDuringSplashAndLoadingDoNotReachTheTitle) {
+  REQUIRE_DISPLAY();
+  TGameRun run("startup-presses");
+  run.Start();
+  std::vector<TFrameKind> seen;
+  ASSERT_TRUE(run.WaitFor(TFrameKind::Splash, 30000, &seen)) << Kinds(seen) << "\n" << run.Log();
+  // Esc during the splash cuts it short; it must not also end the game.
+  ASSERT_EQ(testsupport::RunWithDisplay("xdotool key Escape"), 0);
+  ASSERT_TRUE(run.WaitFor(TFrameKind::Loading, 30000, &seen)) << Kinds(seen);
+  // Esc and clicks during loading wait in the system's queue; the title
+  // screen would leave on that Esc if it ever saw it.
+  const std::string id = run.WindowId();
+  ASSERT_EQ(testsupport::RunWithDisplay("xdotool mousemove --window " + id +
+                                        " 400 300 click 1 key Escape click 3 key Escape"),
+            0);
+  ASSERT_TRUE(run.WaitFor(TFrameKind::Title, 30000, &seen)) << Kinds(seen);
+  // Longer than the exit fade: an Esc taken by the title would end the run.
+  EXPECT_FALSE(run.WaitExit(2000)) << "the game left on a press made while it was loading\n" << run.Log();
+  CloseAndCheckCleanExit(run);
+}
+
+namespace {
+
+// Dismisses every alert until the game ends; false when it did not end.
+bool DismissUntilExit(TGameRun& run, int ms) {
+  const long end = NowMs() + ms;
+  while (run.Running()) {
+    if (NowMs() > end) return false;
+    run.DismissAlerts();
+    run.WaitExit(150);
+  }
+  return true;
+}
+
+void CheckMissingDataPak(TGameRun& run) {
+  run.Start();
+  ASSERT_TRUE(DismissUntilExit(run, 30000)) << run.Log();
+  const std::string text = TableText("Data Pak Error");
+  ASSERT_FALSE(text.empty());
+  const std::string log = run.Log();
+  // Shown by the report, then again by the top-level handler with the marker.
+  EXPECT_NE(log.find("Tarnwick: " + text), std::string::npos) << log;
+  EXPECT_NE(log.find("Tarnwick: (9) " + text), std::string::npos) << log;
+  EXPECT_NE(run.UserFile("ErrorLog.txt").find("(9) " + text), std::string::npos) << run.UserFile("ErrorLog.txt");
+  EXPECT_TRUE(run.UserFileExists("goodexit.dat"));
+  EXPECT_EQ(ReadFile(run.UrlLogPath), kInstallationURL + "\n");
+  EXPECT_NE(run.ExitStatus, 0);
+  // No game window opened: every window of that name was an alert.
+  for (const auto& [w, h] : run.WindowSizes) EXPECT_FALSE(w == 800 && h == 600);
+  ExpectNoSanitizerReport(log);
+}
+
+}  // namespace
+
+TEST(StartupE2E, MissingDataPakIsReportedWithoutOpeningTheDisplay) {
+  REQUIRE_DISPLAY();
+  TGameRun run("startup-nopak");
+  run.OwnFolder("data/resources");
+  run.RemoveFile("data/resources/data.pak");
+  CheckMissingDataPak(run);
+}
+
+TEST(StartupE2E, AFolderNamedDataPakIsReportedTheSame) {
+  REQUIRE_DISPLAY();
+  TGameRun run("startup-pakfolder");
+  run.OwnFolder("data/resources");
+  run.RemoveFile("data/resources/data.pak");
+  std::filesystem::create_directory(run.GameDir + "data/resources/data.pak");
+  CheckMissingDataPak(run);
+}
+
+TEST(StartupE2E, AMissingPictureNamesItselfAndEndsCleanly) {
+  REQUIRE_DISPLAY();
+  TGameRun run("startup-noimage");
+  run.OwnFolder("data/graphics");
+  run.RemoveFile("data/graphics/cardmo.png");
+  run.SetDefault("FADE", "0");
+  run.Start();
+  ASSERT_TRUE(DismissUntilExit(run, 60000)) << run.Log();
+  const std::string log = run.Log();
+  EXPECT_NE(log.find("Error loading bitmap"), std::string::npos) << log;
+  EXPECT_NE(log.find("cardmo.png"), std::string::npos) << log;
+  const std::string errorLog = run.UserFile("ErrorLog.txt");
+  EXPECT_NE(errorLog.find("Error loading bitmap"), std::string::npos) << errorLog;
+  EXPECT_NE(errorLog.find("cardmo.png"), std::string::npos) << errorLog;
+  EXPECT_TRUE(run.UserFileExists("goodexit.dat"));
+  EXPECT_NE(run.ExitStatus, 0);
+  ExpectNoSanitizerReport(log);
+}
+
+TEST(StartupE2E, AMissingSoundBeforeTheDisplayGoesThroughTheHandler) {
+  REQUIRE_DISPLAY();
+  TGameRun run("startup-nosound");
+  run.OwnFolder("data/sound");
+  run.RemoveFile("data/sound/buttonclick.wav");
+  run.Start();
+  ASSERT_TRUE(DismissUntilExit(run, 30000)) << run.Log();
+  const std::string log = run.Log();
+  EXPECT_NE(log.find("buttonclick.wav"), std::string::npos) << log;
+  EXPECT_NE(run.UserFile("ErrorLog.txt").find("buttonclick.wav"), std::string::npos);
+  // The handler ran and so did the shutdown: the marker and the first-run page.
+  EXPECT_TRUE(run.UserFileExists("goodexit.dat"));
+  EXPECT_EQ(ReadFile(run.UrlLogPath), kInstallationURL + "\n");
+  EXPECT_NE(run.ExitStatus, 0);
+  for (const auto& [w, h] : run.WindowSizes) EXPECT_FALSE(w == 800 && h == 600);
+  ExpectNoSanitizerReport(log);
+}

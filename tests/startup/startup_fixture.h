@@ -1,0 +1,14 @@
+#pragma once
+// A game object over the built data folder and a private per-user folder,
+// with its folders chosen as start-up chooses them; no display, no sound.
+#include <gtest/gtest.h>
+
+#include <string>
+
+class StartupFixture : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  std::string home_;  // $XDG_DATA_HOME
+};
