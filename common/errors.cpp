@@ -33,7 +33,11 @@ std::string AsciiLower(std::string s) {
 }
 
 std::string MarkerPrefix() {
-  return DebugInt != 0 ? "(" + std::to_string(DebugInt) + ") " : std::string();
+  if (DebugInt == 0) return {};
+  std::string prefix = "(";
+  prefix += std::to_string(DebugInt);
+  prefix += ") ";
+  return prefix;
 }
 
 }  // namespace
@@ -128,8 +132,13 @@ int ccShareFileOSX(const std::string&) { return 0; }
 int ccGiveDirectoryFullAccess() { return 0; }
 
 int qmLogToFile(const std::string& text) {
-  qmAppendTextToFile(ccSubPath + "log.txt",
-                     "[" + plat::CurrentDate() + " " + plat::CurrentTime() + "] " + text);
+  std::string line = "[";
+  line += plat::CurrentDate();
+  line += ' ';
+  line += plat::CurrentTime();
+  line += "] ";
+  line += text;
+  qmAppendTextToFile(ccSubPath + "log.txt", line);
   return 1;
 }
 

@@ -165,7 +165,11 @@ std::string ccIntToString(int64_t n) {
   return std::string(buf, r.ptr);
 }
 
-std::string ccIntToStringWithSign(int32_t n) { return n > 0 ? "+" + ccIntToString(n) : ccIntToString(n); }
+std::string ccIntToStringWithSign(int32_t n) {
+  std::string text = n > 0 ? std::string(1, '+') : std::string();
+  text += ccIntToString(n);
+  return text;
+}
 
 std::string ccFormatNumber(double value, int32_t decimals, int32_t group, int32_t width) {
   // Negative values are written as "-" in front of the formatted magnitude, so
@@ -182,10 +186,10 @@ std::string ccFormatNumber(double value, int32_t decimals, int32_t group, int32_
   if (group > 0) {
     while (p > group) {
       p -= group;
-      t.insert(static_cast<size_t>(p), ",");
+      t.insert(static_cast<size_t>(p), 1, ',');
     }
   }
-  if (negative) t = "-" + t;
+  if (negative) t.insert(t.begin(), '-');
   if (width != 0) {
     const int64_t w = std::clamp<int64_t>(static_cast<int64_t>(width) + d + 1, 0, 1000);
     if (static_cast<int64_t>(t.size()) > w) t = "Error";
