@@ -25,6 +25,9 @@ struct TBox {
     H = h;
     Color = std::move(color);
   }
+  // Fills the box in its colour and leaves white at alpha 1 behind; draws
+  // nothing without a colour.
+  void Draw() const;
   void Kill() { Color.reset(); }
 };
 
@@ -40,6 +43,9 @@ struct TCircle {
     c->Color = std::move(color);
     return c;
   }
+  // Fills the disc; with a colour it is applied first and white at alpha 1
+  // left behind, without one the current drawing colour is used.
+  void Draw() const;
 };
 
 struct TLine {
@@ -58,6 +64,9 @@ struct TLine {
   static TLine CreateFromVector(double x, double y, const TVector& v) { return Create(x, y, x + v.x, y + v.y); }
   void CalcLength() { length = std::sqrt((ex - sx) * (ex - sx) + (ey - sy) * (ey - sy)); }
   double CalcSlope() const { return (ey - sy) / (ex - sx); }  // unchecked for a vertical segment
+  // The segment as a one-pixel line, its end pixel drawn when lastPixel is
+  // not 0; the colour is handled as TCircle::Draw does.
+  void Draw(int32_t lastPixel) const;
   TVector GetVector() const { return {ex - sx, ey - sy}; }
   void SetFromVector(const TVector& v, int32_t x, int32_t y) {
     sx = x;

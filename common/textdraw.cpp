@@ -8,18 +8,6 @@
 #include "common/stringhelpers.h"
 #include "platform/gfx/draw.h"
 
-void ccColorApply(const TColor& color) {
-  plat::SetColor(color.R, color.G, color.B);
-  plat::SetAlpha(color.Alpha);
-}
-
-void ccColorApplyNoAlpha(const TColor& color) { plat::SetColor(color.R, color.G, color.B); }
-
-void ccColorRestore() {
-  plat::SetColor(255, 255, 255);
-  plat::SetAlpha(1.0f);
-}
-
 float ccSnap(float v) { return std::floor(v + 0.5f); }
 
 namespace {

@@ -18,11 +18,6 @@ class TBitmapFont;
 class TImage;
 class TImageFont;
 
-// Drawing colour and alpha from a colour; the colour alone; white at alpha 1.
-void ccColorApply(const TColor& color);
-void ccColorApplyNoAlpha(const TColor& color);
-void ccColorRestore();
-
 // Floor(v + 0.5).
 float ccSnap(float v);
 

@@ -3,7 +3,14 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/gfx/draw.h"
+
 double TVector::CalcLength() const { return std::sqrt(x * x + y * y); }
+
+void TVector::Draw(double px, double py, int32_t lastPixel) const {
+  plat::DrawLine(static_cast<float>(px), static_cast<float>(py), static_cast<float>(px + x),
+                 static_cast<float>(py + y), lastPixel != 0);
+}
 
 void TVector::Normalise() {
   const double length = CalcLength();

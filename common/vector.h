@@ -1,6 +1,8 @@
 #pragma once
 // A 2-D vector in double precision, for the geometry helpers and rebounds.
 // y grows downward, as on the screen.
+#include <cstdint>
+
 struct TVector {
   double x = 0;
   double y = 0;
@@ -23,6 +25,9 @@ struct TVector {
   TVector CreateCopy() const { return *this; }
   void CopyFrom(const TVector& v) { *this = v; }
   double DotProduct(const TVector& v) const { return x * v.x + y * v.y; }
+  // A line from (px, py) along this vector in the current drawing colour; the
+  // end pixel is drawn when lastPixel is not 0.
+  void Draw(double px, double py, int32_t lastPixel) const;
   void Multiply(double s) {
     x *= s;
     y *= s;

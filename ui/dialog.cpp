@@ -309,9 +309,9 @@ int TDialog::Draw() {
   if (Background) {
     ccDrawImage(*Background, bx, by, Shadow.get());
   } else {
-    if (DialogColor) ccColorApply(*DialogColor);
+    if (DialogColor) DialogColor->Apply();
     ccDrawRect(bx, by, static_cast<float>(w), static_cast<float>(h), Shadow.get());
-    ccColorRestore();
+    TColor::Restore();
     plat::SetAlpha(Alpha);
   }
   DoDrawHighlight(Alpha);

@@ -231,11 +231,11 @@ int TDialogTextInput::Draw() {
   if (DrawDisabled == 0) {
     if (TDialog::Draw() == 0) return 0;
     if (DrawBox == 1 && BoxColor) {
-      ccColorApply(*BoxColor);
+      BoxColor->Apply();
       ccDrawRect(static_cast<float>(x + BoxBorderH) + OffsetX,
                  Text->Y - static_cast<float>(BoxBorderV) + OffsetY, static_cast<float>(w - 2 * BoxBorderH),
                  Text->H + static_cast<float>(2 * BoxBorderV), nullptr);
-      ccColorRestore();
+      TColor::Restore();
     }
     TextInput->OffsetX = OffsetX;
     TextInput->OffsetY = OffsetY;

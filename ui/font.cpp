@@ -35,7 +35,7 @@ void TFont::SelectImageFont() const {
 void TFont::Apply() { ApplyCustomColor(Color); }
 
 void TFont::ApplyCustomColor(const std::shared_ptr<TColor>& color) {
-  if (color) ccColorApply(*color);
+  if (color) color->Apply();
   if (Shadow) {
     Shadow->ApplyToText();
     if (color) ccTextAlpha = color->Alpha;
@@ -44,7 +44,7 @@ void TFont::ApplyCustomColor(const std::shared_ptr<TColor>& color) {
 }
 
 void TFont::ApplyInverse() {
-  if (InverseColor) ccColorApply(*InverseColor);
+  if (InverseColor) InverseColor->Apply();
   SelectImageFont();
 }
 

@@ -74,7 +74,7 @@ int32_t TLabel::Draw(float offsetX, float offsetY, int32_t applyColour) {
   SelectImageFont();
   float alpha = Alpha;
   if (applyColour != 0 && Color) {
-    ccColorApply(*Color);
+    Color->Apply();
     alpha *= Color->Alpha;
   }
   if (alpha != 1.0f) plat::SetAlpha(alpha);
@@ -99,7 +99,7 @@ int32_t TLabel::Draw(float offsetX, float offsetY, int32_t applyColour) {
   }
 
   if (Scale != 1.0f) plat::SetScale(sx, sy);
-  ccColorRestore();
+  TColor::Restore();
   return 1;
 }
 

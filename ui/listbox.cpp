@@ -28,9 +28,9 @@ constexpr int kUp = 38, kDown = 40;
 // The box filled in its colour; nothing without one.
 void FillBox(const TBox& box) {
   if (!box.Color) return;
-  ccColorApply(*box.Color);
+  box.Color->Apply();
   plat::DrawRect(box.X, box.Y, box.W, box.H);
-  ccColorRestore();
+  TColor::Restore();
 }
 
 }  // namespace
@@ -183,9 +183,9 @@ int TListBox::Draw() {
     const bool highlighted = i == Index;
     const bool locked = !highlighted && Locked(i);
     if (highlighted) {
-      if (Font->InverseColor) ccColorApply(*Font->InverseColor);
+      if (Font->InverseColor) Font->InverseColor->Apply();
     } else if (locked && LockedColor) {
-      ccColorApply(*LockedColor);
+      LockedColor->Apply();
     }
     const bool shadowOn = !(NoShadowOnHighlighted == 1 && highlighted);
     const float alpha = locked && LockedColor ? LockedColor->Alpha : Font->Color ? Font->Color->Alpha : 1.0f;
@@ -205,14 +205,14 @@ int TListBox::Draw() {
         bitmap->DrawAligned(text, tx, ty, align, roundX, roundY, 0);
     }
     ty += static_cast<float>(LineHeight) * Scale;
-    if ((highlighted || locked) && Font->Color) ccColorApply(*Font->Color);
+    if ((highlighted || locked) && Font->Color) Font->Color->Apply();
   }
 
   if (!bitmap)
     plat::SetScale(1, 1);
   else
     bitmap->ScaleFactor = OldScale;
-  if (Font->Color) ccColorRestore();
+  if (Font->Color) TColor::Restore();
   if (HighlightUnder == 0) DrawHighlight();
   if (ScrollBar) ScrollBar->Draw();
   return 0;
@@ -220,11 +220,11 @@ int TListBox::Draw() {
 
 int TListBox::DrawHighlight() {
   if (Index == -1 || Index < TopIndex || Index >= GetTempLimit() || !HighlightCol || !Box) return 0;
-  ccColorApply(*HighlightCol);
+  HighlightCol->Apply();
   const float rowTop = static_cast<float>((Index - TopIndex) * LineHeight) * Scale;
   plat::DrawRect(Box->X, Box->Y + rowTop + static_cast<float>(HighlightTopBorder), Box->W * Scale,
                  static_cast<float>(LineHeight) * Scale - static_cast<float>(HighlightTopBorder + HighlightBottomBorder));
-  ccColorRestore();
+  TColor::Restore();
   return 0;
 }
 

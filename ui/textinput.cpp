@@ -182,7 +182,7 @@ float TTextInput::PieceWidth(const std::string& s) const {
 }
 
 void TTextInput::DrawPiece(const std::string& s, float x, float y, const TColor& color) {
-  ccColorApply(color);
+  color.Apply();
   if (TextShadow) {
     TextShadow->ApplyToText();
     ccTextAlpha = color.Alpha;
@@ -213,5 +213,5 @@ void TTextInput::Draw() {
     cx += PieceWidth("_");
   }
   if (DrawDots && MaxLength - places > 0) DrawPiece(std::string(MaxLength - places, '.'), cx, ty, *DotCol);
-  ccColorRestore();
+  TColor::Restore();
 }

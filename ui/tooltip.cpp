@@ -90,7 +90,7 @@ int32_t TToolTip::Draw() {
       }
     }
   }
-  ccColorRestore();
+  TColor::Restore();
   if (Fade) {
     plat::SetAlpha(1.0f);
     ccTextAlpha = 1.0f;
