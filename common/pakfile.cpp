@@ -319,3 +319,31 @@ std::shared_ptr<TSound> TPakFileManager::GetSound(const std::string& name, int f
   auto item = GetItem(name);
   return item ? item->GetSound(flags) : nullptr;
 }
+
+std::unique_ptr<TAudioSample> TPakFileManager::GetAudioSample(const std::string& name) const {
+  auto item = GetItem(name);
+  return item ? item->GetAudioSample() : nullptr;
+}
+
+TPakFileManager::~TPakFileManager() {
+  plat::UnregisterStreamFactories([this](const plat::TStreamFactory& f) {
+    const auto* pak = dynamic_cast<const TPakFileStreamFactory*>(&f);
+    return pak && pak->PakMan == this;
+  });
+}
+
+std::unique_ptr<TStream> TPakFileStreamFactory::CreateStream(const std::string&, const std::string& proto,
+                                                             const std::string& path, bool, bool writeable) {
+  if (proto != Protocoll || writeable || !PakMan) return nullptr;
+  auto item = PakMan->GetItem(path);
+  return item ? item->GetStream() : nullptr;
+}
+
+int RegisterPakFileStream(const TPakFileManager* manager, const std::string& protocol) {
+  if (!manager) return 0;
+  auto factory = std::make_unique<TPakFileStreamFactory>();
+  factory->PakMan = manager;
+  factory->Protocoll = protocol;
+  plat::RegisterStreamFactory(std::move(factory));
+  return 0;
+}

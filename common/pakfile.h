@@ -62,6 +62,12 @@ class TPakFileManager {
   std::string Ext;   // the ending of pak files (".pak")
   std::map<std::string, std::shared_ptr<TPakItem>> Map;
 
+  TPakFileManager() = default;
+  // Unlinks the stream factories that serve this store.
+  ~TPakFileManager();
+  TPakFileManager(const TPakFileManager&) = delete;
+  TPakFileManager& operator=(const TPakFileManager&) = delete;
+
   // A store over the folder, filled at once (errors of damaged paks pass on).
   static std::unique_ptr<TPakFileManager> Create(const std::string& path, const std::string& ext);
 
@@ -89,6 +95,7 @@ class TPakFileManager {
                                        int cellCount, int flags) const;
   std::unique_ptr<TImageFont> GetImageFont(const std::string& name, int size, int style) const;
   std::shared_ptr<TSound> GetSound(const std::string& name, int flags) const;
+  std::unique_ptr<TAudioSample> GetAudioSample(const std::string& name) const;
 
  private:
   using ItemMap = std::map<std::string, std::shared_ptr<TPakItem>>;
@@ -96,6 +103,22 @@ class TPakFileManager {
   void FileLooseFiles(const std::string& path, ItemMap& into) const;
   std::vector<uint8_t> empty_;
 };
+
+// Answers protocol + "::" + name with a read-only stream over the item of that
+// name; opening one for writing is not answered.
+class TPakFileStreamFactory : public plat::TStreamFactory {
+ public:
+  const TPakFileManager* PakMan = nullptr;  // the store served; it unlinks the factory when it goes
+  std::string Protocoll;                    // matched exactly; the stream layer lower-cases what it asks
+
+  std::unique_ptr<TStream> CreateStream(const std::string& url, const std::string& proto, const std::string& path,
+                                        bool readable, bool writeable) override;
+};
+
+// Makes the store's items readable as protocol + "::" + name through the
+// stream layer (plat::ReadFile and everything built on it); the newest
+// registration is asked first. Nothing happens without a store. Returns 0.
+int RegisterPakFileStream(const TPakFileManager* manager, const std::string& protocol);
 
 // The game's one store, made at start-up over "data/resources/".
 extern std::unique_ptr<TPakFileManager> pakManager;

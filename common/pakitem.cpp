@@ -60,3 +60,8 @@ std::shared_ptr<TSound> TPakItem::GetSound(int flags) const {
   if (Data.Size() == 0) return nullptr;
   return plat::LoadSound(Data.Data, flags);
 }
+
+std::unique_ptr<TAudioSample> TPakItem::GetAudioSample() const {
+  if (Data.Size() == 0) return nullptr;
+  return plat::LoadAudioSample(Data.Data);
+}

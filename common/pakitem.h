@@ -51,6 +51,9 @@ class TPakItem : public std::enable_shared_from_this<TPakItem> {
   std::unique_ptr<TImageFont> GetImageFont(int size, int style) const;
   // A WAV or Ogg Vorbis sound; nullptr when the bytes are neither.
   std::shared_ptr<TSound> GetSound(int flags) const;
+  // The decoded PCM of a WAV or Ogg Vorbis item with its format and rate;
+  // nullptr when the bytes are no sound.
+  std::unique_ptr<TAudioSample> GetAudioSample() const;
 
   std::string ToString() const { return Name; }
 };

@@ -25,14 +25,6 @@ namespace {
 
 constexpr int kUp = 38, kDown = 40;
 
-// The box filled in its colour; nothing without one.
-void FillBox(const TBox& box) {
-  if (!box.Color) return;
-  box.Color->Apply();
-  plat::DrawRect(box.X, box.Y, box.W, box.H);
-  TColor::Restore();
-}
-
 }  // namespace
 
 std::shared_ptr<TListBox> TListBox::Create(int first, int gap, int centred, int drawBox, int doubleClickMs) {
@@ -161,7 +153,7 @@ int TListBox::Draw() {
   if (!Box || !Font) return 0;
   if (Background) Background->Draw(Box->X + static_cast<float>(BackgroundOffsetX),
                                    Box->Y + static_cast<float>(BackgroundOffsetY));
-  if (DrawBox == 1) FillBox(*Box);
+  if (DrawBox == 1) Box->Draw();
 
   float tx = Box->X + static_cast<float>(TextBorder) * Scale;
   float ty = Box->Y + static_cast<float>(Gap + LineYOffset) * Scale;

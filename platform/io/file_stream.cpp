@@ -72,6 +72,9 @@ int64_t TFileStream::Seek(int64_t pos) {
 namespace {
 
 std::unique_ptr<TStream> Open(const std::string& path, const char* how, TFileStream::Mode mode) {
+  std::string proto, rest;
+  if (SplitStreamProtocol(path, proto, rest))
+    return OpenProtocolStream(path, mode != TFileStream::Mode::Write, mode != TFileStream::Mode::Read);
   std::string plain = StripStreamPrefixes(path);
   // fopen happily opens a folder for reading; only files make streams.
   if (plain.empty() || FileType(plain) == FILETYPE_DIR) return nullptr;
@@ -106,7 +109,8 @@ bool LoadFileBytes(const std::string& path, std::vector<uint8_t>& out) {
     bytes.insert(bytes.end(), chunk, chunk + n);
   }
   // A read error (not the end of the file) must not pass for a short file.
-  if (static_cast<TFileStream*>(in.get())->Failed()) return false;
+  // (Streams of the factory chain report no such errors.)
+  if (auto* file = dynamic_cast<TFileStream*>(in.get()); file && file->Failed()) return false;
   out = std::move(bytes);
   return true;
 }

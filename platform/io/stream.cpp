@@ -222,6 +222,55 @@ std::string StripStreamPrefixes(const std::string& path) {
   return path.substr(start);
 }
 
+namespace {
+
+// Front = asked first. Never destroyed: stores released during static
+// destruction still unlink their factories.
+std::vector<std::unique_ptr<TStreamFactory>>& Factories() {
+  static auto* chain = new std::vector<std::unique_ptr<TStreamFactory>>;
+  return *chain;
+}
+
+}  // namespace
+
+TStreamFactory* RegisterStreamFactory(std::unique_ptr<TStreamFactory> factory) {
+  if (!factory) return nullptr;
+  TStreamFactory* raw = factory.get();
+  auto& chain = Factories();
+  chain.insert(chain.begin(), std::move(factory));
+  return raw;
+}
+
+int UnregisterStreamFactories(const std::function<bool(const TStreamFactory&)>& which) {
+  auto& chain = Factories();
+  const auto before = chain.size();
+  std::erase_if(chain, [&](const std::unique_ptr<TStreamFactory>& f) { return which(*f); });
+  return static_cast<int>(before - chain.size());
+}
+
+bool SplitStreamProtocol(const std::string& path, std::string& proto, std::string& rest) {
+  const std::string plain = StripStreamPrefixes(path);
+  const size_t sep = plain.find("::");
+  // An empty protocol, or one with a folder in it, is part of a file name.
+  if (sep == std::string::npos || sep == 0 || plain.find('/') < sep) return false;
+  proto = plain.substr(0, sep);
+  for (char& c : proto) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  rest = plain.substr(sep + 2);
+  return true;
+}
+
+std::unique_ptr<TStream> OpenProtocolStream(const std::string& path, bool readable, bool writeable) {
+  std::string proto, rest;
+  if (!SplitStreamProtocol(path, proto, rest)) return nullptr;
+  const std::string url = StripStreamPrefixes(path);
+  // Indexing, not iterators: a factory may open other streams while it is asked.
+  auto& chain = Factories();
+  for (size_t i = 0; i < chain.size(); ++i) {
+    if (auto stream = chain[i]->CreateStream(url, proto, rest, readable, writeable)) return stream;
+  }
+  return nullptr;
+}
+
 std::unique_ptr<TStream> CreateBankStream(TBank& bank) { return std::make_unique<TBankStream>(bank); }
 
 std::unique_ptr<TStream> CreateMemoryStream(std::vector<uint8_t> bytes) {

@@ -6,8 +6,13 @@
 // Paths may carry the prefixes "littleendian::" and "utf8::" (in either order);
 // both are accepted and stripped: every stream is little-endian and every path
 // is UTF-8 on this system.
+//
+// What is left may name a protocol: protocol + "::" + rest. Such a path is
+// opened by the chain of stream factories, never as a file; a path without
+// "::", or whose part before "::" holds a "/", is a plain file.
 #include <cstdint>
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -86,7 +91,32 @@ namespace plat {
 // Strips "littleendian::" and "utf8::" prefixes (any order, any number).
 std::string StripStreamPrefixes(const std::string& path);
 
-// Opens a file. Each returns nullptr when the file cannot be opened in that mode.
+// Opens streams for paths that name a protocol. Registered factories are
+// asked in turn, the latest first, until one answers.
+class TStreamFactory {
+ public:
+  virtual ~TStreamFactory() = default;
+  // url: the path without its littleendian::/utf8:: prefixes; proto: the part
+  // before "::", lower-cased; path: the part after it. nullptr declines.
+  virtual std::unique_ptr<TStream> CreateStream(const std::string& url, const std::string& proto,
+                                                const std::string& path, bool readable, bool writeable) = 0;
+};
+
+// Links a factory in front of the chain, which owns it from then on. Factories
+// are registered and removed on the thread that opens files.
+TStreamFactory* RegisterStreamFactory(std::unique_ptr<TStreamFactory> factory);
+// Unlinks and destroys every factory for which which() is true; returns how many.
+int UnregisterStreamFactories(const std::function<bool(const TStreamFactory&)>& which);
+
+// Splits protocol + "::" + rest (after stripping the prefixes); false for a
+// plain file path. The protocol comes back lower-cased.
+bool SplitStreamProtocol(const std::string& path, std::string& proto, std::string& rest);
+
+// The chain's answer for a path that names a protocol; nullptr when none answers.
+std::unique_ptr<TStream> OpenProtocolStream(const std::string& path, bool readable, bool writeable);
+
+// Opens a file, or a stream of the factory chain for a path that names a
+// protocol. Each returns nullptr when the path cannot be opened in that mode.
 std::unique_ptr<TStream> ReadFile(const std::string& path);
 std::unique_ptr<TStream> WriteFile(const std::string& path);  // creates or truncates
 std::unique_ptr<TStream> OpenFile(const std::string& path);   // read and write, must exist

@@ -175,20 +175,35 @@ std::shared_ptr<TSound> MakeSound(int channels, int bits, int rate, const uint8_
 uint32_t U32(const uint8_t* p) { return p[0] | p[1] << 8 | p[2] << 16 | static_cast<uint32_t>(p[3]) << 24; }
 uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 
-std::shared_ptr<TSound> LoadOgg(const std::vector<uint8_t>& bytes, int flags) {
+// Decodes a whole Ogg Vorbis stream into 16-bit PCM; false when the data is
+// not Ogg Vorbis, has more than two channels or is damaged.
+bool DecodeOgg(const std::vector<uint8_t>& bytes, int& channels, int& rate, std::vector<uint8_t>& pcm) {
   auto stream = plat::CreateMemoryStream(bytes);
-  if (!stream) return nullptr;
+  if (!stream) return false;
   auto decoder = plat::TOggDecoder::Open(*stream);
-  if (!decoder || decoder->Channels() > 2) return nullptr;
-  std::vector<uint8_t> pcm;
+  if (!decoder || decoder->Channels() > 2) return false;
+  pcm.clear();
   std::vector<uint8_t> chunk(65536);
   for (;;) {
     size_t got = decoder->Read(chunk.data(), chunk.size());
     pcm.insert(pcm.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(got));
     if (got < chunk.size()) break;
   }
-  if (decoder->Failed()) return nullptr;
-  return MakeSound(decoder->Channels(), 16, decoder->Rate(), pcm.data(), pcm.size(), flags);
+  if (decoder->Failed()) return false;
+  channels = decoder->Channels();
+  rate = decoder->Rate();
+  return true;
+}
+
+bool IsOgg(const std::vector<uint8_t>& bytes) {
+  return bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0;
+}
+
+std::shared_ptr<TSound> LoadOgg(const std::vector<uint8_t>& bytes, int flags) {
+  int channels = 0, rate = 0;
+  std::vector<uint8_t> pcm;
+  if (!DecodeOgg(bytes, channels, rate, pcm)) return nullptr;
+  return MakeSound(channels, 16, rate, pcm.data(), pcm.size(), flags);
 }
 
 }  // namespace
@@ -285,7 +300,7 @@ bool ParseWav(const std::vector<uint8_t>& bytes, TWavData& out) {
 }
 
 std::shared_ptr<TSound> LoadSound(const std::vector<uint8_t>& bytes, int flags) {
-  if (bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0) return LoadOgg(bytes, flags);
+  if (IsOgg(bytes)) return LoadOgg(bytes, flags);
   TWavData wav;
   if (!ParseWav(bytes, wav)) return nullptr;
   return MakeSound(wav.Channels, wav.Bits, wav.Rate, wav.Samples.data(), wav.Samples.size(), flags);
@@ -298,6 +313,32 @@ std::shared_ptr<TSound> LoadSound(const std::string& path, int flags) {
 }
 
 std::shared_ptr<TSound> LoadSound(TStream& stream, int flags) { return LoadSound(stream.ReadAll(), flags); }
+
+std::unique_ptr<TAudioSample> LoadAudioSample(const std::vector<uint8_t>& bytes) {
+  int channels = 0, bits = 0, rate = 0;
+  std::vector<uint8_t> pcm;
+  if (IsOgg(bytes)) {
+    if (!DecodeOgg(bytes, channels, rate, pcm) || rate <= 0 || channels < 1) return nullptr;
+    bits = 16;
+  } else {
+    TWavData wav;
+    if (!ParseWav(bytes, wav)) return nullptr;
+    channels = wav.Channels;
+    bits = wav.Bits;
+    rate = wav.Rate;
+    pcm = std::move(wav.Samples);
+  }
+  const size_t frameBytes = static_cast<size_t>(channels * bits / 8);
+  const size_t frames = pcm.size() / frameBytes;
+  if (frames == 0) return nullptr;
+  pcm.resize(frames * frameBytes);  // a damaged stream may end inside a frame
+  auto sample = std::make_unique<TAudioSample>();
+  sample->Format = channels == 2 ? (bits == 16 ? SF_STEREO16LE : SF_STEREO8) : (bits == 16 ? SF_MONO16LE : SF_MONO8);
+  sample->Rate = rate;
+  sample->Length = static_cast<int64_t>(frames);
+  sample->Samples = std::move(pcm);
+  return sample;
+}
 
 std::shared_ptr<TChannel> AllocChannel() {
   unsigned generation = audio::Current();

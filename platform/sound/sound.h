@@ -58,6 +58,22 @@ class TChannel {
   virtual std::string Driver() const { return "None"; }
 };
 
+// The layouts of an audio sample's PCM: 8-bit values are unsigned, 16-bit
+// values signed little-endian; stereo frames are left then right.
+enum TSampleFormat : int { SF_MONO8 = 1, SF_MONO16LE = 2, SF_STEREO8 = 3, SF_STEREO16LE = 4 };
+
+// Decoded PCM held in memory, for code that works on the samples themselves
+// rather than playing them through a channel.
+struct TAudioSample {
+  std::vector<uint8_t> Samples;  // interleaved frames
+  int64_t Length = 0;            // frames
+  int Rate = 0;                  // frames per second
+  int Format = 0;                // a TSampleFormat
+
+  int Channels() const { return Format == SF_STEREO8 || Format == SF_STEREO16LE ? 2 : 1; }
+  int Bits() const { return Format == SF_MONO16LE || Format == SF_STEREO16LE ? 16 : 8; }
+};
+
 namespace plat {
 
 // Switches the output to the named driver. True when "OpenAL" opened a
@@ -83,6 +99,11 @@ std::shared_ptr<TSound> LoadSound(TStream& stream, int flags = 0);
 
 // A new channel of the active driver (a silent one under "None"); never null.
 std::shared_ptr<TChannel> AllocChannel();
+
+// A WAV or Ogg Vorbis sound decoded into an audio sample (Ogg Vorbis gives
+// 16 bits). nullptr when the data is not one of these, is damaged, holds no
+// frames or has more than two channels. Needs no device.
+std::unique_ptr<TAudioSample> LoadAudioSample(const std::vector<uint8_t>& bytes);
 
 // Decoded PCM of a WAV file, as the sound loader reads it (exposed for tools).
 struct TWavData {
