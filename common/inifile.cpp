@@ -72,19 +72,7 @@ int TIniFile::Load() {
     if (bytes.size() >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) {
       bytes.erase(bytes.begin(), bytes.begin() + 3);
     }
-    std::string line;
-    bool open = false;
-    for (uint8_t b : bytes) {
-      if (b == '\n') {
-        ApplyLine(line);
-        line.clear();
-        open = false;
-      } else {
-        if (b != '\r') line += static_cast<char>(b);
-        open = true;
-      }
-    }
-    if (open) ApplyLine(line);
+    for (const std::string& line : ccIniByteLines(bytes)) ApplyLine(line);
     stream->Close();
   }
   return Save();

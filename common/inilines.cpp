@@ -4,11 +4,7 @@
 #include "platform/io/files.h"
 #include "platform/io/stream.h"
 
-namespace {
-
-// The file's lines as bytes: a line ends at LF or at the end, every CR dropped.
-std::vector<std::string> ByteLines(TStream& stream) {
-  const std::vector<uint8_t> bytes = stream.ReadAll();
+std::vector<std::string> ccIniByteLines(const std::vector<uint8_t>& bytes) {
   std::vector<std::string> lines;
   std::string current;
   bool open = false;
@@ -25,6 +21,8 @@ std::vector<std::string> ByteLines(TStream& stream) {
   if (open) lines.push_back(std::move(current));
   return lines;
 }
+
+namespace {
 
 // The ini-line helpers need a source the player may write (as the settings
 // file's recovery expects); a read-only file counts as missing.
@@ -53,7 +51,7 @@ std::string ccReadIniLine(const std::string& file, const std::string& key) {
   const std::string wanted = ccIniUpper(key);
   auto stream = OpenSource(file);
   if (!stream) return "";
-  for (const std::string& line : ByteLines(*stream)) {
+  for (const std::string& line : ccIniByteLines(stream->ReadAll())) {
     if (ccIniUpper(ccIniFirstString(line)) == wanted) return ccIniLastString(line);
   }
   return "";
@@ -66,7 +64,7 @@ int ccWriteIniLine(const std::string& source, const std::string& destination, co
   {
     auto stream = OpenSource(source);
     if (!stream) return 0;
-    lines = ByteLines(*stream);
+    lines = ccIniByteLines(stream->ReadAll());
   }
   std::string out;
   for (const std::string& line : lines) {

@@ -42,5 +42,8 @@ std::vector<std::string> ccLoadSectionArrayFromFile(TStream& stream, std::string
 // Reads one line and returns it, then reads the next one into line.
 std::string ccLoadSectionStringFromFile(TStream& stream, std::string& line);
 
+// The lines of a file's bytes: a line ends at LF or at the end, every CR dropped.
+std::vector<std::string> ccIniByteLines(const std::vector<uint8_t>& bytes);
+
 // ASCII upper-casing, as ini keys are compared (UTF-8 bytes pass unchanged).
 std::string ccIniUpper(std::string text);

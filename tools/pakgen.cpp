@@ -105,6 +105,7 @@ int main(int argc, char** argv) {
     {
         std::ofstream file(temp, std::ios::binary | std::ios::trunc);
         file.write(out.data(), static_cast<std::streamsize>(out.size()));
+        file.close();  // the last bytes leave the buffer here, and may fail
         if (!file) {
             std::fprintf(stderr, "pakgen: cannot write '%s'\n", temp.c_str());
             return 1;

@@ -111,6 +111,7 @@ std::string BonusFly() {
 bool WriteFile(const std::string& path, const std::string& data) {
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file.write(data.data(), static_cast<std::streamsize>(data.size()));
+    file.close();  // the last bytes leave the buffer here, and may fail
     return static_cast<bool>(file);
 }
 

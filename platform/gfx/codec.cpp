@@ -11,6 +11,7 @@
 #include <png.h>
 
 #include "platform/gfx/pixmap.h"
+#include "platform/io/file_stream.h"
 #include "platform/io/stream.h"
 
 namespace plat {
@@ -296,6 +297,9 @@ bool SavePixmapPNG(const TPixmap& pixmap, const std::string& path, int level) {
   auto stream = WriteFile(path);
   if (!stream) return false;
   bool ok = SavePixmapPNG(pixmap, *stream, level);
+  // The bytes may still sit in the file's buffer: a disk that is full only
+  // says so when they are pushed out.
+  if (auto* file = dynamic_cast<TFileStream*>(stream.get())) ok = file->Flush() && ok;
   stream->Close();
   return ok;
 }

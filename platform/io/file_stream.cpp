@@ -101,13 +101,7 @@ bool LoadFileBytes(const std::string& path, std::vector<uint8_t>& out) {
   out.clear();
   auto in = ReadFile(path);
   if (!in) return false;
-  std::vector<uint8_t> bytes;
-  uint8_t chunk[65536];
-  for (;;) {
-    size_t n = in->Read(chunk, sizeof chunk);
-    if (n == 0) break;
-    bytes.insert(bytes.end(), chunk, chunk + n);
-  }
+  std::vector<uint8_t> bytes = in->ReadAll();
   // A read error (not the end of the file) must not pass for a short file.
   // (Streams of the factory chain report no such errors.)
   if (auto* file = dynamic_cast<TFileStream*>(in.get()); file && file->Failed()) return false;

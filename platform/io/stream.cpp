@@ -148,27 +148,10 @@ class TBankStream : public TStream {
 };
 
 // Bytes the stream owns, for reading only.
-class TReadOnlyMemoryStream : public TStream {
+class TReadOnlyMemoryStream : public plat::TMemoryStream {
  public:
-  explicit TReadOnlyMemoryStream(std::vector<uint8_t> bytes) : bytes_(std::move(bytes)) {}
-  size_t Read(void* buf, size_t count) override {
-    size_t n = std::min(count, bytes_.size() - pos_);
-    if (n) std::memcpy(buf, bytes_.data() + pos_, n);
-    pos_ += n;
-    return n;
-  }
+  using TMemoryStream::TMemoryStream;
   size_t Write(const void*, size_t) override { return 0; }
-  bool Eof() const override { return pos_ >= bytes_.size(); }
-  int64_t Pos() const override { return static_cast<int64_t>(pos_); }
-  int64_t Size() const override { return static_cast<int64_t>(bytes_.size()); }
-  int64_t Seek(int64_t pos) override {
-    pos_ = static_cast<size_t>(Clamp(pos, bytes_.size()));
-    return static_cast<int64_t>(pos_);
-  }
-
- private:
-  std::vector<uint8_t> bytes_;
-  size_t pos_ = 0;
 };
 
 }  // namespace

@@ -199,13 +199,6 @@ bool IsOgg(const std::vector<uint8_t>& bytes) {
   return bytes.size() >= 4 && std::memcmp(bytes.data(), "OggS", 4) == 0;
 }
 
-std::shared_ptr<TSound> LoadOgg(const std::vector<uint8_t>& bytes, int flags) {
-  int channels = 0, rate = 0;
-  std::vector<uint8_t> pcm;
-  if (!DecodeOgg(bytes, channels, rate, pcm)) return nullptr;
-  return MakeSound(channels, 16, rate, pcm.data(), pcm.size(), flags);
-}
-
 }  // namespace
 
 namespace plat {
@@ -265,7 +258,7 @@ bool ParseWav(const std::vector<uint8_t>& bytes, TWavData& out) {
   bool haveFmt = false;
   size_t dataAt = 0, dataSize = 0;
   bool haveData = false;
-  int formatTag = 0, blockAlign = 0;
+  int formatTag = 0;
   size_t pos = 12;
   // Chunk sizes are unsigned and must fit in what is left of the file.
   while (!haveData && size - pos >= 8) {
@@ -278,7 +271,6 @@ bool ParseWav(const std::vector<uint8_t>& bytes, TWavData& out) {
       formatTag = U16(b + body);
       out.Channels = U16(b + body + 2);
       out.Rate = static_cast<int>(std::min<uint32_t>(U32(b + body + 4), 0x7fffffff));
-      blockAlign = U16(b + body + 12);
       out.Bits = U16(b + body + 14);
       haveFmt = true;
     } else if (std::memcmp(chunk, "data", 4) == 0) {
@@ -291,7 +283,6 @@ bool ParseWav(const std::vector<uint8_t>& bytes, TWavData& out) {
   }
   if (!haveFmt || !haveData || formatTag != 1) return false;
   if ((out.Channels != 1 && out.Channels != 2) || (out.Bits != 8 && out.Bits != 16) || out.Rate <= 0) return false;
-  (void)blockAlign;
   size_t frame = static_cast<size_t>(out.Channels * out.Bits / 8);
   dataSize -= dataSize % frame;
   if (dataSize == 0) return false;
@@ -299,11 +290,21 @@ bool ParseWav(const std::vector<uint8_t>& bytes, TWavData& out) {
   return true;
 }
 
+namespace {
+
+// The PCM of a whole Ogg Vorbis or WAV file; false when it is neither, or damaged.
+bool DecodePcm(const std::vector<uint8_t>& bytes, TWavData& out) {
+  if (!IsOgg(bytes)) return ParseWav(bytes, out);
+  out.Bits = 16;
+  return DecodeOgg(bytes, out.Channels, out.Rate, out.Samples);
+}
+
+}  // namespace
+
 std::shared_ptr<TSound> LoadSound(const std::vector<uint8_t>& bytes, int flags) {
-  if (IsOgg(bytes)) return LoadOgg(bytes, flags);
-  TWavData wav;
-  if (!ParseWav(bytes, wav)) return nullptr;
-  return MakeSound(wav.Channels, wav.Bits, wav.Rate, wav.Samples.data(), wav.Samples.size(), flags);
+  TWavData pcm;
+  if (!DecodePcm(bytes, pcm)) return nullptr;
+  return MakeSound(pcm.Channels, pcm.Bits, pcm.Rate, pcm.Samples.data(), pcm.Samples.size(), flags);
 }
 
 std::shared_ptr<TSound> LoadSound(const std::string& path, int flags) {
@@ -315,19 +316,10 @@ std::shared_ptr<TSound> LoadSound(const std::string& path, int flags) {
 std::shared_ptr<TSound> LoadSound(TStream& stream, int flags) { return LoadSound(stream.ReadAll(), flags); }
 
 std::unique_ptr<TAudioSample> LoadAudioSample(const std::vector<uint8_t>& bytes) {
-  int channels = 0, bits = 0, rate = 0;
-  std::vector<uint8_t> pcm;
-  if (IsOgg(bytes)) {
-    if (!DecodeOgg(bytes, channels, rate, pcm) || rate <= 0 || channels < 1) return nullptr;
-    bits = 16;
-  } else {
-    TWavData wav;
-    if (!ParseWav(bytes, wav)) return nullptr;
-    channels = wav.Channels;
-    bits = wav.Bits;
-    rate = wav.Rate;
-    pcm = std::move(wav.Samples);
-  }
+  TWavData decoded;
+  if (!DecodePcm(bytes, decoded)) return nullptr;
+  const int channels = decoded.Channels, bits = decoded.Bits, rate = decoded.Rate;
+  std::vector<uint8_t> pcm = std::move(decoded.Samples);
   const size_t frameBytes = static_cast<size_t>(channels * bits / 8);
   const size_t frames = pcm.size() / frameBytes;
   if (frames == 0) return nullptr;

@@ -8,6 +8,7 @@
 #include <iterator>
 
 #include "platform/gfx/pixmap.h"
+#include "platform/io/files.h"
 #include "platform/io/stream.h"
 #include "tests/platform_gfx/fixtures.h"
 #include "tests/support/test_display.h"
@@ -106,6 +107,13 @@ TEST(GfxPixmap, SavesToAFileAndLoadsItBack) {
   ASSERT_TRUE(back);
   EXPECT_EQ(back->ReadPixel(2, 2), ARGB(255, 1, 2, 3));
   EXPECT_FALSE(plat::SavePixmapPNG(p, dir + "/no/such/folder/shot.png", 9));
+}
+
+// A small picture fits in the file's buffer, so the full disk only shows when
+// the buffer is pushed out; that failure must not pass for a saved file.
+TEST(GfxPixmap, SavingToAFullDiskFails) {
+  if (plat::FileType("/dev/full") == plat::FILETYPE_NONE) GTEST_SKIP() << "no /dev/full here";
+  EXPECT_FALSE(plat::SavePixmapPNG(gfxtest::Solid(3, 3, ARGB(255, 1, 2, 3)), "/dev/full", 9));
 }
 
 // Rewrites a PNG's header to claim another size (with a valid checksum).

@@ -60,6 +60,7 @@ bool WriteWav(const std::string& path, const PcmSound& sound) {
     }
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     file.write(out.data(), static_cast<std::streamsize>(out.size()));
+    file.close();  // the last bytes leave the buffer here, and may fail
     return static_cast<bool>(file);
 }
 

@@ -59,7 +59,7 @@ bool WritePng(const std::string& path, const RgbaImage& image) {
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
-    return true;
+    return std::fflush(file.get()) == 0;  // a full disk shows only here
 }
 
 bool ReadPng(const std::string& path, RgbaImage& image) {
@@ -124,7 +124,7 @@ bool WriteJpeg(const std::string& path, const RgbaImage& image, int quality) {
     }
     jpeg_finish_compress(&cinfo);
     jpeg_destroy_compress(&cinfo);
-    return true;
+    return std::fflush(file.get()) == 0;  // a full disk shows only here
 }
 
 bool ReadJpeg(const std::string& path, RgbaImage& image) {
