@@ -24,27 +24,26 @@
 
 int ccSetPriority(int, int) { return 0; }
 
-TDisplayBackend& DisplayBackend() {
-  static TDisplayBackend backend = [] {
-    TDisplayBackend b;
-    b.Modes = plat::GraphicsModes;
-    b.ModeExists = plat::GraphicsModeExists;
-    b.Open = plat::OpenGraphics;
-    b.Close = plat::CloseGraphics;
-    b.PumpEvents = plat::PumpEvents;
-    return b;
-  }();
-  return backend;
-}
+namespace {
 
-void ResetDisplayBackend() {
-  TDisplayBackend& b = DisplayBackend();
+TDisplayBackend PlatformDisplayBackend() {
+  TDisplayBackend b;
   b.Modes = plat::GraphicsModes;
   b.ModeExists = plat::GraphicsModeExists;
   b.Open = plat::OpenGraphics;
   b.Close = plat::CloseGraphics;
   b.PumpEvents = plat::PumpEvents;
+  return b;
 }
+
+}  // namespace
+
+TDisplayBackend& DisplayBackend() {
+  static TDisplayBackend backend = PlatformDisplayBackend();
+  return backend;
+}
+
+void ResetDisplayBackend() { DisplayBackend() = PlatformDisplayBackend(); }
 
 int TGame::GraphicsCreate() {
   TDisplayBackend& display = DisplayBackend();

@@ -11,15 +11,11 @@ int CurrentMusicSong = 1;
 int CheckPlayNextSong(int force) {
   if (HasMusicStarted == 0 || !Game || Game->Music == 0) return 0;
   if (force == 0 && Game->MusicStopped == 0) return 0;
-  Game->MusicStop();
   const std::string number = std::to_string(CurrentMusicSong);
   // A missing track stops the program while errors are shown; otherwise
   // nothing is set to play.
   const auto track = music.Find("music" + number);
-  Game->MusicSample = track ? track->sound : nullptr;
-  Game->MusicLooped = 0;
-  Game->MusicRestart = 1;
-  Game->MusicFileName = "music" + number + ".ogg";
+  Game->MusicSet(track ? track->sound : nullptr, "music" + number + ".ogg", 0);
   Game->MusicPlay(1, 0, 0);
   ++CurrentMusicSong;
   if (CurrentMusicSong > 2 || CurrentMusicSong < 1) CurrentMusicSong = 1;
