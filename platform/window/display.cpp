@@ -149,7 +149,18 @@ bool OpenGraphics(int width, int height, int depth, int hz, const std::string& t
   d->canvasH = height;
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN;
   if (full) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  d->window = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
+  // Full screen opens on the desktop's own rectangle: without a window
+  // manager to move it, a centred window would keep its windowed corner and
+  // hang off the screen once it takes the desktop's size.
+  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED, w = width, h = height;
+  SDL_Rect desktop;
+  if (full && SDL_GetDisplayBounds(0, &desktop) == 0) {
+    x = desktop.x;
+    y = desktop.y;
+    w = desktop.w;
+    h = desktop.h;
+  }
+  d->window = SDL_CreateWindow(title.c_str(), x, y, w, h, flags);
   if (!d->window) return false;
   d->context = SDL_GL_CreateContext(d->window);
   if (!d->context) return false;

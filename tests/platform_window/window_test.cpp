@@ -232,6 +232,26 @@ TEST_F(WindowTest, FullScreenFillsTheDesktopAndScalesTheCanvas) {
   EXPECT_EQ(ev.y, 50);
 }
 
+TEST_F(WindowTest, FullScreenAfterAWindowCoversTheDesktopFromItsCorner) {
+  // A windowed start leaves the window centred; full screen must not keep
+  // that corner (with no window manager nothing else would move it).
+  Open(0);
+  Open(32);
+  TEvent ev;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (CurrentLetterbox().WindowW != 1024 && std::chrono::steady_clock::now() < deadline) {
+    while (PollEvent(ev)) {
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  FlushEvents();
+  // Screen coordinates, not window ones: the window must sit at (0, 0).
+  Xdo("mousemove 640 480 click 1");
+  ASSERT_TRUE(WaitFor([](const TEvent& e) { return Is(e, EVENT_MOUSEDOWN, 1); }, ev));
+  EXPECT_EQ(ev.x, 500);
+  EXPECT_EQ(ev.y, 375);
+}
+
 TEST_F(WindowTest, SyncedPresentsKeepToSixtyHertzOnASoftwareRenderer) {
   TManualClock clock;  // the 60 Hz grid starts when the window opens, at 0
   Open(0);
