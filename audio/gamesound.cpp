@@ -3,11 +3,7 @@
 #include <cctype>
 
 #include "audio/audiohost.h"
-
-std::string UpperCase(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
+#include "common/stringhelpers.h"
 
 std::string FileNameWithoutExt(const std::string& path) {
   size_t slash = path.find_last_of("/\\");
@@ -23,7 +19,7 @@ std::shared_ptr<TGameSound> TGameSound::Create(const std::string& path, int flag
 }
 
 int TGameSound::Load(const std::string& path, int flags) {
-  name = UpperCase(FileNameWithoutExt(path));
+  name = ccUpper(FileNameWithoutExt(path));
   sound = AudioHost().LoadSample(path, flags);
   return 0;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // A loaded sample with its upper-case name, playback rate and volume: what
 // every sound-playing part of the game holds and hands to the channel pool.
+#include "common/stringhelpers.h"
 #include <memory>
 #include <string>
 
@@ -23,6 +24,5 @@ class TGameSound {
 };
 
 // Helpers shared by the sound code.
-std::string UpperCase(std::string text);
 // "a/b/c.d.wav" -> "c.d"; "a/b/c" -> "c".
 std::string FileNameWithoutExt(const std::string& path);

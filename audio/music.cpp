@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "common/stringhelpers.h"
 #include "platform/io/stream.h"
 
 namespace ambrix {
@@ -62,12 +63,6 @@ std::shared_ptr<TMusic> AmbrixLoader::Load(const TMusicUrl& url) {
   return nullptr;
 }
 
-namespace {
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
-}  // namespace
 
 std::string AmbrixLoader::GetExtensions(int allSupported, int allFiles) {
   std::string s;
@@ -76,13 +71,13 @@ std::string AmbrixLoader::GetExtensions(int allSupported, int allFiles) {
     bool first = true;
     for (auto& loader : List()) {
       if (!first) s += ",";
-      s += Lower(loader->Ext);
+      s += ccLower(loader->Ext);
       first = false;
     }
   }
   for (auto& loader : List()) {
     if (!s.empty()) s += ";";
-    s += loader->Name + ":" + Lower(loader->Ext);
+    s += loader->Name + ":" + ccLower(loader->Ext);
   }
   if (allFiles) {
     if (!s.empty()) s += ";";

@@ -1,6 +1,7 @@
 #include "audio/soundbank.h"
 
 #include "audio/audiohost.h"
+#include "common/stringhelpers.h"
 
 // The common code's switch: 1, a name missing from a bank is fatal.
 extern int ShowErrors;
@@ -21,13 +22,13 @@ int TSoundBank::Load(const std::string& file, float pitch, float volume, const s
   sound->Load(Path + stem + ext, flags);
   sound->pitch = pitch;
   sound->volume = volume;
-  if (!name.empty()) sound->name = UpperCase(name);
+  if (!name.empty()) sound->name = ccUpper(name);
   Items[sound->name] = sound;
   return 0;
 }
 
 std::shared_ptr<TGameSound> TSoundBank::Find(const std::string& name) const {
-  std::string key = UpperCase(name);
+  std::string key = ccUpper(name);
   auto it = Items.find(key);
   if (it != Items.end()) return it->second;
   if (ShowErrors) AudioHost().RunTimeError("Sound '" + key + "' was not found in the SoundBank");

@@ -54,11 +54,6 @@ std::string DayName(const std::array<std::array<const char*, 7>, 2>& table, int3
   return table[LanguageIndex()][day];
 }
 
-std::string Upper(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return s;
-}
-
 int64_t SecondsOfDay(const TDateTime& d) {
   return 3600 * static_cast<int64_t>(d.Hour) + 60 * static_cast<int64_t>(d.Minute) + d.Second;
 }
@@ -226,7 +221,7 @@ int32_t TDateTime::Set_DateTimeSerial(int32_t year, int32_t month, int32_t day, 
 
 int32_t TDateTime::Set_DateFromText(const std::string& d) {
   Day = ccStringToInt(ccMid(d, 1, 2));
-  const std::string abbreviation = Upper(ccMid(d, 4, 3));
+  const std::string abbreviation = ccUpper(ccMid(d, 4, 3));
   const size_t at = std::string(MonthList).find(abbreviation);
   const int32_t p = at == std::string::npos ? 0 : static_cast<int32_t>(at) + 1;
   Month = p / 3 + 1;
@@ -269,7 +264,7 @@ namespace {
 
 int MonthIndex(const std::string& month) {
   static const char* keys[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN", "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
-  const std::string key = Upper(month);
+  const std::string key = ccUpper(month);
   for (int i = 0; i < 12; ++i)
     if (key == keys[i]) return i;
   return -1;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "common/stringhelpers.h"
 #include "platform/gfx/image.h"
 #include "platform/io/clock.h"
 #include "platform/io/files.h"
@@ -24,13 +25,6 @@ std::function<void(const std::string&)> ccErrorDialogHook;
 namespace {
 
 constexpr const char* kAlertTitle = "Tarnwick";
-
-std::string AsciiLower(std::string s) {
-  for (char& c : s) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return s;
-}
 
 std::string MarkerPrefix() {
   if (DebugInt == 0) return {};
@@ -81,7 +75,7 @@ std::string ccDataPathCase(const std::string& path) {
   const std::string plain = plat::StripStreamPrefixes(path);
   const std::string prefix = path.substr(0, path.size() - plain.size());
   if (!data.empty() && plain.size() > data.size() && plain.compare(0, data.size(), data) == 0) {
-    return prefix + data + AsciiLower(plain.substr(data.size()));
+    return prefix + data + ccLower(plain.substr(data.size()));
   }
   return path;
 }

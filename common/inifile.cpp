@@ -3,17 +3,18 @@
 #include "common/errors.h"
 #include "common/inilines.h"
 #include "common/pakfile.h"
+#include "common/stringhelpers.h"
 #include "common/textbytes.h"
 #include "platform/io/files.h"
 #include "platform/io/stream.h"
 
 int TIniLineList::Add(const std::string& name, const std::string& value) {
-  Lines.push_back(TIniLine{ccIniUpper(name), value});
+  Lines.push_back(TIniLine{ccUpper(name), value});
   return 0;
 }
 
 TIniLine* TIniLineList::Find(const std::string& name) {
-  const std::string key = ccIniUpper(name);
+  const std::string key = ccUpper(name);
   for (TIniLine& line : Lines) {
     if (line.Name == key) return &line;
   }
@@ -25,12 +26,12 @@ const TIniLine* TIniLineList::Find(const std::string& name) const {
 }
 
 void TIniLineList::Remove(const std::string& name) {
-  const std::string key = ccIniUpper(name);
+  const std::string key = ccUpper(name);
   Lines.remove_if([&](const TIniLine& line) { return line.Name == key; });
 }
 
 void TIniLineList::ApplyLine(const std::string& line) {
-  const std::string key = ccIniUpper(ccIniFirstString(line));
+  const std::string key = ccUpper(ccIniFirstString(line));
   const std::string value = ccIniLastString(line);
   for (TIniLine& declared : Lines) {
     if (declared.Name == key) declared.Value = value;

@@ -1,6 +1,7 @@
 #include "common/inilines.h"
 
 #include "common/errors.h"
+#include "common/stringhelpers.h"
 #include "platform/io/files.h"
 #include "platform/io/stream.h"
 
@@ -30,13 +31,6 @@ std::unique_ptr<TStream> OpenSource(const std::string& path) { return plat::Open
 
 }  // namespace
 
-std::string ccIniUpper(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
-}
-
 std::string ccIniFirstString(const std::string& line) {
   const size_t eq = line.find('=');
   return eq == std::string::npos ? line : line.substr(0, eq);
@@ -48,18 +42,18 @@ std::string ccIniLastString(const std::string& line) {
 }
 
 std::string ccReadIniLine(const std::string& file, const std::string& key) {
-  const std::string wanted = ccIniUpper(key);
+  const std::string wanted = ccUpper(key);
   auto stream = OpenSource(file);
   if (!stream) return "";
   for (const std::string& line : ccIniByteLines(stream->ReadAll())) {
-    if (ccIniUpper(ccIniFirstString(line)) == wanted) return ccIniLastString(line);
+    if (ccUpper(ccIniFirstString(line)) == wanted) return ccIniLastString(line);
   }
   return "";
 }
 
 int ccWriteIniLine(const std::string& source, const std::string& destination, const std::string& key,
                    const std::string& value) {
-  const std::string wanted = ccIniUpper(key);
+  const std::string wanted = ccUpper(key);
   std::vector<std::string> lines;
   {
     auto stream = OpenSource(source);
@@ -68,7 +62,7 @@ int ccWriteIniLine(const std::string& source, const std::string& destination, co
   }
   std::string out;
   for (const std::string& line : lines) {
-    out += ccIniUpper(ccIniFirstString(line)) == wanted ? wanted + "=" + value : line;
+    out += ccUpper(ccIniFirstString(line)) == wanted ? wanted + "=" + value : line;
     out += "\r\n";
   }
   // The destination is a file the player owns (the settings file): a crash or
@@ -79,18 +73,18 @@ int ccWriteIniLine(const std::string& source, const std::string& destination, co
 }
 
 int ccWriteIniNumber(TStream& stream, const std::string& key, int32_t number) {
-  stream.WriteLine(ccIniUpper(key) + "=" + std::to_string(number));
+  stream.WriteLine(ccUpper(key) + "=" + std::to_string(number));
   return 0;
 }
 
 int ccWriteIniString(TStream& stream, const std::string& key, const std::string& value) {
-  stream.WriteLine(ccIniUpper(key) + "=" + value);
+  stream.WriteLine(ccUpper(key) + "=" + value);
   return 0;
 }
 
 int ccTestSectionHeader(const std::string& name, const std::string& line) {
   const std::string header = "[" + name + "]";
-  if (ccIniUpper(line) != header) ccRunTimeError(header + " header hot found", 1);
+  if (ccUpper(line) != header) ccRunTimeError(header + " header hot found", 1);
   return 0;
 }
 

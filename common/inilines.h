@@ -1,6 +1,7 @@
 #pragma once
 // Helpers for single NAME=value lines and for sectioned text ("[NAME]" header
 // lines, each followed by its lines up to the next line starting with "[").
+#include "common/stringhelpers.h"
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -45,5 +46,3 @@ std::string ccLoadSectionStringFromFile(TStream& stream, std::string& line);
 // The lines of a file's bytes: a line ends at LF or at the end, every CR dropped.
 std::vector<std::string> ccIniByteLines(const std::vector<uint8_t>& bytes);
 
-// ASCII upper-casing, as ini keys are compared (UTF-8 bytes pass unchanged).
-std::string ccIniUpper(std::string text);

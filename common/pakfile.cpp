@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "common/stringhelpers.h"
 #include "common/textbytes.h"
 #include "platform/io/files.h"
 #include "platform/io/stream.h"
@@ -13,13 +14,6 @@
 std::unique_ptr<TPakFileManager> pakManager;
 
 namespace {
-
-std::string AsciiLower(std::string s) {
-  for (char& c : s) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return s;
-}
 
 bool EndsWith(const std::string& s, const std::string& end) {
   return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
@@ -178,7 +172,7 @@ int32_t GetVarType(const std::string& name) {
       {"dat", "bin"}, {"txt"}, {"png", "jpg", "tga", "bmp"}, {"ttf"}, {"wav", "ogg"}};
   const size_t dot = name.rfind('.');
   if (dot == std::string::npos || name.find('/', dot) != std::string::npos) return PAK_BINARY;
-  const std::string ext = AsciiLower(name.substr(dot + 1));
+  const std::string ext = ccLower(name.substr(dot + 1));
   for (size_t kind = 0; kind < kTable.size(); ++kind) {
     if (std::find(kTable[kind].begin(), kTable[kind].end(), ext) != kTable[kind].end()) {
       return static_cast<int32_t>(kind);
@@ -216,7 +210,7 @@ int TPakFileManager::LoadFiles(const std::string& path) {
 
 int TPakFileManager::LoadPakFile(const std::string& path) {
   if (auto pak = TPakFile::Create(path)) {
-    for (auto& item : pak->Items) Map[AsciiLower(item->Name)] = item;
+    for (auto& item : pak->Items) Map[ccLower(item->Name)] = item;
   }
   return 0;
 }
@@ -232,7 +226,7 @@ void TPakFileManager::FilePaks(const std::string& path, const std::string& ext, 
     if (auto pak = TPakFile::Create(folder + name)) paks.push_back(std::move(pak));
   }
   for (auto& pak : paks) {
-    for (auto& item : pak->Items) into[AsciiLower(item->Name)] = item;
+    for (auto& item : pak->Items) into[ccLower(item->Name)] = item;
   }
 }
 
@@ -262,12 +256,12 @@ void TPakFileManager::FileLooseFiles(const std::string& path, ItemMap& into) con
     item->Name = file.substr(root.size());
     item->VarType = GetVarType(item->Name);
     if (!plat::LoadFileBytes(file, item->Data.Data)) throw TStreamReadError();
-    into[AsciiLower(item->Name)] = std::move(item);
+    into[ccLower(item->Name)] = std::move(item);
   }
 }
 
 std::shared_ptr<TPakItem> TPakFileManager::GetItem(const std::string& name) const {
-  const auto it = Map.find(AsciiLower(name));
+  const auto it = Map.find(ccLower(name));
   return it == Map.end() ? nullptr : it->second;
 }
 

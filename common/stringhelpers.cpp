@@ -289,3 +289,17 @@ void ccSortIntArray(std::vector<int32_t>& array, int32_t ascending) {
   else
     std::sort(array.begin(), array.end(), std::greater<int32_t>());
 }
+
+std::string ccUpper(std::string text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return text;
+}
+
+std::string ccLower(std::string text) {
+  for (char& c : text) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return text;
+}

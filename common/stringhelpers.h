@@ -35,6 +35,10 @@ std::string ccPadWithChar(const std::string& text, int32_t length, const std::st
 std::string ccPadRightWithChar(const std::string& text, int32_t length, const std::string& pad);
 std::string ccPadWithZeros(const std::string& text, int32_t length);
 std::string qmTrimNewline(const std::string& text);
+// ASCII case mapping, whatever the locale: lookup keys (images, sounds, ini,
+// texts) are upper-cased, pak names lower-cased; UTF-8 bytes pass unchanged.
+std::string ccUpper(std::string text);
+std::string ccLower(std::string text);
 int32_t qmIsAlphaNum(int32_t code);
 std::string qmUseUtf8();
 

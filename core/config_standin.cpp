@@ -17,7 +17,7 @@ int ConfigIniFill() {
 
 int ConfigIniExtract() {
   for (const TIniLine& line : ConfigIni) {
-    const std::string name = ccIniUpper(line.Name);
+    const std::string name = ccUpper(line.Name);
     if (name == "SHOWTIMER") ConfigValues.ShowTimer = ccStringToInt(line.Value);
     if (name == "FIRSTRUN") ConfigValues.FirstRun = ccStringToInt(line.Value);
   }

@@ -8,6 +8,7 @@
 #include "common/errors.h"
 #include "common/gamelink.h"
 #include "common/inilines.h"
+#include "common/stringhelpers.h"
 #include "core/keys.h"
 #include "core/screen.h"
 #include "platform/io/clock.h"
@@ -131,7 +132,7 @@ bool RestoredDefaults(const std::string& defaultsPath, const std::string& profil
   if (!ReadTextLines(defaultsPath, lines)) return false;
   out.clear();
   for (auto& line : lines) {
-    if (ccIniUpper(ccIniFirstString(line)) == "PROFILE NAME") line = "PROFILE NAME=" + profileName;
+    if (ccUpper(ccIniFirstString(line)) == "PROFILE NAME") line = "PROFILE NAME=" + profileName;
     out += line + "\r\n";
   }
   return true;
@@ -143,7 +144,7 @@ std::string ReadIniValue(const std::string& path, const std::string& key) {
   std::vector<std::string> lines;
   if (!ReadTextLines(path, lines)) return {};
   for (const auto& line : lines)
-    if (ccIniUpper(ccIniFirstString(line)) == key) return ccIniLastString(line);
+    if (ccUpper(ccIniFirstString(line)) == key) return ccIniLastString(line);
   return {};
 }
 
@@ -272,7 +273,7 @@ int TGame::IniExtract() {
       {"SUB-REGION", &TGame::SubRegion},
   };
   for (const TIniLine& line : Ini) {
-    const std::string name = ccIniUpper(line.Name);
+    const std::string name = ccUpper(line.Name);
     if (name == "VERSION NO") {
       VersionNumber = line.Value;
     } else if (name == "SOUND DRIVER") {

@@ -17,19 +17,12 @@ int SaturateInt(int64_t v) {
 }
 }  // namespace
 
-std::string ImageKeyUpper(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
-}
-
 std::string ImageNameFromPath(const std::string& path) {
   const size_t slash = path.find_last_of("/\\");
   std::string file = slash == std::string::npos ? path : path.substr(slash + 1);
   const size_t dot = file.rfind('.');
   if (dot != std::string::npos) file.erase(dot);
-  return ImageKeyUpper(file);
+  return ccUpper(file);
 }
 
 int TGameImage::CalcRAM() const {

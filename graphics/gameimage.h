@@ -1,6 +1,7 @@
 #pragma once
 // A named image of the drawing layer (one picture or a strip of equal frames)
 // with its size, half size and whether its handle is at its centre.
+#include "common/stringhelpers.h"
 #include <memory>
 #include <string>
 
@@ -45,5 +46,3 @@ class TGameImage {
 
 // The file name of a path without its folder and extension, upper-cased.
 std::string ImageNameFromPath(const std::string& path);
-// ASCII upper case, as every bank key is stored and looked up.
-std::string ImageKeyUpper(std::string text);

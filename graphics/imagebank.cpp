@@ -46,7 +46,7 @@ int TImageBank::Load(const std::string& file, const std::string& name, int flags
   const std::string useExt = ext.empty() ? Ext : "." + ext;
   auto img = std::make_shared<TGameImage>();
   img->Load(Path + rest + useExt, flags, midhandle);
-  if (!name.empty()) img->name = ImageKeyUpper(name);
+  if (!name.empty()) img->name = ccUpper(name);
   Insert(std::move(img));
   return 0;
 }
@@ -64,7 +64,7 @@ int TImageBank::LoadAnim(const std::string& file, int cellWidth, int cellHeight,
 }
 
 std::shared_ptr<TGameImage> TImageBank::Find(const std::string& name) const {
-  const std::string key = ImageKeyUpper(name);
+  const std::string key = ccUpper(name);
   auto it = Items.find(key);
   if (it != Items.end()) return it->second;
   if (ShowErrors) ccRunTimeError("Image '" + key + "' was Not found in the ImageBank", 1);
@@ -72,7 +72,7 @@ std::shared_ptr<TGameImage> TImageBank::Find(const std::string& name) const {
 }
 
 TImage* TImageBank::FindTImage(const std::string& name) const {
-  auto it = Items.find(ImageKeyUpper(name));
+  auto it = Items.find(ccUpper(name));
   if (it == Items.end() || !it->second) return nullptr;
   return it->second->image.get();
 }
@@ -85,7 +85,7 @@ int TImageBank::Precache() {
 }
 
 int AddToImageBank(std::shared_ptr<TImage> image, const std::string& name, int midhandle, TImageBank* bank) {
-  auto img = TGameImage::CreateFromImage(std::move(image), ImageKeyUpper(name), midhandle);
+  auto img = TGameImage::CreateFromImage(std::move(image), ccUpper(name), midhandle);
   (bank ? *bank : images).Insert(std::move(img));
   return 0;
 }

@@ -4,6 +4,7 @@
 
 #include "common/ccimages.h"
 #include "common/gamelink.h"
+#include "common/stringhelpers.h"
 #include "graphics/gfxmath.h"
 #include "graphics/graphicshost.h"
 #include "platform/gfx/draw.h"
@@ -58,7 +59,7 @@ int TSprite::Kill() {
 }
 
 int TSprite::SetName(const std::string& text) {
-  name = ImageKeyUpper(text);
+  name = ccUpper(text);
   return 0;
 }
 

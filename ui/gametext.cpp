@@ -3,6 +3,7 @@
 #include "common/errors.h"
 #include "common/inilines.h"
 #include "common/pakfile.h"
+#include "common/stringhelpers.h"
 #include "common/textbytes.h"
 #include "platform/io/stream.h"
 
@@ -44,19 +45,19 @@ void TGameText::ReadBytes(const std::vector<uint8_t>& bytes) {
     std::vector<std::string> body = ccLoadSectionArrayFromArray(lines, i);
     // A header directly followed by another header or the end has no key.
     if (body.empty()) continue;
-    std::string key = ccIniUpper(body.front());
+    std::string key = ccUpper(body.front());
     body.erase(body.begin());
     Items[std::move(key)] = std::move(body);
   }
 }
 
 std::vector<std::string> TGameText::Find(const std::string& key) const {
-  auto it = Items.find(ccIniUpper(key));
+  auto it = Items.find(ccUpper(key));
   return it == Items.end() ? std::vector<std::string>{} : it->second;
 }
 
 std::string TGameText::FindString(const std::string& key) const {
-  auto it = Items.find(ccIniUpper(key));
+  auto it = Items.find(ccUpper(key));
   if (it == Items.end()) return "";
   std::string result;
   for (size_t i = 0; i < it->second.size(); ++i) {

@@ -4,6 +4,7 @@
 
 #include "audio/gamesound.h"
 #include "common/errors.h"
+#include "common/stringhelpers.h"
 #include "graphics/gfxmath.h"
 #include "graphics/graphicshost.h"
 #include "ui/button.h"
@@ -99,7 +100,7 @@ int TMenu::AddPair(const std::string& left, const std::string& right, int gap, c
 }
 
 std::shared_ptr<TButton> TMenu::FindButton(const std::string& name) const {
-  const std::string key = ImageKeyUpper(name);
+  const std::string key = ccUpper(name);
   for (const auto& b : Items)
     if (b->name == key) return b;
   return nullptr;
@@ -296,13 +297,13 @@ int TMenu::ClearStates() {
 }
 
 int TMenu::Clicked(const std::string& name) {
-  if (ImageKeyUpper(name) != ClickedName) return 0;
+  if (ccUpper(name) != ClickedName) return 0;
   if (ClearClickedName) ClickedName.clear();
   return 1;
 }
 
 int TMenu::MouseOver(const std::string& name) {
-  if (ImageKeyUpper(name) != MouseOverName) return 0;
+  if (ccUpper(name) != MouseOverName) return 0;
   if (ClearMouseOverName) MouseOverName.clear();
   return 1;
 }
