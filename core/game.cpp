@@ -10,6 +10,7 @@
 #include "common/inilines.h"
 #include "common/stringhelpers.h"
 #include "core/keys.h"
+#include "core/player_names.h"
 #include "core/screen.h"
 #include "platform/io/clock.h"
 #include "platform/io/files.h"
@@ -32,11 +33,6 @@ std::function<void(const std::string&, const std::string&)> GameAlert = [](const
   plat::Alert(title, text);
 };
 
-namespace {
-
-// The platform's text-to-integer conversion as the settings file needs it:
-// leading blanks, an optional sign, then decimal digits ("$" hexadecimal,
-// "%" binary) up to the first other character; no digits give 0.
 int IniTextToInt(const std::string& text) {
   size_t i = 0;
   while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
@@ -59,18 +55,6 @@ int IniTextToInt(const std::string& text) {
   }
   if (negative) value = -value;
   return static_cast<int>(static_cast<uint32_t>(value));  // wraps like a 32-bit int
-}
-
-}  // namespace
-
-// A name that becomes part of a path: no folder separators, no control
-// characters, no leading "." and no surrounding blanks.
-bool IsSafeFileNamePart(const std::string& name) {
-  if (name.empty()) return false;
-  if (name.front() == '.' || name.front() == ' ' || name.back() == ' ') return false;
-  for (unsigned char c : name)
-    if (c < 32 || c == 127 || c == '/' || c == '\\') return false;
-  return true;
 }
 
 TGame::TGame() : ExitScreen(std::make_unique<TExitScreen>()) {
@@ -280,7 +264,7 @@ int TGame::IniExtract() {
       SoundDriver = line.Value;
     } else if (name == "PROFILE NAME") {
       // The name becomes part of the profile paths: a bad one counts as no name.
-      ProfileName = IsSafeFileNamePart(line.Value) ? line.Value : std::string();
+      ProfileName = IsValidPlayerName(line.Value) ? line.Value : std::string();
     } else {
       for (const auto& key : kInts)
         if (name == key.name) this->*key.field = IniTextToInt(line.Value);
@@ -312,7 +296,7 @@ int TGame::CheckGoodExit() {
     const std::string settings =
         (UseCorrectPath ? SubPath + APP_NAME : plat::StripExt(ccAppFileNonDebug())) + ".ini";
     std::string profile = ReadIniValue(settings, "PROFILE NAME");
-    if (!IsSafeFileNamePart(profile)) profile.clear();
+    if (!IsValidPlayerName(profile)) profile.clear();
     std::string restored;
     if (RestoredDefaults(DataPrefix + "data/default.ini", profile, restored)) {
       // Replaces the old file only once the new one is complete.

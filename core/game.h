@@ -37,13 +37,15 @@ extern int ScreenHeight;
 // The millisecond clock when start-up began; pause and suspend stop the logic
 // only once 5000 ms have passed since then.
 extern int StartTime;
+// The text-to-integer conversion of the settings files: leading blanks, an
+// optional sign, then decimal digits ("$" hexadecimal, "%" binary) up to the
+// first other character; no digits give 0; wraps like a 32-bit integer.
+int IniTextToInt(const std::string& text);
+
 // Address of the maker's getting-started page, opened at the end of the first
 // run; an empty address opens nothing.
 extern std::string InstallationURL;
 
-// True when the name can become part of a file name: not empty, no "/" or
-// "\", no control characters, no leading "." and no surrounding blanks.
-bool IsSafeFileNamePart(const std::string& name);
 
 // The sync value of every presented frame: 1 waits for the vertical blank,
 // 0 does not. Follows the "VSYNC" setting. (Kept with the screen helpers in

@@ -1,7 +1,6 @@
 #include "core/shutdown.h"
 
 #include "common/errors.h"
-#include "core/config_standin.h"
 #include "core/game.h"
 #include "platform/window/app.h"
 #include "platform/window/display.h"
@@ -11,9 +10,9 @@ int HandledErrors = 0;
 
 TShutdownLink& ShutdownLink() {
   static TShutdownLink link{
-      [] { return ConfigValues.FirstRun; },
-      [](int v) { ConfigValues.FirstRun = v; },
-      [] { ConfigIniUpdate(); },
+      [] { return 0; },
+      [](int) {},
+      [] {},
   };
   return link;
 }

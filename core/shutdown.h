@@ -5,8 +5,8 @@
 #include <string>
 
 // What shutdown needs from the player-data layer, which sits above the core:
-// the first-run flag and the config file's save. Defaults use the core's
-// stand-in config file (config_standin.h).
+// the first-run flag and the config file's save. Start-up installs them; until
+// then there is no first run to report and no config file to save.
 struct TShutdownLink {
   std::function<int()> FirstRun;
   std::function<void(int)> SetFirstRun;

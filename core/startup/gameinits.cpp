@@ -2,7 +2,6 @@
 
 #include "common/errors.h"
 #include "common/pakfile.h"
-#include "core/config_standin.h"
 #include "core/game.h"
 #include "core/gamebanks.h"
 #include "core/keys.h"
@@ -16,9 +15,15 @@
 #include "platform/window/display.h"
 #include "platform/window/events.h"
 #include "screens/splashscreen.h"
+#include "storage/gameconfig.h"
 #include "storage/gameplay_scores.h"
 #include "ui/gamefonts.h"
 #include "ui/gametext.h"
+
+void LoadHighScoreTable(TSolitaireHighScoreList& table, const std::string& name) {
+  table.Create(name, 10);
+  if (TStorageResult loaded = table.Load(); !loaded) qmLogToFile(loaded.Error);
+}
 
 int GameInits() {
   // Nothing can draw a message box before the display opens, so every error
@@ -70,17 +75,14 @@ int GameInits() {
 
   qmouse.DraggingPixels = 2;
 
-  ConfigIni.FileName = Game->SubPath + "config";
-  ConfigIniFill();
-  ConfigIni.Load();
-  ConfigIniExtract();
+  // The config file cannot be written: fatal, as any settings file.
+  if (TStorageResult read = ConfigIniRead(Game->SubPath); !read) throw TIniSaveError(read.Error);
 
-  GamePlayScores.HighscoreListSolitaire.Create("klondike", 10);
-  GamePlayScores.HighscoreListSolitaire.Load();
-  GamePlayScores.HighscoreListMatching.Create("matching", 10);
-  GamePlayScores.HighscoreListMatching.Load();
-  GamePlayScores.HighscoreListTripeaks.Create("tripeaks", 10);
-  GamePlayScores.HighscoreListTripeaks.Load();
+  // A table that cannot be read or written is logged and the game goes on;
+  // the next score's save reports a write failure again.
+  LoadHighScoreTable(GamePlayScores.HighscoreListSolitaire, "klondike");
+  LoadHighScoreTable(GamePlayScores.HighscoreListMatching, "matching");
+  LoadHighScoreTable(GamePlayScores.HighscoreListTripeaks, "tripeaks");
 
   Game->GraphicsCreate();
   plat::HidePointer();

@@ -17,6 +17,10 @@ void CreateProgramGlobals();
 // audio layers still exist.
 void ReleaseProgramGlobals();
 
+class TSolitaireHighScoreList;
+// Names a high-score table and loads it; a failure is logged.
+void LoadHighScoreTable(TSolitaireHighScoreList& table, const std::string& name);
+
 // The start-up sequence; every failure is thrown to the top-level handler.
 int GameInits();
 

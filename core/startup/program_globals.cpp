@@ -11,6 +11,7 @@
 #include "platform/sound/sound.h"
 #include "platform/window/app.h"
 #include "screens/frontscreens.h"
+#include "storage/gameconfig.h"
 #include "ui/gamefonts.h"
 #include "ui/gametext.h"
 
@@ -22,6 +23,7 @@ void CreateProgramGlobals() {
   ambrix::audiostream_audiostream();
   ambrix::ogg_ogg();
   InstallAudioHooks();
+  InstallConfigShutdownLink();
   // The key tables, the date-name tables, the banks, the config file and the
   // click tracker are made with the program; the screens are made here.
   TitleScreen = std::make_unique<TTitleScreen>();

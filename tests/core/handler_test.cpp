@@ -4,13 +4,33 @@
 #include <stdexcept>
 
 #include "common/errors.h"
-#include "core/config_standin.h"
+#include "common/inifile.h"
 #include "core/game.h"
 #include "core/shutdown.h"
 #include "platform/window/app.h"
 #include "tests/core/core_fixture.h"
 
 namespace {
+
+// The config file as the player-data layer hands it to shutdown: the two
+// values and their save.
+struct TConfigValues {
+  int ShowTimer = 0;
+  int FirstRun = 1;
+};
+TConfigValues ConfigValues;
+TIniFile ConfigIni;
+
+void InstallTestShutdownLink() {
+  ShutdownLink().FirstRun = [] { return ConfigValues.FirstRun; };
+  ShutdownLink().SetFirstRun = [](int v) { ConfigValues.FirstRun = v; };
+  ShutdownLink().ConfigIniUpdate = [] {
+    ConfigIni.Clear();
+    ConfigIni.Add("ShowTimer", std::to_string(ConfigValues.ShowTimer));
+    ConfigIni.Add("FirstRun", std::to_string(ConfigValues.FirstRun));
+    ConfigIni.Save();
+  };
+}
 
 // Where the URL handler writes what it was asked to open (it runs in the
 // child process of a death test, so it leaves a file behind).
@@ -26,6 +46,7 @@ class HandlerTest : public CoreFixture {
     gUrlLog = user_ + "url.txt";
     plat::SetOpenURLHandler(&RecordOpen);
     ConfigValues = TConfigValues{};
+    InstallTestShutdownLink();
     ConfigIni.FileName = user_ + "config";
     InstallationURL = "https://example.org/start?id=tarnwick";
   }

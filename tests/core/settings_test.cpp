@@ -91,7 +91,7 @@ TEST_F(SettingsTest, ShippedDefaultsAreTakenAsReadAndRewrittenInOrder) {
 }
 
 TEST_F(SettingsTest, AProfileNameThatIsNoSafeFileNameCountsAsEmpty) {
-  for (const std::string& bad : std::vector<std::string>{"../x", "a/b", "a\\b", ".hidden", " bob", "bob ", "a\x01z"}) {
+  for (const std::string& bad : std::vector<std::string>{"../x", "a/b", "a\\b", ".hidden", " bob", "bob ", "a\x01z", "Elevenchars"}) {
     std::filesystem::remove_all(home_ + "/Quillmere Games");
     WriteText(user_ + "Tarnwick.ini", "PROFILE NAME=" + bad + "\r\n");
     StartGame();

@@ -1,0 +1,62 @@
+#include "storage/gameconfig.h"
+
+#include <exception>
+
+#include "core/game.h"
+#include "core/shutdown.h"
+
+TIniFile ConfigIni;
+TConfigValues ConfigValues;
+
+int ConfigIniFill(const TConfigValues& values) {
+  ConfigIni.Clear();
+  ConfigIni.Add("ShowTimer", std::to_string(values.ShowTimer));
+  ConfigIni.Add("FirstRun", std::to_string(values.FirstRun));
+  return 0;
+}
+
+int ConfigIniExtract(TConfigValues& values) {
+  for (const TIniLine& line : ConfigIni) {
+    if (line.Name == "SHOWTIMER") values.ShowTimer = IniTextToInt(line.Value);
+    else if (line.Name == "FIRSTRUN") values.FirstRun = IniTextToInt(line.Value);
+  }
+  return 0;
+}
+
+namespace {
+
+// Runs a load or save of the ini file; its thrown failure becomes the result.
+template <class F>
+TStorageResult Guarded(F step) {
+  try {
+    step();
+  } catch (const std::exception& e) {
+    return TStorageResult::Failure(e.what());
+  }
+  return TStorageResult::Success();
+}
+
+}  // namespace
+
+TStorageResult ConfigIniUpdate(const TConfigValues& values) {
+  ConfigIniFill(values);
+  if (ConfigIni.FileName.empty()) return TStorageResult::Success();
+  return Guarded([] { ConfigIni.Save(); });
+}
+
+TStorageResult ConfigIniRead(const std::string& subPath, TConfigValues& values) {
+  ConfigIni.FileName = subPath + "config";
+  ConfigIniFill(values);
+  TStorageResult result = Guarded([] { ConfigIni.Load(); });
+  ConfigIniExtract(values);
+  return result;
+}
+
+void InstallConfigShutdownLink(TConfigValues& values) {
+  TShutdownLink& link = ShutdownLink();
+  link.FirstRun = [&values] { return values.FirstRun; };
+  link.SetFirstRun = [&values](int v) { values.FirstRun = v; };
+  link.ConfigIniUpdate = [&values] {
+    if (TStorageResult result = ConfigIniUpdate(values); !result) throw TIniSaveError(result.Error);
+  };
+}

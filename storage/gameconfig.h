@@ -1,0 +1,40 @@
+#pragma once
+// The game's own small config file, "config" + ".ini" in the per-user folder:
+// whether the in-game clock is shown (SHOWTIMER) and whether this is the
+// program's first run (FIRSTRUN). Start-up reads it once; the options
+// screen's OK and the program's end write it. Every write rebuilds the two
+// lines from the values, so the values are the one source of truth while the
+// program runs.
+#include <cstdint>
+#include <string>
+
+#include "common/inifile.h"
+#include "storage/storage_result.h"
+
+struct TConfigValues {
+  int32_t ShowTimer = 0;  // not 0: the in-game screen draws the game clock
+  int32_t FirstRun = 1;   // not 0 until the program's first end
+};
+
+// The one ini file of the config; its FileName is SubPath + "config".
+extern TIniFile ConfigIni;
+// The two values, kept here until the current game's record holds them.
+extern TConfigValues ConfigValues;
+
+// Empties ConfigIni and declares "ShowTimer" and "FirstRun" with the values.
+// Returns 0.
+int ConfigIniFill(const TConfigValues& values = ConfigValues);
+// Copies the values of the lines named SHOWTIMER and FIRSTRUN (exact names)
+// into values; other lines are skipped. Returns 0.
+int ConfigIniExtract(TConfigValues& values = ConfigValues);
+// Fill, then save the file. With no file name yet (start-up never got as far
+// as reading it) nothing is written. A failed save keeps the old file and
+// returns the save's message.
+TStorageResult ConfigIniUpdate(const TConfigValues& values = ConfigValues);
+// Start-up's read: names the file subPath + "config", declares the keys with
+// the values' current contents, loads the file (which rewrites it with the
+// two lines) and copies the stored values back.
+TStorageResult ConfigIniRead(const std::string& subPath, TConfigValues& values = ConfigValues);
+
+// Points the shutdown steps at FirstRun and at ConfigIniUpdate of values.
+void InstallConfigShutdownLink(TConfigValues& values = ConfigValues);
