@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "common/errors.h"
 #include "core/game.h"
 #include "core/shutdown.h"
 

@@ -10,6 +10,7 @@
 #include "core/game.h"
 #include "core/player_names.h"
 #include "platform/io/files.h"
+#include "platform/io/stream.h"
 
 std::string qmGetNextLevelFileName(const std::string& current, const std::string& folder, const std::string& extension,
                                    int limit, const std::string& fallback) {

@@ -1,6 +1,7 @@
 #include "storage/scorefile.h"
 
 #include "platform/io/files.h"
+#include "platform/io/stream.h"
 
 namespace scorefile {
 
