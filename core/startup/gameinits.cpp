@@ -90,10 +90,15 @@ int GameInits() {
   plat::AutoMidHandle(false);
   if (Game->Fade) QuillmereSplash(Game->Sound, 0);
   plat::AutoMidHandle(true);
+  EndStartUpOnQuit();
 
   LoadData();
   FlushStartUpInput();
   return 0;
+}
+
+void EndStartUpOnQuit() {
+  if (plat::QuitPending()) Shutdown();
 }
 
 int FlushStartUpInput() {

@@ -11,7 +11,10 @@
 
 namespace {
 
-void Step() { LoadingScreen->MoveBar(); }
+void Step() {
+  LoadingScreen->MoveBar();
+  EndStartUpOnQuit();
+}
 
 const char* const kSounds[] = {"buttonclick",  "buttonmo",     "bonus.ogg", "buttonclick2", "buttonclick3.ogg",
                                "applause.ogg", "applause2.ogg", "invalid",   "swish",        "hint1",
