@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 #include "platform/io/stream.h"
@@ -23,9 +24,6 @@ namespace plat {
 namespace {
 
 std::string Plain(const std::string& path) { return StripStreamPrefixes(path); }
-
-constexpr mode_t kFolderMode = kNewFolderMode;
-constexpr mode_t kFileMode = kNewFileMode;
 
 std::vector<std::string> ListNames(const std::string& path, bool regularOnly) {
   std::vector<std::string> names;
@@ -70,9 +68,9 @@ bool CreateDir(const std::string& path, bool recurse) {
   if (recurse) {
     // Every missing parent, from the top down, with the same mode.
     for (size_t slash = p.find('/', 1); slash != std::string::npos; slash = p.find('/', slash + 1))
-      ::mkdir(p.substr(0, slash).c_str(), kFolderMode);
+      ::mkdir(p.substr(0, slash).c_str(), kNewFolderMode);
   }
-  ::mkdir(p.c_str(), kFolderMode);
+  ::mkdir(p.c_str(), kNewFolderMode);
   return FileType(p) == FILETYPE_DIR;
 }
 
@@ -178,7 +176,7 @@ bool WriteAll(int fd, const uint8_t* data, size_t size) {
   return true;
 }
 
-constexpr const char* kTempMark = ".tmp";
+constexpr std::string_view kTempMark = ".tmp";
 
 // Opens a new, unique file beside the target, named ".NAME.tmp<pid>-<n>" so
 // that a later start can tell a crashed writer's leftovers. O_EXCL guards
@@ -187,10 +185,10 @@ int CreateTemporary(const std::string& target, std::string& tempPath) {
   static std::atomic<unsigned> counter{0};
   std::string dir = ExtractDir(target);
   std::string prefix = (dir.empty() ? std::string() : (dir == "/" ? dir : dir + "/")) + "." +
-                       StripDir(target) + kTempMark + std::to_string(getpid()) + "-";
+                       StripDir(target) + std::string(kTempMark) + std::to_string(getpid()) + "-";
   for (int attempt = 0; attempt < 100; ++attempt) {
     tempPath = prefix + std::to_string(counter.fetch_add(1));
-    int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kFileMode);
+    int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   return -1;
@@ -208,7 +206,8 @@ long TemporaryWriter(const std::string& name) {
   if (mark == std::string::npos || mark < 2) return 0;
   size_t dash = name.find('-', mark);
   if (dash == std::string::npos) return 0;
-  std::string pid = name.substr(mark + 4, dash - mark - 4), n = name.substr(dash + 1);
+  const size_t digits = mark + kTempMark.size();
+  std::string pid = name.substr(digits, dash - digits), n = name.substr(dash + 1);
   if (!AllDigits(pid) || !AllDigits(n) || pid.size() > 9) return 0;
   return std::stol(pid);
 }
