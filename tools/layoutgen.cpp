@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -563,6 +564,59 @@ int FreeCount(const std::vector<Card>& cards) {
     return static_cast<int>(std::count(cov.begin(), cov.end(), false));
 }
 
+// ---- Can a Matching level be dealt? ----
+// The game deals a level bottom up, a pair at a time, each card on a place
+// whose covered cards are all dealt, or now and then into the stock; when it
+// finds no place for a card it starts again. A level whose last places form a
+// single stack starts again nearly every time. This plays the same dealing
+// with a fixed little random source and keeps only levels that succeed often.
+struct Lcg {
+    std::uint32_t s;
+    int Next(int lo, int hi) {
+        s = s * 1664525u + 1013904223u;
+        return lo + static_cast<int>((s >> 8) % static_cast<std::uint32_t>(hi - lo + 1));
+    }
+};
+int DealtOfTen(const std::vector<Card>& cards) {
+    const int n = static_cast<int>(cards.size()), total = 52 * ((n + 51) / 52);
+    std::vector<std::vector<int>> below(cards.size());
+    for (int i = 0; i < n; ++i)
+        for (int j = 0; j < i; ++j)
+            if (RectsOverlap(cards[i], cards[j])) below[i].push_back(j);
+    int dealtOk = 0;
+    for (std::uint32_t seed = 1; seed <= 10; ++seed) {
+        Lcg rng{seed * 2654435761u};
+        std::vector<char> filled(cards.size(), 0), open(cards.size(), 0);
+        int placed = 0, dealt = 0;
+        bool failed = false;
+        auto place = [&](int avoid) {  // -1 the stock, -2 no place found
+            if (total - dealt > n - placed && rng.Next(0, 3) == 3) return -1;
+            for (int t = 0; t <= 100; ++t) {
+                const int i = rng.Next(0, n - 1);
+                if (filled[i] || i == avoid) continue;
+                if (std::all_of(below[i].begin(), below[i].end(), [&](int j) { return open[j] != 0; })) return i;
+            }
+            return -2;
+        };
+        while (placed < n && !failed) {
+            const int a = place(-1);
+            if (a == -2) failed = true;
+            if (failed) break;
+            if (a >= 0) filled[a] = 1, ++placed;
+            ++dealt;
+            const int b = place(a);
+            if (b == -2) failed = true;
+            if (failed) break;
+            if (b >= 0) filled[b] = 1, ++placed;
+            ++dealt;
+            if (a >= 0) open[a] = 1;
+            if (b >= 0) open[b] = 1;
+        }
+        dealtOk += !failed;
+    }
+    return dealtOk;
+}
+
 // ---- Matching levels ----
 int MatchingTarget(int level) {  // 1-based
     if (level <= 72) return 24 + 2 * static_cast<int>(std::lround((level - 1) * 14.0 / 71.0));
@@ -595,37 +649,45 @@ std::vector<std::vector<Design>> MatchingFamilies() {
 std::vector<std::vector<Card>> MatchingLevels() {
     auto families = MatchingFamilies();
     const int count = static_cast<int>(families.size());
-    std::vector<std::vector<Card>> levels;
     std::vector<std::vector<bool>> used(families.size());
     for (std::size_t i = 0; i < families.size(); ++i) used[i].assign(families[i].size(), false);
-    for (int level = 1; level <= 80; ++level) {
-        const int fam = (level - 1) % count;
-        const int target = MatchingTarget(level);
-        int best = -1;
-        double bestCost = 1e9;
-        Fitted bestFit;
-        // Nearest counts first; a shape squeezed to fit costs a little more.
+    // The unused size of a family nearest the target count (within a few
+    // cards) that fits, leaves two cards free and deals; -1 when none does.
+    // A shape squeezed to fit costs a little more.
+    auto pick = [&](int fam, int target, Fitted& bestFit) {
         std::vector<std::size_t> order(families[fam].size());
         for (std::size_t v = 0; v < order.size(); ++v) order[v] = v;
         auto gap = [&](std::size_t v) { return std::abs(static_cast<int>(families[fam][v].size()) - target); };
         std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return gap(a) < gap(b); });
+        int best = -1;
+        double bestCost = 1e9;
         for (std::size_t v : order) {
-            const Design& d = families[fam][v];
-            const int n = static_cast<int>(d.size());
+            const int n = static_cast<int>(families[fam][v].size());
             if (used[fam][v] || n % 2 || n < 2) continue;
-            if (gap(v) > bestCost) break;
-            Fitted f = Fit(d);
+            if (gap(v) > bestCost || gap(v) > 6) break;
+            Fitted f = Fit(families[fam][v]);
             const double cost = gap(v) + (f.scale < 0.8 ? (0.8 - f.scale) * 40 : 0);
-            if (cost >= bestCost - 1e-9 || FreeCount(f.cards) < 2) continue;
+            if (cost >= bestCost - 1e-9 || FreeCount(f.cards) < 2 || DealtOfTen(f.cards) < 3) continue;
             bestCost = cost, best = static_cast<int>(v), bestFit = f;
         }
+        return best;
+    };
+    std::vector<std::vector<Card>> levels;
+    for (int level = 1; level <= 80; ++level) {
+        const int target = MatchingTarget(level);
+        // The level's own family, or the next one that has a size that suits.
+        int fam = 0, best = -1;
+        Fitted fit;
+        for (int step = 0; step < count && best < 0; ++step) {
+            fam = (level - 1 + step) % count;
+            best = pick(fam, target, fit);
+        }
         if (best < 0) {
-            std::fprintf(stderr, "layoutgen: no shape for matching level %d (family %d, %d cards)\n", level, fam,
-                         target);
+            std::fprintf(stderr, "layoutgen: no shape for matching level %d (%d cards)\n", level, target);
             return {};
         }
         used[fam][static_cast<std::size_t>(best)] = true;
-        levels.push_back(bestFit.cards);
+        levels.push_back(fit.cards);
     }
     return levels;
 }
