@@ -16,9 +16,9 @@
 #include "platform/window/display.h"
 #include "platform/window/events.h"
 #include "screens/splashscreen.h"
-#include "storage/gameplay_scores.h"
 #include "ui/gamefonts.h"
 #include "ui/gametext.h"
+#include "table/gameplay.h"
 
 int GameInits() {
   // Nothing can draw a message box before the display opens, so every error
@@ -75,12 +75,12 @@ int GameInits() {
   ConfigIni.Load();
   ConfigIniExtract();
 
-  GamePlayScores.HighscoreListSolitaire.Create("klondike", 10);
-  GamePlayScores.HighscoreListSolitaire.Load();
-  GamePlayScores.HighscoreListMatching.Create("matching", 10);
-  GamePlayScores.HighscoreListMatching.Load();
-  GamePlayScores.HighscoreListTripeaks.Create("tripeaks", 10);
-  GamePlayScores.HighscoreListTripeaks.Load();
+  GamePlay.HighscoreListSolitaire.Create("klondike", 10);
+  GamePlay.HighscoreListSolitaire.Load();
+  GamePlay.HighscoreListMatching.Create("matching", 10);
+  GamePlay.HighscoreListMatching.Load();
+  GamePlay.HighscoreListTripeaks.Create("tripeaks", 10);
+  GamePlay.HighscoreListTripeaks.Load();
 
   Game->GraphicsCreate();
   plat::HidePointer();

@@ -11,6 +11,7 @@
 #include "platform/sound/sound.h"
 #include "platform/window/app.h"
 #include "screens/frontscreens.h"
+#include "table/cardimages.h"
 #include "ui/gamefonts.h"
 #include "ui/gametext.h"
 
@@ -34,6 +35,7 @@ void CreateProgramGlobals() {
 void ReleaseProgramGlobals() {
   TitleScreen.reset();
   LoadingScreen.reset();
+  ReleaseCardImages();
   ReleaseGameBanks();
   ParticleSprites.reset();
   qmFreeGameFonts();
