@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 
 #include "common/errors.h"
 #include "common/gameclock.h"
@@ -47,6 +48,7 @@ void InGameTest::SetUp() {
   Game.reset();
   Game = std::make_unique<TCountingGame>();
   Game->Channels = channels;
+  SetAudioHost(&h->Sounds);  // the new game object installed its own
   soundPlays = 0;
 
   home_ = MakeTempDir("ingame");
@@ -55,6 +57,7 @@ void InGameTest::SetUp() {
   ccGraphicalErrors = 0;
   Game->DataInAppBundle = 1;
   Game->SetSubPathWrapper("Quillmere Games/Tarnwick", 0);
+  std::filesystem::create_directories(Game->ProfilePath);
   images.SetPath(Game->ImagePath);
   for (const char* name : {"menu", "input", "inputlong"}) images.Load(name, "", -1, 1);
   for (int i = 0; i < 5; ++i) {

@@ -33,6 +33,13 @@ class TScriptedMode : public TGameMode {
   ~TScriptedMode() override {
     if (Current == this) Current = nullptr;
   }
+  int Inits = 0;
+  std::string InitPath;
+  bool Init(const std::string& layoutPath, int isCustom) override {
+    ++Inits;
+    InitPath = layoutPath;
+    return TGameMode::Init(layoutPath, isCustom);
+  }
   int Logic() override { return ++Logics, 0; }
   int Draw() override { return ++Draws, 0; }
   int IsGameFinished() override { return Finished; }
