@@ -21,9 +21,10 @@ std::unique_ptr<TGameGUI> GameGUI;
 TTableLinks TableLinks;
 std::unique_ptr<TGenerateOverlay> GenerateScreen;
 
+std::string TableText(const std::string& key) { return GameText ? GameText->FindString(key) : std::string(); }
+
 namespace {
 
-std::string Text(const char* key) { return GameText ? GameText->FindString(key) : std::string(); }
 
 bool MenuShown() { return GameMenu && GameMenu->Active; }
 
@@ -116,7 +117,7 @@ void TGameGUI::CloseFinishedGame() {
     if (place != 0) {
       table->Insert(PlayerName(), GamePlay.Score);
       table->Save();
-      OKInput = qmMakeLongDialogOK(Text("Highscore Place") + std::to_string(place) + "!");
+      OKInput = qmMakeLongDialogOK(TableText("Highscore Place") + std::to_string(place) + "!");
     }
   }
   states.disableButtons = 0;
@@ -153,11 +154,11 @@ int TGameGUI::CheckEndGameMenu() {
         MatchingTripeaksNext();
       break;
     case 2:
-      RestartInput = qmMakeDialogYesNo(Text("Restart Puzzle"));
+      RestartInput = qmMakeDialogYesNo(TableText("Restart Puzzle"));
       RestartInput->Start();
       break;
     case 3:
-      QuitInput = qmMakeDialogYesNo(Text("Exit Playing"));
+      QuitInput = qmMakeDialogYesNo(TableText("Exit Playing"));
       QuitInput->Start();
       break;
     default:
@@ -227,7 +228,7 @@ int TGameGUI::CheckButtonClicks() {
 int TGameGUI::Draw() {
   if (states.stateFinished) {
     // In the shadow the in-game screen (or the pause menu over it) set.
-    qmDrawMultiLineText(Text("Finished Puzzle Message"), 255, 410, FontCalibri25.get(), 1, 1, 1, 0);
+    qmDrawMultiLineText(TableText("Finished Puzzle Message"), 255, 410, FontCalibri25.get(), 1, 1, 1, 0);
     if (!MenuShown() && endLevelMenu) endLevelMenu->Draw(GamePlay.IsCustomLevel == 0 ? 1 : 0, 1, 1);
   }
   DrawDialogs();

@@ -15,6 +15,7 @@
 #include "platform/gfx/draw.h"
 #include "table/gamegui.h"
 #include "table/gameplay.h"
+#include "table/tablelinks.h"
 #include "ui/button.h"
 #include "ui/gametext.h"
 #include "ui/menu.h"
@@ -23,7 +24,6 @@ std::unique_ptr<TGameMenu> GameMenu;
 
 namespace {
 
-std::string Text(const char* key) { return GameText ? GameText->FindString(key) : std::string(); }
 
 // How far the running timer has run down: its counter over its phase length.
 float Ratio(TAnimation& timer) { return timer.GetRatio(); }
@@ -106,18 +106,18 @@ int TGameMenu::Logic() {
   if (Menu->Clicked("resume")) {
     Hide();
   } else if (Menu->Clicked("restartpuzzle")) {
-    GameGUI->RestartInput = qmMakeDialogYesNo(Text("Restart Puzzle"));
+    GameGUI->RestartInput = qmMakeDialogYesNo(TableText("Restart Puzzle"));
     GameGUI->RestartInput->Start();
   } else if (Menu->Clicked("shufflepuzzle")) {
-    GameGUI->ShuffleInput = qmMakeDialogYesNo(Text("Reshuffle Puzzle"));
+    GameGUI->ShuffleInput = qmMakeDialogYesNo(TableText("Reshuffle Puzzle"));
     GameGUI->ShuffleInput->Start();
   } else if (states.stateFinished == 0 && Menu->Clicked("savegame")) {
-    GameGUI->SaveGameNameInput = qmEnterSaveGameNamePrompt(1, Text("Enter Save Name"));
+    GameGUI->SaveGameNameInput = qmEnterSaveGameNamePrompt(1, TableText("Enter Save Name"));
     GameGUI->SaveGameNameInput->Start();
   } else if (Menu->Clicked("loadgame")) {
     GameGUI->ShowSaveGameManager();
   } else if (Menu->Clicked("backtomenu")) {
-    GameGUI->QuitInput = qmMakeDialogYesNo(Text("Exit Playing"));
+    GameGUI->QuitInput = qmMakeDialogYesNo(TableText("Exit Playing"));
     GameGUI->QuitInput->Start();
   }
   return 0;

@@ -33,7 +33,6 @@ std::shared_ptr<TImage> BackgroundPicture(int number) {
   return image ? image->image : nullptr;
 }
 
-std::string Text(const char* key) { return GameText ? GameText->FindString(key) : std::string(); }
 
 bool MenuShown() { return GameMenu && GameMenu->Active; }
 
@@ -172,10 +171,10 @@ int TGameScreen::Draw() {
     plat::SetColor(255, 255, 255);
     plat::SetImageFont(FontCalibri34.get());
     const bool klondike = type == 2;
-    ccDrawText(Text("Score Field") + std::to_string(GamePlay.Score), klondike ? 110.0f : 500.0f,
+    ccDrawText(TableText("Score Field") + std::to_string(GamePlay.Score), klondike ? 110.0f : 500.0f,
                klondike ? 557.0f : 25.0f, 1, 1);
     if (GamePlay.ShowTimer)
-      ccDrawText(Text("Time Field") + qmTimeGetClock(), klondike ? 110.0f : 500.0f, klondike ? 517.0f : 65.0f, 1,
+      ccDrawText(TableText("Time Field") + qmTimeGetClock(), klondike ? 110.0f : 500.0f, klondike ? 517.0f : 65.0f, 1,
                  1);
   }
   ClockBookkeeping();
