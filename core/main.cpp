@@ -6,9 +6,12 @@
 #include "core/playlist.h"
 #include "core/shutdown.h"
 #include "core/startup/gameinits.h"
+#include "modes/matching/gamemodematching.h"
 
 int main() {
   CreateProgramGlobals();
+  // The game modes the card table can start, and the editor's deal test.
+  RegisterMatchingMode();
   // At the process's end the screens, game object, fonts and banks go in a
   // known order, before the static objects they refer to.
   std::atexit(ReleaseProgramGlobals);
