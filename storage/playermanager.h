@@ -87,11 +87,12 @@ class TPlayerManager : public TDialog {
   virtual int ClickSound();
 
   int Names() const;
-
- protected:
-  // Create's steps on an object already made; fill runs the list rule.
+  // Create's steps on an object already made (a subtype's), without the
+  // framework's highlight of CurrentProfile.
   void Build(const std::string& caption, std::shared_ptr<TImage> background, int width, int x, int y, int limit,
              const std::string& buttonImage);
+
+ protected:
   // The highlighted name, "" when none.
   std::string Highlighted() const;
   void HighlightName(const std::string& name);

@@ -85,6 +85,12 @@ std::unique_ptr<QMPlayerManager> qmMakePlayerManager() {
   const std::string folder = Game ? Game->ImagePath : std::string();
   auto m = QMPlayerManager::Create(ChooserText("Choose Player"),
                                    std::shared_ptr<TImage>(ccLoadBitmap(folder + "manager.png", -1)), 0, 0, 0, 7, "");
+  qmSetupPlayerManager(*m);
+  return m;
+}
+
+void qmSetupPlayerManager(QMPlayerManager& manager) {
+  QMPlayerManager* m = &manager;
   m->MessageCannotCreate = ChooserText("Player No More");
   m->MessageCannotDelete = ChooserText("Player One Player");
   m->MessageConfirmDelete = ChooserText("Player Delete Player");
@@ -107,5 +113,4 @@ std::unique_ptr<QMPlayerManager> qmMakePlayerManager() {
   m->DrawHighlight = 0;
   m->Start();
   RestartLogicClock();
-  return m;
 }

@@ -41,3 +41,5 @@ std::unique_ptr<TDialogTextInput> EnterNamePrompt(int withCancel);
 // hook. The owner sets currentProfile first, then calls Manage each tick and
 // Draw each frame, and kills and drops it on a non-zero result.
 std::unique_ptr<QMPlayerManager> qmMakePlayerManager();
+// The same set-up given to a chooser already built, then Start.
+void qmSetupPlayerManager(QMPlayerManager& manager);

@@ -255,6 +255,12 @@ std::unique_ptr<TSaveGameManager> qmMakeSaveGameManager(TSaveGameKind kind) {
   const std::string folder = Game ? Game->ProfilePath : std::string();
   auto manager = TSaveGameManager::Create(ChooserText(caption), images.Find("manager")->image, 0, 0, 0, extension,
                                           folder, ChooserText("Delete File"));
+  qmSetupSaveGameManager(*manager);
+  return manager;
+}
+
+void qmSetupSaveGameManager(TSaveGameManager& chooser) {
+  TSaveGameManager* manager = &chooser;
   manager->DrawHighlight = 0;
   manager->DimWhenActive = 1;
   manager->Shadow = TShadow::Create(3, 3, 0.4f);
@@ -268,5 +274,4 @@ std::unique_ptr<TSaveGameManager> qmMakeSaveGameManager(TSaveGameKind kind) {
   manager->DialogYesNoFunc = qmMakeDialogYesNo;
   manager->Start();
   if (Game) Game->FixedRateLogic.Init();
-  return manager;
 }

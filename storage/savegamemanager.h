@@ -94,3 +94,5 @@ enum class TSaveGameKind {
 // frame; on 1 it loads ChosenPath(), and on any non-zero result it calls
 // Kill and drops the chooser.
 std::unique_ptr<TSaveGameManager> qmMakeSaveGameManager(TSaveGameKind kind);
+// The game's look and makers given to a chooser already built, then Start.
+void qmSetupSaveGameManager(TSaveGameManager& manager);
