@@ -12,6 +12,7 @@
 #include "graphics/shadow.h"
 #include "platform/gfx/draw.h"
 #include "platform/window/display.h"
+#include "platform/window/events.h"
 #include "ui/gamefonts.h"
 #include "ui/textinput.h"
 
@@ -105,7 +106,7 @@ int ccDialogOK(const std::string& text, int w, int h) {
   const auto lines = ccWordWrapArray(ccSplitStringIntoLines(text), w - 2 * margin, nullptr, 1.0f);
   ccFlushAll();
   // The key test first; both are asked before each frame is drawn.
-  while (ccAnyKeyPressed() == 0 && ccMouseHit() == 0) {
+  while (ccAnyKeyPressed() == 0 && ccMouseHit() == 0 && !plat::QuitPending()) {
     if (!plat::GraphicsOpen()) break;  // nothing to show the box on, nothing to wait for
     plat::SetColor(0, 0, 0);
     plat::DrawRect(static_cast<float>(x + 4), static_cast<float>(y + 4), static_cast<float>(w),

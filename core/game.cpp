@@ -149,6 +149,8 @@ int TGame::Init(int driverChoice, int) {
       DebugInt = 1002;
       if (!plat::CreateDir(SubPath, true)) ccRunTimeError("Cannot create shared data folder " + SubPath, 1);
     }
+    // What a write cut short by a crash or a kill left behind.
+    plat::RemoveStaleTemporaries(SubPath, true);
   }
 
   DebugInt = 3;

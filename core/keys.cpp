@@ -185,7 +185,7 @@ int ccMouseShowHide() {
 int ccWaitForKeyOrMouse() {
   return WithPolledInput([] {
     ccFlushAll();
-    while (!ccAnyKeyPressed() && !ccMouseHit()) plat::Delay(1);
+    while (!ccAnyKeyPressed() && !ccMouseHit() && !plat::QuitPending()) plat::Delay(1);
     ccFlushAll();
     return 0;
   });
@@ -197,7 +197,7 @@ int ccWaitForTime(float ms) {
     const float start = static_cast<float>(plat::MilliSecs());
     for (;;) {
       const float now = static_cast<float>(plat::MilliSecs());
-      if (ccMouseButtons() || ccAnyKeyPressed()) return -1;
+      if (ccMouseButtons() || ccAnyKeyPressed() || plat::QuitPending()) return -1;
       if (now - start > ms) return 0;
       plat::Delay(1);
     }

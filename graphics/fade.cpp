@@ -8,6 +8,7 @@
 #include "platform/gfx/image.h"
 #include "platform/io/clock.h"
 #include "platform/sound/sound.h"
+#include "platform/window/events.h"
 
 namespace {
 
@@ -18,7 +19,8 @@ bool AnyHit() {
   // Both are asked, as each takes what it reports.
   const int buttons = host.PolledMouseButtons();
   const int key = host.PolledAnyKey();
-  return buttons != 0 || key != 0;
+  // A request to quit cuts a fade short like a press (and stays queued).
+  return buttons != 0 || key != 0 || plat::QuitPending();
 }
 
 void RestoreSolidMode() {

@@ -7,7 +7,6 @@
 #include "core/shutdown.h"
 
 TIniFile ConfigIni;
-TConfigValues ConfigValues;
 
 int ConfigIniFill(const TConfigValues& values) {
   ConfigIni.Clear();
@@ -53,11 +52,11 @@ TStorageResult ConfigIniRead(const std::string& subPath, TConfigValues& values) 
   return result;
 }
 
-void InstallConfigShutdownLink(TConfigValues& values) {
+void InstallConfigShutdownLink(int32_t& showTimer, int32_t& firstRun) {
   TShutdownLink& link = ShutdownLink();
-  link.FirstRun = [&values] { return values.FirstRun; };
-  link.SetFirstRun = [&values](int v) { values.FirstRun = v; };
-  link.ConfigIniUpdate = [&values] {
-    if (TStorageResult result = ConfigIniUpdate(values); !result) throw TIniSaveError(result.Error);
+  link.FirstRun = [&firstRun] { return firstRun; };
+  link.SetFirstRun = [&firstRun](int v) { firstRun = v; };
+  link.ConfigIniUpdate = [&showTimer, &firstRun] {
+    if (TStorageResult result = ConfigIniUpdate({showTimer, firstRun}); !result) throw TIniSaveError(result.Error);
   };
 }

@@ -18,23 +18,23 @@ struct TConfigValues {
 
 // The one ini file of the config; its FileName is SubPath + "config".
 extern TIniFile ConfigIni;
-// The two values, kept here until the current game's record holds them.
-extern TConfigValues ConfigValues;
 
 // Empties ConfigIni and declares "ShowTimer" and "FirstRun" with the values.
 // Returns 0.
-int ConfigIniFill(const TConfigValues& values = ConfigValues);
+int ConfigIniFill(const TConfigValues& values);
 // Copies the values of the lines named SHOWTIMER and FIRSTRUN (exact names)
 // into values; other lines are skipped. Returns 0.
-int ConfigIniExtract(TConfigValues& values = ConfigValues);
+int ConfigIniExtract(TConfigValues& values);
 // Fill, then save the file. With no file name yet (start-up never got as far
 // as reading it) nothing is written. A failed save keeps the old file and
 // returns the save's message.
-TStorageResult ConfigIniUpdate(const TConfigValues& values = ConfigValues);
+TStorageResult ConfigIniUpdate(const TConfigValues& values);
 // Start-up's read: names the file subPath + "config", declares the keys with
 // the values' current contents, loads the file (which rewrites it with the
 // two lines) and copies the stored values back.
-TStorageResult ConfigIniRead(const std::string& subPath, TConfigValues& values = ConfigValues);
+TStorageResult ConfigIniRead(const std::string& subPath, TConfigValues& values);
 
-// Points the shutdown steps at FirstRun and at ConfigIniUpdate of values.
-void InstallConfigShutdownLink(TConfigValues& values = ConfigValues);
+// Points the shutdown steps at the first-run flag and at the config file's
+// save of both values (the current game's ShowTimer and FirstRun); a failed
+// save is raised as the settings files raise theirs, and shutdown logs it.
+void InstallConfigShutdownLink(int32_t& showTimer, int32_t& firstRun);

@@ -16,9 +16,9 @@
 #include "platform/window/events.h"
 #include "screens/splashscreen.h"
 #include "storage/gameconfig.h"
-#include "storage/gameplay_scores.h"
 #include "ui/gamefonts.h"
 #include "ui/gametext.h"
+#include "table/gameplay.h"
 
 void LoadHighScoreTable(TSolitaireHighScoreList& table, const std::string& name) {
   table.Create(name, 10);
@@ -76,13 +76,17 @@ int GameInits() {
   qmouse.DraggingPixels = 2;
 
   // The config file cannot be written: fatal, as any settings file.
-  if (TStorageResult read = ConfigIniRead(Game->SubPath); !read) throw TIniSaveError(read.Error);
+  TConfigValues config{GamePlay.ShowTimer, GamePlay.FirstRun};
+  const TStorageResult read = ConfigIniRead(Game->SubPath, config);
+  GamePlay.ShowTimer = config.ShowTimer;
+  GamePlay.FirstRun = config.FirstRun;
+  if (!read) throw TIniSaveError(read.Error);
 
   // A table that cannot be read or written is logged and the game goes on;
   // the next score's save reports a write failure again.
-  LoadHighScoreTable(GamePlayScores.HighscoreListSolitaire, "klondike");
-  LoadHighScoreTable(GamePlayScores.HighscoreListMatching, "matching");
-  LoadHighScoreTable(GamePlayScores.HighscoreListTripeaks, "tripeaks");
+  LoadHighScoreTable(GamePlay.HighscoreListSolitaire, "klondike");
+  LoadHighScoreTable(GamePlay.HighscoreListMatching, "matching");
+  LoadHighScoreTable(GamePlay.HighscoreListTripeaks, "tripeaks");
 
   Game->GraphicsCreate();
   plat::HidePointer();
@@ -92,10 +96,15 @@ int GameInits() {
   plat::AutoMidHandle(false);
   if (Game->Fade) QuillmereSplash(Game->Sound, 0);
   plat::AutoMidHandle(true);
+  EndStartUpOnQuit();
 
   LoadData();
   FlushStartUpInput();
   return 0;
+}
+
+void EndStartUpOnQuit() {
+  if (plat::QuitPending()) Shutdown();
 }
 
 int FlushStartUpInput() {

@@ -25,8 +25,11 @@ void LoadHighScoreTable(TSolitaireHighScoreList& table, const std::string& name)
 int GameInits();
 
 // Drops every key press, typed character and click made so far, those still
-// in the system's queue included.
+// in the system's queue included (a request to quit stays).
 int FlushStartUpInput();
+// Ends the run cleanly here, through the usual shutdown, when a request to
+// quit (the close box, SIGTERM) came during start-up; else returns.
+void EndStartUpOnQuit();
 
 // The loading screen, the eleven sounds, two music tracks, the images and the
 // nine pictures of the packed resources, then the title screen.

@@ -7,11 +7,15 @@
 #include "graphics/imagebank.h"
 #include "platform/gfx/image.h"
 #include "screens/frontscreens.h"
+#include "table/cardimages.h"
 #include "ui/loadingbar.h"
 
 namespace {
 
-void Step() { LoadingScreen->MoveBar(); }
+void Step() {
+  LoadingScreen->MoveBar();
+  EndStartUpOnQuit();
+}
 
 const char* const kSounds[] = {"buttonclick",  "buttonmo",     "bonus.ogg", "buttonclick2", "buttonclick3.ogg",
                                "applause.ogg", "applause2.ogg", "invalid",   "swish",        "hint1",
@@ -28,8 +32,6 @@ const char* const kImages[] = {
 const char* const kPakImages[] = {"gamescreen1", "gamescreen2", "gamescreen3", "gamescreen4", "gamescreen5",
                                   "playscreen",  "titlescreen", "particle1",   "particle2"};
 const char* const kPakExtensions[] = {".jpg", ".jpg", ".jpg", ".jpg", ".jpg", ".jpg", ".jpg", ".png", ".png"};
-
-std::shared_ptr<TImage> CardImage(const char* name) { return images.Find(name)->image; }
 
 }  // namespace
 
@@ -57,21 +59,7 @@ int LoadImages() {
   for (const auto& [suit, bank] : suits)
     for (int rank = 1; rank <= 13; ++rank) bank->Load(suit + std::to_string(rank), "", -1, 1);
 
-  CardBackground1Image = CardImage("cardback1");
-  CardBackground2Image = CardImage("cardback2");
-  CardBackground3Image = CardImage("cardback3");
-  CardBackground4Image = CardImage("cardback4");
-  CardBackground5Image = CardImage("cardback5");
-  CardBackground6Image = CardImage("cardback6");
-  CardEmptyImage = CardImage("cardempty");
-  CardFoundationEmptyImage = CardImage("cardfoundationempty");
-  CardStockEmptyImage = CardImage("cardstockempty");
-  CardDeniedImage = CardImage("carddenied");
-  CardFlipImage = CardImage("cardflip");
-  CardHint1Image = CardImage("cardhint1");
-  CardHint2Image = CardImage("cardhint2");
-  CardMarkedImage = CardImage("cardmarked");
-  CardMOImage = CardImage("cardmo");
+  TakeCardImagesFromBank();
 
   Game->SpritePausedCreate(images.Find("paused"));
   Step();

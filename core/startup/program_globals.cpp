@@ -12,6 +12,8 @@
 #include "platform/window/app.h"
 #include "screens/frontscreens.h"
 #include "storage/gameconfig.h"
+#include "table/cardimages.h"
+#include "table/gameplay.h"
 #include "ui/gamefonts.h"
 #include "ui/gametext.h"
 
@@ -23,7 +25,7 @@ void CreateProgramGlobals() {
   ambrix::audiostream_audiostream();
   ambrix::ogg_ogg();
   InstallAudioHooks();
-  InstallConfigShutdownLink();
+  InstallConfigShutdownLink(GamePlay.ShowTimer, GamePlay.FirstRun);
   // The key tables, the date-name tables, the banks, the config file and the
   // click tracker are made with the program; the screens are made here.
   TitleScreen = std::make_unique<TTitleScreen>();
@@ -36,6 +38,7 @@ void CreateProgramGlobals() {
 void ReleaseProgramGlobals() {
   TitleScreen.reset();
   LoadingScreen.reset();
+  ReleaseCardImages();
   ReleaseGameBanks();
   ParticleSprites.reset();
   qmFreeGameFonts();

@@ -2,7 +2,9 @@
 // time for its lines stays cheap.
 #include "platform/io/file_stream.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <vector>
 
@@ -78,7 +80,14 @@ std::unique_ptr<TStream> Open(const std::string& path, const char* how, TFileStr
   std::string plain = StripStreamPrefixes(path);
   // fopen happily opens a folder for reading; only files make streams.
   if (plain.empty() || FileType(plain) == FILETYPE_DIR) return nullptr;
-  std::FILE* f = std::fopen(plain.c_str(), how);
+  std::FILE* f = nullptr;
+  if (mode == TFileStream::Mode::Write) {
+    // fopen would leave a new file's mode to the umask.
+    int fd = ::open(plain.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kNewFileMode);
+    if (fd >= 0 && !(f = ::fdopen(fd, how))) ::close(fd);
+  } else {
+    f = std::fopen(plain.c_str(), how);
+  }
   if (!f) return nullptr;
   return std::make_unique<TFileStream>(f, mode);
 }

@@ -1,8 +1,9 @@
-// Files and folders over std::filesystem and POSIX. Nothing here changes
-// permission bits: new files and folders get the process's default mode.
+// Files and folders over std::filesystem and POSIX. New files and folders get
+// explicit modes that are never world-writable, whatever the umask.
 #include "platform/io/files.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <string_view>
 #include <system_error>
 
 #include "platform/io/stream.h"
@@ -63,11 +65,12 @@ std::vector<std::string> ListRegularFiles(const std::string& path) { return List
 bool CreateDir(const std::string& path, bool recurse) {
   std::string p = Plain(path);
   if (p.empty()) return false;
-  std::error_code ec;
-  if (recurse)
-    fs::create_directories(p, ec);
-  else
-    fs::create_directory(p, ec);
+  if (recurse) {
+    // Every missing parent, from the top down, with the same mode.
+    for (size_t slash = p.find('/', 1); slash != std::string::npos; slash = p.find('/', slash + 1))
+      ::mkdir(p.substr(0, slash).c_str(), kNewFolderMode);
+  }
+  ::mkdir(p.c_str(), kNewFolderMode);
   return FileType(p) == FILETYPE_DIR;
 }
 
@@ -173,20 +176,43 @@ bool WriteAll(int fd, const uint8_t* data, size_t size) {
   return true;
 }
 
-// Opens a new, unique file beside the target. O_EXCL guards against following
-// a link someone planted; mode 0666 lets the umask give the default permissions.
+constexpr std::string_view kTempMark = ".tmp";
+
+// Opens a new, unique file beside the target, named ".NAME.tmp<pid>-<n>" so
+// that a later start can tell a crashed writer's leftovers. O_EXCL guards
+// against following a link someone planted.
 int CreateTemporary(const std::string& target, std::string& tempPath) {
   static std::atomic<unsigned> counter{0};
   std::string dir = ExtractDir(target);
   std::string prefix = (dir.empty() ? std::string() : (dir == "/" ? dir : dir + "/")) + "." +
-                       StripDir(target) + ".tmp" + std::to_string(getpid()) + "-";
+                       StripDir(target) + std::string(kTempMark) + std::to_string(getpid()) + "-";
   for (int attempt = 0; attempt < 100; ++attempt) {
     tempPath = prefix + std::to_string(counter.fetch_add(1));
-    int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kNewFileMode);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   return -1;
 }
+
+bool AllDigits(const std::string& text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// The writer's process id when the name is one of the atomic writer's
+// temporary files (".NAME.tmp<pid>-<n>"), else 0.
+long TemporaryWriter(const std::string& name) {
+  if (name.size() < 2 || name[0] != '.') return 0;
+  size_t mark = name.rfind(kTempMark);
+  if (mark == std::string::npos || mark < 2) return 0;
+  size_t dash = name.find('-', mark);
+  if (dash == std::string::npos) return 0;
+  const size_t digits = mark + kTempMark.size();
+  std::string pid = name.substr(digits, dash - digits), n = name.substr(dash + 1);
+  if (!AllDigits(pid) || !AllDigits(n) || pid.size() > 9) return 0;
+  return std::stol(pid);
+}
+
+bool ProcessGone(long pid) { return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH; }
 
 void SyncFolder(const std::string& target) {
   std::string dir = ExtractDir(target);
@@ -208,8 +234,8 @@ bool AtomicWriteFile(const std::string& path, const void* data, size_t size) {
   std::string temp;
   int fd = CreateTemporary(target, temp);
   if (fd < 0) return false;
-  // Replacing a file keeps the mode its owner gave it
-  // (never world-writable, and no set-id bits).
+  // A new file has the game's own mode from its creation; replacing a file
+  // keeps the mode its owner gave it (never world-writable, no set-id bits).
   bool ok = !hadOld || ::fchmod(fd, old.st_mode & (S_IRWXU | S_IRWXG | S_IROTH | S_IXOTH)) == 0;
   ok = ok && WriteAll(fd, static_cast<const uint8_t*>(data), size);
   ok = ok && ::fsync(fd) == 0;
@@ -221,6 +247,26 @@ bool AtomicWriteFile(const std::string& path, const void* data, size_t size) {
   }
   SyncFolder(target);
   return true;
+}
+
+int RemoveStaleTemporaries(const std::string& folder, bool recurse) {
+  int removed = 0;
+  std::string dir = Plain(folder);
+  if (dir.empty()) return 0;
+  if (dir.back() != '/') dir += '/';
+  for (const std::string& name : ReadDir(dir)) {
+    struct stat st;
+    if (::lstat((dir + name).c_str(), &st) != 0) continue;
+    if (S_ISDIR(st.st_mode)) {
+      if (recurse) removed += RemoveStaleTemporaries(dir + name, true);  // never through a link
+      continue;
+    }
+    if (!S_ISREG(st.st_mode)) continue;
+    long pid = TemporaryWriter(name);
+    if (pid <= 0 || pid == getpid() || !ProcessGone(pid)) continue;
+    if (::unlink((dir + name).c_str()) == 0) ++removed;
+  }
+  return removed;
 }
 
 bool AtomicWriteFile(const std::string& path, const std::string& text) {

@@ -10,6 +10,11 @@ class TStream;
 
 namespace plat {
 
+// Modes of every folder and file the game creates: never world-writable,
+// whatever the umask (which may still take more away).
+constexpr unsigned kNewFolderMode = 0755;
+constexpr unsigned kNewFileMode = 0644;
+
 enum FileTypeResult { FILETYPE_NONE = 0, FILETYPE_FILE = 1, FILETYPE_DIR = 2 };
 
 // 0 nothing there, 1 a file, 2 a folder (symbolic links are followed here).
@@ -19,7 +24,7 @@ int64_t FileSize(const std::string& path);  // -1 when not a readable file
 std::vector<std::string> ReadDir(const std::string& path);
 // Regular files only (no folders, no symbolic links), sorted names.
 std::vector<std::string> ListRegularFiles(const std::string& path);
-// Creates the folder; with recurse, every missing parent too. True when it exists afterwards.
+// Creates the folder (mode kNewFolderMode); with recurse, every missing parent too. True when it exists afterwards.
 bool CreateDir(const std::string& path, bool recurse = true);
 bool DeleteFile(const std::string& path);  // true when the file is gone afterwards
 bool DeleteDir(const std::string& path, bool recurse = false);
@@ -42,5 +47,10 @@ bool AtomicWriteFile(const std::string& path, const void* data, size_t size);
 bool AtomicWriteFile(const std::string& path, const std::string& text);
 // The same, with the content produced by a callback writing into a stream.
 bool AtomicWriteStream(const std::string& path, const std::function<bool(TStream&)>& write);
+// Removes the temporary files ".NAME.tmp<pid>-<n>" an atomic write left in the
+// folder (and, with recurse, in its subfolders) when its process ended before
+// the rename: a crash, a kill. Files of a process still running and every other
+// file are kept. Returns how many were removed.
+int RemoveStaleTemporaries(const std::string& folder, bool recurse = false);
 
 }  // namespace plat

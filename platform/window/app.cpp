@@ -82,7 +82,12 @@ void Alert(const std::string& title, const std::string& text) {
   std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
   std::fflush(stderr);
   if (!detail::HasWindowSystem()) return;
-  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr);
+  // SDL's X11 box draws with the core X fonts (the package xfonts-base);
+  // without them it cannot open and SDL then tries a helper program.
+  if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr) != 0) {
+    std::fprintf(stderr, "%s: the alert could not be shown: %s\n", title.c_str(), SDL_GetError());
+    std::fflush(stderr);
+  }
 }
 
 bool OpenURL(const std::string& url) {

@@ -1,5 +1,6 @@
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <deque>
 #include <vector>
@@ -21,9 +22,20 @@ std::deque<TEvent>& Queue() {
   return queue;
 }
 
+bool IsQuit(const TEvent& ev) { return ev.id == EVENT_APPTERMINATE; }
+
+bool HoldsQuit() {
+  const auto& q = Queue();
+  return std::any_of(q.begin(), q.end(), IsQuit);
+}
+
 void Push(const TEvent& ev) {
   auto& q = Queue();
-  if (q.size() >= kMaxQueued) q.pop_front();
+  if (q.size() >= kMaxQueued) {
+    // Input may be lost there; a request to quit never is.
+    auto oldest = std::find_if_not(q.begin(), q.end(), IsQuit);
+    q.erase(oldest == q.end() ? q.begin() : oldest);
+  }
   q.push_back(ev);
 }
 
@@ -67,7 +79,18 @@ void PostEvent(const TEvent& ev) {
   detail::FeedPolledInput(ev);
 }
 
-void FlushEvents() { Queue().clear(); }
+void FlushEvents() {
+  // Presses and moves may be dropped; a request to quit (the close box, a
+  // logout's SIGTERM) stays queued for the game's next tick.
+  const bool quit = HoldsQuit();
+  Queue().clear();
+  if (quit) Queue().push_back(TEvent{EVENT_APPTERMINATE});
+}
+
+bool QuitPending() {
+  PumpEvents();
+  return HoldsQuit();
+}
 
 int QueuedEventCount() { return static_cast<int>(Queue().size()); }
 

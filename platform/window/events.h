@@ -44,8 +44,11 @@ void PumpEvents();
 bool PollEvent(TEvent& ev);
 // Queues an event as if it came from the system (tests and the game's own requests).
 void PostEvent(const TEvent& ev);
-// Drops every queued event.
+// Drops every queued event but a request to quit, which is kept (once).
 void FlushEvents();
+// Pumps the system's queue; true while a request to quit waits in the queue.
+// Blocking waits end on it, so that the game's loop can honour it.
+bool QuitPending();
 int QueuedEventCount();
 
 }  // namespace plat

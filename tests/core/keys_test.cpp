@@ -142,4 +142,21 @@ TEST_F(KeysTest, PolledInputAnswersTheKeyFunctionsAndLeavingItDropsTheQueue) {
   EXPECT_EQ(plat::QueuedEventCount(), 0);
 }
 
+TEST_F(KeysTest, AQuitRequestEndsEveryBlockingWaitAndReachesTheGameLoop) {
+  plat::TManualClock clock;
+  Post(plat::EVENT_KEYDOWN, 65);
+  Post(plat::EVENT_APPTERMINATE, 0);
+  Post(plat::EVENT_MOUSEDOWN, 1);
+  // Neither wait would end on its own: without the request both would hang.
+  EXPECT_EQ(ccWaitForTime(60 * 60 * 1000), -1);
+  EXPECT_EQ(ccWaitForKeyOrMouse(), 0);
+  ccFlushAll();
+  // The presses are gone, the request is not: the next tick ends the game.
+  EXPECT_EQ(plat::QueuedEventCount(), 1);
+  Drain();
+  EXPECT_EQ(Game->TerminatedEvent, 1);
+  EXPECT_EQ(Keys[65], 0);
+  EXPECT_FALSE(plat::QuitPending());
+}
+
 }  // namespace

@@ -1,5 +1,7 @@
 // The settings file, the per-user folders and the crash recovery markers.
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -65,6 +67,43 @@ TEST_F(SettingsTest, FirstStartCreatesTheFoldersAndAllTwentyThreeKeys) {
     ASSERT_EQ(stat(p.c_str(), &st), 0) << p;
     EXPECT_EQ(st.st_mode & S_IWOTH, 0u) << p;
   }
+}
+
+TEST_F(SettingsTest, UnderUmaskZeroTheFilesAndFoldersStayPrivateAndACrashedWritersLeftoversGo) {
+  const mode_t saved = umask(0);
+  StartGame();
+  TGame::MakeGoodExit();
+  umask(saved);
+  const struct {
+    std::string path;
+    mode_t mode;
+  } made[] = {
+      {home_ + "/Quillmere Games", 0755}, {user_, 0755},
+      {user_ + "profiles", 0755},         {user_ + "Tarnwick.ini", 0644},
+      {user_ + "goodexit.dat", 0644},
+  };
+  for (const auto& m : made) {
+    struct stat st {};
+    ASSERT_EQ(stat(m.path.c_str(), &st), 0) << m.path;
+    EXPECT_EQ(st.st_mode & 07777, m.mode) << m.path;
+  }
+
+  // A write killed before its rename left a hidden temporary file; the next
+  // start removes it, and keeps a running writer's and the player's own files.
+  pid_t gone = fork();
+  ASSERT_GE(gone, 0);
+  if (gone == 0) _exit(0);
+  waitpid(gone, nullptr, 0);
+  const std::string stale[] = {user_ + ".Tarnwick.ini.tmp" + std::to_string(gone) + "-0",
+                               user_ + "profiles/.Anna.dat.tmp" + std::to_string(gone) + "-4"};
+  const std::string kept[] = {user_ + ".Tarnwick.ini.tmp" + std::to_string(getppid()) + "-0",
+                              user_ + "profiles/Anna.dat"};
+  for (const auto& p : stale) WriteText(p, "half");
+  for (const auto& p : kept) WriteText(p, "whole");
+  Game.reset();
+  StartGame();
+  for (const auto& p : stale) EXPECT_FALSE(Exists(p)) << p;
+  for (const auto& p : kept) EXPECT_TRUE(Exists(p)) << p;
 }
 
 TEST_F(SettingsTest, ShippedDefaultsAreTakenAsReadAndRewrittenInOrder) {

@@ -7,6 +7,7 @@
 #include <csignal>
 #include <filesystem>
 
+#include "platform/io/file_stream.h"
 #include "platform/io/files.h"
 #include "platform/io/stream.h"
 #include "tests/platform_io/temp_dir.h"
@@ -135,6 +136,126 @@ TEST(AtomicWrite, ReplacingALinkWritesAFileAndLeavesTheLinkTargetAlone) {
   EXPECT_FALSE(std::filesystem::is_symlink(dir / "mine.txt"));
   EXPECT_EQ(dir.Get("mine.txt"), "ours");
   EXPECT_EQ(dir.Get("elsewhere.txt"), "theirs");
+}
+
+// Sets the umask for one test and puts the old one back.
+class TUmask {
+ public:
+  explicit TUmask(mode_t mask) : saved_(umask(mask)) {}
+  ~TUmask() { umask(saved_); }
+
+ private:
+  mode_t saved_;
+};
+
+mode_t ModeOf(const std::string& path) {
+  struct stat st;
+  return lstat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+TEST(FileModes, EverythingTheGameCreatesIsNeverWorldWritableUnderUmaskZero) {
+  TTempDir dir;
+  TUmask open(0);
+  ASSERT_TRUE(plat::CreateDir(dir / "Games/Tarnwick/profiles", true));
+  ASSERT_TRUE(plat::CreateDir(dir / "Games/Tarnwick/saves", false));
+  ASSERT_TRUE(plat::AtomicWriteFile(dir / "Games/Tarnwick/goodexit.dat", std::string()));
+  ASSERT_TRUE(plat::AtomicWriteStream(dir / "Games/Tarnwick/klondike.hsdat", [](TStream& s) {
+    s.WriteInt(1);
+    return true;
+  }));
+  ASSERT_TRUE(plat::CopyFile(dir / "Games/Tarnwick/goodexit.dat", dir / "Games/Tarnwick/Tarnwick.ini"));
+  ASSERT_NE(plat::WriteFile(dir / "Games/Tarnwick/ErrorLog.txt"), nullptr);
+  const struct {
+    const char* path;
+    mode_t mode;
+  } cases[] = {
+      {"Games", 0755},
+      {"Games/Tarnwick", 0755},
+      {"Games/Tarnwick/profiles", 0755},
+      {"Games/Tarnwick/saves", 0755},
+      {"Games/Tarnwick/goodexit.dat", 0644},
+      {"Games/Tarnwick/klondike.hsdat", 0644},
+      {"Games/Tarnwick/Tarnwick.ini", 0644},
+      {"Games/Tarnwick/ErrorLog.txt", 0644},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ModeOf(dir / c.path), c.mode) << c.path;
+}
+
+TEST(FileModes, AStricterUmaskStillApplies) {
+  TTempDir dir;
+  TUmask strict(077);
+  ASSERT_TRUE(plat::CreateDir(dir / "private", true));
+  ASSERT_TRUE(plat::AtomicWriteFile(dir / "private/config.ini", std::string("x")));
+  EXPECT_EQ(ModeOf(dir / "private"), 0700u);
+  EXPECT_EQ(ModeOf(dir / "private/config.ini"), 0600u);
+}
+
+// A crash between writing and renaming leaves ".NAME.tmp<pid>-<n>"; a later
+// start removes those of a writer that is gone, and nothing else.
+TEST(StaleTemporaries, OnlyTheWritersOwnLeftoversOfAGoneProcessAreRemoved) {
+  TTempDir dir;
+  // A process id that is surely gone: a child that has ended and been reaped.
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) _exit(0);
+  waitpid(child, nullptr, 0);
+  const std::string gone = std::to_string(child), alive = std::to_string(getppid());
+  ASSERT_TRUE(plat::CreateDir(dir / "profiles"));
+  const struct {
+    std::string name;
+    bool removed;
+  } cases[] = {
+      {".Tarnwick.ini.tmp" + gone + "-0", true},
+      {".config.ini.tmp" + gone + "-12", true},
+      {"profiles/.Anna.dat.tmp" + gone + "-3", true},
+      {".Tarnwick.ini.tmp" + alive + "-0", false},           // its writer still runs
+      {".Tarnwick.ini.tmp" + std::to_string(getpid()) + "-7", false},  // this process's own
+      {"Tarnwick.ini.tmp" + gone + "-0", false},             // not hidden: not the writer's
+      {".Tarnwick.ini.tmp" + gone + "-", false},
+      {".Tarnwick.ini.tmp" + gone + "-1x", false},
+      {".Tarnwick.ini.tmpx-1", false},
+      {".Tarnwick.ini", false},
+      {"Tarnwick.ini", false},
+  };
+  for (const auto& c : cases) dir.Put(c.name, "half");
+  // A folder and a link with the pattern's name are never touched.
+  ASSERT_TRUE(plat::CreateDir(dir / (".saves.tmp" + gone + "-1")));
+  std::filesystem::create_symlink(dir / "Tarnwick.ini", dir / (".x.tmp" + gone + "-2"));
+
+  EXPECT_EQ(plat::RemoveStaleTemporaries(dir.Path()), 2);
+  EXPECT_FALSE(std::filesystem::exists(dir / cases[0].name));
+  EXPECT_TRUE(std::filesystem::exists(dir / cases[2].name)) << "subfolders only with recurse";
+  EXPECT_EQ(plat::RemoveStaleTemporaries(dir.Path(), true), 1);
+  for (const auto& c : cases) EXPECT_EQ(std::filesystem::exists(dir / c.name), !c.removed) << c.name;
+  EXPECT_TRUE(std::filesystem::is_directory(dir / (".saves.tmp" + gone + "-1")));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / (".x.tmp" + gone + "-2")));
+  EXPECT_EQ(plat::RemoveStaleTemporaries(dir / "missing", true), 0);
+}
+
+TEST(StaleTemporaries, AWriterKilledBeforeItsRenameLeavesAFileTheNextStartRemoves) {
+  TTempDir dir;
+  dir.Put("Tarnwick.ini", "OLD");
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // Passing a file-size limit kills the writer by a signal in the middle of
+    // its temporary file, as a crash would.
+    rlimit none{0, 0}, tiny{16, 16};
+    setrlimit(RLIMIT_CORE, &none);
+    setrlimit(RLIMIT_FSIZE, &tiny);
+    std::signal(SIGXFSZ, SIG_DFL);
+    plat::AtomicWriteFile(dir / "Tarnwick.ini", std::string(4096, 'n'));
+    _exit(0);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status));
+  const auto names = plat::ReadDir(dir.Path());
+  ASSERT_EQ(names.size(), 2u);
+  EXPECT_EQ(names[0].rfind(".Tarnwick.ini.tmp" + std::to_string(child) + "-", 0), 0u) << names[0];
+  EXPECT_EQ(plat::RemoveStaleTemporaries(dir.Path(), true), 1);
+  EXPECT_EQ(plat::ReadDir(dir.Path()), std::vector<std::string>{"Tarnwick.ini"});
+  EXPECT_EQ(dir.Get("Tarnwick.ini"), "OLD");
 }
 
 }  // namespace

@@ -56,6 +56,31 @@ TEST_F(EventQueueTest, AnUndrainedQueueKeepsTheNewestEvents) {
   EXPECT_EQ(last.x, 19999);
 }
 
+TEST_F(EventQueueTest, AQuitRequestOutlivesFlushesAndAFullQueue) {
+  PostEvent(Make(EVENT_KEYDOWN, 65));
+  PostEvent(Make(EVENT_APPTERMINATE));
+  PostEvent(Make(EVENT_APPTERMINATE));
+  PostEvent(Make(EVENT_MOUSEDOWN, 1));
+  EXPECT_TRUE(QuitPending());
+  FlushEvents();
+  EXPECT_TRUE(QuitPending());
+  EXPECT_EQ(QueuedEventCount(), 1);  // the presses went, one request stayed
+  TEvent ev;
+  ASSERT_TRUE(PollEvent(ev));
+  EXPECT_EQ(ev.id, EVENT_APPTERMINATE);
+  EXPECT_FALSE(QuitPending());
+  FlushEvents();
+  EXPECT_EQ(QueuedEventCount(), 0);
+
+  // An undrained queue drops its oldest input, never the request.
+  PostEvent(Make(EVENT_APPTERMINATE));
+  for (int i = 0; i < 20000; ++i) PostEvent(Make(EVENT_MOUSEMOVE, 0, i, 0));
+  EXPECT_LE(QueuedEventCount(), 8192);
+  ASSERT_TRUE(PollEvent(ev));
+  EXPECT_EQ(ev.id, EVENT_APPTERMINATE);
+  while (PollEvent(ev)) EXPECT_NE(ev.id, EVENT_APPTERMINATE);
+}
+
 TEST_F(EventQueueTest, PolledInputCountsKeysWhileOn) {
   PostEvent(Make(EVENT_KEYDOWN, 65));  // before it is on: not seen
   EnablePolledInput();

@@ -224,21 +224,32 @@ bool TGameRun::WaitFor(TFrameKind kind, int ms, std::vector<TFrameKind>* seen) {
   return false;
 }
 
-void TGameRun::DismissAlerts() {
-  std::istringstream ids(Capture("xdotool search --name '^Tarnwick$' 2>/dev/null"));
-  std::string id;
-  while (ids >> id) {
-    const std::string geometry = Capture("xdotool getwindowgeometry --shell " + id + " 2>/dev/null");
-    int w = 0, h = 0;
-    std::istringstream lines(geometry);
-    std::string line;
-    while (std::getline(lines, line)) {
-      if (line.rfind("WIDTH=", 0) == 0) w = std::atoi(line.c_str() + 6);
-      if (line.rfind("HEIGHT=", 0) == 0) h = std::atoi(line.c_str() + 7);
-    }
+std::vector<std::string> TGameRun::AlertWindows() {
+  // xdotool cannot read the name the message box gives its window: the probe
+  // lists "ID WIDTH HEIGHT NAME".
+  std::istringstream lines(Capture(testsupport::BuildDir() + "/tarnwick_x11_probe list 2>/dev/null"));
+  std::vector<std::string> ids;
+  std::string id, name;
+  int w = 0, h = 0;
+  while (lines >> id >> w >> h && std::getline(lines, name)) {
+    if (name != " Tarnwick") continue;
     WindowSizes.emplace_back(w, h);
-    std::system(("xdotool windowfocus " + id + " key Return 2>/dev/null").c_str());
+    if (w != 800 || h != 600) ids.push_back(id);
   }
+  return ids;
+}
+
+bool TGameRun::AlertShows(const std::string& id, const std::string& text) {
+  // The core X font pattern the system's X11 message box draws with.
+  const std::string font = "-*-*-medium-r-normal--*-120-*-*-*-*-*-*";
+  return std::system((testsupport::BuildDir() + "/tarnwick_x11_probe shows " + id + " '" + font + "' '" + text +
+                      "' 2>/dev/null")
+                         .c_str()) == 0;
+}
+
+void TGameRun::DismissAlerts() {
+  for (const std::string& id : AlertWindows())
+    std::system(("xdotool windowfocus " + id + " key Return 2>/dev/null").c_str());
 }
 
 bool TGameRun::CloseWindow() {

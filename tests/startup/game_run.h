@@ -57,6 +57,11 @@ class TGameRun {
   // Waits until the window shows the kind (true) or ms pass (false); every
   // frame seen is appended to `seen` when given.
   bool WaitFor(TFrameKind kind, int ms, std::vector<TFrameKind>* seen = nullptr);
+  // The alerts open now: windows named like the game other than its 800 x 600
+  // window (their sizes are added to WindowSizes).
+  std::vector<std::string> AlertWindows();
+  // True when the window shows the text as the system's message box draws it.
+  bool AlertShows(const std::string& id, const std::string& text);
   // Presses Return on every window named like the game (alerts), once.
   void DismissAlerts();
   // Asks the game window to close as its close box does.

@@ -19,6 +19,7 @@
 #include "tests/startup/startup_fixture.h"
 #include "tests/support/test_display.h"
 #include "ui/loadingbar.h"
+#include "table/cardimages.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 // resource file or picture; presses during start-up; start-up time and
 // memory. Every run is a first run with a fresh HOME.
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -220,4 +221,108 @@ TEST(StartupE2E, AMissingSoundBeforeTheDisplayGoesThroughTheHandler) {
   EXPECT_NE(run.ExitStatus, 0);
   for (const auto& [w, h] : run.WindowSizes) EXPECT_FALSE(w == 800 && h == 600);
   ExpectNoSanitizerReport(log);
+}
+
+namespace {
+
+// Waits for an alert window; its id, or "" when none opened in time.
+std::string WaitForAlert(TGameRun& run, int ms) {
+  const long end = NowMs() + ms;
+  while (NowMs() < end && run.Running()) {
+    const auto ids = run.AlertWindows();
+    if (!ids.empty()) return ids.front();
+    run.WaitExit(20);
+  }
+  return "";
+}
+
+}  // namespace
+
+TEST(StartupE2E, AnAlertIsAWindowWithItsTextAndDismissingItLetsTheGameGoOn) {
+  REQUIRE_DISPLAY();
+  TGameRun run("startup-alert");
+  // The last run changed its settings and did not end cleanly: the settings
+  // go back to the defaults and an alert says so, before the display opens.
+  std::filesystem::create_directories(run.UserDir);
+  std::ofstream(run.UserDir + "inichanged.dat").close();
+  run.Start();
+  const std::string alert = WaitForAlert(run, 30000);
+  ASSERT_FALSE(alert.empty()) << run.Log();
+  EXPECT_TRUE(run.AlertShows(alert, "Default ini file restored!"));
+  EXPECT_FALSE(run.AlertShows(alert, "Default ini file restored?")) << "the text check must tell texts apart";
+  // The alert waits for the player: the game goes no further meanwhile.
+  EXPECT_FALSE(run.WaitExit(500));
+  EXPECT_EQ(run.WindowId(), "");
+  ASSERT_EQ(testsupport::RunWithDisplay("xdotool windowfocus " + alert + " key Return"), 0);
+  std::vector<TFrameKind> seen;
+  ASSERT_TRUE(run.WaitFor(TFrameKind::Title, 60000, &seen)) << Kinds(seen) << "\n" << run.Log();
+  EXPECT_TRUE(run.AlertWindows().empty());
+  EXPECT_EQ(run.Log().find("could not be shown"), std::string::npos) << run.Log();
+  EXPECT_FALSE(run.UserFileExists("inichanged.dat"));
+  CloseAndCheckCleanExit(run);
+}
+
+namespace {
+
+enum class TQuitHow { CloseBox, Terminate };
+
+// A request to quit at a moment of start-up ends the run cleanly, without
+// waiting for a press; presses made there may be dropped, the request not.
+void CheckQuitEndsCleanly(TGameRun& run, TQuitHow how, const char* when) {
+  SCOPED_TRACE(when);
+  const long asked = NowMs();
+  if (how == TQuitHow::CloseBox)
+    ASSERT_TRUE(run.CloseWindow());
+  else
+    ASSERT_EQ(kill(run.Pid, SIGTERM), 0);
+  // Watched until the end: the run must not go on to the title first.
+  std::vector<TFrameKind> after;
+  EXPECT_FALSE(run.WaitFor(TFrameKind::Title, 15000, &after)) << "the run went on: " << Kinds(after);
+  ASSERT_TRUE(run.WaitExit(15000)) << "the quit request was not honoured\n" << run.Log();
+  std::printf("quit during %s to process end: %ld ms\n", when, NowMs() - asked);
+  EXPECT_EQ(run.ExitStatus, 0) << run.Log();
+  EXPECT_TRUE(run.UserFileExists("goodexit.dat"));
+  EXPECT_FALSE(run.UserFileExists("ErrorLog.txt")) << run.UserFile("ErrorLog.txt");
+  ExpectNoSanitizerReport(run.Log());
+}
+
+}  // namespace
+
+TEST(StartupE2E, AQuitDuringTheSplashOrTheLoadingBarEndsTheRunCleanly) {
+  REQUIRE_DISPLAY();
+  const struct {
+    TFrameKind during;
+    TQuitHow how;
+    const char* name;
+  } cases[] = {
+      {TFrameKind::Splash, TQuitHow::CloseBox, "the splash, by the close box"},
+      {TFrameKind::Splash, TQuitHow::Terminate, "the splash, by SIGTERM"},
+      {TFrameKind::Loading, TQuitHow::CloseBox, "the loading bar, by the close box"},
+      {TFrameKind::Loading, TQuitHow::Terminate, "the loading bar, by SIGTERM"},
+  };
+  for (const auto& c : cases) {
+    TGameRun run("startup-quit");
+    run.Start();
+    std::vector<TFrameKind> seen;
+    ASSERT_TRUE(run.WaitFor(c.during, 30000, &seen)) << c.name << ": " << Kinds(seen) << "\n" << run.Log();
+    // A press made while loading is dropped; the request after it still counts.
+    if (c.during == TFrameKind::Loading) {
+      ASSERT_EQ(testsupport::RunWithDisplay("xdotool key space"), 0);
+    }
+    CheckQuitEndsCleanly(run, c.how, c.name);
+    EXPECT_EQ(IndexOf(seen, TFrameKind::Title), -1) << c.name << ": " << Kinds(seen);
+  }
+}
+
+TEST(StartupE2E, AQuitDuringAnAlertIsHonouredOnceItIsDismissed) {
+  REQUIRE_DISPLAY();
+  TGameRun run("startup-quit-alert");
+  std::filesystem::create_directories(run.UserDir);
+  std::ofstream(run.UserDir + "inichanged.dat").close();
+  run.Start();
+  const std::string alert = WaitForAlert(run, 30000);
+  ASSERT_FALSE(alert.empty()) << run.Log();
+  ASSERT_EQ(kill(run.Pid, SIGTERM), 0);
+  ASSERT_EQ(testsupport::RunWithDisplay("xdotool windowfocus " + alert + " key Return"), 0);
+  CheckQuitEndsCleanly(run, TQuitHow::Terminate, "an alert");
 }

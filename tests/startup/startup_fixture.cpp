@@ -5,6 +5,7 @@
 #include "common/errors.h"
 #include "core/game.h"
 #include "core/gamebanks.h"
+#include "table/cardimages.h"
 #include "graphics/imagebank.h"
 #include "platform/io/folders.h"
 #include "tests/support/test_display.h"
@@ -23,6 +24,7 @@ void StartupFixture::SetUp() {
 }
 
 void StartupFixture::TearDown() {
+  ReleaseCardImages();
   ReleaseGameBanks();
   Game.reset();
 }

@@ -1,3 +1,0 @@
-#include "storage/gameplay_scores.h"
-
-TGamePlayScores GamePlayScores;

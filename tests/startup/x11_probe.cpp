@@ -1,0 +1,134 @@
+// tarnwick_x11_probe: what the test's X server shows, for end-to-end tests.
+//   list                 one line per mapped top-level window: "ID WIDTH HEIGHT NAME"
+//                        (the UTF-8 name, as a window manager would show it)
+//   shows ID FONT TEXT   exit status 0 when the window shows TEXT drawn in the
+//                        core X font FONT (an XLFD pattern): the text is drawn
+//                        here with that font and looked for, pixel for pixel,
+//                        in the window's image
+// The X11 message box names its window in the locale's encoding, which
+// xdotool's name search cannot read; this reads the UTF-8 name itself.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string WindowName(Display* display, Window window) {
+  Atom type;
+  int format;
+  unsigned long count, after;
+  unsigned char* data = nullptr;
+  const Atom netName = XInternAtom(display, "_NET_WM_NAME", False);
+  const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+  std::string name;
+  if (XGetWindowProperty(display, window, netName, 0, 1024, False, utf8, &type, &format, &count, &after, &data) ==
+          Success &&
+      data) {
+    name.assign(reinterpret_cast<char*>(data), count);
+    XFree(data);
+  }
+  if (name.empty()) {
+    char* plain = nullptr;
+    if (XFetchName(display, window, &plain) && plain) {
+      name = plain;
+      XFree(plain);
+    }
+  }
+  return name;
+}
+
+int List(Display* display) {
+  Window root, parent, *children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return 1;
+  for (unsigned i = 0; i < count; ++i) {
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(display, children[i], &attributes) || attributes.map_state != IsViewable) continue;
+    std::printf("%lu %d %d %s\n", children[i], attributes.width, attributes.height,
+                WindowName(display, children[i]).c_str());
+  }
+  if (children) XFree(children);
+  return 0;
+}
+
+// Which pixels of an image differ from its top-left pixel (the background).
+std::vector<bool> Ink(XImage* image) {
+  std::vector<bool> ink(static_cast<size_t>(image->width) * image->height);
+  const unsigned long background = XGetPixel(image, 0, 0);
+  for (int y = 0; y < image->height; ++y)
+    for (int x = 0; x < image->width; ++x)
+      ink[static_cast<size_t>(y) * image->width + x] = XGetPixel(image, x, y) != background;
+  return ink;
+}
+
+int Shows(Display* display, Window window, const char* font, const char* text) {
+  char** missing = nullptr;
+  int missingCount = 0;
+  char* fallback = nullptr;
+  XFontSet fontSet = XCreateFontSet(display, font, &missing, &missingCount, &fallback);
+  if (missing) XFreeStringList(missing);
+  if (!fontSet) {
+    std::fprintf(stderr, "no font %s\n", font);
+    return 2;
+  }
+  const int length = static_cast<int>(std::strlen(text));
+  XRectangle inkBox, logical;
+  XmbTextExtents(fontSet, text, length, &inkBox, &logical);
+  // The text drawn on a plain background, cut to its ink.
+  const int w = inkBox.width + 2, h = inkBox.height + 2;
+  const int depth = DefaultDepth(display, DefaultScreen(display));
+  Pixmap pixmap = XCreatePixmap(display, window, static_cast<unsigned>(w), static_cast<unsigned>(h),
+                                static_cast<unsigned>(depth));
+  GC gc = XCreateGC(display, pixmap, 0, nullptr);
+  XSetForeground(display, gc, BlackPixel(display, DefaultScreen(display)));
+  XFillRectangle(display, pixmap, gc, 0, 0, static_cast<unsigned>(w), static_cast<unsigned>(h));
+  XSetForeground(display, gc, WhitePixel(display, DefaultScreen(display)));
+  XmbDrawString(display, pixmap, fontSet, gc, 1 - inkBox.x, 1 - inkBox.y, text, length);
+  XImage* drawn = XGetImage(display, pixmap, 0, 0, static_cast<unsigned>(w), static_cast<unsigned>(h), AllPlanes,
+                            ZPixmap);
+  XWindowAttributes attributes;
+  if (!drawn || !XGetWindowAttributes(display, window, &attributes)) return 2;
+  XImage* shown = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
+                            static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+  if (!shown) return 2;
+  const std::vector<bool> want = Ink(drawn), have = Ink(shown);
+  int found = 1;
+  for (int oy = 0; found && oy + h <= shown->height; ++oy)
+    for (int ox = 0; found && ox + w <= shown->width; ++ox) {
+      bool same = true;
+      for (int y = 0; same && y < h; ++y)
+        for (int x = 0; same && x < w; ++x)
+          same = want[static_cast<size_t>(y) * w + x] == have[static_cast<size_t>(oy + y) * shown->width + ox + x];
+      if (same) found = 0;
+    }
+  XDestroyImage(drawn);
+  XDestroyImage(shown);
+  XFreeGC(display, gc);
+  XFreePixmap(display, pixmap);
+  XFreeFontSet(display, fontSet);
+  return found;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::setlocale(LC_ALL, "");
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return 2;
+  int status = 2;
+  if (argc == 2 && std::strcmp(argv[1], "list") == 0)
+    status = List(display);
+  else if (argc == 5 && std::strcmp(argv[1], "shows") == 0)
+    status = Shows(display, static_cast<Window>(std::strtoul(argv[2], nullptr, 0)), argv[3], argv[4]);
+  else
+    std::fprintf(stderr, "usage: %s list | shows WINDOW-ID FONT TEXT\n", argv[0]);
+  XCloseDisplay(display);
+  return status;
+}

@@ -1,0 +1,210 @@
+// The layout file: written byte for byte, read from every kind of line, and
+// both under a locale whose decimal separator is a comma. Custom layouts that
+// cannot be read or written are reported; shipped ones stay fatal.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "common/errors.h"
+#include "graphics/imagebank.h"
+#include "platform/io/files.h"
+#include "table/cardlist.h"
+#include "table/layoutfile.h"
+#include "tests/support/comma_locale.h"
+#include "tests/support/test_display.h"
+#include "tests/table/table_harness.h"
+
+namespace {
+
+class LayoutFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!h.HasArt()) GTEST_SKIP() << "the build's card art is missing";
+    dir = testsupport::MakeTempDir("layout");
+  }
+  void Write(const std::string& name, const std::string& bytes) {
+    std::ofstream(dir + "/" + name, std::ios::binary) << bytes;
+  }
+  std::string Read(const std::string& name) {
+    std::ifstream file(dir + "/" + name, std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    return text.str();
+  }
+  testsupport::TTableHarness h;
+  testsupport::TCommaLocale comma;
+  std::string dir;
+};
+
+TEST_F(LayoutFileTest, TheWriterWritesHeaderCardsAndCrLfWhateverTheLocale) {
+  EXPECT_TRUE(comma.CLocaleHasComma());
+  TCardList pile;
+  const auto back = images.Find("cardback1");
+  const float angles[] = {0.0f, 90.0f, 360.0f, 33.7f};
+  for (int i = 0; i < 4; ++i) pile.AddNew(25 + i, 125 - i, back, 1, 1, 0, angles[i]);
+  pile.AddNew(0, 0, back, 1, 1, 0, 0)->x = 100.9f;
+  pile.AddNew(0, 125, back, 1, 1, 0, 0)->x = 20.5f;
+  ASSERT_TRUE(pile.SaveCards(dir + "/a.layout", 25, 125));
+  EXPECT_EQ(Read("a.layout"),
+            "Tarnwick Card Layout\r\n"
+            "0,0,0.00000000\r\n"
+            "1,-1,90.0000000\r\n"
+            "2,-2,360.000000\r\n"
+            "3,-3,33.7000008\r\n"
+            "75,-125,0.00000000\r\n"
+            "-4,0,0.00000000\r\n");
+
+  TCardList back2;
+  ASSERT_TRUE(back2.ReadCards(dir + "/a.layout", 25, 125));
+  ASSERT_EQ(back2.Count(), 6);
+  EXPECT_EQ(back2.ValueAtIndex(3)->RotationAngle, 33.7f);
+  EXPECT_EQ(back2.ValueAtIndex(4)->x, 100);
+  EXPECT_EQ(back2.ValueAtIndex(5)->x, 21);
+  EXPECT_EQ(back2.ValueAtIndex(1)->y, 124);
+  for (const auto& card : back2) {
+    EXPECT_EQ(card->Opened, 0);
+    EXPECT_EQ(card->CardNumber, 1);
+    EXPECT_EQ(card->CardSuit, 1);
+    EXPECT_EQ(card->image, back);
+    EXPECT_TRUE(card->Cards == &back2);
+  }
+
+  TCardList empty;
+  ASSERT_TRUE(empty.SaveCards(dir + "/empty.layout", 25, 25));
+  EXPECT_EQ(Read("empty.layout"), "Tarnwick Card Layout\r\n");
+  ASSERT_TRUE(back2.ReadCards(dir + "/empty.layout", 25, 25));
+  EXPECT_EQ(back2.Count(), 0);
+}
+
+TEST_F(LayoutFileTest, TheReaderTakesEveryLineOfThreeNumbers) {
+  struct Case {
+    const char* line;
+    bool card;
+    int x, y;
+    float angle;
+  } cases[] = {
+      {"100,200", false, 0, 0, 0},
+      {"100,200,45,7", true, 100, 200, 45},
+      {"100,200,45,", true, 100, 200, 45},
+      {"", false, 0, 0, 0},
+      {",,", false, 0, 0, 0},
+      {",5,10", true, 0, 5, 10},
+      {"100, 200,\t45", true, 100, 200, 45},
+      {"100px,200,45", true, 100, 200, 45},
+      {"12.9,3,1.5", true, 12, 3, 1.5f},
+      {"$1F,%101,-2.5e1", true, 31, 5, -25},
+      {"-7,+8,.5", true, -7, 8, 0.5f},
+      {"a,b,c", true, 0, 0, 0},
+      {"1,2,nan", true, 1, 2, 0},
+      {"100000,-100000,0", true, 100000, -100000, 0},
+      {"100001,0,0", false, 0, 0, 0},
+      {"0,-100001,0", false, 0, 0, 0},
+      {"99999999999999999999,0,0", false, 0, 0, 0},
+      {"$FFFFFFFF,0,0", false, 0, 0, 0},
+      {"0,0,1e39", false, 0, 0, 0},
+      {"0,0,-1e400", false, 0, 0, 0},
+      {"0,0,1e-400", true, 0, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    const auto line = ParseLayoutLine(c.line);
+    ASSERT_EQ(line.has_value(), c.card);
+    if (!line) continue;
+    EXPECT_EQ(line->X, c.x);
+    EXPECT_EQ(line->Y, c.y);
+    EXPECT_EQ(line->Angle, c.angle);
+  }
+}
+
+TEST_F(LayoutFileTest, LineEndsHeaderAndOffsetsAsTheFileHasThem) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::vector<std::pair<int, int>> cards;
+  } cases[] = {
+      {"crlf", "Tarnwick Card Layout\r\n1,2,0\r\n3,4,0\r\n", {{26, 27}, {28, 29}}},
+      {"lf", "Tarnwick Card Layout\n1,2,0\n3,4,0", {{26, 27}, {28, 29}}},
+      {"nul", std::string("H\n1,2,0") + '\0' + "3,4,0\n", {{26, 27}, {28, 29}}},
+      {"stray cr", "H\r\n1,\r2,0\r\r\n", {{26, 27}}},
+      {"no header", "1,2,0\n3,4,0\n", {{28, 29}}},
+      {"blank lines", "H\n\n\n1,2,0\n\n", {{26, 27}}},
+      {"header only", "Tarnwick Card Layout", {}},
+      {"nothing", "", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Write("f.layout", c.bytes);
+    TCardList pile;
+    ASSERT_TRUE(pile.ReadCards(dir + "/f.layout", 25, 25));
+    ASSERT_EQ(pile.Count(), static_cast<int>(c.cards.size()));
+    for (size_t i = 0; i < c.cards.size(); ++i) {
+      EXPECT_EQ(pile.ValueAtIndex(static_cast<int>(i))->x, c.cards[i].first);
+      EXPECT_EQ(pile.ValueAtIndex(static_cast<int>(i))->y, c.cards[i].second);
+      EXPECT_EQ(pile.ValueAtIndex(static_cast<int>(i))->Position, static_cast<int>(i));
+    }
+  }
+}
+
+TEST_F(LayoutFileTest, ALayoutOfMoreThanAThousandCardsIsRefused) {
+  std::string text = "Tarnwick Card Layout\r\n";
+  for (int i = 0; i < MaxLayoutCards; ++i) text += "1,1,0\r\n\r\n";
+  Write("full.layout", text);
+  Write("over.layout", text + "1,1,0\r\n");
+  TCardList pile;
+  ASSERT_TRUE(pile.ReadCards(dir + "/full.layout", 0, 0));
+  EXPECT_EQ(pile.Count(), MaxLayoutCards);
+
+  const TLayoutResult over = pile.ReadCards(dir + "/over.layout", 0, 0);
+  EXPECT_FALSE(over);
+  EXPECT_NE(over.Message().find(dir + "/over.layout'"), std::string::npos);
+  EXPECT_EQ(pile.Count(), MaxLayoutCards);  // left as it was
+}
+
+TEST_F(LayoutFileTest, ACustomLayoutThatCannotBeReadOrWrittenIsReported) {
+  TCardList pile;
+  pile.AddNew(30, 40, images.Find("cardback1"), 1, 1, 0, 0);
+
+  const std::string missing = dir + "/missing.layout";
+  const TLayoutResult read = pile.ReadCards(missing, 0, 0);
+  EXPECT_FALSE(read);
+  EXPECT_EQ(read.Message(), "Could Not Read File" + missing + "'");
+  EXPECT_EQ(pile.Count(), 1);
+  EXPECT_FALSE(pile.ReadCards(dir, 0, 0));  // a folder
+
+  const std::string nowhere = dir + "/no/such/folder/x.layout";
+  const TLayoutResult write = pile.SaveCards(nowhere, 0, 0);
+  EXPECT_FALSE(write);
+  EXPECT_EQ(write.Message(), "Could Not Create File" + nowhere + "'");
+  std::filesystem::create_directory(dir + "/taken.layout");
+  EXPECT_FALSE(pile.SaveCards(dir + "/taken.layout", 0, 0));
+
+  // A failed write leaves the old file whole.
+  ASSERT_TRUE(pile.SaveCards(dir + "/keep.layout", 0, 0));
+  const std::string before = Read("keep.layout");
+  std::filesystem::permissions(dir, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+  const bool refused = !pile.SaveCards(dir + "/keep.layout", 5, 5);
+  std::filesystem::permissions(dir, std::filesystem::perms::owner_all);
+  if (::geteuid() != 0) {
+    EXPECT_TRUE(refused);
+  }
+  if (refused) {
+    EXPECT_EQ(Read("keep.layout"), before);
+  }
+}
+
+TEST_F(LayoutFileTest, AShippedLayoutThatCannotBeReadIsFatal) {
+  const int graphical = ccGraphicalErrors;
+  ccGraphicalErrors = 0;
+  TCardList pile;
+  EXPECT_THROW(pile.LoadCards(dir + "/missing.layout", 25, 125), TRunTimeError);
+  ccGraphicalErrors = graphical;
+  Write("ok.layout", "Tarnwick Card Layout\r\n1,2,3\r\n");
+  EXPECT_EQ(pile.LoadCards(dir + "/ok.layout", 25, 125), 1);
+  EXPECT_EQ(pile.Count(), 1);
+}
+
+}  // namespace
