@@ -13,6 +13,7 @@
 #include "graphics/gfxmath.h"
 #include "platform/gfx/draw.h"
 #include "platform/gfx/image.h"
+#include "storage/chooser_steps.h"
 #include "storage/filelisting.h"
 #include "storage/profiles.h"
 #include "ui/button.h"
@@ -25,7 +26,7 @@
 const char* const FileNameUnsafeChars = "\"|*\\/:;~?<>,+=%";
 
 namespace {
-constexpr int kEsc = 27, kDelete = 46;
+constexpr int kDelete = 46;
 
 std::string ProfileFolder() { return Game ? Game->ProfilePath : std::string(); }
 
@@ -189,20 +190,7 @@ int TPlayerManager::Manage() {
 
   if (TDialog::Manage() == 0) return 0;
   ListBox->Manage();
-  if (ListBox->GetDoubleClicked() != -1) {
-    ClickSound();
-    return OKClick();
-  }
-  if (Menu && Menu->Clicked("OK")) return OKClick();
-  if (WidgetHost().KeyHit(kEsc)) {
-    ClickSound();
-    CancelClick();
-    return -1;
-  }
-  if (Menu && Menu->Clicked("Cancel")) {
-    CancelClick();
-    return -1;
-  }
+  if (int result = 0; ChooseOrLeave(*this, ListBox->GetDoubleClicked() != -1, "OK", result)) return result;
   if (Menu && Menu->Clicked("Create") && CreateProfile() == 0) return 0;
   const bool deleteClicked = Menu && Menu->Clicked("Delete");
   if (deleteClicked || WidgetHost().KeyHit(kDelete)) DeleteProfileCheck();

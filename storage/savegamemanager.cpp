@@ -11,16 +11,12 @@
 #include "graphics/imagebank.h"
 #include "graphics/shadow.h"
 #include "platform/gfx/image.h"
+#include "storage/chooser_steps.h"
 #include "storage/filelisting.h"
 #include "ui/button.h"
 #include "ui/gamefonts.h"
 #include "ui/label.h"
 #include "ui/menu.h"
-#include "ui/widgethost.h"
-
-namespace {
-constexpr int kEsc = 27;
-}  // namespace
 
 std::string SaveGameFilePath(const std::string& directory, const std::string& name, const std::string& extension) {
   if (!IsSafeFileNamePart(name)) return std::string();
@@ -159,21 +155,7 @@ int TSaveGameManager::Manage() {
   if (MenuArrowUp) MenuArrowUp->Manage(0, 0);
   if (MenuArrowDown) MenuArrowDown->Manage(0, 0);
   ListBox->Manage();
-
-  if (ListBox->DoubleClicked != -1) {
-    ClickSound();
-    return OKClick();
-  }
-  if (Menu && Menu->Clicked("Load")) return OKClick();
-  if (WidgetHost().KeyHit(kEsc)) {
-    ClickSound();
-    CancelClick();
-    return -1;
-  }
-  if (Menu && Menu->Clicked("Cancel")) {
-    CancelClick();
-    return -1;
-  }
+  if (int result = 0; ChooseOrLeave(*this, ListBox->DoubleClicked != -1, "Load", result)) return result;
   if (Menu && Menu->Clicked("Delete")) DeleteSaveGameCheck();
   if (MenuArrowUp && MenuArrowUp->Clicked("Up")) {
     if (ListBox->StartList == 0) return 0;
