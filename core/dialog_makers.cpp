@@ -46,8 +46,16 @@ std::unique_ptr<TDialogOK> MakeOK(const std::string& caption, const std::string&
 std::unique_ptr<TDialogTextInput> MakePrompt(int withCancel, const std::string& caption, int maxLength,
                                              const std::string& background, int allowNull, int boxBorderH,
                                              const std::string& banned) {
+  return qmMakeNamePrompt(withCancel, caption, maxLength, Background(background), allowNull, boxBorderH, banned);
+}
+
+}  // namespace
+
+std::unique_ptr<TDialogTextInput> qmMakeNamePrompt(int withCancel, const std::string& caption, int maxLength,
+                                                   std::shared_ptr<TImage> background, int allowNull, int boxBorderH,
+                                                   const std::string& banned) {
   RestartLogicClock();
-  auto dialog = TDialogTextInput::Create(caption, "", maxLength, Background(background), 0, 0, 0, 0);
+  auto dialog = TDialogTextInput::Create(caption, "", maxLength, std::move(background), 0, 0, 0, 0);
   // Before SetupText, which hands it to the entry field.
   dialog->AllowNull = allowNull;
   dialog->DrawHighlight = 0;
@@ -65,8 +73,6 @@ std::unique_ptr<TDialogTextInput> MakePrompt(int withCancel, const std::string& 
   RestartLogicClock();
   return dialog;
 }
-
-}  // namespace
 
 std::unique_ptr<TDialogOK> qmMakeDialogOK(const std::string& caption) { return MakeOK(caption, "input", White()); }
 

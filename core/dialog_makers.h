@@ -19,6 +19,11 @@ std::unique_ptr<TDialogOK> qmErrorDialog(const std::string& caption);
 std::unique_ptr<TDialogYesNo> qmMakeDialogYesNo(const std::string& caption);
 // Name prompts, not yet started (the caller may put a text in first).
 std::unique_ptr<TDialogTextInput> qmEnterSaveGameNamePrompt(int withCancel, const std::string& caption);
+// A name prompt of the same look on the given picture, not yet started:
+// maxLength characters, extended ones allowed, the banned ones refused.
+std::unique_ptr<TDialogTextInput> qmMakeNamePrompt(int withCancel, const std::string& caption, int maxLength,
+                                                   std::shared_ptr<TImage> background, int allowNull, int boxBorderH,
+                                                   const std::string& banned);
 // The caption is caption + place + "!" with nothing between.
 std::unique_ptr<TDialogTextInput> qmEnterHighscoreNamePrompt(int withCancel, int place, const std::string& caption);
 

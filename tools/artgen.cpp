@@ -810,7 +810,9 @@ void Panels() {
     Panel("input", 420, 190, 0.94);
     Panel("inputlong", 560, 200, 0.94);
     Panel("entername", 440, 210, 0.94);
-    Panel("manager", 460, 400, 0.95);
+    // Tall enough for eight list rows of the 20-pixel font between the
+    // caption and the buttons, with the file chooser's arrows above and below.
+    Panel("manager", 460, 450, 0.95);
     Panel("menu", 300, 400, 0.92);
     Panel("endlevelback", 320, 260, 0.92);
     Panel("blackback", 600, 340, 0.80);

@@ -66,4 +66,17 @@ void ExpectMatchesExpectedPicture(const TPixmap& shot, const std::string& expect
       << "worst channel difference " << diff.Worst << "; the drawn picture is at " << actualPath;
 }
 
+void ExpectDrawingMatches(const std::function<int()>& draw, const std::string& expectedFolder,
+                          const std::string& name) {
+  plat::ResetDrawState();
+  plat::SetClsColor(20, 70, 40);
+  plat::Cls();
+  plat::SetBlend(plat::ALPHABLEND);
+  ASSERT_EQ(draw(), 1);
+  auto shot = plat::GrabPixmap(0, 0, 800, 600);
+  plat::Present(false);
+  ASSERT_TRUE(shot);
+  ExpectMatchesExpectedPicture(*shot, expectedFolder + "/" + name + ".png", BuildDir() + "/" + name + "-actual.png");
+}
+
 }  // namespace testsupport

@@ -3,6 +3,7 @@
 // private X server, and comparisons of the drawn canvas with kept pictures.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 class TPixmap;
@@ -36,5 +37,13 @@ TPixelDiff ComparePixels(const TPixmap& a, const TPixmap& b, int tolerance = 8);
 // Rendering under Mesa is deterministic; the allowance covers driver rounding.
 void ExpectMatchesExpectedPicture(const TPixmap& shot, const std::string& expectedPath,
                                   const std::string& actualPath, int maxDiffering = 200);
+
+// Clears the canvas to the table's green (20, 70, 40) from a fresh drawing
+// state, runs draw with alpha blending (it must return 1), grabs and presents
+// the frame, then compares it as ExpectMatchesExpectedPicture does with the
+// picture name + ".png" in expectedFolder; the shot is kept in the build
+// folder as name + "-actual.png".
+void ExpectDrawingMatches(const std::function<int()>& draw, const std::string& expectedFolder,
+                          const std::string& name);
 
 }  // namespace testsupport

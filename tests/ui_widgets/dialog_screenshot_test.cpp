@@ -81,17 +81,8 @@ class DialogScreenshotTest : public ::testing::Test {
   }
 
   void ExpectCanvasMatches(TDialog& d, const std::string& name) {
-    plat::ResetDrawState();
-    plat::SetClsColor(20, 70, 40);
-    plat::Cls();
-    plat::SetBlend(plat::ALPHABLEND);
-    ASSERT_EQ(d.Draw(), 1);
-    auto shot = plat::GrabPixmap(0, 0, 800, 600);
-    plat::Present(false);
-    ASSERT_TRUE(shot);
-    ASSERT_NO_FATAL_FAILURE(testsupport::ExpectMatchesExpectedPicture(
-        *shot, std::string(TARNWICK_EXPECTED_FOLDER) + "/" + name + ".png",
-        testsupport::BuildDir() + "/" + name + "-actual.png"));
+    ASSERT_NO_FATAL_FAILURE(
+        testsupport::ExpectDrawingMatches([&d] { return d.Draw(); }, TARNWICK_EXPECTED_FOLDER, name));
   }
 
   wtest::TTestKeys Keys;
