@@ -2,3 +2,4 @@
 
 std::unique_ptr<TTitleScreen> TitleScreen;
 std::unique_ptr<QMLoadingScreen> LoadingScreen;
+std::unique_ptr<TPlayScreen> PlayScreen;

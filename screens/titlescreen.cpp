@@ -7,6 +7,7 @@
 #include "platform/gfx/image.h"
 #include "platform/window/display.h"
 #include "screens/frontscreens.h"
+#include "ui/button.h"
 #include "ui/menu.h"
 
 int TTitleScreen::Load() {
@@ -17,12 +18,26 @@ int TTitleScreen::Load() {
   }
   name = "title";
   Background = images.Find("titlescreen")->image;
+  Menu = TMenu::Create("buttonMO", "buttonclick", 0, 0, 10);
+  Menu->AddQuick("play", "play")->OKButton = 1;
+  Menu->CentreHoriz();
+  Menu->SetY(static_cast<float>(ScreenHeight / 2));
   return 0;
 }
 
 int TTitleScreen::Start() {
   TScreen::Start();
   Game->GameFade.Init(static_cast<float>(FADE_SPEED), 0, nullptr, 0, 0, nullptr);
+  return 0;
+}
+
+int TTitleScreen::Logic() {
+  TScreen::Logic();
+  if (Game->GameFade.Active) return 0;
+  if (Menu->Clicked("play")) {
+    Game->GameFade.Init(static_cast<float>(FADE_SPEED), 1, nullptr, 0, 0, nullptr);
+    Game->DestinationTScreen = PlayScreen.get();
+  }
   return 0;
 }
 
@@ -35,6 +50,7 @@ int TTitleScreen::Draw() {
   } else {
     plat::Cls();
   }
+  plat::SetBlend(plat::ALPHABLEND);
   if (Menu) Menu->Draw(0, 0);
   return 0;
 }

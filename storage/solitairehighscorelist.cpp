@@ -20,6 +20,28 @@ int TSolitaireHighScoreList::Add(const std::string& name, int score) {
   return 0;
 }
 
+namespace {
+constexpr int kPlaces = 10;
+}
+
+int TSolitaireHighScoreList::GetPosition(int score) const {
+  int place = 1;
+  for (const TSolitaireHighScore& entry : Entries) {
+    if (entry.score < score) break;
+    ++place;
+  }
+  return place > kPlaces ? 0 : place;
+}
+
+int TSolitaireHighScoreList::Insert(const std::string& name, int score) {
+  auto at = Entries.begin();
+  int index = 0;
+  while (at != Entries.end() && at->score >= score) ++at, ++index;
+  Entries.insert(at, {name, score});
+  while (Entries.size() > kPlaces) Entries.pop_back();
+  return index < kPlaces ? 1 : 0;
+}
+
 std::string TSolitaireHighScoreList::Encode() const {
   std::string out;
   for (const auto& entry : Entries) {

@@ -26,6 +26,12 @@ class TSolitaireHighScoreList {
   // Empties the table; the file is Game.ProfilePath + name + ".hsdat".
   int Create(const std::string& name, int maxNameLength);
   int Add(const std::string& name, int score);
+  // Enters the score behind every entry scoring as much or more, then cuts the
+  // table back to ten places. 1 when the table changed, 0 when the score got
+  // no place (ten entries, none lower).
+  int Insert(const std::string& name, int score);
+  // The place (1 to 10) the score would take, or 0.
+  int GetPosition(int score) const;
   // Empties the table and reads the file; a missing file gives the default
   // table, which is saved. A damaged file keeps the whole entries before the
   // damage.

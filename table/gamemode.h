@@ -31,4 +31,9 @@ class TGameMode {
   // A new deal of the same layout; true when a deal was made.
   virtual bool Shuffle() { return false; }
   virtual int Undo() { return 0; }
+
+  // True while the mode runs a move of its own that player input must not
+  // disturb (Klondike's auto-complete flights): the in-game controls then
+  // take no undo, hint or H, and the pause menu does not open.
+  virtual bool IsBusy() const { return false; }
 };

@@ -12,6 +12,11 @@
 #include "platform/window/app.h"
 #include "screens/frontscreens.h"
 #include "table/cardimages.h"
+#include "table/gamegui.h"
+#include "table/gamemenu.h"
+#include "table/gamescreen.h"
+#include "table/gameplay.h"
+#include "table/tablelinks.h"
 #include "ui/gamefonts.h"
 #include "ui/gametext.h"
 
@@ -27,6 +32,11 @@ void CreateProgramGlobals() {
   // click tracker are made with the program; the screens are made here.
   TitleScreen = std::make_unique<TTitleScreen>();
   LoadingScreen = std::make_unique<QMLoadingScreen>();
+  PlayScreen = std::make_unique<TPlayScreen>();
+  GameScreen = std::make_unique<TGameScreen>();
+  GameGUI = std::make_unique<TGameGUI>();
+  GameMenu = std::make_unique<TGameMenu>();
+  TableLinks.PlayScreen = PlayScreen.get();
   ScreenWidth = 800;
   ScreenHeight = 600;
   plat::SeedRnd(plat::MilliSecs());
@@ -35,6 +45,12 @@ void CreateProgramGlobals() {
 void ReleaseProgramGlobals() {
   TitleScreen.reset();
   LoadingScreen.reset();
+  TableLinks = TTableLinks{};
+  GameMenu.reset();
+  GameGUI.reset();
+  GameScreen.reset();
+  PlayScreen.reset();
+  GamePlay.GameMode.reset();
   ReleaseCardImages();
   ReleaseGameBanks();
   ParticleSprites.reset();

@@ -1,0 +1,250 @@
+#include "table/gamegui.h"
+
+#include "audio/gamesound.h"
+#include "common/gameclock.h"
+#include "common/textdraw.h"
+#include "core/dialog_makers.h"
+#include "core/game.h"
+#include "core/gamebanks.h"
+#include "core/keys.h"
+#include "core/qmmouse.h"
+#include "graphics/victoryparticles.h"
+#include "table/gamemenu.h"
+#include "table/gameplay.h"
+#include "table/gamescreen.h"
+#include "table/tablelinks.h"
+#include "ui/gamefonts.h"
+#include "ui/gametext.h"
+#include "ui/menu.h"
+
+std::unique_ptr<TGameGUI> GameGUI;
+TTableLinks TableLinks;
+std::unique_ptr<TGenerateOverlay> GenerateScreen;
+
+namespace {
+
+std::string Text(const char* key) { return GameText ? GameText->FindString(key) : std::string(); }
+
+bool MenuShown() { return GameMenu && GameMenu->Active; }
+
+std::string PlayerName() {
+  if (TableLinks.CurrentPlayerName) return TableLinks.CurrentPlayerName();
+  return Game->ProfileName;
+}
+
+// The mouse cleared so that the click that closed a dialog does not reach the table.
+void FlushMouseClicks() {
+  FlushMouse();
+  qmouse.UpdateMouseClicks();
+}
+
+enum class TClose { OnAnswer, OnYesOnly, KillOnAnswer };
+
+// Runs one open dialog for a tick: input stays blocked while it is open.
+// Once it answers, `onYes` runs for a 1, the dialog closes (killed first when
+// asked), input is free again and `closing` runs.
+template <class Dialog, class OnYes, class Closing>
+void RunDialog(std::unique_ptr<Dialog>& dialog, OnYes onYes, Closing closing, TClose how = TClose::OnAnswer) {
+  if (!dialog) return;
+  states.disableButtons = 1;
+  const int result = dialog->Manage();
+  if (result == 0 || (how == TClose::OnYesOnly && result != 1)) return;
+  if (result == 1) onYes();
+  if (how == TClose::KillOnAnswer && dialog) dialog->Kill();
+  dialog.reset();
+  states.disableButtons = 0;
+  Game->IgnoreEscapeKey = 1;
+  closing();
+}
+
+}  // namespace
+
+TGameGUI::TGameGUI() = default;
+TGameGUI::~TGameGUI() = default;
+
+int TGameGUI::Load() {
+  RestartInput.reset();
+  QuitInput.reset();
+  ShuffleInput.reset();
+  OKInput.reset();
+  SaveGameNameInput.reset();
+  SaveGameManager.reset();
+  ResetInput.reset();
+  LastFileName.clear();
+  endLevelMenu = std::make_unique<QMEndLevelMenu>();
+  return 0;
+}
+
+int TGameGUI::Start(int isKlondike) {
+  MainMenu = TMenu::Create("buttonMO", "buttonclick", 0, 0, 6);
+  if (isKlondike) {
+    for (const char* name : {"undo", "hint", "menu"}) MainMenu->AddQuick(name, name);
+    MainMenu->SetY(510);
+    MainMenu->SetX(19);
+  } else {
+    for (const char* name : {"menu", "hint", "undo"}) MainMenu->AddQuick(name, name);
+    MainMenu->SetY(18);
+    MainMenu->SetX(710);
+  }
+  CustomMenu = TMenu::Create("buttonMO", "buttonclick", 0, 0, 6);
+  for (const char* name : {"savecustom", "loadcustom", "reset"}) CustomMenu->AddQuick(name, name);
+  CustomMenu->AddQuick("backtomenu2", "backtomenu");
+  CustomMenu->MakeRow(20);
+  CustomMenu->SetY(565);
+  CustomMenu->CentreHoriz();
+  return 0;
+}
+
+bool TGameGUI::ModeBusy() { return GamePlay.GameMode && GamePlay.GameMode->IsBusy(); }
+
+void TGameGUI::CloseFinishedGame() {
+  TGameMode& mode = *GamePlay.GameMode;
+  states.StartFinished();
+  VictoryParticles = std::make_unique<TParticleList>();
+  if (const auto applause = sounds.Find("applause"); applause && applause->sound) Game->SoundPlay(applause->sound);
+  qmTimeStopClock();
+
+  const int type = mode.GameType;
+  if ((type == 3 || type == 4) && TableLinks.AddLevelAsCompleted) {
+    std::string code = type == 3 ? "m" : "t";
+    code += GamePlay.IsCustomLevel ? "c" : "s";
+    TableLinks.AddLevelAsCompleted(Game->ProfilePath + Game->ProfileName + code, GamePlay.CurrentLevel, "1");
+  }
+
+  if (TSolitaireHighScoreList* table = mode.GetHighscoreList()) {
+    const int place = table->GetPosition(GamePlay.Score);
+    if (place != 0) {
+      table->Insert(PlayerName(), GamePlay.Score);
+      table->Save();
+      OKInput = qmMakeLongDialogOK(Text("Highscore Place") + std::to_string(place) + "!");
+    }
+  }
+  states.disableButtons = 0;
+  endLevelMenu->Init(-1, -1);
+}
+
+int TGameGUI::Logic() {
+  if (states.stateFinished == 0 && states.stateCustomMode == 0 && GamePlay.GameMode &&
+      GamePlay.GameMode->IsGameFinished() != 0 && GamePlay.ScoreAdder == 0)
+    CloseFinishedGame();
+
+  if (states.disableButtons == 0) {
+    if (states.stateCustomMode) {
+      if (CustomMenu) CustomMenu->Manage(0, 0);
+    } else if (!MenuShown() && MainMenu) {
+      MainMenu->Manage(0, 0);
+    }
+  }
+  CheckInputDialogs();
+  CheckButtonClicks();
+  CheckEndGameMenu();
+  return 0;
+}
+
+int TGameGUI::CheckEndGameMenu() {
+  if (!states.stateFinished || states.disableButtons || MenuShown() || !endLevelMenu) return 0;
+  const int showNext = GamePlay.IsCustomLevel == 0 ? 1 : 0;
+  endLevelMenu->Logic(showNext, 1, 1);
+  switch (endLevelMenu->Selected) {
+    case 1:
+      if (GamePlay.GameMode && GamePlay.GameMode->GameType == 2)
+        GamePlay.GameMode->Init(GamePlay.CurrentLevel, 0);
+      else
+        MatchingTripeaksNext();
+      break;
+    case 2:
+      RestartInput = qmMakeDialogYesNo(Text("Restart Puzzle"));
+      RestartInput->Start();
+      break;
+    case 3:
+      QuitInput = qmMakeDialogYesNo(Text("Exit Playing"));
+      QuitInput->Start();
+      break;
+    default:
+      break;
+  }
+  return 0;
+}
+
+int TGameGUI::CheckInputDialogs() {
+  const auto nothing = [] {};
+  // The chooser and the name prompt: their answers are carried out once
+  // loading and saving are in place.
+  RunDialog(SaveGameManager, nothing, FlushMouseClicks, TClose::KillOnAnswer);
+  if (SaveGameManager && SaveGameManager->Active) return 0;
+  RunDialog(SaveGameNameInput, nothing, FlushMouseClicks);
+  RunDialog(
+      ResetInput, [] { if (GamePlay.GameMode) GamePlay.GameMode->Clear(); }, FlushMouseClicks);
+  RunDialog(
+      RestartInput,
+      [] {
+        if (GamePlay.GameMode) GamePlay.GameMode->Reset();
+        // The restarted game's clock goes on from its new value, whatever
+        // pause held the old one.
+        if (GameScreen) GameScreen->TableReplaced();
+        if (MenuShown()) GameMenu->Hide();
+      },
+      nothing);
+  RunDialog(
+      QuitInput,
+      [] {
+        Game->GameFade.Init(static_cast<float>(FADE_SPEED), 1, nullptr, 1, 0, nullptr);
+        const int type = GamePlay.GameMode ? GamePlay.GameMode->GameType : 0;
+        Game->DestinationTScreen = type == 3   ? TableLinks.MatchingPlayScreen
+                                   : type == 4 ? TableLinks.TripeaksPlayScreen
+                                               : TableLinks.PlayScreen;
+      },
+      nothing);
+  RunDialog(ShuffleInput, [this] { Shuffle(); }, nothing);
+  RunDialog(
+      OKInput, nothing,
+      [] {
+        Game->Mouse.ClearMouseHit();
+        qmouse.UpdateMouseClicks();
+      },
+      TClose::OnYesOnly);
+  return 0;
+}
+
+int TGameGUI::MatchingTripeaksNext() { return 0; }
+int TGameGUI::Shuffle() { return 0; }
+int TGameGUI::ShowSaveGameManager() { return 0; }
+
+int TGameGUI::CheckButtonClicks() {
+  if (states.disableButtons == 0) {
+    if (MainMenu && MainMenu->Clicked("menu") && !ModeBusy() && GameMenu) GameMenu->Show(1);
+    // The editor's row is wired with the layout editor.
+  }
+  if (states.stateFinished == 0 && states.disableButtons == 0 && GamePlay.GameMode && MainMenu) {
+    const bool busy = ModeBusy();
+    if (MainMenu->Clicked("undo") && !busy) GamePlay.GameMode->Undo();
+    const bool hint = MainMenu->Clicked("hint") || KeyHit(72);
+    if (hint && !busy) GamePlay.GameMode->ResetHintTimer(100);
+  }
+  return 0;
+}
+
+int TGameGUI::Draw() {
+  if (states.stateFinished) {
+    // In the shadow the in-game screen (or the pause menu over it) set.
+    qmDrawMultiLineText(Text("Finished Puzzle Message"), 255, 410, FontCalibri25.get(), 1, 1, 1, 0);
+    if (!MenuShown() && endLevelMenu) endLevelMenu->Draw(GamePlay.IsCustomLevel == 0 ? 1 : 0, 1, 1);
+  }
+  DrawDialogs();
+  return 0;
+}
+
+int TGameGUI::DrawMenus() {
+  TMenu* menu = states.stateCustomMode ? CustomMenu.get() : MainMenu.get();
+  if (menu) menu->Draw(0, 0);
+  return 0;
+}
+
+int TGameGUI::DrawDialogs() {
+  for (TDialog* dialog : {static_cast<TDialog*>(RestartInput.get()), static_cast<TDialog*>(ResetInput.get()),
+                          static_cast<TDialog*>(QuitInput.get()), static_cast<TDialog*>(ShuffleInput.get()),
+                          static_cast<TDialog*>(OKInput.get()), static_cast<TDialog*>(SaveGameNameInput.get()),
+                          SaveGameManager.get()})
+    if (dialog) dialog->Draw();
+  return 0;
+}
