@@ -8,12 +8,14 @@
 #include <functional>
 #include <memory>
 
-class QMGenerateScreen {
+#include "table/tablelinks.h"
+
+class QMGenerateScreen : public TGenerateOverlay {
  public:
   using TGenerateFunction = std::function<int()>;
 
   TGenerateFunction GenerateFunction;  // the level function; may be unset
-  int32_t Active = 0;                  // from Show until the next Load
+  // Active, the base's field: 1 from Show until the next Load.
   int32_t Generated = 0;               // the function has run
   float FadeInLength = 0;              // ticks
   float FadeInCount = 0;               // ticks of fade-in run so far
@@ -22,14 +24,14 @@ class QMGenerateScreen {
   static constexpr int FadeMs = 500;
 
   // Ready and hidden: the fade made anew, the music left alone by the next fade.
-  int Load();
+  int Load() override;
   // Shows the overlay and starts its fade-in.
   int Show();
   // One logic tick: the fade-in moves on.
-  int Logic();
+  int Logic() override;
   // One frame: the dimming and the picture; on the first frame after the
   // fade-in the level function runs and the pointer comes back.
-  int Draw();
+  int Draw() override;
   bool FadedIn() const { return FadeInCount >= FadeInLength; }
 };
 

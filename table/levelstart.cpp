@@ -7,6 +7,8 @@
 #include "core/game.h"
 #include "platform/io/files.h"
 #include "table/cardlist.h"
+#include "table/gamegui.h"
+#include "table/gamescreen.h"
 #include "table/gameplay.h"
 #include "table/layoutfile.h"
 #include "table/tabletext.h"
@@ -22,7 +24,7 @@ void MoveToGame() {
   qmTimeStartClock();
   if (!Game) return;
   Game->GameFade.Init(static_cast<float>(FADE_SPEED), 1, nullptr, 1, 0, nullptr);
-  Game->DestinationTScreen = LevelLinks.GameScreen;
+  Game->DestinationTScreen = GameScreen.get();
 }
 
 // Why a layout cannot become a game: the reader's message, or empty when it reads.
@@ -46,14 +48,17 @@ int GenerateChosenLevel(int mode) {
   };
   if (std::string problem = LayoutProblem(path); !problem.empty()) return fail(problem);
   GamePlay.Init(mode, back);
-  // GameGUI.Start(0) belongs here once the in-game controls exist.
+  if (GameGUI) GameGUI->Start(0);
   if (!GamePlay.GameMode->Init(path, choice && choice->IsCustom ? 1 : 0)) return fail(NotDealtMessage());
   MoveToGame();
   return 0;
 }
 
 int FailInGame(const std::string& message) {
-  if (LevelLinks.InGameLevelFailed) LevelLinks.InGameLevelFailed(message);
+  if (LevelLinks.InGameLevelFailed)
+    LevelLinks.InGameLevelFailed(message);
+  else if (GameGUI)
+    GameGUI->LevelFailed(message);
   return 0;
 }
 

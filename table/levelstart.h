@@ -4,16 +4,13 @@
 // level after a win, and a new deal of the game in hand. Each makes the game,
 // then restarts the game clock and fades to the in-game screen.
 //
-// The card table knows neither the level choosers nor the in-game screen's
-// place among the screens: the program entry (and the screens) fill
-// LevelLinks. A level that cannot be started (its layout unreadable, or no
+// The card table does not know the level choosers: they (or the program
+// entry) fill LevelLinks. A level that cannot be started (its layout unreadable, or no
 // deal made) does not end the game: the failure goes to the link named for
 // it, and no fade starts.
 #include <functional>
 #include <optional>
 #include <string>
-
-class TScreen;
 
 // What a level chooser tells about the level picked in the list it shows.
 struct TLevelChoice {
@@ -28,13 +25,12 @@ struct TLevelChoice {
 struct TLevelLinks {
   // The list each chooser shows; unset or empty when it shows none.
   std::function<std::optional<TLevelChoice>()> MatchingChoice, TripeaksChoice;
-  // Where the level functions go when the game is made.
-  TScreen* GameScreen = nullptr;
   // A level picked in a chooser could not be started: the chooser stays,
   // hides the overlay and shows the message. mode is 3 or 4.
   std::function<void(int mode, const std::string& message)> ChosenLevelFailed;
-  // The next level or a new deal could not be made in a game: the message in
-  // an OK dialog, then back to that game's level chooser.
+  // The next level or a new deal could not be made in a game. Unset: the
+  // in-game controls show the message in an OK dialog, then go back to that
+  // game's level chooser.
   std::function<void(const std::string& message)> InGameLevelFailed;
 };
 

@@ -10,6 +10,7 @@
 #include "core/game.h"
 #include "core/screen.h"
 #include "platform/io/clock.h"
+#include "table/gamescreen.h"
 #include "table/gameplay.h"
 #include "table/generatescreen.h"
 #include "table/levelstart.h"
@@ -36,8 +37,6 @@ class FakeLevelMode : public TGameMode {
   }
 };
 
-class StandInScreen : public TScreen {};
-
 class LevelStartTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -53,7 +52,7 @@ class LevelStartTest : public ::testing::Test {
     for (const char* name : {"001", "020", "032"}) Write(data + "layouts/tripeaks/" + name + ".layout");
     Write(data + "profiles/Mine.layout");
     LevelLinks = TLevelLinks{};
-    LevelLinks.GameScreen = &gameScreen;
+    GameScreen = std::make_unique<TGameScreen>();
     LevelLinks.ChosenLevelFailed = [this](int mode, const std::string& message) {
       failures.push_back(std::to_string(mode) + ":" + message);
     };
@@ -62,6 +61,7 @@ class LevelStartTest : public ::testing::Test {
   void TearDown() override {
     for (int mode : {3, 4}) TGamePlay::RegisterGameMode(mode, nullptr);
     LevelLinks = TLevelLinks{};
+    GameScreen.reset();
   }
   static void Write(const std::string& path) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
@@ -73,14 +73,16 @@ class LevelStartTest : public ::testing::Test {
     GamePlay.CurrentLevel = level;
     GamePlay.IsCustomLevel = custom;
   }
-  bool MovedToGame() const { return Game->DestinationTScreen == &gameScreen && Game->GameFade.Active == 1; }
+  bool MovedToGame() const {
+    return Game->DestinationTScreen != nullptr && Game->DestinationTScreen == GameScreen.get() &&
+           Game->GameFade.Active == 1;
+  }
   void ForgetMove() {
     Game->DestinationTScreen = nullptr;
     Game->GameFade = TGameFade{};
   }
 
   testsupport::TTableHarness h;
-  StandInScreen gameScreen;
   std::string data;
   std::vector<std::string> failures;
 };
