@@ -8,16 +8,13 @@
 #include "graphics/imagebank.h"
 #include "platform/io/files.h"
 #include "table/layoutfile.h"
-#include "ui/gametext.h"
+#include "table/tabletext.h"
 
 namespace {
 
-// The text table's words for a key; the key itself before the table is loaded.
-std::string TextOf(const std::string& key) { return GameText ? GameText->FindString(key) : key; }
-
 constexpr size_t kMaxLineBytes = 4096;
 
-std::string FileMessage(const std::string& key, const std::string& path) { return TextOf(key) + path + "'"; }
+std::string FileMessage(const std::string& key, const std::string& path) { return TableText(key) + path + "'"; }
 
 }  // namespace
 

@@ -13,12 +13,16 @@
 #include "graphics/victoryparticles.h"
 #include "storage/levelrecords.h"
 #include "table/gamemenu.h"
+#include "table/gamemodeeditor.h"
+#include "table/generatescreen.h"
+#include "table/levelstart.h"
 #include "table/gameplay.h"
 #include "table/gamescreen.h"
 #include "table/tablelinks.h"
 #include "ui/gamefonts.h"
 #include "ui/gametext.h"
 #include "ui/menu.h"
+#include "ui/textinput.h"
 
 std::unique_ptr<TGameGUI> GameGUI;
 TTableLinks TableLinks;
@@ -30,6 +34,19 @@ namespace {
 
 
 bool MenuShown() { return GameMenu && GameMenu->Active; }
+
+TGameModeEditor* Editor() {
+  return states.stateCustomMode ? dynamic_cast<TGameModeEditor*>(GamePlay.GameMode.get()) : nullptr;
+}
+
+// Leaves the in-game screen for the screen the game came from.
+void LeaveGame() {
+  Game->GameFade.Init(static_cast<float>(FADE_SPEED), 1, nullptr, 1, 0, nullptr);
+  const int type = GamePlay.GameMode ? GamePlay.GameMode->GameType : 0;
+  Game->DestinationTScreen = type == 3   ? TableLinks.MatchingPlayScreen
+                             : type == 4 ? TableLinks.TripeaksPlayScreen
+                                         : TableLinks.PlayScreen;
+}
 
 std::string PlayerName() {
   if (TableLinks.CurrentPlayerName) return TableLinks.CurrentPlayerName();
@@ -182,11 +199,17 @@ int TGameGUI::CheckEndGameMenu() {
 
 int TGameGUI::CheckInputDialogs() {
   const auto nothing = [] {};
-  // The chooser and the name prompt: their answers are carried out once
-  // loading and saving are in place.
+  // The chooser's answer is carried out through LoadChosenFile once the
+  // chooser exists.
   RunDialog(SaveGameManager, nothing, FlushMouseClicks, TClose::KillOnAnswer);
   if (SaveGameManager && SaveGameManager->Active) return 0;
-  RunDialog(SaveGameNameInput, nothing, FlushMouseClicks);
+  RunDialog(
+      SaveGameNameInput,
+      [this] {
+        const std::string name = SaveGameNameInput->TextInput ? SaveGameNameInput->TextInput->Text : std::string();
+        SaveUnderName(name);
+      },
+      FlushMouseClicks);
   RunDialog(
       ResetInput, [] { if (GamePlay.GameMode) GamePlay.GameMode->Clear(); }, FlushMouseClicks);
   RunDialog(
@@ -200,18 +223,14 @@ int TGameGUI::CheckInputDialogs() {
       },
       nothing);
   RunDialog(
-      QuitInput,
-      [] {
-        Game->GameFade.Init(static_cast<float>(FADE_SPEED), 1, nullptr, 1, 0, nullptr);
-        const int type = GamePlay.GameMode ? GamePlay.GameMode->GameType : 0;
-        Game->DestinationTScreen = type == 3   ? TableLinks.MatchingPlayScreen
-                                   : type == 4 ? TableLinks.TripeaksPlayScreen
-                                               : TableLinks.PlayScreen;
-      },
-      nothing);
+      QuitInput, [] { LeaveGame(); }, nothing);
   RunDialog(ShuffleInput, [this] { Shuffle(); }, nothing);
   RunDialog(
-      OKInput, nothing,
+      OKInput,
+      [this] {
+        if (LeaveAfterOK) LeaveGame();
+        LeaveAfterOK = 0;
+      },
       [] {
         Game->Mouse.ClearMouseHit();
         qmouse.UpdateMouseClicks();
@@ -220,14 +239,96 @@ int TGameGUI::CheckInputDialogs() {
   return 0;
 }
 
-int TGameGUI::MatchingTripeaksNext() { return 0; }
-int TGameGUI::Shuffle() { return 0; }
+int TGameGUI::MatchingTripeaksNext() {
+  GenerateScreen = StartGenerating(NextLevel);
+  return 0;
+}
+
+int TGameGUI::Shuffle() {
+  GenerateScreen = StartGenerating(ShuffleLevel);
+  return 0;
+}
+
 int TGameGUI::ShowSaveGameManager() { return 0; }
+
+int TGameGUI::LoadChosenFile(const std::string& name) {
+  if (!IsSafeFileNamePart(name)) return 0;
+  if (TGameModeEditor* editor = Editor()) {
+    const std::string path = Game->ProfilePath + name + ".layout";
+    TCardList layout;
+    if (const TLayoutResult read = layout.ReadCards(path, TGameModeEditor::FileOffsetX, TGameModeEditor::FileOffsetY);
+        !read) {
+      OKInput = qmMakeDialogOK(read.Message());
+      return 0;
+    }
+    if (!editor->Cards) editor->Clear();
+    *editor->Cards = std::move(layout);
+    editor->FileName = name;
+    editor->UpdatedCards();
+  } else if (GamePlay.GameMode) {
+    GamePlay.GameMode->LoadGame(Game->ProfilePath + name + ".ksave");
+    if (GameScreen) GameScreen->TableReplaced();
+  }
+  if (MenuShown()) GameMenu->Hide();
+  return 0;
+}
+
+int TGameGUI::SaveUnderName(const std::string& name) {
+  if (!IsSafeFileNamePart(name)) {
+    OKInput = qmMakeDialogOK(Text("Could Not Create File") + name + "'");
+    return 0;
+  }
+  if (TGameModeEditor* editor = Editor()) {
+    const std::string path = Game->ProfilePath + name + ".layout";
+    if (!editor->Cards) editor->Clear();
+    if (const TLayoutResult saved =
+            editor->Cards->SaveCards(path, TGameModeEditor::FileOffsetX, TGameModeEditor::FileOffsetY);
+        !saved) {
+      OKInput = qmMakeDialogOK(saved.Message());
+      return 0;
+    }
+    editor->FileName = name;
+    LastFileName = name;
+  } else if (GamePlay.GameMode) {
+    GamePlay.GameMode->SaveGame(Game->ProfilePath + name);
+  }
+  return 0;
+}
+
+int TGameGUI::LevelFailed(const std::string& message) {
+  if (GenerateScreen) GenerateScreen->Load();
+  Game->Mouse.On();
+  OKInput = qmMakeDialogOK(message);
+  LeaveAfterOK = 1;
+  return 0;
+}
 
 int TGameGUI::CheckButtonClicks() {
   if (states.disableButtons == 0) {
     if (MainMenu && MainMenu->Clicked("menu") && !ModeBusy() && GameMenu) GameMenu->Show(1);
-    // The editor's row is wired with the layout editor.
+    if (TGameModeEditor* editor = Editor(); editor && CustomMenu) {
+      if (CustomMenu->Clicked("savecustom")) {
+        static const char* const errors[] = {"", "Editor Error Equal Number", "Editor Error Two Opened",
+                                             "Editor Error Unsolvable"};
+        const int code = editor->IsLayoutValid();
+        if (code == 0) {
+          SaveGameNameInput = qmEnterSaveGameNamePrompt(1, Text("Enter Card Name"));
+          if (SaveGameNameInput->TextInput) SaveGameNameInput->TextInput->Text = LastFileName;
+          SaveGameNameInput->Start();
+        } else {
+          OKInput = qmMakeDialogOK(Text(errors[code]));
+        }
+      }
+      if (CustomMenu->Clicked("loadcustom")) ShowSaveGameManager();
+      if (CustomMenu->Clicked("reset")) {
+        ResetInput = qmMakeDialogYesNo(Text("Clear Puzzle"));
+        ResetInput->Start();
+      }
+      if (CustomMenu->Clicked("backtomenu")) {
+        QuitInput = qmMakeDialogYesNo(Text("Exit Editor"));
+        QuitInput->Start();
+      }
+    }
   }
   if (states.stateFinished == 0 && states.disableButtons == 0 && GamePlay.GameMode && MainMenu) {
     const bool busy = ModeBusy();

@@ -44,7 +44,7 @@ class TGameGUI {
   int CheckEndGameMenu();
   int CheckInputDialogs();
   // Next level and reshuffle behind the generating overlay, and the file
-  // chooser: nothing until the level functions and the chooser exist.
+  // chooser (nothing until the chooser exists).
   int MatchingTripeaksNext();
   int Shuffle();
   int CheckButtonClicks();
@@ -52,6 +52,21 @@ class TGameGUI {
   int DrawMenus();
   int DrawDialogs();
   int ShowSaveGameManager();
+
+  // What a chosen file leads to: in the editor the layout name + ".layout"
+  // replaces the table, in a game the saved game name + ".ksave" is loaded;
+  // then the pause menu goes. A file that cannot be read is reported in an OK
+  // dialog and changes nothing.
+  int LoadChosenFile(const std::string& name);
+  // What a name typed in the prompt leads to: the editor's layout or the
+  // game is saved under it in the profiles folder. A name that cannot be a
+  // file name, or a file that cannot be written, is reported in an OK dialog.
+  int SaveUnderName(const std::string& name);
+  // A next level or a new deal that could not be made: the overlay goes, the
+  // message shows in an OK dialog, and its OK leads back to the game's level
+  // chooser.
+  int LevelFailed(const std::string& message);
+  int LeaveAfterOK = 0;  // the OK dialog's OK leaves the game
 
  private:
   // The end of a won game, all in one tick.

@@ -3,6 +3,7 @@
 #include <map>
 
 #include "platform/io/random.h"
+#include "table/gamemodeeditor.h"
 
 TState states;
 TGamePlay GamePlay;
@@ -70,6 +71,8 @@ int TGamePlay::Init(int mode, int cardBack) {
   SelectedGameMode = mode;
   const auto maker = Makers().find(mode);
   std::unique_ptr<TGameMode> next = maker != Makers().end() ? maker->second() : nullptr;
+  // The editor lives with the card table; the games come from their makers.
+  if (!next && mode == 1) next = std::make_unique<TGameModeEditor>();
   if (!next) next = std::make_unique<TGameMode>();
   // The editor and Klondike choose their own back; the level games show the
   // back their caller picked.

@@ -4,7 +4,8 @@
 //
 // The card table knows no game mode: the program entry registers a maker per
 // mode number, and TGamePlay::Init makes the mode through it. A number with no
-// maker (a mode not built yet) gets the base mode, which does nothing.
+// maker (a mode not built yet) gets the base mode, which does nothing; mode 1,
+// the layout editor, is the card table's own and needs no maker.
 #include <cstdint>
 #include <functional>
 #include <memory>

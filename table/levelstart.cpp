@@ -1,0 +1,112 @@
+#include "table/levelstart.h"
+
+#include <cstdio>
+#include <filesystem>
+
+#include "common/gameclock.h"
+#include "core/game.h"
+#include "platform/io/files.h"
+#include "table/cardlist.h"
+#include "table/gamegui.h"
+#include "table/gamescreen.h"
+#include "table/gameplay.h"
+#include "table/layoutfile.h"
+#include "table/tabletext.h"
+
+TLevelLinks LevelLinks;
+
+namespace {
+
+constexpr int kMatching = 3, kTripeaks = 4;
+
+// The move to the game: the clock from 0 and a fade to the in-game screen.
+void MoveToGame() {
+  qmTimeStartClock();
+  if (!Game) return;
+  Game->GameFade.Init(static_cast<float>(FADE_SPEED), 1, nullptr, 1, 0, nullptr);
+  Game->DestinationTScreen = GameScreen.get();
+}
+
+// Why a layout cannot become a game: the reader's message, or empty when it reads.
+std::string LayoutProblem(const std::string& path) {
+  TCardList probe;
+  const TLayoutResult read = probe.ReadCards(path, 0, 0);
+  return read ? std::string() : read.Message();
+}
+
+std::string NotDealtMessage() { return TableText("Editor Error Not Valid"); }
+
+int GenerateChosenLevel(int mode) {
+  const auto& source = mode == kMatching ? LevelLinks.MatchingChoice : LevelLinks.TripeaksChoice;
+  std::optional<TLevelChoice> choice;
+  if (source) choice = source();
+  const int back = choice ? LevelCardBack(choice->CurrentLevelID + choice->CurrentPagePosition) : 1;
+  const std::string path = choice ? choice->FolderPath + choice->CurrentLevel + "." + choice->FilePrefix : "";
+  auto fail = [mode](const std::string& message) {
+    if (LevelLinks.ChosenLevelFailed) LevelLinks.ChosenLevelFailed(mode, message);
+    return 0;
+  };
+  if (std::string problem = LayoutProblem(path); !problem.empty()) return fail(problem);
+  GamePlay.Init(mode, back);
+  if (GameGUI) GameGUI->Start(0);
+  if (!GamePlay.GameMode->Init(path, choice && choice->IsCustom ? 1 : 0)) return fail(NotDealtMessage());
+  MoveToGame();
+  return 0;
+}
+
+int FailInGame(const std::string& message) {
+  if (LevelLinks.InGameLevelFailed)
+    LevelLinks.InGameLevelFailed(message);
+  else if (GameGUI)
+    GameGUI->LevelFailed(message);
+  return 0;
+}
+
+}  // namespace
+
+int LevelCardBack(int listIndex) { return ((listIndex % 6) + 6) % 6 + 1; }
+
+int LevelNumberOf(const std::string& path) {
+  const std::string name = std::filesystem::path(path).stem().string();
+  return static_cast<int>(ReadLayoutInteger(name, 1000000).value_or(0));
+}
+
+std::string qmGetNextLevelFileName(const std::string& current, const std::string& folder,
+                                   const std::string& extension, int limit, const std::string& defaultName) {
+  const int n = LevelNumberOf(current);
+  if (n > 0 && n < limit) {
+    char number[16];
+    std::snprintf(number, sizeof number, "%03d", n + 1);
+    const std::string next = folder + number + "." + extension;
+    if (plat::FileType(next) == plat::FILETYPE_FILE) return next;
+  }
+  return folder + defaultName + "." + extension;
+}
+
+int GenerateMatchingLevel() { return GenerateChosenLevel(kMatching); }
+int GenerateTripeaksLevel() { return GenerateChosenLevel(kTripeaks); }
+
+int NextLevel() {
+  TGameMode* mode = GamePlay.GameMode.get();
+  if (!mode) return 0;
+  if (GamePlay.IsCustomLevel == 0) {
+    const std::string prefix = Game ? Game->DataPrefix : std::string();
+    const std::string next =
+        mode->GameType == kMatching
+            ? qmGetNextLevelFileName(GamePlay.CurrentLevel, prefix + "layouts/matching/", "layout", 80, "001")
+            : qmGetNextLevelFileName(GamePlay.CurrentLevel, prefix + "layouts/tripeaks/", "layout", 32, "001");
+    if (std::string problem = LayoutProblem(next); !problem.empty()) return FailInGame(problem);
+    if (!mode->Init(next, 0)) return FailInGame(NotDealtMessage());
+    mode->CardBackground = LevelCardBack(LevelNumberOf(GamePlay.CurrentLevel) - 1);
+  }
+  MoveToGame();
+  return 0;
+}
+
+int ShuffleLevel() {
+  TGameMode* mode = GamePlay.GameMode.get();
+  if (!mode) return 0;
+  if (!mode->Shuffle()) return FailInGame(NotDealtMessage());
+  MoveToGame();
+  return 0;
+}
