@@ -1,6 +1,6 @@
 #include "table/gamegui.h"
 
-#include "storage/levelrecords.h"
+#include <filesystem>
 
 #include "audio/gamesound.h"
 #include "common/gameclock.h"
@@ -11,7 +11,10 @@
 #include "core/keys.h"
 #include "core/qmmouse.h"
 #include "graphics/victoryparticles.h"
+#include "core/player_names.h"
 #include "storage/levelrecords.h"
+#include "storage/savegamemanager.h"
+#include "table/tabletext.h"
 #include "table/gamemenu.h"
 #include "table/gamemodeeditor.h"
 #include "table/generatescreen.h"
@@ -27,8 +30,6 @@
 std::unique_ptr<TGameGUI> GameGUI;
 TTableLinks TableLinks;
 std::unique_ptr<TGenerateOverlay> GenerateScreen;
-
-std::string TableText(const std::string& key) { return GameText ? GameText->FindString(key) : std::string(); }
 
 namespace {
 
@@ -144,7 +145,7 @@ void TGameGUI::CloseFinishedGame() {
     const int place = table->GetPosition(GamePlay.Score);
     if (place != 0) {
       table->Insert(PlayerName(), GamePlay.Score);
-      table->Save();
+      if (const TStorageResult saved = table->Save(); !saved && recordError.empty()) recordError = saved.Error;
       OKInput = qmMakeLongDialogOK(TableText("Highscore Place") + std::to_string(place) + "!");
     }
   }
@@ -199,9 +200,14 @@ int TGameGUI::CheckEndGameMenu() {
 
 int TGameGUI::CheckInputDialogs() {
   const auto nothing = [] {};
-  // The chooser's answer is carried out through LoadChosenFile once the
-  // chooser exists.
-  RunDialog(SaveGameManager, nothing, FlushMouseClicks, TClose::KillOnAnswer);
+  RunDialog(
+      SaveGameManager,
+      [this] {
+        // The chooser's path holds a checked name: its file name less the extension.
+        const std::string path = SaveGameManager->ChosenPath();
+        if (!path.empty()) LoadChosenFile(std::filesystem::path(path).stem().string());
+      },
+      FlushMouseClicks, TClose::KillOnAnswer);
   if (SaveGameManager && SaveGameManager->Active) return 0;
   RunDialog(
       SaveGameNameInput,
@@ -249,7 +255,10 @@ int TGameGUI::Shuffle() {
   return 0;
 }
 
-int TGameGUI::ShowSaveGameManager() { return 0; }
+int TGameGUI::ShowSaveGameManager() {
+  SaveGameManager = qmMakeSaveGameManager(Editor() ? TSaveGameKind::Layout : TSaveGameKind::Klondike);
+  return 0;
+}
 
 int TGameGUI::LoadChosenFile(const std::string& name) {
   if (!IsSafeFileNamePart(name)) return 0;
@@ -275,7 +284,7 @@ int TGameGUI::LoadChosenFile(const std::string& name) {
 
 int TGameGUI::SaveUnderName(const std::string& name) {
   if (!IsSafeFileNamePart(name)) {
-    OKInput = qmMakeDialogOK(Text("Could Not Create File") + name + "'");
+    OKInput = qmMakeDialogOK(TableText("Could Not Create File") + name + "'");
     return 0;
   }
   if (TGameModeEditor* editor = Editor()) {
@@ -312,20 +321,20 @@ int TGameGUI::CheckButtonClicks() {
                                              "Editor Error Unsolvable"};
         const int code = editor->IsLayoutValid();
         if (code == 0) {
-          SaveGameNameInput = qmEnterSaveGameNamePrompt(1, Text("Enter Card Name"));
+          SaveGameNameInput = qmEnterSaveGameNamePrompt(1, TableText("Enter Card Name"));
           if (SaveGameNameInput->TextInput) SaveGameNameInput->TextInput->Text = LastFileName;
           SaveGameNameInput->Start();
         } else {
-          OKInput = qmMakeDialogOK(Text(errors[code]));
+          OKInput = qmMakeDialogOK(TableText(errors[code]));
         }
       }
       if (CustomMenu->Clicked("loadcustom")) ShowSaveGameManager();
       if (CustomMenu->Clicked("reset")) {
-        ResetInput = qmMakeDialogYesNo(Text("Clear Puzzle"));
+        ResetInput = qmMakeDialogYesNo(TableText("Clear Puzzle"));
         ResetInput->Start();
       }
       if (CustomMenu->Clicked("backtomenu")) {
-        QuitInput = qmMakeDialogYesNo(Text("Exit Editor"));
+        QuitInput = qmMakeDialogYesNo(TableText("Exit Editor"));
         QuitInput->Start();
       }
     }
@@ -359,7 +368,7 @@ int TGameGUI::DrawDialogs() {
   for (TDialog* dialog : {static_cast<TDialog*>(RestartInput.get()), static_cast<TDialog*>(ResetInput.get()),
                           static_cast<TDialog*>(QuitInput.get()), static_cast<TDialog*>(ShuffleInput.get()),
                           static_cast<TDialog*>(OKInput.get()), static_cast<TDialog*>(SaveGameNameInput.get()),
-                          SaveGameManager.get()})
+                          static_cast<TDialog*>(SaveGameManager.get())})
     if (dialog) dialog->Draw();
   return 0;
 }

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "table/endlevelmenu.h"
+#include "storage/savegamemanager.h"
 
 class TDialog;
 class TDialogOK;
@@ -25,7 +26,7 @@ class TGameGUI {
   std::unique_ptr<TDialogYesNo> ResetInput;
   std::unique_ptr<TDialogOK> OKInput;
   std::unique_ptr<TDialogTextInput> SaveGameNameInput;
-  std::unique_ptr<TDialog> SaveGameManager;  // the saved-game or layout chooser
+  std::unique_ptr<TSaveGameManager> SaveGameManager;  // the saved-game or layout chooser
   std::string LastFileName;                  // the editor's last saved layout name
   std::unique_ptr<QMEndLevelMenu> endLevelMenu;
   std::unique_ptr<TMenu> MainMenu;    // "undo", "hint", "menu"

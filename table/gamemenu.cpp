@@ -16,6 +16,7 @@
 #include "table/gamegui.h"
 #include "table/gameplay.h"
 #include "table/tablelinks.h"
+#include "table/tabletext.h"
 #include "ui/button.h"
 #include "ui/gametext.h"
 #include "ui/menu.h"

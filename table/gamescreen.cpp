@@ -17,6 +17,7 @@
 #include "table/gamemenu.h"
 #include "table/gameplay.h"
 #include "table/tablelinks.h"
+#include "table/tabletext.h"
 #include "ui/gamefonts.h"
 #include "ui/gametext.h"
 

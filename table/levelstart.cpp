@@ -6,6 +6,7 @@
 #include "common/gameclock.h"
 #include "core/game.h"
 #include "platform/io/files.h"
+#include "storage/levelrecords.h"
 #include "table/cardlist.h"
 #include "table/gamegui.h"
 #include "table/gamescreen.h"
@@ -69,18 +70,6 @@ int LevelCardBack(int listIndex) { return ((listIndex % 6) + 6) % 6 + 1; }
 int LevelNumberOf(const std::string& path) {
   const std::string name = std::filesystem::path(path).stem().string();
   return static_cast<int>(ReadLayoutInteger(name, 1000000).value_or(0));
-}
-
-std::string qmGetNextLevelFileName(const std::string& current, const std::string& folder,
-                                   const std::string& extension, int limit, const std::string& defaultName) {
-  const int n = LevelNumberOf(current);
-  if (n > 0 && n < limit) {
-    char number[16];
-    std::snprintf(number, sizeof number, "%03d", n + 1);
-    const std::string next = folder + number + "." + extension;
-    if (plat::FileType(next) == plat::FILETYPE_FILE) return next;
-  }
-  return folder + defaultName + "." + extension;
 }
 
 int GenerateMatchingLevel() { return GenerateChosenLevel(kMatching); }

@@ -42,12 +42,6 @@ int GenerateTripeaksLevel();
 int NextLevel();
 int ShuffleLevel();
 
-// The next standard level's file: n, the number in current's file name; when
-// 0 < n < limit and folder + n + 1 (three digits) + "." + extension exists,
-// that path, else folder + defaultName + "." + extension.
-std::string qmGetNextLevelFileName(const std::string& current, const std::string& folder,
-                                   const std::string& extension, int limit, const std::string& defaultName);
-
 // The number a level's file name starts with ("012" in ".../012.layout"); 0 when none.
 int LevelNumberOf(const std::string& path);
 // The card back a level shows: 1 to 6 round the list, from the level's list

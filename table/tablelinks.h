@@ -25,8 +25,6 @@ struct TTableLinks {
 
 extern TTableLinks TableLinks;
 
-// The text-table entry, "" when missing or before the table is read.
-std::string TableText(const std::string& key);
 
 // The overlay shown while a level is made: while Active the in-game screen
 // runs only its effects and the overlay. The front-end screens make the real

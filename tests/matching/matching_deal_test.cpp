@@ -53,7 +53,7 @@ TEST_F(DealTest, DeckCountsStockAndFaceFlagsFollowTheLayout) {
     SetLayout(mode, c.Places);
     plat::SeedRnd(7);
     ASSERT_EQ(mode.GenerateCards(0), 1);
-    if (c.Attempts) EXPECT_EQ(mode.LastDealAttempts(), c.Attempts);
+    if (c.Attempts) { EXPECT_EQ(mode.LastDealAttempts(), c.Attempts); }
     EXPECT_EQ(mode.GetTotalNumberOfCards(), c.Total);
     const TCardList& pile = mode.Stock->Cards;
     EXPECT_EQ(pile.Count(), c.Stock);
@@ -76,8 +76,8 @@ TEST_F(DealTest, DeckCountsStockAndFaceFlagsFollowTheLayout) {
     }
     EXPECT_EQ((mode.Cards->Count() + stockDealt) % 2, 0);
     EXPECT_EQ((pile.Count() - stockDealt) % 2, 0);
-    if (c.Places.empty()) EXPECT_EQ(stockDealt, 0);
-    if (c.Places.size() == 2) EXPECT_GE(stockDealt, 2);  // each card's partner went to the stock
+    if (c.Places.empty()) { EXPECT_EQ(stockDealt, 0); }
+    if (c.Places.size() == 2) { EXPECT_GE(stockDealt, 2); }  // each card's partner went to the stock
   }
 }
 

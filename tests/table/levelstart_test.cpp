@@ -13,6 +13,7 @@
 #include "table/gamescreen.h"
 #include "table/gameplay.h"
 #include "table/generatescreen.h"
+#include "storage/levelrecords.h"
 #include "table/levelstart.h"
 #include "tests/support/test_display.h"
 #include "tests/table/table_harness.h"
