@@ -6,9 +6,11 @@
 #include "core/playlist.h"
 #include "core/shutdown.h"
 #include "core/startup/gameinits.h"
+#include "modes/klondike/klondike.h"
 
 int main() {
   CreateProgramGlobals();
+  RegisterKlondikeMode();
   // At the process's end the screens, game object, fonts and banks go in a
   // known order, before the static objects they refer to.
   std::atexit(ReleaseProgramGlobals);
