@@ -3,6 +3,7 @@
 // points lie on the start, so the card covers t³ of the way and speeds up as
 // it goes; t grows by the speed × Delta each tick and is held at 1.
 #include <memory>
+#include <string>
 
 #include "graphics/bezier.h"
 #include "table/card.h"
@@ -43,6 +44,9 @@ inline void ClearFlight(TCard& card) {
   card.IsMoving = 0;
   card.Bezier.reset();
 }
+
+// The text table's words for a key (the key itself before the table is loaded).
+std::string GameTextOf(const std::string& key);
 
 // A float position truncated toward zero, as card places are.
 inline int Trunc(float v) { return static_cast<int>(v); }

@@ -112,6 +112,8 @@ class TGameModeKlondike : public TGameMode, public TFoundationPlacer {
   bool IsBusy() const;
   // True while the auto-complete button is offered.
   bool HasAutoCompleteButton() const { return AutoCompleteButton != nullptr; }
+  // The current position as the saved-game block writes it.
+  std::string CurrentPositionBlock() const;
   // The message of the last failed SaveGame or LoadGame, for the dialog.
   const std::string& LastFileMessage() const { return lastFileMessage_; }
 

@@ -13,7 +13,6 @@
 #include "platform/io/random.h"
 #include "table/gameplay.h"
 #include "ui/button.h"
-#include "ui/gametext.h"
 
 using klondike::Trunc;
 
@@ -28,8 +27,6 @@ std::shared_ptr<TCard> NewPlace(int x, int y) {
   card->CardSuit = 0;
   return card;
 }
-
-std::string TextOf(const std::string& key) { return GameText ? GameText->FindString(key) : key; }
 
 }  // namespace
 
@@ -85,7 +82,7 @@ bool TGameModeKlondike::Init(const std::string& layoutPath, int isCustom) {
     return false;
   }
   if (layout.Count() > KLONDIKE_MAX_LAYOUT_CARDS) {
-    ccRunTimeError(TextOf("Could Not Read File") + layoutPath + "' (" + std::to_string(layout.Count()) +
+    ccRunTimeError(klondike::GameTextOf("Could Not Read File") + layoutPath + "' (" + std::to_string(layout.Count()) +
                        " cards; Klondike takes at most " + std::to_string(KLONDIKE_MAX_LAYOUT_CARDS) + ")",
                    1);
     return false;

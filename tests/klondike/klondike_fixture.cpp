@@ -119,6 +119,9 @@ void KlondikeTest::Drag(int fromX, int fromY, int toX, int toY, int steps) {
   TickChecked(1);
   h.PressLeft();
   TickChecked(1);
+  // A few pixels first: the tracker reports the drag while the card is still under the pointer.
+  h.MoveMouse(fromX + (toX > fromX ? 3 : toX < fromX ? -3 : 0), fromY + (toY > fromY ? 3 : toY < fromY ? -3 : 0));
+  TickChecked(1);
   for (int s = 1; s <= steps; ++s) {
     h.MoveMouse(fromX + (toX - fromX) * s / steps, fromY + (toY - fromY) * s / steps);
     TickChecked(1);
