@@ -19,13 +19,11 @@ std::string LayoutPath();
 std::string WriteLayout(int cards);
 
 class KlondikeTest : public ::testing::Test {
- protected:
+ public:
   testsupport::TTableHarness h;
   TGameModeKlondike* mode = nullptr;
   bool checkDeck = true;  // an arranged table holds no full deck
 
-  void SetUp() override;
-  void TearDown() override;
 
   // Starts a new game on `layout` with the generator seeded by `seed`.
   void NewGame(const std::string& layout, int seed = 1234);
@@ -54,6 +52,10 @@ class KlondikeTest : public ::testing::Test {
   // Ticks n times, checking the deck after each tick.
   void TickChecked(int n);
   const std::vector<std::string>& Played() const { return h.Sounds.Played(); }
+
+ protected:
+  void SetUp() override;
+  void TearDown() override;
 };
 
 }  // namespace klondiketest
