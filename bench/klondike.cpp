@@ -9,6 +9,7 @@
 
 #include <string>
 
+#include "common/gamelink.h"
 #include "core/game.h"
 #include "core/qmmouse.h"
 #include "graphics/imagebank.h"
