@@ -76,6 +76,9 @@ void MatchingPlayTest::SetUp() {
   MatchingTest::SetUp();
   if (IsSkipped()) return;
   Game->DataPrefix = testsupport::BuildDir() + "/";
+  // The table's notice backdrop and score pop-ups, as start-up files them.
+  images.SetPath(testsupport::BuildDir() + "/data/graphics/");
+  for (const char* name : {"helptextback", "scoreplus", "scoreminus1"}) images.Load(name, "", -1, 1);
   GamePlay.Score = 0;
   GamePlay.ScoreAdder = 0;
   GamePlay.ShowVictoryParticles = 0;

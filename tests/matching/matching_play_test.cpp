@@ -327,11 +327,13 @@ class BonusTest : public MatchingPlayTest {
 
 TEST_F(BonusTest, TheWindowIsEightHundredTicksWithTheMatchTick) {
   for (const int gap : {799, 800}) {
+    h.Tick();  // lets go of the last press
     auto& mode = Playing(Row({1, 1, 2, 2}));
+    const auto third = mode.Cards->ValueAtIndex(2), fourth = mode.Cards->ValueAtIndex(3);
     Pair(mode.Cards->At(0), mode.Cards->At(1));
     EXPECT_EQ(mode.BonusCounter, 1);
     h.Tick(gap - 3);
-    Pair(mode.Cards->At(2), mode.Cards->At(3));
+    Pair(*third, *fourth);
     EXPECT_EQ(mode.BonusCounter, gap == 799 ? 2 : 1) << gap;
   }
 }
