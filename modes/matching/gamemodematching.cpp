@@ -46,7 +46,7 @@ int TGameModeMatching::Clear() {
   FadeOutAnimation.reset();
   HintList.reset();
   BonusCounter = 0;
-  BonusEndAnimation.reset();
+  DropBonusDisplay();
   BonusAnimation.reset();
   CheckedEndBonus = 0;
   ClearUndoes();
@@ -67,7 +67,7 @@ int TGameModeMatching::Reset() {
   Cards->UpdatePosition();
   qmTimeStartClock();
   BonusCounter = 0;
-  BonusEndAnimation.reset();
+  DropBonusDisplay();
   BonusAnimation.reset();
   CheckedEndBonus = 0;
   ClearUndoes();

@@ -5,9 +5,9 @@
 // when the layout is empty.
 //
 // Split by concern: gamemodematching.cpp (flow, score, sounds),
-// matching_deal.cpp (the solvable deal and its animation), matching_undo.cpp
+// matching_deal.cpp (the solvable deal and its animation), matchingundo.cpp
 // (undo and restart snapshots), matching_play.cpp (pairing, hints, bonus
-// chain and drawing: still to come, they do nothing yet).
+// chain and drawing; saved games still do nothing).
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -151,6 +151,9 @@ class TGameModeMatching : public TGameMode {
 
  private:
   int PlaySound(const char* name);
+  // Drops the chain's result display without showing the rest of it; the
+  // fireworks of a long chain stop with it.
+  void DropBonusDisplay();
   // Overlaps of the layout as dealt; rebuilt when the layout's places change.
   TOverlapTable overlaps_;
   int lastDealAttempts_ = 0;

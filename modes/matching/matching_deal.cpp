@@ -160,7 +160,7 @@ bool TGameModeMatching::Shuffle() {
   states.Clear();
   StartDealAnimation();
   BonusCounter = 0;
-  BonusEndAnimation.reset();
+  DropBonusDisplay();
   BonusAnimation.reset();
   CheckedEndBonus = 0;
   ResetScore();

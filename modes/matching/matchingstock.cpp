@@ -4,8 +4,10 @@
 #include "core/qmmouse.h"
 #include "graphics/imagebank.h"
 #include "modes/matching/gamemodematching.h"
+#include "platform/gfx/draw.h"
 #include "platform/io/random.h"
 #include "table/gameplay.h"
+#include "table/tabledisplays.h"
 
 namespace {
 
@@ -266,7 +268,7 @@ int TMatchingStock::StartResetStockAnimation() {
   return 0;
 }
 
-// ---- Drawing: filled in with the table's drawing ----
+// ---- Drawing ----
 
 int TMatchingStock::Draw() {
   DrawHintCards();
@@ -275,6 +277,77 @@ int TMatchingStock::Draw() {
   return 0;
 }
 
-int TMatchingStock::DrawCards() { return 0; }
-int TMatchingStock::DrawHintCards() { return 0; }
-int TMatchingStock::DrawMovingCards() { return 0; }
+int TMatchingStock::DrawCards() {
+  TAnimation* hint1 = GameMode ? GameMode->Hint1Animation.get() : nullptr;
+  TAnimation* hint2 = GameMode ? GameMode->Hint2Animation.get() : nullptr;
+  const int design = GameMode ? GameMode->CardBackground : 1;
+  // A finished game fades the stock out, then no longer shows it.
+  if (TAnimation* fade = GameMode ? GameMode->FadeOutAnimation.get() : nullptr) {
+    if (fade->Finished) return 0;
+    plat::SetAlpha(fade->GetRatio());
+  }
+  const int P = Cards.CurrentPosition;
+  if (StockEmptyCard) {
+    if (Cards.IsEmpty()) {
+      StockEmptyCard->DrawStockDeniedCard();
+    } else if (P < 0) {
+      const bool returning = StockCard1 && StockCard1->IsMoving && StockCard1->AnimationType == 4;
+      StockEmptyCard->DrawStockEmptyCard(returning ? 0 : 1, hint1, hint2);
+    } else if (P <= 1) {
+      const auto top = Cards.ValueAtIndex(P);
+      if (top && top->IsMoving) StockEmptyCard->DrawStockEmptyCard(0, hint1, hint2);
+    }
+  }
+  for (const std::shared_ptr<TCard>& open : {StockCard1, StockCard2}) {
+    if (!open) continue;
+    const int m = open->IsMoving ? 0 : 1;
+    const int x = Truncated(open->x), y = Truncated(open->y);
+    if (open->CardNumber == 0)
+      open->DrawClosedCard(m, x, y, hint1, hint2, design);
+    else
+      open->DrawStockCard(m, hint1, hint2);
+    if (GameMode && GameMode->CheckIfCardMarked(open.get())) open->DrawMarked(x, y);
+  }
+  const float lift = HintLiftOffset(GameMode ? GameMode->StockSliderAnimation.get() : nullptr);
+  int i = 0;
+  for (const std::shared_ptr<TCard>& card : Cards) {
+    const int index = i++;
+    if (card == StockCard1 || card == StockCard2 || index > P) continue;
+    const int x = Truncated(card->x), y = Truncated(card->y);
+    if (index == P)
+      card->DrawClosedCard(card->IsMoving ? 0 : 1, x, y, hint1, hint2, design);
+    else
+      card->DrawClosedCard(0, x, card->DoDrawHint ? Truncated(card->y - lift) : y, hint1, hint2, design);
+  }
+  plat::SetAlpha(1);
+  return 0;
+}
+
+int TMatchingStock::DrawHintCards() {
+  TAnimation* slider = GameMode ? GameMode->StockSliderAnimation.get() : nullptr;
+  if (!slider || !slider->Active) return 0;
+  const int y = Truncated(PileY - HintLiftOffset(slider));
+  const int P = Cards.CurrentPosition;
+  int i = 0;
+  for (const std::shared_ptr<TCard>& card : Cards) {
+    const int index = i++;
+    if (index > P + 2 && card->DoDrawHint)
+      card->DrawOpenedCard(0, Slot1X, y, 0, 0, GameMode->Hint1Animation.get(), GameMode->Hint2Animation.get());
+  }
+  return 0;
+}
+
+int TMatchingStock::DrawMovingCards() {
+  TAnimation* hint1 = GameMode ? GameMode->Hint1Animation.get() : nullptr;
+  TAnimation* hint2 = GameMode ? GameMode->Hint2Animation.get() : nullptr;
+  for (const std::shared_ptr<TCard>& card : MovingCards) {
+    const bool shrinking = card->AnimationType == 1 || card->AnimationType == 2;
+    if (shrinking) {
+      const float scale = 1 - (card->Bezier ? card->Bezier->t : 1.0f);
+      plat::SetScale(scale, scale);
+    }
+    card->DrawOpenedCard(0, Truncated(card->x), Truncated(card->y), 0, 0, hint1, hint2);
+    if (shrinking) plat::SetScale(1, 1);
+  }
+  return 0;
+}

@@ -1,6 +1,8 @@
 #include "tests/matching/matching_fixture.h"
 
+#include "core/game.h"
 #include "graphics/imagebank.h"
+#include "graphics/victoryparticles.h"
 #include "platform/io/random.h"
 #include "table/gameplay.h"
 #include "tests/support/test_display.h"
@@ -68,6 +70,73 @@ void MatchingTest::SetStock(TGameModeMatching& mode, const std::vector<int>& num
   mode.Stock->Cards.CurrentPosition = mode.Stock->Cards.Count() - 1;
   mode.Stock->Cards.UpdateLocation();
   mode.Stock->Cards.UpdatePosition();
+}
+
+void MatchingPlayTest::SetUp() {
+  MatchingTest::SetUp();
+  if (IsSkipped()) return;
+  Game->DataPrefix = testsupport::BuildDir() + "/";
+  // The table's notice backdrop and score pop-ups, as start-up files them.
+  images.SetPath(testsupport::BuildDir() + "/data/graphics/");
+  for (const char* name : {"helptextback", "scoreplus", "scoreminus1"}) images.Load(name, "", -1, 1);
+  GamePlay.Score = 0;
+  GamePlay.ScoreAdder = 0;
+  GamePlay.ShowVictoryParticles = 0;
+  states = TState{};
+}
+
+void MatchingPlayTest::TearDown() {
+  MatchingTest::TearDown();
+  VictoryParticles.reset();
+  GamePlay.ShowVictoryParticles = 0;
+  states = TState{};
+}
+
+TScriptedMatching& MatchingPlayTest::Playing(const std::vector<TDealt>& layout, const std::vector<int>& stock) {
+  auto& mode = StartMode<TScriptedMatching>();
+  std::vector<TPlace> places;
+  for (const TDealt& d : layout) places.push_back({d.X, d.Y, 0});
+  SetLayout(mode, places);
+  for (size_t i = 0; i < layout.size(); ++i) {
+    TCard& card = mode.Cards->At(static_cast<int>(i));
+    card.CardNumber = layout[i].Number;
+    card.CardSuit = layout[i].Suit;
+    card.UpdateCardImage();
+  }
+  mode.Cards->UpdatePosition();
+  mode.Cards->UpdateCardsOnTop();
+  mode.Cards->UpdateOpenedBasedOnCardsOnTop();
+  SetStock(mode, stock);
+  mode.AddOriginalUndo();
+  mode.DoingDealAnimation = 1;
+  mode.DealAnimationFinished = 1;
+  states = TState{};
+  mode_ = &mode;
+  return mode;
+}
+
+void MatchingPlayTest::Press(int x, int y) {
+  h.MoveMouse(x, y);
+  h.PressLeft();
+  h.Tick();
+  h.ReleaseLeft();
+}
+
+void MatchingPlayTest::Click(int x, int y) {
+  Press(x, y);
+  h.Tick();
+}
+
+void MatchingPlayTest::Pair(const TCard& a, const TCard& b) {
+  Click(static_cast<int>(a.x), static_cast<int>(a.y));
+  Press(static_cast<int>(b.x), static_cast<int>(b.y));
+}
+
+std::vector<TDealt> MatchingPlayTest::Row(const std::vector<int>& numbers, int y) {
+  std::vector<TDealt> row;
+  for (size_t i = 0; i < numbers.size(); ++i)
+    row.push_back({60 + 85 * static_cast<int>(i % 8), y + 140 * static_cast<int>(i / 8), numbers[i], 1});
+  return row;
 }
 
 }  // namespace matchingtest

@@ -60,4 +60,30 @@ class MatchingTest : public ::testing::Test {
   testsupport::TTableHarness h;
 };
 
+// One card of a hand-made game: its place, rank and suit (hearts unless said).
+struct TDealt {
+  int X = 0, Y = 0, Number = 1, Suit = 1;
+};
+
+// A Matching game in play, dealt by hand: the deal animation counts as over,
+// the layout's cards are face up where nothing covers them, the stock holds
+// the given ranks (hearts, the top card last) and the position is the
+// restart snapshot. Clicks and ticks go through the harness; the bonus
+// effect is read from the build's data.
+class MatchingPlayTest : public MatchingTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  TScriptedMatching& Playing(const std::vector<TDealt>& layout, const std::vector<int>& stock = {});
+  // A left click at (x, y): a tick with the button down, a tick with it up.
+  void Click(int x, int y);
+  // The press half of a click: the tick in which the click counts.
+  void Press(int x, int y);
+  // Clicks the two cards; the pair is made in the tick of the second press
+  // (the button is released without a tick).
+  void Pair(const TCard& a, const TCard& b);
+  static std::vector<TDealt> Row(const std::vector<int>& numbers, int y = 300);
+  TScriptedMatching* mode_ = nullptr;
+};
+
 }  // namespace matchingtest

@@ -48,7 +48,7 @@ bool LoadCardArt() {
 // ---- Sounds ----
 
 std::vector<std::string> TRecordingSounds::DefaultNames() {
-  return {"swish", "hint1", "hint2", "invalid", "buttonclick", "buttonclick3", "applause", "bonus"};
+  return {"swish", "hint1", "hint2", "invalid", "buttonclick", "buttonclick2", "buttonclick3", "applause", "applause2", "bonus"};
 }
 
 TRecordingSounds::TRecordingSounds(const std::vector<std::string>& names) {

@@ -1,0 +1,37 @@
+#pragma once
+// What Matching and Tri Peaks show on the table besides the cards: the notice
+// band (a backdrop with white, centred lines over it), the score pop-up that
+// rises from the score point, the numbers put into texts, and the lift of a
+// stock card that a hint points at. Both games draw these the same way.
+#include <memory>
+#include <string>
+
+class TAnimation;
+class TSprellParticleFX;
+
+// The backdrop `backdrop` (an image of the bank, drawn centred) at (400, backY)
+// and the text in FontCalibri25, white, each line centred on the screen with
+// its drop shadow, 25 px apart, the last line at lastLineY. Backdrop and text
+// are drawn at `alpha`; the drawing and text alphas are 1 afterwards. A text
+// that is empty draws only the backdrop.
+void DrawTableNotice(const std::string& text, const char* backdrop, int backY, int lastLineY, float alpha = 1.0f);
+
+// The text with every "NNN" replaced by the decimal number.
+std::string WithNumber(std::string text, int number);
+
+// The score pop-up of a two-phase 500 + 500 ms timer: +50 ("scoreplus") rises
+// from (plusX, plusY) and -60 ("scoreminus1") from the score point (615, 50),
+// each 50 px per phase, fading out over the second; any other value, an absent
+// or idle timer draws nothing.
+void DrawScorePopupFor(TAnimation* timer, int points, int plusX, int plusY);
+
+// How far a hinted stock card is lifted (0 to 20 px): rising over phase 1 of
+// the slider timer, held in phase 2, falling in phase 3; 0 while the timer is
+// absent or idle.
+float HintLiftOffset(TAnimation* slider);
+
+// A new bonus-token effect: "bonusfly.par" of the data's resources folder
+// (Game->DataPrefix + "data/resources/"), looping. The file is read once
+// (again only when that folder changes) and every token gets its own copy;
+// a file that cannot be read is the engine's fatal report.
+std::unique_ptr<TSprellParticleFX> NewBonusFlyEffect();
