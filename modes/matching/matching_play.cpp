@@ -15,6 +15,7 @@
 #include "table/gameplay.h"
 #include "table/tabledisplays.h"
 #include "table/tablelinks.h"
+#include "table/tabletext.h"
 
 namespace {
 
