@@ -5,7 +5,6 @@
 #include "audio/channelarray.h"
 #include "audio/gamesound.h"
 #include "common/errors.h"
-#include "graphics/counters.h"
 #include "platform/sound/sound.h"
 #include "platform/window/app.h"
 
@@ -42,8 +41,6 @@ int TAudioHost::GameSoundPlay(const std::shared_ptr<TChannel>& channel, TGameSou
   return 0;
 }
 
-void InstallAudioHooks() {
-  PlayFlasherSound = [](const std::shared_ptr<TGameSound>& sound) {
-    if (TChannelArray* pool = AudioHost().Channels()) pool->PlayGameSound(sound, nullptr, 1.0f, 0.0f);
-  };
+void TAudioHost::PlayPoolSound(const std::shared_ptr<TGameSound>& sound) {
+  if (TChannelArray* pool = Channels()) pool->PlayGameSound(sound, nullptr, 1.0f, 0.0f);
 }

@@ -34,6 +34,9 @@ class TAudioHost {
   // while effects are off or without a channel; a channel still playing is
   // turned down to 0.1 first.
   virtual int GameSoundPlay(const std::shared_ptr<TChannel>& channel, TGameSound& sound, float pan);
+  // A sound on a free channel of the effect pool, centred at full volume;
+  // nothing while there is no pool (a flasher's blink).
+  virtual void PlayPoolSound(const std::shared_ptr<TGameSound>& sound);
 
   // Values of the default host (tests set them).
   int SoundOn = 1;
@@ -45,7 +48,3 @@ class TAudioHost {
 TAudioHost& AudioHost();
 // Installs a host the caller keeps alive; nullptr restores the default.
 void SetAudioHost(TAudioHost* host);
-
-// Connects the lower folders' sound hooks (the flasher) to the effect pool.
-// Start-up calls it once.
-void InstallAudioHooks();

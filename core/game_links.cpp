@@ -116,7 +116,6 @@ class TGameEffectsHost : public TEffectsHost {
   void SpeechStop() override {
     if (Game) Game->SpeechStop();
   }
-  std::shared_ptr<TChannel> GameChannelAudio(const TGameChannel& channel) override { return channel.Channel; }
   void StopGameChannel(const std::shared_ptr<TGameChannel>& channel) override {
     if (Game && Game->Channels) Game->Channels->StopGameChannel(channel);
   }

@@ -48,8 +48,6 @@ class TEffectsHost {
   virtual std::shared_ptr<TChannel> SpeechChannel() { return nullptr; }
   // Game.SpeechStop().
   virtual void SpeechStop() {}
-  // The audio channel of a sound-service channel, or null.
-  virtual std::shared_ptr<TChannel> GameChannelAudio(const TGameChannel& /*channel*/) { return nullptr; }
   // Game.Channels.StopGameChannel(channel), when there is a pool.
   virtual void StopGameChannel(const std::shared_ptr<TGameChannel>& /*channel*/) {}
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "audio/gamechannel.h"
 #include "common/gamelink.h"
 #include "graphics/effectshost.h"
 #include "graphics/graphicshost.h"
@@ -85,7 +86,7 @@ int TGameFade::CalcRatio() {
 int TGameFade::FadeChannels() {
   TEffectsHost& host = EffectsHost();
   SetVolume(Channel, Ratio * static_cast<float>(host.MusicVolume()) / 100.0f);
-  if (Channel2) SetVolume(host.GameChannelAudio(*Channel2), Ratio * static_cast<float>(host.SoundVolume()) / 100.0f);
+  if (Channel2) SetVolume(Channel2->Channel, Ratio * static_cast<float>(host.SoundVolume()) / 100.0f);
   SetVolume(host.SpeechChannel(), Ratio * static_cast<float>(host.SpeechVolume()) / 100.0f);
   return 0;
 }
@@ -106,7 +107,7 @@ int TGameFade::Finish() {
       if (Channel2IsGameChannelArray == 1) {
         host.StopGameChannel(Channel2);
       } else {
-        if (auto audio = host.GameChannelAudio(*Channel2)) audio->Stop();
+        if (auto audio = Channel2->Channel) audio->Stop();
         Channel2.reset();
       }
     }

@@ -71,7 +71,6 @@ class TTestHost : public TEffectsHost {
   int SpeechVolume() override { return Speech; }
   std::shared_ptr<TChannel> SpeechChannel() override { return Speaker; }
   void SpeechStop() override { ++SpeechStops; }
-  std::shared_ptr<TChannel> GameChannelAudio(const TGameChannel& c) override { return c.Channel; }
   void StopGameChannel(const std::shared_ptr<TGameChannel>& c) override { StoppedInPool.push_back(c); }
   void PostFadeIn() override { ++PostIn; }
   void PostFadeOut() override { ++PostOut; }

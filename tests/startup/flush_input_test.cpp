@@ -5,7 +5,7 @@
 
 #include "core/game.h"
 #include "core/keys.h"
-#include "core/startup/gameinits.h"
+#include "app/gameinits.h"
 #include "platform/window/app.h"
 #include "tests/startup/startup_fixture.h"
 

@@ -12,7 +12,7 @@
 #include "core/game.h"
 #include "core/gamebanks.h"
 #include "core/playlist.h"
-#include "core/startup/gameinits.h"
+#include "app/gameinits.h"
 #include "graphics/imagebank.h"
 #include "platform/gfx/image.h"
 #include "screens/frontscreens.h"

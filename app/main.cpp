@@ -5,7 +5,7 @@
 
 #include "core/playlist.h"
 #include "core/shutdown.h"
-#include "core/startup/gameinits.h"
+#include "app/gameinits.h"
 
 int main() {
   CreateProgramGlobals();

@@ -45,10 +45,19 @@ TEST(TickCounterList, DropsTheOnesThatRunOut) {
   EXPECT_EQ(list.Items.size(), 3u);
 }
 
+// Counts the blinks that reach the effect pool.
+class TCountingAudio : public TAudioHost {
+ public:
+  TCountingAudio() { SetAudioHost(this); }
+  ~TCountingAudio() override { SetAudioHost(nullptr); }
+  void PlayPoolSound(const std::shared_ptr<TGameSound>&) override { ++Sounds; }
+  int Sounds = 0;
+};
+
 TEST(Flasher, DelayThenOnOffSpellsWithASoundOnEachSwitchOn) {
   Delta = 1.0f;
-  int sounds = 0;
-  PlayFlasherSound = [&](const std::shared_ptr<TGameSound>&) { ++sounds; };
+  TCountingAudio audio;
+  const int& sounds = audio.Sounds;
   auto f = TFlasher::Create(3000, 250, 250, 1000);
   f->FlashSound = std::make_shared<TGameSound>();
   EXPECT_FLOAT_EQ(f->AnimCounter, 600.0f);
@@ -76,16 +85,12 @@ TEST(Flasher, DelayThenOnOffSpellsWithASoundOnEachSwitchOn) {
   f->SetToOff();
   EXPECT_EQ(f->FlashState, 0);
   EXPECT_EQ(f->FlashCounter, 50.0f);
-  PlayFlasherSound = nullptr;
 }
 
-TEST(Flasher, SoundGoesToTheEffectPoolOnceHooked) {
-  InstallAudioHooks();
-  ASSERT_TRUE(PlayFlasherSound);
+TEST(Flasher, SoundWithoutAnEffectPoolIsSilent) {
   TFlasher f;
   f.FlashSound = std::make_shared<TGameSound>();
-  f.PlayFlashSound();  // no pool yet: nothing happens
-  PlayFlasherSound = nullptr;
+  f.PlayFlashSound();  // the default host has no pool: nothing happens
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include "common/pakfile.h"
 #include "core/game.h"
 #include "core/gamebanks.h"
-#include "core/startup/gameinits.h"
+#include "app/gameinits.h"
 #include "graphics/imagebank.h"
 #include "platform/gfx/image.h"
 #include "screens/frontscreens.h"

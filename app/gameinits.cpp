@@ -1,4 +1,4 @@
-#include "core/startup/gameinits.h"
+#include "app/gameinits.h"
 
 #include "common/errors.h"
 #include "common/pakfile.h"

@@ -4,7 +4,7 @@
 #include "common/pakfile.h"
 #include "core/game.h"
 #include "core/gamebanks.h"
-#include "core/startup/gameinits.h"
+#include "app/gameinits.h"
 #include "graphics/sprell_particle_engine/tsprellparticle.h"
 #include "platform/io/clock.h"
 #include "platform/io/random.h"
@@ -21,7 +21,6 @@ void CreateProgramGlobals() {
   SprellParticleEngineInit();
   ambrix::audiostream_audiostream();
   ambrix::ogg_ogg();
-  InstallAudioHooks();
   // The key tables, the date-name tables, the banks, the config file and the
   // click tracker are made with the program; the screens are made here.
   TitleScreen = std::make_unique<TTitleScreen>();
