@@ -16,8 +16,14 @@
 
 std::string ResourcesPath;
 
+namespace {
+// The game object's answers to the lower folders, for the whole run.
+std::unique_ptr<TGameLinks> gameLinks;
+}  // namespace
+
 void CreateProgramGlobals() {
   plat::AppInit();
+  gameLinks = std::make_unique<TGameLinks>();
   SprellParticleEngineInit();
   ambrix::audiostream_audiostream();
   ambrix::ogg_ogg();
@@ -25,8 +31,6 @@ void CreateProgramGlobals() {
   // click tracker are made with the program; the screens are made here.
   TitleScreen = std::make_unique<TTitleScreen>();
   LoadingScreen = std::make_unique<QMLoadingScreen>();
-  ScreenWidth = 800;
-  ScreenHeight = 600;
   plat::SeedRnd(plat::MilliSecs());
 }
 
@@ -40,4 +44,5 @@ void ReleaseProgramGlobals() {
   pakManager.reset();
   Game.reset();
   plat::CloseAudio();
+  gameLinks.reset();
 }

@@ -4,6 +4,7 @@
 
 #include "audio/channelarray.h"
 #include "audio/gamesound.h"
+#include "common/appname.h"
 #include "common/errors.h"
 #include "platform/sound/sound.h"
 #include "platform/window/app.h"
@@ -24,7 +25,7 @@ void TAudioHost::RunTimeError(const std::string& message) {
   throw TRunTimeError(message);  // only reached if the report returned after all
 }
 
-void TAudioHost::Notice(const std::string& text) { plat::Alert("Tarnwick", text); }
+void TAudioHost::Notice(const std::string& text) { plat::Alert(kAppName, text); }
 
 std::shared_ptr<TSound> TAudioHost::LoadSample(const std::string& path, int flags) {
   return ccLoadSample(path, flags);

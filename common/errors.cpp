@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "common/appname.h"
+#include "common/gamelink.h"
 #include "common/stringhelpers.h"
 #include "platform/gfx/image.h"
 #include "platform/io/clock.h"
@@ -20,11 +22,8 @@ int ccWriteErrors = 1;
 int ccRunTimeErrorDebugStop = 0;
 std::string ccErrorPath;
 std::string ccSubPath;
-std::function<void(const std::string&)> ccErrorDialogHook;
 
 namespace {
-
-constexpr const char* kAlertTitle = "Tarnwick";
 
 std::string MarkerPrefix() {
   if (DebugInt == 0) return {};
@@ -47,14 +46,10 @@ std::string ccHandlerMessage(const std::exception& e) {
 
 int ccRunTimeError(const std::string& message, int end) {
   if (!ccGraphicalErrors) {
-    plat::Alert(kAlertTitle, message);
+    plat::Alert(kAppName, message);
     throw TRunTimeError(message);
   }
-  if (ccErrorDialogHook) {
-    ccErrorDialogHook(message);
-  } else {
-    plat::Alert(kAlertTitle, message);
-  }
+  GameLink().ErrorDialog(message);
   if (ccWriteErrors) ccErrorLog(message);
   if (ccRunTimeErrorDebugStop) std::raise(SIGTRAP);
   if (end) plat::EndProcess(1);

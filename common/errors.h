@@ -39,10 +39,6 @@ extern std::string ccErrorPath;
 // "log.txt" goes. The core sets it together with ccErrorPath; "" until then.
 extern std::string ccSubPath;
 
-// The drawn message box of the graphical error path. The user-interface layer
-// installs it; while it is unset the graphical path uses the system alert.
-extern std::function<void(const std::string& message)> ccErrorDialogHook;
-
 // The runtime error every fatal report raises.
 class TRunTimeError : public std::runtime_error {
  public:

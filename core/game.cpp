@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "common/appname.h"
 #include "common/errors.h"
 #include "common/gamelink.h"
 #include "common/inilines.h"
@@ -19,10 +20,8 @@
 #include "platform/window/app.h"
 
 const char* const VERSION_NO = "0.1";
-const char* const APP_NAME = "Tarnwick";
+const char* const APP_NAME = kAppName;
 const int FADE_SPEED = 500;
-int ScreenWidth = 800;
-int ScreenHeight = 600;
 int StartTime = 0;
 std::string InstallationURL = "https://www.quillmere-games.example/tarnwick/getting-started?id=tarnwick";
 
@@ -78,17 +77,9 @@ TGame::TGame() : ExitScreen(std::make_unique<TExitScreen>()) {
   FixedRateLogic.Owner = this;
   // Durations converted before the clock first starts use the normal rate.
   FixedRateLogic.CalcMS();
-  GameLink().CalcAnimLength = [this](float ms) { return CalcAnimLengthFromFloat(ms); };
-  GameLink().CalcMilliSecsFromFrames = [this](int frames) { return CalcMilliSecsFromFrames(frames); };
-  InstallGameLinks(this);
 }
 
-TGame::~TGame() {
-  // Lower layers keep calling the link after the game object is gone (tests).
-  GameLink().CalcAnimLength = [](float ms) { return ms / 5.0f; };
-  GameLink().CalcMilliSecsFromFrames = [](int frames) { return static_cast<int>(frames * 5.0f); };
-  InstallGameLinks(nullptr);
-}
+TGame::~TGame() = default;
 
 std::string TGame::SettingsFilePath() const { return Ini.FileName + ".ini"; }
 

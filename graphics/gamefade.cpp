@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "audio/gamechannel.h"
+#include "common/canvas.h"
 #include "common/gamelink.h"
-#include "graphics/effectshost.h"
 #include "graphics/graphicshost.h"
 #include "platform/gfx/draw.h"
 #include "platform/sound/sound.h"
@@ -29,7 +29,7 @@ void SetVolume(const std::shared_ptr<TChannel>& channel, float volume) {
 int TGameFade::Init(float lengthMs, int out, std::shared_ptr<TChannel> channel, int allowAnim, int startCount,
                     std::shared_ptr<TGameChannel> channel2) {
   if (Active == 1) return 0;
-  TEffectsHost& host = EffectsHost();
+  TGraphicsHost& host = GraphicsHost();
   Length = TruncToInt(CalcAnimLength(static_cast<float>(TruncToInt(lengthMs))));
   Counter = static_cast<float>(startCount);
   Active = 1;
@@ -53,7 +53,7 @@ int TGameFade::Init(float lengthMs, int out, std::shared_ptr<TChannel> channel, 
 
 int TGameFade::Manage() {
   if (Active == 0) return 0;
-  TEffectsHost& host = EffectsHost();
+  TGraphicsHost& host = GraphicsHost();
   const int key = host.KeyPressed();
   const int hits = host.MouseHits(1);
   if (hits != 0 || key != -1) {
@@ -84,7 +84,7 @@ int TGameFade::CalcRatio() {
 }
 
 int TGameFade::FadeChannels() {
-  TEffectsHost& host = EffectsHost();
+  TGraphicsHost& host = GraphicsHost();
   SetVolume(Channel, Ratio * static_cast<float>(host.MusicVolume()) / 100.0f);
   if (Channel2) SetVolume(Channel2->Channel, Ratio * static_cast<float>(host.SoundVolume()) / 100.0f);
   SetVolume(host.SpeechChannel(), Ratio * static_cast<float>(host.SpeechVolume()) / 100.0f);
@@ -92,7 +92,7 @@ int TGameFade::FadeChannels() {
 }
 
 int TGameFade::Finish() {
-  TEffectsHost& host = EffectsHost();
+  TGraphicsHost& host = GraphicsHost();
   Active = 0;
   Done = 1;
   if (Out) {
@@ -133,8 +133,8 @@ int TGameFade::Draw() {
   plat::SetBlend(plat::ALPHABLEND);
   plat::SetAlpha(1.0f - Ratio);
   plat::SetColor(0, 0, 0);
-  plat::DrawRect(0, 0, static_cast<float>(GraphicsHost().ScreenWidth()),
-                 static_cast<float>(GraphicsHost().ScreenHeight()));
+  plat::DrawRect(0, 0, static_cast<float>(kCanvasWidth),
+                 static_cast<float>(kCanvasHeight));
   plat::SetAlpha(1.0f);
   plat::SetColor(255, 255, 255);
   return 0;

@@ -3,6 +3,7 @@
 #include "audio/audiohost.h"
 #include "audio/channelarray.h"
 #include "audio/gamesound.h"
+#include "common/canvas.h"
 #include "common/ccimages.h"
 #include "common/gamelink.h"
 #include "graphics/graphicshost.h"
@@ -11,7 +12,7 @@
 #include "ui/label.h"
 #include "ui/mousepointer.h"
 #include "ui/mouserepeat.h"
-#include "ui/widgethost.h"
+#include "ui/uihost.h"
 
 namespace {
 constexpr int kEnter = 13, kSpace = 32;
@@ -37,8 +38,8 @@ int TButton::Load(const std::string& name, const std::string& mouseOverName, con
   }
   LoadImages(name, mouseOverName, frameW, frameH, frames);
   if (!mouseOverSound.empty())
-    SoundMouseOver = TGameSound::Create(WidgetHost().SoundPath() + mouseOverSound + SoundExt, 0);
-  if (!clickSound.empty()) SoundClick = TGameSound::Create(WidgetHost().SoundPath() + clickSound + SoundExt, 0);
+    SoundMouseOver = TGameSound::Create(UiHost().SoundPath() + mouseOverSound + SoundExt, 0);
+  if (!clickSound.empty()) SoundClick = TGameSound::Create(UiHost().SoundPath() + clickSound + SoundExt, 0);
   Init();
   return 0;
 }
@@ -67,7 +68,7 @@ int TButton::LoadMouseClick(const std::string& name, int durationMs) {
 }
 
 std::string TButton::GetPath() const {
-  return UseMenuPath ? WidgetHost().MenuPath() : GraphicsHost().ImagePath();
+  return UseMenuPath ? UiHost().MenuPath() : GraphicsHost().ImagePath();
 }
 
 int TButton::Init() {
@@ -155,8 +156,8 @@ int TButton::Manage() {
     if (OKButton) {
       // Reading a key takes its press: an OK button swallows Space even when
       // Space does not press it.
-      const int enter = WidgetHost().KeyHit(kEnter);
-      const int space = enter ? 0 : WidgetHost().KeyHit(kSpace);
+      const int enter = UiHost().KeyHit(kEnter);
+      const int space = enter ? 0 : UiHost().KeyHit(kSpace);
       if (enter || (space && OKButtonUseSpace == 1)) SimulateClick();
     }
   }
@@ -307,7 +308,7 @@ int TButton::DrawCaption() {
 // ---- Placement ----
 
 int TButton::CentreX(int ny) {
-  return MoveTo(static_cast<float>((GraphicsHost().ScreenWidth() - w) / 2), static_cast<float>(ny));
+  return MoveTo(static_cast<float>((kCanvasWidth - w) / 2), static_cast<float>(ny));
 }
 
 int TButton::MoveTo(float nx, float ny) { return MoveBy(nx - x, ny - y); }

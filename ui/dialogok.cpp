@@ -5,8 +5,7 @@
 #include "ui/label.h"
 #include "ui/menu.h"
 #include "ui/mousepointer.h"
-#include "ui/uiinput.h"
-#include "ui/widgethost.h"
+#include "ui/uihost.h"
 
 namespace {
 constexpr int kEsc = 27;
@@ -28,7 +27,7 @@ int TDialogOK::MenuCreate() {
 }
 
 int TDialogOK::OKClick() {
-  UiInput().FlushAll();
+  UiHost().FlushAll();
   return Close(1);
 }
 
@@ -46,7 +45,7 @@ int TDialogOK::Manage() {
   if (TDialog::Manage() == 0) return 0;
   if (CloseResult != 0) return CloseResult;
   if (Transitioning != 0) return 0;
-  if (WidgetHost().KeyHit(kEsc) || (ClickAnywhereCloses == 1 && GameMouse().GetMh(1))) {
+  if (UiHost().KeyHit(kEsc) || (ClickAnywhereCloses == 1 && GameMouse().GetMh(1))) {
     if (auto ok = Menu ? Menu->FindButton("OK") : nullptr) ok->SimulateClick();
     return OKClick();
   }

@@ -4,8 +4,7 @@
 #include "ui/button.h"
 #include "ui/label.h"
 #include "ui/menu.h"
-#include "ui/uiinput.h"
-#include "ui/widgethost.h"
+#include "ui/uihost.h"
 
 namespace {
 constexpr int kEsc = 27, kN = 78, kY = 89;
@@ -29,13 +28,13 @@ int TDialogYesNo::MenuCreate(int buttonGap) {
 }
 
 int TDialogYesNo::YesClick() {
-  UiInput().FlushAll();
+  UiHost().FlushAll();
   if (YesFunc) YesFunc();
   return Close(1);
 }
 
 int TDialogYesNo::NoClick() {
-  UiInput().FlushAll();
+  UiHost().FlushAll();
   if (NoFunc) NoFunc();
   return Close(-1);
 }
@@ -62,11 +61,11 @@ int TDialogYesNo::Manage() {
   auto press = [this](const char* name) {
     if (auto b = Menu ? Menu->FindButton(name) : nullptr) b->SimulateClick();
   };
-  if (WidgetHost().KeyHit(kEsc) || WidgetHost().KeyHit(kN)) {
+  if (UiHost().KeyHit(kEsc) || UiHost().KeyHit(kN)) {
     press("No");
     return NoClick();
   }
-  if (WidgetHost().KeyHit(kY)) {
+  if (UiHost().KeyHit(kY)) {
     press("Yes");
     return YesClick();
   }

@@ -1,21 +1,17 @@
 #include "ui/loadingscreen.h"
 
+#include "common/canvas.h"
 #include "common/errors.h"
-#include "graphics/effectshost.h"
 #include "graphics/graphicshost.h"
 #include "platform/gfx/draw.h"
 #include "platform/gfx/image.h"
 #include "ui/button.h"
 #include "ui/loadingbar.h"
-#include "ui/mouserepeat.h"
 #include "ui/mousepointer.h"
-#include "ui/uiinput.h"
-#include "ui/widgethost.h"
+#include "ui/mouserepeat.h"
+#include "ui/uihost.h"
 
 namespace {
-
-TLoadingScreenHost quietHost;
-TLoadingScreenHost* currentHost = &quietHost;
 
 constexpr int kEsc = 27;
 
@@ -34,9 +30,6 @@ std::shared_ptr<TImage> LoadIfThere(const std::string& path) {
 
 }  // namespace
 
-TLoadingScreenHost& LoadingScreenHost() { return *currentHost; }
-void SetLoadingScreenHost(TLoadingScreenHost* host) { currentHost = host ? host : &quietHost; }
-
 TLoadingScreen::TLoadingScreen() : LoadingBar(std::make_shared<TLoadingBar>()) {}
 TLoadingScreen::~TLoadingScreen() = default;
 
@@ -53,10 +46,10 @@ int TLoadingScreen::SpecialLoad(const std::string& background, const std::string
   }
   LoadingTextImage = ccLoadBitmap(folder + text, -1);
   LoadingTextImage->MidHandle();
-  LoadingX = GraphicsHost().ScreenWidth() / 2;
-  LoadingY = GraphicsHost().ScreenHeight() / 2;
+  LoadingX = kCanvasWidth / 2;
+  LoadingY = kCanvasHeight / 2;
   Finished = 0;
-  LoadingScreenHost().MusicNone();
+  UiHost().MusicNone();
   return 0;
 }
 
@@ -76,7 +69,7 @@ int TLoadingScreen::Progress() {
   LoadingBar->Progress();
   Finished = LoadingBar->Finished;
   if (Finished == 1) {
-    UiInput().FlushAll();
+    UiHost().FlushAll();
     GameMouse().UpdateCoords();
   }
   return 0;
@@ -84,22 +77,22 @@ int TLoadingScreen::Progress() {
 
 int TLoadingScreen::DrawLoading(int present) {
   if (present != 0) plat::Cls();
-  if (present == 0 || (present == 1 && LoadingScreenHost().Music() == 1)) {
+  if (present == 0 || (present == 1 && UiHost().Music() == 1)) {
     const auto& text = LoadingTextImage2 && DrawLoadingTextImage2 == 1 ? LoadingTextImage2 : LoadingTextImage;
     if (text) plat::DrawImage(*text, static_cast<float>(LoadingX), static_cast<float>(LoadingY), 0);
   }
   if (present != 0) {
-    if (EffectsHost().FadeMouse() == 0) GameMouse().Draw();
-    EffectsHost().Flip(true);
+    if (GraphicsHost().FadeMouse() == 0) GameMouse().Draw();
+    GraphicsHost().Flip(true);
   }
   return 0;
 }
 
 int TLoadingScreen::Start() {
   GameMouse().On();
-  WidgetHost().SetIgnoreEscapeKey(0);
+  UiHost().SetIgnoreEscapeKey(0);
   // Esc becomes the screen's own until the next screen starts.
-  if (EscapeCloses == 0) WidgetHost().SetIgnoreEscapeKey(1);
+  if (EscapeCloses == 0) UiHost().SetIgnoreEscapeKey(1);
   return 0;
 }
 
@@ -108,11 +101,11 @@ int TLoadingScreen::Logic() {
     const int presses = GameMouse().GetMh(0);
     ClickHereButton->Manage();
     const bool clicked = ClickHereButton->Clicked != 0;
-    const bool leave = clicked || presses > 0 || (EscapeCloses == 0 && WidgetHost().KeyHit(kEsc) != 0);
+    const bool leave = clicked || presses > 0 || (EscapeCloses == 0 && UiHost().KeyHit(kEsc) != 0);
     if (!leave) return 0;
     if (!clicked) ClickHereButton->SimulateClick();
   }
-  LoadingScreenHost().FadeOutTo(Destination, FadeMusic);
+  UiHost().FadeOutTo(Destination, FadeMusic);
   return 0;
 }
 

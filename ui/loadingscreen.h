@@ -7,7 +7,7 @@
 // It plays the part of a screen of the program core, which this folder must
 // not include: the screen base's share (background, name, destination, Start,
 // Draw, Kill) is kept here, and what it needs of the game object goes through
-// TLoadingScreenHost, which the core installs.
+// the widgets' host (ui/uihost.h).
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,23 +16,6 @@ class TButton;
 class TImage;
 class TLoadingBar;
 class TScreen;  // the core's screen type, only handed back to the core
-
-class TLoadingScreenHost {
- public:
-  virtual ~TLoadingScreenHost() = default;
-  // Game.Music: 1 while music is on.
-  virtual int Music() { return 1; }
-  // Game.MusicNone: no music is set while loading.
-  virtual void MusicNone() {}
-  // A fade-out of the screen fade (with the music channel when fadeMusic is
-  // 1), after which the frame loop switches to the destination.
-  virtual void FadeOutTo(TScreen* /*destination*/, int /*fadeMusic*/) {}
-};
-
-// The host in use; a quiet default until SetLoadingScreenHost.
-TLoadingScreenHost& LoadingScreenHost();
-// Installs a host the caller keeps alive; nullptr restores the default.
-void SetLoadingScreenHost(TLoadingScreenHost* host);
 
 class TLoadingScreen {
  public:

@@ -8,7 +8,7 @@
 #include "platform/gfx/draw.h"
 #include "platform/gfx/imagefont.h"
 #include "ui/bitmapfont.h"
-#include "ui/uiinput.h"
+#include "ui/uihost.h"
 
 namespace {
 
@@ -99,8 +99,8 @@ void TTextInput::Init(std::shared_ptr<TImageFont> font, const std::string& text,
 void TTextInput::Reset() {
   Active = 1;
   Done = 0;
-  UiInput().SetBlockKeys(1);
-  UiInput().FlushKeys();
+  UiHost().SetBlockKeys(1);
+  UiHost().FlushKeys();
 }
 
 void TTextInput::SetCursorFlashSpeed(int32_t ms) {
@@ -111,7 +111,7 @@ void TTextInput::SetCursorFlashSpeed(int32_t ms) {
 
 int32_t TTextInput::Manage() {
   if (Active == 0) return 0;
-  int32_t c = UiInput().GetChar();
+  int32_t c = UiHost().GetChar();
   if (c != 0 && Contains(BannedChars, c)) c = 0;
 
   if (c == kBackspace) {
@@ -141,7 +141,7 @@ int32_t TTextInput::Manage() {
       Finish();
       return 1;
     }
-    UiInput().FlushAll();
+    UiHost().FlushAll();
   }
 
   if (c == kEsc && AllowEscToAbort) {
@@ -168,8 +168,8 @@ void TTextInput::MakeCharsFileNameSafe() { BannedChars = "\"|*\\/:;~?<>,+=%"; }
 void TTextInput::Finish() {
   Active = 0;
   Done = 1;
-  UiInput().SetBlockKeys(0);
-  UiInput().FlushAll();
+  UiHost().SetBlockKeys(0);
+  UiHost().FlushAll();
 }
 
 int32_t TTextInput::GetWidth(const std::string& s) const {

@@ -69,7 +69,6 @@ TEST_F(GameFadeTest, AKeyOrAClickFinishesAtOnce) {
   };
   for (const auto& c : cases) {
     fxtest::TTestHost h;
-    SetEffectsHost(&h);
     h.Key = 99;  // pressed before the fade: flushed by Init
     TGameFade fade;
     fade.Init(500, c.out, nullptr, 1, 0, nullptr);
@@ -89,7 +88,6 @@ TEST_F(GameFadeTest, AKeyOrAClickFinishesAtOnce) {
     }
     EXPECT_EQ(fade.GetDone(), 1);
   }
-  SetEffectsHost(&host);
 }
 
 TEST_F(GameFadeTest, FadeOutEndsOnOneBlackFrameWhenFadesAreOn) {
@@ -100,7 +98,6 @@ TEST_F(GameFadeTest, FadeOutEndsOnOneBlackFrameWhenFadesAreOn) {
   } cases[] = {{1, 0, 1, 1, 0}, {1, 0, 0, 1, 1}, {0, 0, 1, 0, 0}, {1, 1, 1, 0, 0}};
   for (const auto& c : cases) {
     fxtest::TTestHost h;
-    SetEffectsHost(&h);
     h.FadeOn = c.fadeOn;
     h.NoFadeValue = c.noFade;
     h.FadeMouseValue = c.fadeMouse;
@@ -122,7 +119,6 @@ TEST_F(GameFadeTest, FadeOutEndsOnOneBlackFrameWhenFadesAreOn) {
     EXPECT_EQ(h.NoFadeValue, 0);
     EXPECT_EQ(h.FadeMusic, 1);
   }
-  SetEffectsHost(&host);
 }
 
 TEST_F(GameFadeTest, FadesOffFinishAtInitAndStillCallTheScreen) {
@@ -153,7 +149,6 @@ TEST_F(GameFadeTest, ChannelsFollowTheFadeAndAreQuietAtTheEndOfAFadeOut) {
 TEST_F(GameFadeTest, ASoundChannelFollowsAndIsStoppedAtTheEndOfAFadeOut) {
   for (int viaPool : {1, 0}) {
     fxtest::TTestHost h;
-    SetEffectsHost(&h);
     h.Sound = 50;
     auto audio = std::make_shared<TFakeChannel>();
     auto channel = std::make_shared<TGameChannel>();
@@ -175,7 +170,6 @@ TEST_F(GameFadeTest, ASoundChannelFollowsAndIsStoppedAtTheEndOfAFadeOut) {
       EXPECT_EQ(fade.Channel2, nullptr);
     }
   }
-  SetEffectsHost(&host);
 }
 
 TEST_F(GameFadeTest, AStartCountBeginsPartWay) {

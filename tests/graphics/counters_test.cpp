@@ -5,6 +5,7 @@
 #include "audio/gamesound.h"
 #include "common/gamelink.h"
 #include "graphics/counters.h"
+#include "tests/support/fake_hosts.h"
 
 namespace {
 
@@ -45,19 +46,10 @@ TEST(TickCounterList, DropsTheOnesThatRunOut) {
   EXPECT_EQ(list.Items.size(), 3u);
 }
 
-// Counts the blinks that reach the effect pool.
-class TCountingAudio : public TAudioHost {
- public:
-  TCountingAudio() { SetAudioHost(this); }
-  ~TCountingAudio() override { SetAudioHost(nullptr); }
-  void PlayPoolSound(const std::shared_ptr<TGameSound>&) override { ++Sounds; }
-  int Sounds = 0;
-};
-
 TEST(Flasher, DelayThenOnOffSpellsWithASoundOnEachSwitchOn) {
   Delta = 1.0f;
-  TCountingAudio audio;
-  const int& sounds = audio.Sounds;
+  testsupport::TFakeAudio audio;  // counts the blinks that reach the effect pool
+  const int& sounds = audio.PoolSounds;
   auto f = TFlasher::Create(3000, 250, 250, 1000);
   f->FlashSound = std::make_shared<TGameSound>();
   EXPECT_FLOAT_EQ(f->AnimCounter, 600.0f);
