@@ -47,7 +47,7 @@ int GameInits() {
 
   const std::string particles = Game->ImagePath + "particles.png";
   TSprellParticle::SetImage(particles);
-  if (!ParticleSprites) ccRunTimeError("Error loading bitmap " + particles, 1);
+  if (!ParticleSprites) ccFatalError("Error loading bitmap " + particles);
 
   GameTextPath = Game->TextPath;
   GameText = TGameText::Create("gametext.txt");

@@ -3,9 +3,9 @@
 // after every frame). Every road out ends in Shutdown, which ends the process.
 #include <cstdlib>
 
+#include "app/gameinits.h"
 #include "core/playlist.h"
 #include "core/shutdown.h"
-#include "app/gameinits.h"
 
 int main() {
   CreateProgramGlobals();

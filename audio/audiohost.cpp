@@ -20,10 +20,7 @@ TAudioHost& AudioHost() {
 
 void SetAudioHost(TAudioHost* host) { installed = host; }
 
-void TAudioHost::RunTimeError(const std::string& message) {
-  ccRunTimeError(message, 1);
-  throw TRunTimeError(message);  // only reached if the report returned after all
-}
+void TAudioHost::RunTimeError(const std::string& message) { ccFatalError(message); }
 
 void TAudioHost::Notice(const std::string& text) { plat::Alert(kAppName, text); }
 

@@ -230,8 +230,7 @@ int64_t Truncate(double v) {
 
 int ccDrawOnPixmap(const TImage* image, int frame, TPixmap& pixmap, int x, int y, float alpha, float colourScale) {
   if (!image) {
-    ccRunTimeError("image doesnt exist", 1);
-    return 0;
+    ccFatalError("image doesnt exist");
   }
   const TPixmap& source = image->Frame(frame);
   for (int i = 0; i < source.Width(); ++i) {

@@ -56,6 +56,13 @@ int ccRunTimeError(const std::string& message, int end) {
   return 0;
 }
 
+void ccFatalError(const std::string& message) {
+  ccRunTimeError(message, 1);
+  // Not reached: the report threw or ended the process. Should the ending
+  // ever come back, the error still leaves this path.
+  throw TRunTimeError(message);
+}
+
 int ccErrorLog(const std::string& message) {
   const std::string text = "Date: " + plat::CurrentDate() + "\r\n" + "Time: " + plat::CurrentTime() +
                            "\r\n" + message + "\r\n";
@@ -77,26 +84,26 @@ std::string ccDataPathCase(const std::string& path) {
 
 std::unique_ptr<TImage> ccLoadBitmap(const std::string& path, int flags) {
   auto image = plat::LoadImage(ccDataPathCase(path), flags);
-  if (!image) ccRunTimeError("Error loading bitmap " + path, 1);
+  if (!image) ccFatalError("Error loading bitmap " + path);
   return image;
 }
 
 std::unique_ptr<TImage> ccLoadAnimBitmap(const std::string& path, int cellWidth, int cellHeight, int firstCell,
                                          int cellCount, int flags) {
   auto image = plat::LoadAnimImage(ccDataPathCase(path), cellWidth, cellHeight, firstCell, cellCount, flags);
-  if (!image) ccRunTimeError("Error loading anim bitmap " + path, 1);
+  if (!image) ccFatalError("Error loading anim bitmap " + path);
   return image;
 }
 
 std::shared_ptr<TSound> ccLoadSample(const std::string& path, int flags) {
   auto sound = plat::LoadSound(ccDataPathCase(path), flags);
-  if (!sound) ccRunTimeError("Error loading sample " + path, 1);
+  if (!sound) ccFatalError("Error loading sample " + path);
   return sound;
 }
 
 std::unique_ptr<TStream> ccLoadFile(const std::string& path) {
   auto stream = plat::ReadFile(ccDataPathCase(path));
-  if (!stream) ccRunTimeError("Error loading file " + path, 1);
+  if (!stream) ccFatalError("Error loading file " + path);
   return stream;
 }
 

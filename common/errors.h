@@ -67,6 +67,9 @@ std::string ccHandlerMessage(const std::exception& e);
 // shows the drawn box, logs when ccWriteErrors is set, ends the program when
 // end is not 0 and returns 0.
 int ccRunTimeError(const std::string& message, int end);
+// The fatal path: ccRunTimeError(message, 1), which never comes back (it
+// throws, or ends the process).
+[[noreturn]] void ccFatalError(const std::string& message);
 
 // Overwrites ccErrorPath + "ErrorLog.txt" with three CR LF lines: "Date: ",
 // "Time: " and the message. A log that cannot be written is skipped. Returns 0.

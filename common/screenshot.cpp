@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
-#include "common/datetime.h"
 #include "common/canvas.h"
+#include "common/datetime.h"
 #include "common/errors.h"
 #include "platform/gfx/draw.h"
 #include "platform/gfx/image.h"

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "common/ccimages.h"
 #include "common/canvas.h"
+#include "common/ccimages.h"
 #include "common/stringhelpers.h"
 #include "platform/gfx/draw.h"
 
@@ -170,8 +170,7 @@ int qmDrawMultiLineTextBitmapFont(const std::string& text, float x, float y, TBi
     y0 = static_cast<int>(y);
   for (const std::string& line : lines) {
     if (x == -1.0f)
-      qmDrawBitmapText(line, static_cast<float>(kCanvasWidth / 2), static_cast<float>(y0), font, 1, 0, shadow,
-                       0);
+      qmDrawBitmapText(line, static_cast<float>(kCanvasWidth / 2), static_cast<float>(y0), font, 1, 0, shadow, 0);
     else
       qmDrawBitmapText(line, x, static_cast<float>(y0), font, 0, 0, shadow, centred);
     y0 += 25;

@@ -154,7 +154,7 @@ int TGame::Init(int driverChoice, int) {
     DebugInt = 1001;
     if (plat::FileType(SubPath) != plat::FILETYPE_DIR) {
       DebugInt = 1002;
-      if (!plat::CreateDir(SubPath, true)) ccRunTimeError("Cannot create shared data folder " + SubPath, 1);
+      if (!plat::CreateDir(SubPath, true)) ccFatalError("Cannot create shared data folder " + SubPath);
     }
   }
 
@@ -177,8 +177,7 @@ int TGame::Init(int driverChoice, int) {
   DebugInt = 6001;
   if (plat::FileType(ProfilePath) != plat::FILETYPE_DIR) {
     DebugInt = 6002;
-    if (!plat::CreateDir(ProfilePath, false))
-      ccRunTimeError("Cannot create shared profiles folder " + ProfilePath, 1);
+    if (!plat::CreateDir(ProfilePath, false)) ccFatalError("Cannot create shared profiles folder " + ProfilePath);
   }
 
   DebugInt = 7;

@@ -25,7 +25,9 @@ namespace {
 
 class TGameCommonLink : public TGameLink {
  public:
-  float CalcAnimLength(float ms) override { return Game ? Game->CalcAnimLengthFromFloat(ms) : TGameLink::CalcAnimLength(ms); }
+  float CalcAnimLength(float ms) override {
+    return Game ? Game->CalcAnimLengthFromFloat(ms) : TGameLink::CalcAnimLength(ms);
+  }
   int CalcMilliSecsFromFrames(int frames) override {
     return Game ? Game->CalcMilliSecsFromFrames(frames) : TGameLink::CalcMilliSecsFromFrames(frames);
   }

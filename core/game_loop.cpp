@@ -103,10 +103,7 @@ int TGame::ScreenChange() {
   TScreen* current = CurrentTScreen;
   if (current && !current->StopKill) current->Kill();
   if (!DestinationTScreen) {
-    ccRunTimeError("Screen '" + (current ? current->name : std::string()) +
-                       "' does not have a destination screen set!",
-                   1);
-    return 0;
+    ccFatalError("Screen '" + (current ? current->name : std::string()) + "' does not have a destination screen set!");
   }
   LastTScreen = current;
   if (DestinationTScreen == ExitScreen.get()) {

@@ -116,7 +116,8 @@ int TFade::Draw() {
   plat::SetBlend(plat::ALPHABLEND);
   plat::SetAlpha(Ratio);
   if (Image) plat::DrawImage(*Image, static_cast<float>(X), static_cast<float>(Y));
-  if (Channel) Channel->SetVolume(std::clamp(Ratio * static_cast<float>(GraphicsHost().SoundVolume()) / 100.0f, 0.0f, 1.0f));
+  if (Channel)
+    Channel->SetVolume(std::clamp(Ratio * static_cast<float>(GraphicsHost().SoundVolume()) / 100.0f, 0.0f, 1.0f));
   GraphicsHost().Flip(GraphicsHost().FlipSync());
   return 0;
 }

@@ -133,8 +133,7 @@ int TGameFade::Draw() {
   plat::SetBlend(plat::ALPHABLEND);
   plat::SetAlpha(1.0f - Ratio);
   plat::SetColor(0, 0, 0);
-  plat::DrawRect(0, 0, static_cast<float>(kCanvasWidth),
-                 static_cast<float>(kCanvasHeight));
+  plat::DrawRect(0, 0, static_cast<float>(kCanvasWidth), static_cast<float>(kCanvasHeight));
   plat::SetAlpha(1.0f);
   plat::SetColor(255, 255, 255);
   return 0;

@@ -15,8 +15,7 @@ void DimScreen(float alpha) {
   plat::SetBlend(plat::ALPHABLEND);
   plat::SetAlpha(alpha);
   plat::SetColor(0, 0, 0);
-  plat::DrawRect(0, 0, static_cast<float>(kCanvasWidth),
-                 static_cast<float>(kCanvasHeight));
+  plat::DrawRect(0, 0, static_cast<float>(kCanvasWidth), static_cast<float>(kCanvasHeight));
   plat::SetColor(255, 255, 255);
   plat::SetAlpha(1.0f);
 }

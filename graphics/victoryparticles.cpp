@@ -1,7 +1,7 @@
 #include "graphics/victoryparticles.h"
 
-#include "graphics/graphicshost.h"
 #include "graphics/gfxmath.h"
+#include "graphics/graphicshost.h"
 #include "platform/io/random.h"
 
 std::unique_ptr<TParticleList> VictoryParticles;

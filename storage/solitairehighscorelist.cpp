@@ -62,7 +62,7 @@ int TSolitaireHighScoreList::Load() {
 int TSolitaireHighScoreList::Save() {
   if (!plat::AtomicWriteFile(filepath, Encode())) {
     const std::string text = GameText ? GameText->FindString("Failed Save File") : std::string("Failed Save File");
-    ccRunTimeError(text + filepath, 1);
+    ccFatalError(text + filepath);
   }
   return 0;
 }

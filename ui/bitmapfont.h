@@ -47,8 +47,8 @@ class TBitmapFont : public TBitmapText {
   void ReadDescriptor(const std::vector<uint8_t>& bytes, int32_t yOffsetAdjust);
 
   int32_t CalcVRAM() const;
-  void Draw(const std::string& text, double x, double y, int centreX, int rightAlign, int32_t roundX,
-            int32_t roundY, int32_t shadow, int32_t centreY) override;
+  void Draw(const std::string& text, double x, double y, int centreX, int rightAlign, int32_t roundX, int32_t roundY,
+            int32_t shadow, int32_t centreY) override;
   // 0 left at x, 1 centred on x, 2 ending at x, 3 centred both ways; else nothing.
   void DrawAligned(const std::string& text, double x, double y, int32_t alignment, int32_t roundX, int32_t roundY,
                    int32_t shadow);

@@ -37,8 +37,7 @@ int TButton::Load(const std::string& name, const std::string& mouseOverName, con
     ChannelClick = plat::AllocChannel();
   }
   LoadImages(name, mouseOverName, frameW, frameH, frames);
-  if (!mouseOverSound.empty())
-    SoundMouseOver = TGameSound::Create(UiHost().SoundPath() + mouseOverSound + SoundExt, 0);
+  if (!mouseOverSound.empty()) SoundMouseOver = TGameSound::Create(UiHost().SoundPath() + mouseOverSound + SoundExt, 0);
   if (!clickSound.empty()) SoundClick = TGameSound::Create(UiHost().SoundPath() + clickSound + SoundExt, 0);
   Init();
   return 0;
@@ -67,9 +66,7 @@ int TButton::LoadMouseClick(const std::string& name, int durationMs) {
   return 0;
 }
 
-std::string TButton::GetPath() const {
-  return UseMenuPath ? UiHost().MenuPath() : GraphicsHost().ImagePath();
-}
+std::string TButton::GetPath() const { return UseMenuPath ? UiHost().MenuPath() : GraphicsHost().ImagePath(); }
 
 int TButton::Init() {
   TSprite::Init();
@@ -307,9 +304,7 @@ int TButton::DrawCaption() {
 
 // ---- Placement ----
 
-int TButton::CentreX(int ny) {
-  return MoveTo(static_cast<float>((kCanvasWidth - w) / 2), static_cast<float>(ny));
-}
+int TButton::CentreX(int ny) { return MoveTo(static_cast<float>((kCanvasWidth - w) / 2), static_cast<float>(ny)); }
 
 int TButton::MoveTo(float nx, float ny) { return MoveBy(nx - x, ny - y); }
 

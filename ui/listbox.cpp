@@ -63,8 +63,7 @@ int TListBox::ClearIndex() {
 
 int TListBox::SetIndex(int i) {
   if (i != -1 && (i < 0 || i >= RowCount())) {
-    ccRunTimeError("List box row " + std::to_string(i) + " out of range", 1);
-    return 0;  // only reached when the report returns; nothing changes
+    ccFatalError("List box row " + std::to_string(i) + " out of range");
   }
   Index = i;
   if (i == -1) {

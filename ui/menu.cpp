@@ -35,8 +35,7 @@ int TMenu::Init(const std::string& mouseOverSound, const std::string& clickSound
   NextY = TruncInt(ny);
   MouseOverName.clear();
   ClickedName.clear();
-  if (!mouseOverSound.empty())
-    SoundMouseOver = TGameSound::Create(UiHost().SoundPath() + mouseOverSound + SoundExt, 0);
+  if (!mouseOverSound.empty()) SoundMouseOver = TGameSound::Create(UiHost().SoundPath() + mouseOverSound + SoundExt, 0);
   if (!clickSound.empty()) SoundClick = TGameSound::Create(UiHost().SoundPath() + clickSound + SoundExt, 0);
   return 0;
 }

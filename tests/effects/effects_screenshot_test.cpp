@@ -34,9 +34,7 @@ class EffectsScreenshotTest : public testsupport::TCanvasTest {
     host_.ParticlesValue = 100;
     Delta = 1.0f;
   }
-  void TearDown() override {
-    TCanvasTest::TearDown();
-  }
+  void TearDown() override { TCanvasTest::TearDown(); }
 
   // Compares the canvas with the kept picture: no channel may differ by more
   // than 8 on more than 0.2 % of the pixels.

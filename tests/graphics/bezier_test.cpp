@@ -6,8 +6,8 @@
 #include "graphics/graphicshost.h"
 #include "platform/gfx/recorder.h"
 #include "platform/io/stream.h"
-#include "tickfixture.h"
 #include "tests/support/fake_hosts.h"
+#include "tickfixture.h"
 
 namespace {
 

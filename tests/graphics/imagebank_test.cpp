@@ -9,8 +9,8 @@
 #include "graphics/sprite.h"
 #include "platform/gfx/image.h"
 #include "platform/gfx/pixmap.h"
-#include "tests/support/test_display.h"
 #include "tests/support/fake_hosts.h"
+#include "tests/support/test_display.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/gameinits.h"
 #include "common/errors.h"
 #include "common/pakfile.h"
 #include "core/game.h"
 #include "core/gamebanks.h"
 #include "core/playlist.h"
-#include "app/gameinits.h"
 #include "graphics/imagebank.h"
 #include "platform/gfx/image.h"
 #include "screens/frontscreens.h"

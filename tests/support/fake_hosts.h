@@ -160,12 +160,12 @@ class TFakeGraphics : public TGraphicsHost {
 class TFakeUi : public TUiHost {
  public:
   TFakeUi() : installed_(this) {}
-  std::set<int> Held;        // keys held
-  std::map<int, int> Hits;   // presses waiting per key
-  std::deque<int> Chars;     // typed characters waiting
+  std::set<int> Held;       // keys held
+  std::map<int, int> Hits;  // presses waiting per key
+  std::deque<int> Chars;    // typed characters waiting
   int BlockKeys = 0;
   int KeyFlushes = 0, AllFlushes = 0;
-  TMousePointer Mouse;       // the game's pointer
+  TMousePointer Mouse;  // the game's pointer
   int PointerHeightValue = 0;
   int Fading = 0;
   int MusicOn = 1;
