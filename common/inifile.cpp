@@ -53,10 +53,15 @@ bool TIniLineList::WriteLines() {
   return true;
 }
 
+TResult<> TIniLineList::Write() {
+  if (WriteLines()) return {};
+  return Fail("Failed to save file " + StreamPath());
+}
+
 int TIniFile::Save() {
   const std::string path = StreamPath();
   try {
-    if (!WriteLines()) ccFatalError("Failed to save file " + path);
+    if (TResult<> written = Write(); !written) ccFatalError(written.error());
   } catch (const std::exception&) {
     // The save's own failure replaces whatever was raised, and carries the
     // step that failed; it is not a runtime error, so the top-level handler
@@ -80,7 +85,7 @@ int TIniFile::Load() {
 }
 
 int QMIniFile::Save() {
-  if (!WriteLines()) ccFatalError("Failed to save file " + StreamPath());
+  if (TResult<> written = Write(); !written) ccFatalError(written.error());
   return 0;
 }
 
