@@ -12,6 +12,7 @@
 #include "platform/gfx/draw.h"
 #include "platform/io/clock.h"
 #include "platform/window/display.h"
+#include "platform/window/keycodes.h"
 
 int TGame::MoveBar() {
   LoadingScreen.Progress();
@@ -69,7 +70,7 @@ int TGame::LogicWrapper() { return RunTick(false); }
 int TQuillmereGame::LogicWrapper() { return RunTick(true); }
 
 int TQuillmereGame::CheckCommandQForMac() {
-  if (KeyDown(91) && KeyHit(81)) TerminatedEvent = 1;
+  if (KeyDown(plat::kKeyLeftSystem) && KeyHit('Q')) TerminatedEvent = 1;
   return 0;
 }
 

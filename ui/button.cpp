@@ -9,14 +9,11 @@
 #include "graphics/graphicshost.h"
 #include "platform/gfx/draw.h"
 #include "platform/sound/sound.h"
+#include "platform/window/keycodes.h"
 #include "ui/label.h"
 #include "ui/mousepointer.h"
 #include "ui/mouserepeat.h"
 #include "ui/uihost.h"
-
-namespace {
-constexpr int kEnter = 13, kSpace = 32;
-}  // namespace
 
 TButton::~TButton() = default;
 
@@ -153,8 +150,8 @@ int TButton::Manage() {
     if (OKButton) {
       // Reading a key takes its press: an OK button swallows Space even when
       // Space does not press it.
-      const int enter = UiHost().KeyHit(kEnter);
-      const int space = enter ? 0 : UiHost().KeyHit(kSpace);
+      const int enter = UiHost().KeyHit(plat::kKeyEnter);
+      const int space = enter ? 0 : UiHost().KeyHit(plat::kKeySpace);
       if (enter || (space && OKButtonUseSpace == 1)) SimulateClick();
     }
   }

@@ -4,6 +4,7 @@
 #include "common/textdraw.h"
 #include "graphics/gfxmath.h"
 #include "graphics/shadow.h"
+#include "platform/window/keycodes.h"
 #include "ui/button.h"
 #include "ui/label.h"
 #include "ui/menu.h"
@@ -13,8 +14,6 @@
 using gfx::TruncInt;
 
 namespace {
-
-constexpr int kEsc = 27;
 
 bool IsBlank(const std::string& text) {
   for (unsigned char c : text)
@@ -217,7 +216,7 @@ int TDialogTextInput::Manage() {
   }
   if (cancel) {
     const bool clicked = Menu->Clicked("Cancel") != 0;
-    if (clicked || (cancel->Active && UiHost().KeyHit(kEsc))) {
+    if (clicked || (cancel->Active && UiHost().KeyHit(plat::kKeyEsc))) {
       TextInput->Finish();
       if (!clicked) ClickSound();
       return CancelClick();

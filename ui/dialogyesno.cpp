@@ -1,13 +1,14 @@
 #include "ui/dialogyesno.h"
 
 #include "graphics/gfxmath.h"
+#include "platform/window/keycodes.h"
 #include "ui/button.h"
 #include "ui/label.h"
 #include "ui/menu.h"
 #include "ui/uihost.h"
 
 namespace {
-constexpr int kEsc = 27, kN = 78, kY = 89;
+constexpr int kN = 'N', kY = 'Y';
 }  // namespace
 
 std::unique_ptr<TDialogYesNo> TDialogYesNo::Create(const std::string& caption, std::shared_ptr<TImage> background,
@@ -61,7 +62,7 @@ int TDialogYesNo::Manage() {
   auto press = [this](const char* name) {
     if (auto b = Menu ? Menu->FindButton(name) : nullptr) b->SimulateClick();
   };
-  if (UiHost().KeyHit(kEsc) || UiHost().KeyHit(kN)) {
+  if (UiHost().KeyHit(plat::kKeyEsc) || UiHost().KeyHit(kN)) {
     press("No");
     return NoClick();
   }

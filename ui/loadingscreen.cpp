@@ -5,6 +5,7 @@
 #include "graphics/graphicshost.h"
 #include "platform/gfx/draw.h"
 #include "platform/gfx/image.h"
+#include "platform/window/keycodes.h"
 #include "ui/button.h"
 #include "ui/loadingbar.h"
 #include "ui/mousepointer.h"
@@ -12,8 +13,6 @@
 #include "ui/uihost.h"
 
 namespace {
-
-constexpr int kEsc = 27;
 
 // "loadingbar.png" + "empty" gives "loadingbarempty.png".
 std::string Variant(const std::string& file, const std::string& word) {
@@ -101,7 +100,7 @@ int TLoadingScreen::Logic() {
     const int presses = GameMouse().GetMh(0);
     ClickHereButton->Manage();
     const bool clicked = ClickHereButton->Clicked != 0;
-    const bool leave = clicked || presses > 0 || (EscapeCloses == 0 && UiHost().KeyHit(kEsc) != 0);
+    const bool leave = clicked || presses > 0 || (EscapeCloses == 0 && UiHost().KeyHit(plat::kKeyEsc) != 0);
     if (!leave) return 0;
     if (!clicked) ClickHereButton->SimulateClick();
   }

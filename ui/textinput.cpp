@@ -7,12 +7,11 @@
 #include "graphics/shadow.h"
 #include "platform/gfx/draw.h"
 #include "platform/gfx/imagefont.h"
+#include "platform/window/keycodes.h"
 #include "ui/bitmapfont.h"
 #include "ui/uihost.h"
 
 namespace {
-
-constexpr int kBackspace = 8, kEnter = 13, kEsc = 27;
 
 std::string Utf8(uint32_t c) {
   std::string s;
@@ -114,7 +113,7 @@ int32_t TTextInput::Manage() {
   int32_t c = UiHost().GetChar();
   if (c != 0 && Contains(BannedChars, c)) c = 0;
 
-  if (c == kBackspace) {
+  if (c == plat::kKeyBackspace) {
     if (CurrentChar > 1) {
       --CurrentChar;
       PlayTypingSound();
@@ -122,7 +121,7 @@ int32_t TTextInput::Manage() {
     Text = LeadingChars(Text, CurrentChar - 1);
   }
 
-  if (NumbersOnly && c != kEnter && !(c >= '0' && c <= '9')) c = 0;
+  if (NumbersOnly && c != plat::kKeyEnter && !(c >= '0' && c <= '9')) c = 0;
 
   const bool printable = (c >= 32 && c <= 126) || (c >= 127 && AllowExtendedChars == 1 && Encodable(c));
   if (printable && CurrentChar <= MaxLength) {
@@ -135,7 +134,7 @@ int32_t TTextInput::Manage() {
     }
   }
 
-  if (c == kEnter) {
+  if (c == plat::kKeyEnter) {
     if (PlayTypingSoundOnEnter) PlayTypingSound();
     if (AllowNull || !BlankAfterTrim(Text)) {
       Finish();
@@ -144,7 +143,7 @@ int32_t TTextInput::Manage() {
     UiHost().FlushAll();
   }
 
-  if (c == kEsc && AllowEscToAbort) {
+  if (c == plat::kKeyEsc && AllowEscToAbort) {
     if (ClearTextOnEscape) Text.clear();
     Finish();
     return -1;
