@@ -1,5 +1,6 @@
 #include "app/gameinits.h"
 
+#include "common/appname.h"
 #include "common/errors.h"
 #include "common/pakfile.h"
 #include "core/config_standin.h"
@@ -31,7 +32,7 @@ int GameInits() {
   Game->MusicSetVolume(50, 0);
   Game->SoundSetVolume(50, 0);
   Game->DataInAppBundle = 1;
-  Game->SetSubPathWrapper("Quillmere Games/Tarnwick", 0);
+  Game->SetSubPathWrapper(std::string("Quillmere Games/") + kAppName, 0);
   Game->CheckGoodExit();
   Game->Init(0, 0);
   Game->ChannelsCreate(16);

@@ -74,7 +74,6 @@ bool IsSafeFileNamePart(const std::string& name) {
 
 TGame::TGame() : ExitScreen(std::make_unique<TExitScreen>()) {
   VersionNumber = VERSION_NO;
-  FixedRateLogic.Owner = this;
   // Durations converted before the clock first starts use the normal rate.
   FixedRateLogic.CalcMS();
 }

@@ -29,7 +29,10 @@ int TGame::FadeOff() {
 }
 
 int TGame::MainLogicLoop() {
-  FixedRateLogic.Calc();
+  // The window is checked before the time is taken (not in fast mode, where
+  // every pass is one tick).
+  if (!Fast) CheckWindowMoved();
+  FixedRateLogic.Calc(Fast, VSync);
   if (NoTiming) FixedRateLogic.NumTicks = NoTimingTicks;
   LogicTime.Start();
   const double ticks = FixedRateLogic.NumTicks;
