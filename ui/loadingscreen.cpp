@@ -29,22 +29,20 @@ std::shared_ptr<TImage> LoadIfThere(const std::string& path) {
 
 }  // namespace
 
-TLoadingScreen::TLoadingScreen() : LoadingBar(std::make_shared<TLoadingBar>()) {}
-TLoadingScreen::~TLoadingScreen() = default;
+TLoadingParts::TLoadingParts() : LoadingBar(std::make_shared<TLoadingBar>()) {}
+TLoadingParts::~TLoadingParts() = default;
 
-int TLoadingScreen::SpecialLoad(const std::string& background, const std::string& bar, const std::string& text) {
+int TLoadingParts::LoadBarAndText(const std::string& bar, const std::string& text) {
   const std::string folder = GraphicsHost().ImagePath();
-  name = "loading";
-  Image = ccLoadBitmap(folder + background, 0);
-  Image->SetHandle(0, 0);
-  plat::PrecacheImage(*Image);
   if (!bar.empty() && LoadingBar) {
     auto empty = LoadIfThere(folder + Variant(bar, "empty"));
     auto finalImage = LoadIfThere(folder + Variant(bar, "final"));
     LoadingBar->Init(ccLoadBitmap(folder + bar, -1), std::move(empty), std::move(finalImage));
   }
-  LoadingTextImage = ccLoadBitmap(folder + text, -1);
-  LoadingTextImage->MidHandle();
+  if (!text.empty()) {
+    LoadingTextImage = ccLoadBitmap(folder + text, -1);
+    LoadingTextImage->MidHandle();
+  }
   LoadingX = kCanvasWidth / 2;
   LoadingY = kCanvasHeight / 2;
   Finished = 0;
@@ -52,10 +50,10 @@ int TLoadingScreen::SpecialLoad(const std::string& background, const std::string
   return 0;
 }
 
-int TLoadingScreen::SetSteps(int n) { return LoadingBar ? LoadingBar->SetSteps(n) : 0; }
+int TLoadingParts::SetSteps(int n) { return LoadingBar ? LoadingBar->SetSteps(n) : 0; }
 
-int TLoadingScreen::SetClickHereButton(const std::string& buttonName, const std::string& mouseOverName,
-                                       const std::string& mouseOverSound, const std::string& clickSound, int y) {
+int TLoadingParts::SetClickHereButton(const std::string& buttonName, const std::string& mouseOverName,
+                                      const std::string& mouseOverSound, const std::string& clickSound, int y) {
   ClickHereButton = std::make_shared<TButton>();
   ClickHereButton->Load(buttonName, mouseOverName, mouseOverSound, clickSound, 0, 0, 1);
   ClickHereButton->CentreX(y);
@@ -63,7 +61,7 @@ int TLoadingScreen::SetClickHereButton(const std::string& buttonName, const std:
   return 0;
 }
 
-int TLoadingScreen::Progress() {
+int TLoadingParts::Progress() {
   if (!LoadingBar) return 0;
   LoadingBar->Progress();
   Finished = LoadingBar->Finished;
@@ -74,7 +72,7 @@ int TLoadingScreen::Progress() {
   return 0;
 }
 
-int TLoadingScreen::DrawLoading(int present) {
+int TLoadingParts::DrawLoading(int present) {
   if (present != 0) plat::Cls();
   if (present == 0 || (present == 1 && UiHost().Music() == 1)) {
     const auto& text = LoadingTextImage2 && DrawLoadingTextImage2 == 1 ? LoadingTextImage2 : LoadingTextImage;
@@ -85,6 +83,38 @@ int TLoadingScreen::DrawLoading(int present) {
     GraphicsHost().Flip(true);
   }
   return 0;
+}
+
+int TLoadingParts::DrawParts() {
+  if (Finished == 0 || !ClickHereButton) {
+    if (LoadingBar) LoadingBar->Draw();
+    plat::SetBlend(plat::ALPHABLEND);
+    if (Finished == 0) DrawLoading(0);
+  } else {
+    if (LoadingBar && LoadingBar->FinalImage) LoadingBar->Draw();
+    ClickHereButton->Draw();
+  }
+  if (CustomDrawFunction) CustomDrawFunction();
+  return 0;
+}
+
+int TLoadingParts::KillParts() {
+  LoadingBar.reset();
+  LoadingTextImage2.reset();
+  if (ClickHereButton) {
+    ClickHereButton->Kill();
+    ClickHereButton.reset();
+  }
+  if (CustomKillFunction) CustomKillFunction();
+  return 0;
+}
+
+int TLoadingScreen::SpecialLoad(const std::string& background, const std::string& bar, const std::string& text) {
+  name = "loading";
+  Image = ccLoadBitmap(GraphicsHost().ImagePath() + background, 0);
+  Image->SetHandle(0, 0);
+  plat::PrecacheImage(*Image);
+  return LoadBarAndText(bar, text);
 }
 
 int TLoadingScreen::Start() {
@@ -115,26 +145,10 @@ int TLoadingScreen::Draw() {
   } else {
     plat::Cls();
   }
-  if (Finished == 0 || !ClickHereButton) {
-    if (LoadingBar) LoadingBar->Draw();
-    plat::SetBlend(plat::ALPHABLEND);
-    if (Finished == 0) DrawLoading(0);
-  } else {
-    if (LoadingBar && LoadingBar->FinalImage) LoadingBar->Draw();
-    ClickHereButton->Draw();
-  }
-  if (CustomDrawFunction) CustomDrawFunction();
-  return 0;
+  return DrawParts();
 }
 
 int TLoadingScreen::Kill() {
   Image.reset();
-  LoadingBar.reset();
-  LoadingTextImage2.reset();
-  if (ClickHereButton) {
-    ClickHereButton->Kill();
-    ClickHereButton.reset();
-  }
-  if (CustomKillFunction) CustomKillFunction();
-  return 0;
+  return KillParts();
 }
