@@ -39,6 +39,10 @@ int TAudioHost::GameSoundPlay(const std::shared_ptr<TChannel>& channel, TGameSou
   return 0;
 }
 
+void TAudioHost::StopGameChannel(const std::shared_ptr<TGameChannel>& channel) {
+  if (TChannelArray* pool = Channels()) pool->StopGameChannel(channel);
+}
+
 void TAudioHost::PlayPoolSound(const std::shared_ptr<TGameSound>& sound) {
   if (TChannelArray* pool = Channels()) pool->PlayGameSound(sound, nullptr, 1.0f, 0.0f);
 }

@@ -8,6 +8,7 @@
 
 class TChannel;
 class TChannelArray;
+class TGameChannel;
 class TGameSound;
 class TSound;
 
@@ -19,6 +20,14 @@ class TAudioHost {
   virtual int Sound() { return SoundOn; }
   // Game.SoundVolume, 0 to 100.
   virtual int SoundVolume() { return Volume; }
+  // Game.GetMusicVolume() and Game.SpeechVolume, 0 to 100.
+  virtual int MusicVolume() { return 100; }
+  virtual int SpeechVolume() { return 100; }
+  // Game.SpeechChannel, or null; Game.SpeechStop().
+  virtual std::shared_ptr<TChannel> SpeechChannel() { return nullptr; }
+  virtual void SpeechStop() {}
+  // Channels()->StopGameChannel(channel), when there is a pool.
+  virtual void StopGameChannel(const std::shared_ptr<TGameChannel>& channel);
   // Game.GameFade.Ratio while a screen fade runs, else 1.
   virtual float FadeRatio() { return 1.0f; }
   // Game.Channels: the effect pool, or null before it is made and after it is killed.

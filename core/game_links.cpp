@@ -33,10 +33,23 @@ class TGameCommonLink : public TGameLink {
   }
 };
 
+// Volume settings are stored as read (a hand-edited file may hold 150 or -5);
+// what reaches the output is held to 0..100.
+int Held(int volume) { return std::clamp(volume, 0, 100); }
+
 class TGameAudioHost : public TAudioHost {
  public:
   int Sound() override { return Game ? Game->Sound : TAudioHost::Sound(); }
-  int SoundVolume() override { return Game ? std::clamp(Game->SoundVolume, 0, 100) : TAudioHost::SoundVolume(); }
+  int SoundVolume() override { return Game ? Held(Game->SoundVolume) : TAudioHost::SoundVolume(); }
+  int MusicVolume() override { return Game ? Held(Game->GetMusicVolume()) : 100; }
+  int SpeechVolume() override { return Game ? Held(Game->SpeechVolume) : 100; }
+  std::shared_ptr<TChannel> SpeechChannel() override { return Game ? Game->SpeechChannel : nullptr; }
+  void SpeechStop() override {
+    if (Game) Game->SpeechStop();
+  }
+  void StopGameChannel(const std::shared_ptr<TGameChannel>& channel) override {
+    if (Game && Game->Channels) Game->Channels->StopGameChannel(channel);
+  }
   float FadeRatio() override { return Game && Game->Fading() ? Game->GameFade.Ratio : 1.0f; }
   TChannelArray* Channels() override { return Game ? Game->Channels.get() : TAudioHost::Channels(); }
   int GameSoundPlay(const std::shared_ptr<TChannel>& channel, TGameSound& sound, float pan) override {
@@ -79,10 +92,6 @@ class TGameUiHost : public TUiHost {
   }
 };
 
-// Volume settings are stored as read (a hand-edited file may hold 150 or -5);
-// what reaches the output is held to 0..100.
-int Held(int volume) { return std::clamp(volume, 0, 100); }
-
 class TGameGraphicsHost : public TGraphicsHost {
  public:
   float ScrollX() override { return Game ? Game->ScrollX : 0.0f; }
@@ -115,16 +124,6 @@ class TGameGraphicsHost : public TGraphicsHost {
   }
   int Particles() override { return Game ? Game->Particles : 80; }
 
-  int MusicVolume() override { return Game ? Held(Game->GetMusicVolume()) : 100; }
-  int SoundVolume() override { return Game ? Held(Game->SoundVolume) : 100; }
-  int SpeechVolume() override { return Game ? Held(Game->SpeechVolume) : 100; }
-  std::shared_ptr<TChannel> SpeechChannel() override { return Game ? Game->SpeechChannel : nullptr; }
-  void SpeechStop() override {
-    if (Game) Game->SpeechStop();
-  }
-  void StopGameChannel(const std::shared_ptr<TGameChannel>& channel) override {
-    if (Game && Game->Channels) Game->Channels->StopGameChannel(channel);
-  }
 
   void PostFadeIn() override {
     if (Game && Game->CurrentTScreen) Game->CurrentTScreen->PostFadeIn();

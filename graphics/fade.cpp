@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "audio/audiohost.h"
 #include "common/canvas.h"
 #include "graphics/graphicshost.h"
 #include "platform/gfx/draw.h"
@@ -117,7 +118,7 @@ int TFade::Draw() {
   plat::SetAlpha(Ratio);
   if (Image) plat::DrawImage(*Image, static_cast<float>(X), static_cast<float>(Y));
   if (Channel)
-    Channel->SetVolume(std::clamp(Ratio * static_cast<float>(GraphicsHost().SoundVolume()) / 100.0f, 0.0f, 1.0f));
+    Channel->SetVolume(std::clamp(Ratio * static_cast<float>(AudioHost().SoundVolume()) / 100.0f, 0.0f, 1.0f));
   GraphicsHost().Flip(GraphicsHost().FlipSync());
   return 0;
 }

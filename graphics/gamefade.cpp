@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "audio/audiohost.h"
 #include "audio/gamechannel.h"
 #include "common/canvas.h"
 #include "common/gamelink.h"
@@ -84,10 +85,10 @@ int TGameFade::CalcRatio() {
 }
 
 int TGameFade::FadeChannels() {
-  TGraphicsHost& host = GraphicsHost();
-  SetVolume(Channel, Ratio * static_cast<float>(host.MusicVolume()) / 100.0f);
-  if (Channel2) SetVolume(Channel2->Channel, Ratio * static_cast<float>(host.SoundVolume()) / 100.0f);
-  SetVolume(host.SpeechChannel(), Ratio * static_cast<float>(host.SpeechVolume()) / 100.0f);
+  TAudioHost& audio = AudioHost();
+  SetVolume(Channel, Ratio * static_cast<float>(audio.MusicVolume()) / 100.0f);
+  if (Channel2) SetVolume(Channel2->Channel, Ratio * static_cast<float>(audio.SoundVolume()) / 100.0f);
+  SetVolume(audio.SpeechChannel(), Ratio * static_cast<float>(audio.SpeechVolume()) / 100.0f);
   return 0;
 }
 
@@ -105,13 +106,13 @@ int TGameFade::Finish() {
   if (Out) {
     if (Channel2) {
       if (Channel2IsGameChannelArray == 1) {
-        host.StopGameChannel(Channel2);
+        AudioHost().StopGameChannel(Channel2);
       } else {
         if (auto audio = Channel2->Channel) audio->Stop();
         Channel2.reset();
       }
     }
-    host.SpeechStop();
+    AudioHost().SpeechStop();
     // The last frame of a fade-out is plain black, shown at once.
     if (host.Fade() != 0 && host.NoFade() == 0) {
       plat::SetClsColor(0, 0, 0);

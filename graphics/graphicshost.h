@@ -2,16 +2,12 @@
 // What the graphics layer needs from the game object, without including the
 // program core: the scroll offset of scrolled drawing, the image folder, the
 // mouse and the key and click hits that cut a fade short, the fade and
-// particle settings, the volumes that follow a fade, the current screen's
-// end-of-fade callbacks and the frame presentation. The program entry
+// particle settings, the current screen's end-of-fade callbacks and the frame
+// presentation (the volumes a fade carries are the audio host's). The program entry
 // installs the game's host (SetGraphicsHost); until then, and in headless
 // tests, the quiet defaults below serve: no key or click, fades on, nothing to
 // stop or present. The screen is the canvas of common/canvas.h.
-#include <memory>
 #include <string>
-
-class TChannel;
-class TGameChannel;
 
 class TGraphicsHost {
  public:
@@ -58,17 +54,6 @@ class TGraphicsHost {
   virtual void SetFadeMusic(int /*value*/) {}
   // Game.Particles: particle quantity in percent, 0 to 100.
   virtual int Particles() { return 80; }
-
-  // ---- Volumes ----
-  virtual int MusicVolume() { return 100; }   // Game.GetMusicVolume()
-  virtual int SoundVolume() { return 100; }   // Game.SoundVolume
-  virtual int SpeechVolume() { return 100; }  // Game.SpeechVolume
-  // Game.SpeechChannel, or null.
-  virtual std::shared_ptr<TChannel> SpeechChannel() { return nullptr; }
-  // Game.SpeechStop().
-  virtual void SpeechStop() {}
-  // Game.Channels.StopGameChannel(channel), when there is a pool.
-  virtual void StopGameChannel(const std::shared_ptr<TGameChannel>& /*channel*/) {}
 
   // ---- Screens ----
   // The current screen's PostFadeIn / PostFadeOut, when there is a screen.

@@ -42,6 +42,7 @@ class EffectsTest : public ::testing::Test {
     for (int i = 0; i < n; ++i) fn();
   }
   TTestHost host;
+  testsupport::TFakeAudio audio;  // the volumes and speech a fade carries
   plat::TDrawRecorder rec;
 };
 

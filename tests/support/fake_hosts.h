@@ -52,13 +52,32 @@ class TFakeGameLink : public TGameLink {
   TInstalled<TGameLink, GameLink, SetGameLink> installed_;
 };
 
-// The sound switch and pool of the default host, with notices and the
-// effect-pool sounds recorded.
+// A channel that records its volume and its stops.
+class TFakeChannel : public TChannel {
+ public:
+  float Volume = -1;
+  int Stops = 0;
+  void SetVolume(float v) override { Volume = v; }
+  void Stop() override { ++Stops; }
+};
+
+// The sound switch and pool of the default host, the volumes and the speech
+// channel a fade carries, with notices, stops and the effect-pool sounds
+// recorded.
 class TFakeAudio : public TAudioHost {
  public:
   TFakeAudio() : installed_(this) {}
   std::vector<std::string> Notices;
   int PoolSounds = 0;
+  int Music = 100, Speech = 100;  // the sound volume is the default host's Volume
+  std::shared_ptr<TFakeChannel> Speaker;
+  int SpeechStops = 0;
+  std::vector<std::shared_ptr<TGameChannel>> StoppedInPool;
+  int MusicVolume() override { return Music; }
+  int SpeechVolume() override { return Speech; }
+  std::shared_ptr<TChannel> SpeechChannel() override { return Speaker; }
+  void SpeechStop() override { ++SpeechStops; }
+  void StopGameChannel(const std::shared_ptr<TGameChannel>& c) override { StoppedInPool.push_back(c); }
   void Notice(const std::string& text) override { Notices.push_back(text); }
   void PlayPoolSound(const std::shared_ptr<TGameSound>& sound) override {
     ++PoolSounds;
@@ -67,15 +86,6 @@ class TFakeAudio : public TAudioHost {
 
  private:
   TInstalled<TAudioHost, AudioHost, SetAudioHost> installed_;
-};
-
-// A channel that records its volume and its stops.
-class TFakeChannel : public TChannel {
- public:
-  float Volume = -1;
-  int Stops = 0;
-  void SetVolume(float v) override { Volume = v; }
-  void Stop() override { ++Stops; }
 };
 
 // Keys, clicks, settings and folders for the drawing layer, and a record of
@@ -90,11 +100,8 @@ class TFakeGraphics : public TGraphicsHost {
   int Hits = 0;  // mouse presses of the tick
   int FadeOn = 1, NoFadeValue = 0, FadeMouseValue = 1, FadeMusic = 0;
   int ParticlesValue = 80;
-  int Music = 100, Sound = 100, Speech = 100;
-  std::shared_ptr<TFakeChannel> Speaker;
-  int SpeechStops = 0, PostIn = 0, PostOut = 0, MouseDraws = 0, Flushes = 0;
+  int PostIn = 0, PostOut = 0, MouseDraws = 0, Flushes = 0;
   std::vector<bool> Flips;
-  std::vector<std::shared_ptr<TGameChannel>> StoppedInPool;
   std::function<void()> OnFlip;  // e.g. moves a manual clock on
   int PolledKey = 0;             // a polled key hit waiting (dropped by FlushAll)
   int PolledHitAfterFlips = -1;  // a polled key hit once this many frames were shown
@@ -129,12 +136,6 @@ class TFakeGraphics : public TGraphicsHost {
   int FadeMouse() override { return FadeMouseValue; }
   void SetFadeMusic(int v) override { FadeMusic = v; }
   int Particles() override { return ParticlesValue; }
-  int MusicVolume() override { return Music; }
-  int SoundVolume() override { return Sound; }
-  int SpeechVolume() override { return Speech; }
-  std::shared_ptr<TChannel> SpeechChannel() override { return Speaker; }
-  void SpeechStop() override { ++SpeechStops; }
-  void StopGameChannel(const std::shared_ptr<TGameChannel>& c) override { StoppedInPool.push_back(c); }
   void PostFadeIn() override { ++PostIn; }
   void PostFadeOut() override { ++PostOut; }
   void DrawMouse() override { ++MouseDraws; }
