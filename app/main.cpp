@@ -3,9 +3,9 @@
 // after every frame). Every road out ends in Shutdown, which ends the process.
 #include <cstdlib>
 
+#include "app/gameinits.h"
 #include "core/playlist.h"
 #include "core/shutdown.h"
-#include "core/startup/gameinits.h"
 #include "modes/klondike/klondike.h"
 #include "modes/matching/gamemodematching.h"
 
