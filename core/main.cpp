@@ -6,8 +6,11 @@
 #include "core/playlist.h"
 #include "core/shutdown.h"
 #include "core/startup/gameinits.h"
+#include "modes/tripeaks/gamemodetripeaks.h"
+#include "table/gameplay.h"
 
 int main() {
+  TGamePlay::RegisterGameMode(4, [] { return std::make_unique<TGameModeTripeaks>(); });
   CreateProgramGlobals();
   // At the process's end the screens, game object, fonts and banks go in a
   // known order, before the static objects they refer to.
