@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <array>
 #include <bitset>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <unordered_set>
 
@@ -200,6 +202,16 @@ class TSolver {
   long Nodes() const { return nodes_; }
 
  private:
+  struct TKey {
+    std::bitset<128> Removed;
+    int Next = 0, Waste = 0;
+    bool operator==(const TKey&) const = default;
+  };
+  struct THash {
+    size_t operator()(const TKey& k) const {
+      return std::hash<std::bitset<128>>()(k.Removed) * 31 + static_cast<size_t>(k.Next * 16 + k.Waste);
+    }
+  };
   static bool OneApart(int a, int b) {
     const int d = ((a - b) % 13 + 13) % 13;
     return d == 1 || d == 12;
@@ -208,9 +220,9 @@ class TSolver {
     ++nodes_;
     const int n = static_cast<int>(layout_.size());
     if (static_cast<int>(removed.count()) == n) return true;
-    std::string key = removed.to_string() + ":" + std::to_string(next) + ":" + std::to_string(waste);
+    TKey key{removed, next, waste};
     if (lost_.count(key)) return false;
-    for (int i = 0; i < n; ++i) {
+    for (int i = n - 1; i >= 0; --i) {
       if (removed[static_cast<size_t>(i)] || (covers_.Above(i) & ~removed).any()) continue;
       if (!OneApart(waste, layout_[static_cast<size_t>(i)])) continue;
       std::bitset<128> after = removed;
@@ -218,20 +230,21 @@ class TSolver {
       if (Search(after, next, layout_[static_cast<size_t>(i)])) return true;
     }
     if (next >= 1 && Search(removed, next - 1, stock_[static_cast<size_t>(next)])) return true;
-    lost_.insert(std::move(key));
+    lost_.insert(key);
     return false;
   }
 
   const TCoverMap& covers_;
   std::vector<int> layout_, stock_;
-  std::unordered_set<std::string> lost_;
+  std::unordered_set<TKey, THash> lost_;
   long nodes_ = 0;
 };
 
 TEST_F(TripeaksTest, EveryAcceptedDealIsWonByAnIndependentSolver) {
   constexpr int kDeals = 1000, kLevels = 32;
   int solved = 0;
-  for (int level = 1; level <= kLevels; ++level) {
+  const int first = std::getenv("TP_FIRST") ? std::atoi(std::getenv("TP_FIRST")) : 1;
+  for (int level = first; level <= kLevels; ++level) {
     TGameModeTripeaks& m = StartFile(StandardLayout(level), level);
     const TCoverMap covers(*m.Cards);
     for (int deal = level - 1; deal < kDeals; deal += kLevels) {
@@ -242,6 +255,7 @@ TEST_F(TripeaksTest, EveryAcceptedDealIsWonByAnIndependentSolver) {
       for (const auto& c : *m.Stock->Cards) stock.push_back(c->CardNumber);
       TSolver solver(covers, layout, stock);
       EXPECT_TRUE(solver.Wins()) << "level " << level << " deal " << deal;
+      std::printf("level %d deal %d nodes %ld\n", level, deal, solver.Nodes());
       ++solved;
     }
   }

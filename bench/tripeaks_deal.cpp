@@ -1,0 +1,108 @@
+// Tri Peaks deals on the 32 standard levels, seeds 1-200 each: deals per
+// second, play-out tests per deal, the median and slowest deal of each level,
+// and play-out tests (SolveLevel) per second on the level's dealt positions.
+// Last, a 52-card layout, which is refused before any dealing.
+//
+// Run: build/tripeaks_deal (built where the tests are, for the card art
+// loader of the card-table harness).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <vector>
+
+#include "modes/tripeaks/gamemodetripeaks.h"
+#include "platform/io/random.h"
+#include "table/gameplay.h"
+#include "tests/support/test_display.h"
+#include "tests/table/table_harness.h"
+
+namespace {
+
+constexpr int kSeeds = 200;
+
+std::string Level(int n) {
+  char name[40];
+  std::snprintf(name, sizeof name, "/layouts/tripeaks/%03d.layout", n);
+  return testsupport::BuildDir() + name;
+}
+
+TGameModeTripeaks& StartGame(const std::string& path) {
+  TGamePlay::RegisterGameMode(4, [] { return std::make_unique<TGameModeTripeaks>(); });
+  GamePlay.Init(4, 1);
+  auto& mode = dynamic_cast<TGameModeTripeaks&>(*GamePlay.GameMode);
+  plat::SeedRnd(1);
+  mode.Init(path, 0);
+  return mode;
+}
+
+void BM_DealLevel(benchmark::State& state) {
+  testsupport::TTableHarness harness;
+  if (!harness.HasArt()) {
+    state.SkipWithError("no card art in the build folder");
+    return;
+  }
+  TGameModeTripeaks& mode = StartGame(Level(static_cast<int>(state.range(0))));
+  std::vector<double> ms;
+  long tests = 0;
+  for (auto _ : state) {
+    ms.clear();
+    tests = 0;
+    for (int seed = 1; seed <= kSeeds; ++seed) {
+      plat::SeedRnd(seed);
+      const auto start = std::chrono::steady_clock::now();
+      const bool dealt = mode.Shuffle();
+      ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+      if (!dealt) state.SkipWithError("a deal was given up");
+      tests += mode.LastSolvabilityTests();
+    }
+  }
+  std::vector<double> sorted = ms;
+  std::sort(sorted.begin(), sorted.end());
+  double total = 0;
+  for (double v : ms) total += v;
+  state.counters["cards"] = mode.Cards->Count();
+  state.counters["deals_per_s"] = kSeeds / (total / 1000.0);
+  state.counters["tests_per_deal"] = static_cast<double>(tests) / kSeeds;
+  state.counters["median_ms"] = sorted[sorted.size() / 2];
+  state.counters["slowest_ms"] = sorted.back();
+}
+BENCHMARK(BM_DealLevel)->DenseRange(1, 32)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_SolveLevel(benchmark::State& state) {
+  testsupport::TTableHarness harness;
+  if (!harness.HasArt()) {
+    state.SkipWithError("no card art in the build folder");
+    return;
+  }
+  TGameModeTripeaks& mode = StartGame(Level(static_cast<int>(state.range(0))));
+  long won = 0;
+  for (auto _ : state) won += mode.SolveLevel();
+  state.counters["solves_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  benchmark::DoNotOptimize(won);
+}
+BENCHMARK(BM_SolveLevel)->Arg(1)->Arg(10)->Arg(29)->Arg(32);
+
+void BM_Refused52Cards(benchmark::State& state) {
+  testsupport::TTableHarness harness;
+  if (!harness.HasArt()) {
+    state.SkipWithError("no card art in the build folder");
+    return;
+  }
+  const std::string path = testsupport::MakeTempDir("bench-tripeaks") + "/52.layout";
+  {
+    std::ofstream out(path, std::ios::binary);
+    out << "Tarnwick Card Layout\r\n";
+    for (int i = 0; i < 52; ++i) out << 40 + 74 * (i % 10) << "," << 60 + 60 * (i / 10) << ",0.00000000\r\n";
+  }
+  TGamePlay::RegisterGameMode(4, [] { return std::make_unique<TGameModeTripeaks>(); });
+  GamePlay.Init(4, 1);
+  for (auto _ : state) benchmark::DoNotOptimize(GamePlay.GameMode->Init(path, 0));
+}
+BENCHMARK(BM_Refused52Cards)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
