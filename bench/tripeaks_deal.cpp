@@ -30,7 +30,7 @@ std::string Level(int n) {
 }
 
 TGameModeTripeaks& StartGame(const std::string& path) {
-  TGamePlay::RegisterGameMode(4, [] { return std::make_unique<TGameModeTripeaks>(); });
+  RegisterTripeaksMode();
   GamePlay.Init(4, 1);
   auto& mode = dynamic_cast<TGameModeTripeaks&>(*GamePlay.GameMode);
   plat::SeedRnd(1);
@@ -97,7 +97,7 @@ void BM_Refused52Cards(benchmark::State& state) {
     out << "Tarnwick Card Layout\r\n";
     for (int i = 0; i < 52; ++i) out << 40 + 74 * (i % 10) << "," << 60 + 60 * (i / 10) << ",0.00000000\r\n";
   }
-  TGamePlay::RegisterGameMode(4, [] { return std::make_unique<TGameModeTripeaks>(); });
+  RegisterTripeaksMode();
   GamePlay.Init(4, 1);
   for (auto _ : state) benchmark::DoNotOptimize(GamePlay.GameMode->Init(path, 0));
 }

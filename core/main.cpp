@@ -6,12 +6,14 @@
 #include "core/playlist.h"
 #include "core/shutdown.h"
 #include "core/startup/gameinits.h"
+#include "modes/matching/gamemodematching.h"
 #include "modes/tripeaks/gamemodetripeaks.h"
-#include "table/gameplay.h"
 
 int main() {
-  TGamePlay::RegisterGameMode(4, [] { return std::make_unique<TGameModeTripeaks>(); });
   CreateProgramGlobals();
+  // The game modes the card table can start, and the editor's deal test.
+  RegisterMatchingMode();
+  RegisterTripeaksMode();
   // At the process's end the screens, game object, fonts and banks go in a
   // known order, before the static objects they refer to.
   std::atexit(ReleaseProgramGlobals);

@@ -18,6 +18,10 @@ std::unique_ptr<TAnimation> StartedTimer(int ms, int secondPhaseMs = 0) {
 
 }  // namespace
 
+void RegisterTripeaksMode() {
+  TGamePlay::RegisterGameMode(4, [] { return std::make_unique<TGameModeTripeaks>(); });
+}
+
 TGameModeTripeaks::TGameModeTripeaks() = default;
 TGameModeTripeaks::~TGameModeTripeaks() = default;
 

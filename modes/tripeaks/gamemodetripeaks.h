@@ -195,3 +195,6 @@ class TGameModeTripeaks : public TGameMode {
   int lastTests_ = 0;
   int lastPlacementRestarts_ = 0;
 };
+
+// Names Tri Peaks' maker for mode number 4; the program entry calls it once.
+void RegisterTripeaksMode();

@@ -71,7 +71,7 @@ std::string Describe(const TGameModeTripeaks& mode) {
 
 void TripeaksTest::SetUp() {
   if (!h.HasArt()) GTEST_SKIP() << "no card art in the build folder";
-  TGamePlay::RegisterGameMode(4, [] { return std::make_unique<TGameModeTripeaks>(); });
+  RegisterTripeaksMode();
 }
 
 void TripeaksTest::TearDown() { TGamePlay::RegisterGameMode(4, nullptr); }
