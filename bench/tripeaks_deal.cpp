@@ -1,7 +1,8 @@
 // Tri Peaks deals on the 32 standard levels, seeds 1-200 each: deals per
 // second, play-out tests per deal, the median and slowest deal of each level,
 // and play-out tests (SolveLevel) per second on the level's dealt positions.
-// Last, a 52-card layout, which is refused before any dealing.
+// Also the attempts per deal given up for want of a place for a card. Last,
+// a 52-card layout, which is refused before any dealing.
 //
 // Run: build/tripeaks_deal (built where the tests are, for the card art
 // loader of the card-table harness).
@@ -46,10 +47,10 @@ void BM_DealLevel(benchmark::State& state) {
   }
   TGameModeTripeaks& mode = StartGame(Level(static_cast<int>(state.range(0))));
   std::vector<double> ms;
-  long tests = 0;
+  long tests = 0, restarts = 0;
   for (auto _ : state) {
     ms.clear();
-    tests = 0;
+    tests = restarts = 0;
     for (int seed = 1; seed <= kSeeds; ++seed) {
       plat::SeedRnd(seed);
       const auto start = std::chrono::steady_clock::now();
@@ -57,6 +58,7 @@ void BM_DealLevel(benchmark::State& state) {
       ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
       if (!dealt) state.SkipWithError("a deal was given up");
       tests += mode.LastSolvabilityTests();
+      restarts += mode.LastPlacementRestarts();
     }
   }
   std::vector<double> sorted = ms;
@@ -66,6 +68,7 @@ void BM_DealLevel(benchmark::State& state) {
   state.counters["cards"] = mode.Cards->Count();
   state.counters["deals_per_s"] = kSeeds / (total / 1000.0);
   state.counters["tests_per_deal"] = static_cast<double>(tests) / kSeeds;
+  state.counters["no_place_per_deal"] = static_cast<double>(restarts) / kSeeds;
   state.counters["median_ms"] = sorted[sorted.size() / 2];
   state.counters["slowest_ms"] = sorted.back();
 }

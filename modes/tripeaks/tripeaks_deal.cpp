@@ -212,14 +212,18 @@ bool TGameModeTripeaks::RanksPlay(int waste, int card) {
 bool TGameModeTripeaks::PlayOutWins(const TOverlapTable& overlaps, const std::vector<TCardValue>& layout,
                                     const std::vector<TCardValue>& stock, int currentPosition) {
   const int places = overlaps.Count();
-  std::vector<char> removed(static_cast<size_t>(places));
   std::vector<int> covers(static_cast<size_t>(places));  // later cards still lying on each card
-  std::vector<int> candidates;
+  std::vector<int> free;        // the uncovered cards still in the layout, in pile order
+  std::vector<int> candidates;  // those one rank from the waste card
+  free.reserve(static_cast<size_t>(places));
   candidates.reserve(static_cast<size_t>(places));
   int left = 0, position = 0, waste = 0;  // waste: the waste card's rank, 0 for none
   auto freshCopies = [&]() {
-    std::fill(removed.begin(), removed.end(), 0);
-    for (int i = 0; i < places; ++i) covers[static_cast<size_t>(i)] = static_cast<int>(overlaps.Above(i).size());
+    free.clear();
+    for (int i = 0; i < places; ++i) {
+      covers[static_cast<size_t>(i)] = static_cast<int>(overlaps.Above(i).size());
+      if (covers[static_cast<size_t>(i)] == 0) free.push_back(i);
+    }
     left = places;
     position = currentPosition;
     waste = 0;
@@ -241,10 +245,8 @@ bool TGameModeTripeaks::PlayOutWins(const TOverlapTable& overlaps, const std::ve
     }
     candidates.clear();
     if (waste != 0)
-      for (int i = 0; i < places; ++i)
-        if (!removed[static_cast<size_t>(i)] && covers[static_cast<size_t>(i)] == 0 &&
-            RanksPlay(waste, layout[static_cast<size_t>(i)].Number))
-          candidates.push_back(i);
+      for (int i : free)
+        if (RanksPlay(waste, layout[static_cast<size_t>(i)].Number)) candidates.push_back(i);
     if (candidates.empty()) {
       drawWanted = true;
       continue;
@@ -252,8 +254,9 @@ bool TGameModeTripeaks::PlayOutWins(const TOverlapTable& overlaps, const std::ve
     drawWanted = false;
     const int played = candidates[static_cast<size_t>(Rand(0, static_cast<int>(candidates.size()) - 1))];
     waste = layout[static_cast<size_t>(played)].Number;
-    removed[static_cast<size_t>(played)] = 1;
-    for (int below : overlaps.Below(played)) --covers[static_cast<size_t>(below)];
+    free.erase(std::find(free.begin(), free.end(), played));
+    for (int below : overlaps.Below(played))
+      if (--covers[static_cast<size_t>(below)] == 0) free.insert(std::lower_bound(free.begin(), free.end(), below), below);
     if (--left == 0) return true;
   }
 }
@@ -278,6 +281,7 @@ int TGameModeTripeaks::StartDealAnimation() {
 }
 
 int TGameModeTripeaks::ManageDealAnimation() {
+  if (!Cards || !Stock) return 0;
   if (StartedDeal == 0 && DealNumber == Cards->Count() - 1) {
     DealAnimationFinished = 1;
     Stock->StartResetStockAnimation();

@@ -20,6 +20,7 @@ int TGameModeTripeaks::CheckIfMatchingCards(const TCard* a, const TCard* b) cons
 
 int TGameModeTripeaks::ManagePlayingCards() {
   LastPlayingCardMouseOverPosition = -1;
+  if (!Cards) return 0;  // no level started
   // A card that lands leaves the pile; the walk goes on with the next one.
   const std::vector<std::shared_ptr<TCard>> walk(Cards->begin(), Cards->end());
   int index = 0;

@@ -4,8 +4,6 @@
 #include <algorithm>
 #include <array>
 #include <bitset>
-#include <cstdio>
-#include <cstdlib>
 #include <map>
 #include <unordered_set>
 
@@ -199,7 +197,6 @@ class TSolver {
     if (top < 1) return false;
     return Search({}, top - 1, stock_[static_cast<size_t>(top)]);
   }
-  long Nodes() const { return nodes_; }
 
  private:
   struct TKey {
@@ -217,12 +214,11 @@ class TSolver {
     return d == 1 || d == 12;
   }
   bool Search(const std::bitset<128>& removed, int next, int waste) {
-    ++nodes_;
     const int n = static_cast<int>(layout_.size());
     if (static_cast<int>(removed.count()) == n) return true;
     TKey key{removed, next, waste};
     if (lost_.count(key)) return false;
-    for (int i = n - 1; i >= 0; --i) {
+    for (int i = n - 1; i >= 0; --i) {  // the cards lying on top first
       if (removed[static_cast<size_t>(i)] || (covers_.Above(i) & ~removed).any()) continue;
       if (!OneApart(waste, layout_[static_cast<size_t>(i)])) continue;
       std::bitset<128> after = removed;
@@ -237,14 +233,12 @@ class TSolver {
   const TCoverMap& covers_;
   std::vector<int> layout_, stock_;
   std::unordered_set<TKey, THash> lost_;
-  long nodes_ = 0;
 };
 
 TEST_F(TripeaksTest, EveryAcceptedDealIsWonByAnIndependentSolver) {
   constexpr int kDeals = 1000, kLevels = 32;
   int solved = 0;
-  const int first = std::getenv("TP_FIRST") ? std::atoi(std::getenv("TP_FIRST")) : 1;
-  for (int level = first; level <= kLevels; ++level) {
+  for (int level = 1; level <= kLevels; ++level) {
     TGameModeTripeaks& m = StartFile(StandardLayout(level), level);
     const TCoverMap covers(*m.Cards);
     for (int deal = level - 1; deal < kDeals; deal += kLevels) {
@@ -255,7 +249,6 @@ TEST_F(TripeaksTest, EveryAcceptedDealIsWonByAnIndependentSolver) {
       for (const auto& c : *m.Stock->Cards) stock.push_back(c->CardNumber);
       TSolver solver(covers, layout, stock);
       EXPECT_TRUE(solver.Wins()) << "level " << level << " deal " << deal;
-      std::printf("level %d deal %d nodes %ld\n", level, deal, solver.Nodes());
       ++solved;
     }
   }
