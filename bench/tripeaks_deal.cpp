@@ -1,5 +1,6 @@
 // Tri Peaks deals on the 32 standard levels, seeds 1-200 each: deals per
-// second, play-out tests per deal, the median and slowest deal of each level,
+// second, play-out tests per deal, the median and slowest deal of each level
+// (in processor time of the benchmark's thread),
 // and play-out tests (SolveLevel) per second on the level's dealt positions.
 // Also the attempts per deal given up for want of a place for a card. Last,
 // a 52-card layout, which is refused before any dealing.
@@ -9,7 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <fstream>
 #include <vector>
@@ -23,6 +24,14 @@
 namespace {
 
 constexpr int kSeeds = 200;
+
+// This thread's processor time in ms: deal times that other work on a busy
+// machine does not stretch.
+double ThreadMs() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1000.0 + static_cast<double>(t.tv_nsec) / 1e6;
+}
 
 std::string Level(int n) {
   char name[40];
@@ -53,9 +62,9 @@ void BM_DealLevel(benchmark::State& state) {
     tests = restarts = 0;
     for (int seed = 1; seed <= kSeeds; ++seed) {
       plat::SeedRnd(seed);
-      const auto start = std::chrono::steady_clock::now();
+      const double start = ThreadMs();
       const bool dealt = mode.Shuffle();
-      ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+      ms.push_back(ThreadMs() - start);
       if (!dealt) state.SkipWithError("a deal was given up");
       tests += mode.LastSolvabilityTests();
       restarts += mode.LastPlacementRestarts();

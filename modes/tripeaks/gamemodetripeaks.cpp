@@ -43,6 +43,7 @@ bool TGameModeTripeaks::Init(const std::string& layoutPath, int isCustom) {
 int TGameModeTripeaks::Clear() {
   Cards = std::make_unique<TCardList>();
   Stock = std::make_unique<TTripeaksStock>();
+  Stock->GameMode = this;  // its owner, whichever game is current
   Stock->Clear();
   MarkedCard1.reset();
   MarkedCard2.reset();

@@ -9,6 +9,7 @@
 // eligibility of places, the covered flags of the dealt layout and the
 // play-outs alike, so a seed always gives the same deal.
 #include <algorithm>
+#include <cstdint>
 
 #include "graphics/imagebank.h"
 #include "modes/tripeaks/gamemodetripeaks.h"
@@ -180,7 +181,7 @@ bool TGameModeTripeaks::Shuffle() {
   HintList.reset();
   ClearUndoes();
   Stock = std::make_unique<TTripeaksStock>();
-  Stock->GameMode = this;
+  Stock->GameMode = this;  // its owner, whichever game is current
   Stock->Clear();
   Cards->SetAsEmptyCards();
   for (int i = 0; i < Cards->Count(); ++i) Cards->At(i).Opened = opened[static_cast<size_t>(i)];
@@ -212,18 +213,28 @@ bool TGameModeTripeaks::RanksPlay(int waste, int card) {
 bool TGameModeTripeaks::PlayOutWins(const TOverlapTable& overlaps, const std::vector<TCardValue>& layout,
                                     const std::vector<TCardValue>& stock, int currentPosition) {
   const int places = overlaps.Count();
-  std::vector<int> covers(static_cast<size_t>(places));  // later cards still lying on each card
+  // Which ranks play on each waste rank, as bit masks.
+  std::array<uint32_t, 15> plays{};
+  for (int w = 0; w <= 14; ++w)
+    for (int c = 0; c <= 14; ++c)
+      if (RanksPlay(w, c)) plays[static_cast<size_t>(w)] |= 1u << c;
+  auto playsOn = [&plays](int w, int c) {
+    return w >= 0 && w <= 14 && c >= 0 && c <= 14 ? (plays[static_cast<size_t>(w)] >> c & 1u) != 0 : RanksPlay(w, c);
+  };
+  std::vector<int> startCovers(static_cast<size_t>(places)), startFree;
+  for (int i = 0; i < places; ++i) {
+    startCovers[static_cast<size_t>(i)] = static_cast<int>(overlaps.Above(i).size());
+    if (startCovers[static_cast<size_t>(i)] == 0) startFree.push_back(i);
+  }
+  std::vector<int> covers;      // later cards still lying on each card
   std::vector<int> free;        // the uncovered cards still in the layout, in pile order
   std::vector<int> candidates;  // those one rank from the waste card
   free.reserve(static_cast<size_t>(places));
   candidates.reserve(static_cast<size_t>(places));
   int left = 0, position = 0, waste = 0;  // waste: the waste card's rank, 0 for none
   auto freshCopies = [&]() {
-    free.clear();
-    for (int i = 0; i < places; ++i) {
-      covers[static_cast<size_t>(i)] = static_cast<int>(overlaps.Above(i).size());
-      if (covers[static_cast<size_t>(i)] == 0) free.push_back(i);
-    }
+    covers = startCovers;
+    free = startFree;
     left = places;
     position = currentPosition;
     waste = 0;
@@ -246,7 +257,7 @@ bool TGameModeTripeaks::PlayOutWins(const TOverlapTable& overlaps, const std::ve
     candidates.clear();
     if (waste != 0)
       for (int i : free)
-        if (RanksPlay(waste, layout[static_cast<size_t>(i)].Number)) candidates.push_back(i);
+        if (playsOn(waste, layout[static_cast<size_t>(i)].Number)) candidates.push_back(i);
     if (candidates.empty()) {
       drawWanted = true;
       continue;

@@ -119,6 +119,38 @@ TEST_F(TripeaksUndoTest, ThreeRestartsRepeatTheDealtPosition) {
   EXPECT_EQ(restarts[1], restarts[2]);
 }
 
+// A play made while a drawn card flies takes a snapshot with that card in
+// flight: the undo puts it back in flight on the same path, and it lands again.
+TEST_F(TripeaksUndoTest, ASnapshotTakenDuringADrawRestoresTheCardInFlight) {
+  TGameModeTripeaks& m = Start(LooseCards(5));
+  SettleDeal();
+  const int cp = m.Stock->Cards->CurrentPosition;
+  m.MarkedCard1->CardNumber = 2;
+  m.Cards->At(4).CardNumber = 1;
+  const auto drawn = m.Stock->GetNextStockCard();
+  PressDraw();
+  h.Tick(3);
+  Click(m.Cards->At(4));
+  const auto path = drawn->Bezier;
+  ASSERT_TRUE(path);
+  h.Tick(150);  // both have landed
+  ASSERT_EQ(m.Cards->Count(), 4);
+  ASSERT_FLOAT_EQ(path->t, 1.0f);
+
+  m.Undo();
+  const auto restored = m.Stock->Cards->ValueAtIndex(cp);
+  ASSERT_TRUE(restored->IsMoving);
+  EXPECT_EQ(restored->Bezier, path) << "the same path object";
+  EXPECT_EQ(m.Stock->Cards->CurrentPosition, cp);
+  EXPECT_EQ(m.MarkedCard1->CardNumber, 2) << "the old waste card until it lands";
+  h.Tick();
+  EXPECT_FALSE(restored->IsMoving);
+  EXPECT_EQ(m.Stock->StockCard1, restored);
+  EXPECT_EQ(m.MarkedCard1, restored);
+  EXPECT_EQ(m.Stock->Cards->CurrentPosition, cp - 1);
+  EXPECT_EQ(restored->x, 330);
+}
+
 // Built by hand: an empty layout is refused before dealing.
 TEST_F(TripeaksUndoTest, AnEmptyLayoutWithTheStockFullIsWon) {
   TGameModeTripeaks& m = Start(LooseCards(1));
@@ -129,6 +161,8 @@ TEST_F(TripeaksUndoTest, AnEmptyLayoutWithTheStockFullIsWon) {
   EXPECT_TRUE(m.Stock->Cards->At(0).IsMoving) << "and the fan-out starts";
   EXPECT_EQ(m.Stock->Cards->CurrentPosition, 50);
   EXPECT_EQ(m.IsGameFinished(), 1);
+  m.BonusList.push_back(std::make_unique<TTripeaksBonus>());
+  EXPECT_EQ(m.IsGameFinished(), 0) << "not while a bonus token flies";
 }
 
 }  // namespace
