@@ -159,5 +159,31 @@ TEST_F(TripeaksStockTest, AStockOfNoCardTurnsNothingAndOneOfOneIsTurnedByTheFanO
   }
 }
 
+// The random place a card is put at: after the card Rand names, never first.
+TEST_F(TripeaksStockTest, ACardPutAtARandomPlaceNeverGoesFirst) {
+  class TScripted : public TGameModeTripeaks {
+   public:
+    int Next = 0;
+    int Rand(int, int) override { return Next; }
+  } mode;
+  TTripeaksStock stock;
+  stock.GameMode = &mode;
+  stock.Clear();
+  auto card = [](int number) {
+    auto c = std::make_shared<TCard>();
+    c->CardNumber = number;
+    return c;
+  };
+  stock.InsertCardAtRandomPosition(card(1));  // an empty pile: appended
+  mode.Next = 0;
+  stock.InsertCardAtRandomPosition(card(2));  // after card 0
+  stock.InsertCardAtRandomPosition(card(3));
+  mode.Next = 2;
+  stock.InsertCardAtRandomPosition(card(4));  // after the last
+  std::vector<int> order;
+  for (const auto& c : *stock.Cards) order.push_back(c->CardNumber);
+  EXPECT_EQ(order, (std::vector<int>{1, 3, 2, 4}));
+}
+
 }  // namespace
 }  // namespace tripeakstest
