@@ -6,11 +6,13 @@
 #include "core/playlist.h"
 #include "core/shutdown.h"
 #include "core/startup/gameinits.h"
+#include "modes/klondike/klondike.h"
 #include "modes/matching/gamemodematching.h"
 
 int main() {
   CreateProgramGlobals();
   // The game modes the card table can start, and the editor's deal test.
+  RegisterKlondikeMode();
   RegisterMatchingMode();
   // At the process's end the screens, game object, fonts and banks go in a
   // known order, before the static objects they refer to.

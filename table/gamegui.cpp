@@ -275,7 +275,11 @@ int TGameGUI::LoadChosenFile(const std::string& name) {
     editor->FileName = name;
     editor->UpdatedCards();
   } else if (GamePlay.GameMode) {
-    GamePlay.GameMode->LoadGame(Game->ProfilePath + name + ".ksave");
+    if (GamePlay.GameMode->LoadGame(Game->ProfilePath + name + ".ksave") == 0) {
+      // A file that could not be read leaves the game as it was.
+      OKInput = qmMakeDialogOK(GamePlay.GameMode->LastFileMessage());
+      return 0;
+    }
     if (GameScreen) GameScreen->TableReplaced();
   }
   if (MenuShown()) GameMenu->Hide();
@@ -299,7 +303,8 @@ int TGameGUI::SaveUnderName(const std::string& name) {
     editor->FileName = name;
     LastFileName = name;
   } else if (GamePlay.GameMode) {
-    GamePlay.GameMode->SaveGame(Game->ProfilePath + name);
+    if (GamePlay.GameMode->SaveGame(Game->ProfilePath + name) == 0)
+      OKInput = qmMakeDialogOK(GamePlay.GameMode->LastFileMessage());
   }
   return 0;
 }

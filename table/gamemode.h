@@ -36,4 +36,10 @@ class TGameMode {
   // disturb (Klondike's auto-complete flights): the in-game controls then
   // take no undo, hint or H, and the pause menu does not open.
   virtual bool IsBusy() const { return false; }
+  // Why the last SaveGame or LoadGame failed (they return 0 then), for the
+  // dialog the caller shows; empty when nothing failed.
+  virtual const std::string& LastFileMessage() const {
+    static const std::string none;
+    return none;
+  }
 };

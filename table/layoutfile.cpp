@@ -100,12 +100,16 @@ std::optional<TLayoutLine> ParseLayoutLine(std::string_view line) {
   return TLayoutLine{static_cast<int>(*x), static_cast<int>(*y), *angle};
 }
 
-std::string FormatLayoutLine(int x, int y, float angle) {
+std::string FormatLayoutFloat(float value) {
   char number[64];
   const locale_t previous = uselocale(NumericCLocale());
-  std::snprintf(number, sizeof number, "%#.9g", static_cast<double>(angle));
+  std::snprintf(number, sizeof number, "%#.9g", static_cast<double>(value));
   uselocale(previous);
-  return std::to_string(x) + "," + std::to_string(y) + "," + number;
+  return number;
+}
+
+std::string FormatLayoutLine(int x, int y, float angle) {
+  return std::to_string(x) + "," + std::to_string(y) + "," + FormatLayoutFloat(angle);
 }
 
 int LayoutCoordinate(float value, int offset) {

@@ -32,6 +32,9 @@ std::optional<long long> ReadLayoutInteger(std::string_view piece, long long lim
 // none), narrowed to 32 bits; null when that is not finite.
 std::optional<float> ReadLayoutFloat(std::string_view piece);
 
+// A float as "%#.9g" of the value widened to 64 bits ("12.5000000"), in
+// any locale.
+std::string FormatLayoutFloat(float value);
 // "X,Y,ANGLE" without the line end: whole numbers in plain decimal and the
 // angle as "%#.9g" of the value widened to 64 bits.
 std::string FormatLayoutLine(int x, int y, float angle);

@@ -6,15 +6,34 @@
 #include <chrono>
 #include <cstdlib>
 #include <thread>
+#include <utility>
 
 #include "tests/startup/game_run.h"
 #include "tests/support/test_display.h"
 
 namespace {
 
-void Settle(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-
 int Brightness(const TGameRun& run, int x, int y) { return run.Pixel(x, y).Sum(); }
+
+// Grabs the screen until `done` holds for it or the time runs out; the last
+// grab is kept under savePath.
+template <class Done>
+bool GrabUntil(TGameRun& run, const std::string& savePath, int limitMs, Done done) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
+  do {
+    if (run.Grab(savePath) && done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  } while (std::chrono::steady_clock::now() < end);
+  return false;
+}
+
+// The sum of a few probes across the table: unchanged once the deal has ended.
+unsigned TableProbe(const TGameRun& run) {
+  unsigned sum = 0;
+  for (int x = 100; x < 800; x += 100)
+    for (int y = 100; y < 600; y += 100) sum = sum * 31u + static_cast<unsigned>(Brightness(run, x, y));
+  return sum;
+}
 
 }  // namespace
 
@@ -26,22 +45,29 @@ TEST(InGameE2E, TitleEnterKlondikeThenThePauseMenuOpensAndCloses) {
   ASSERT_TRUE(run.WaitFor(TFrameKind::Title, 30000)) << run.Log();
   const std::string id = run.WindowId();
   ASSERT_EQ(testsupport::RunWithDisplay("xdotool key --window " + id + " Return"), 0);
-  Settle(1500);
-  ASSERT_TRUE(run.Grab(run.Dir + "playscreen.ppm"));
-  // The mode choice: its "klondike" button is the upper of two centred ones.
+  // The mode choice, its "klondike" button the upper of two centred ones.
+  const unsigned title = TableProbe(run);
+  ASSERT_TRUE(GrabUntil(run, run.Dir + "playscreen.ppm", 10000, [&] { return TableProbe(run) != title; }));
+  ASSERT_TRUE(GrabUntil(run, run.Dir + "playscreen.ppm", 10000, [&, last = 0u]() mutable {
+    const unsigned now = TableProbe(run);
+    return std::exchange(last, now) == now;
+  }));
   ASSERT_EQ(testsupport::RunWithDisplay("xdotool mousemove --window " + id + " 400 268 click 1"), 0);
-  Settle(1500);
-  ASSERT_TRUE(run.Grab(run.Dir + "ingame.ppm"));
+  // The table once the deal has ended: nothing moves for a second.
+  int still = 0;
+  ASSERT_TRUE(GrabUntil(run, run.Dir + "ingame.ppm", 20000, [&, last = 0u]() mutable {
+    const unsigned now = TableProbe(run);
+    still = std::exchange(last, now) == now ? still + 1 : 0;
+    return still >= 10;
+  }));
   const int table = Brightness(run, 600, 150);
   ASSERT_EQ(testsupport::RunWithDisplay("xdotool key --window " + id + " Escape"), 0);
-  Settle(800);
-  ASSERT_TRUE(run.Grab(run.Dir + "pausemenu.ppm"));
   // Dimmed to 30 % of the table outside the menu's column.
-  EXPECT_LT(Brightness(run, 600, 150), table / 2) << "no dimming";
+  EXPECT_TRUE(GrabUntil(run, run.Dir + "pausemenu.ppm", 5000, [&] { return Brightness(run, 600, 150) < table / 2; }))
+      << "no dimming";
   ASSERT_EQ(testsupport::RunWithDisplay("xdotool key --window " + id + " Return"), 0);
-  Settle(800);
-  ASSERT_TRUE(run.Grab(run.Dir + "resumed.ppm"));
-  EXPECT_NEAR(Brightness(run, 600, 150), table, 6);
+  EXPECT_TRUE(GrabUntil(run, run.Dir + "resumed.ppm", 5000,
+                        [&] { return std::abs(Brightness(run, 600, 150) - table) <= 6; }));
   EXPECT_TRUE(run.Running()) << run.Log();
   ASSERT_TRUE(run.CloseWindow());
   ASSERT_TRUE(run.WaitExit(10000)) << run.Log();
