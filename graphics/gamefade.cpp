@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/testreport.h"
 #include "common/gamelink.h"
 #include "graphics/effectshost.h"
 #include "graphics/graphicshost.h"
@@ -94,6 +95,7 @@ int TGameFade::Finish() {
   TEffectsHost& host = EffectsHost();
   Active = 0;
   Done = 1;
+  TestReport({"fade-done", Out ? "out" : "in"});
   if (Out) {
     Ratio = 0.0f;
   } else {
