@@ -102,7 +102,6 @@ int TPlayScreen::Logic() {
 }
 
 int TPlayScreen::Draw() {
-  if (!plat::GraphicsOpen()) return 0;
   plat::SetBlend(plat::SOLIDBLEND);
   if (Background)
     plat::DrawImage(*Background, static_cast<float>(ScreenWidth / 2) + x, static_cast<float>(ScreenHeight / 2) + y);

@@ -153,7 +153,6 @@ int TTitleScreen::Logic() {
 }
 
 int TTitleScreen::Draw() {
-  if (!plat::GraphicsOpen()) return 0;
   plat::SetBlend(plat::SOLIDBLEND);
   if (Background)
     plat::DrawImage(*Background, static_cast<float>(ScreenWidth / 2) + x, static_cast<float>(ScreenHeight / 2) + y);
