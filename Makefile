@@ -33,7 +33,7 @@ build: deps
 	cmake --build build -j $(JOBS)
 
 build-test: deps
-	cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DTARNWICK_SANITIZE=ON -DTARNWICK_BENCH=OFF
+	cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DTARNWICK_SANITIZE=ON -DTARNWICK_BENCH=OFF -DTARNWICK_TEST_REPORT=ON
 	cmake --build build-test -j $(JOBS)
 
 clean:

@@ -37,24 +37,19 @@ void CreateProgramGlobals() {
   InstallConfigShutdownLink(GamePlay.ShowTimer, GamePlay.FirstRun);
   // The key tables, the date-name tables, the banks, the config file and the
   // click tracker are made with the program; the screens are made here.
-  TitleScreen = std::make_unique<TTitleScreen>();
-  LoadingScreen = std::make_unique<QMLoadingScreen>();
-  PlayScreen = std::make_unique<TPlayScreen>();
+  MakeFrontScreens();
   GameScreen = std::make_unique<TGameScreen>();
   GameGUI = std::make_unique<TGameGUI>();
   GameMenu = std::make_unique<TGameMenu>();
-  TableLinks.PlayScreen = PlayScreen.get();
   plat::SeedRnd(plat::MilliSecs());
 }
 
 void ReleaseProgramGlobals() {
-  TitleScreen.reset();
-  LoadingScreen.reset();
+  ReleaseFrontScreens();
   TableLinks = TTableLinks{};
   GameMenu.reset();
   GameGUI.reset();
   GameScreen.reset();
-  PlayScreen.reset();
   GamePlay.GameMode.reset();
   ReleaseCardImages();
   ReleaseGameBanks();

@@ -2,6 +2,7 @@
 
 #include "common/ccimages.h"
 #include "common/errors.h"
+#include "common/testreport.h"
 #include "core/game.h"
 #include "core/keys.h"
 #include "graphics/gameimage.h"
@@ -51,6 +52,8 @@ int TScreen::Start() {
 int TScreen::CoreStart() {
   Game->CurrentTScreen = this;
   if (Menu) Menu->ManageNoSound(0, 0);
+  TestReport({"screen", name});
+  if (Menu) Menu->Report(name);
   ccFlushAll();
   Game->Mouse.ClearButtons();
   Game->FixedRateLogic.Init();

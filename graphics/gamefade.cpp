@@ -6,6 +6,7 @@
 #include "audio/audiohost.h"
 #include "audio/gamechannel.h"
 #include "common/canvas.h"
+#include "common/testreport.h"
 #include "common/gamelink.h"
 #include "graphics/graphicshost.h"
 #include "platform/gfx/draw.h"
@@ -96,6 +97,7 @@ int TGameFade::Finish() {
   TGraphicsHost& host = GraphicsHost();
   Active = 0;
   Done = 1;
+  TestReport({"fade-done", Out ? "out" : "in"});
   if (Out) {
     Ratio = 0.0f;
   } else {

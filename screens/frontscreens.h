@@ -10,3 +10,14 @@
 extern std::unique_ptr<TTitleScreen> TitleScreen;
 extern std::unique_ptr<QMLoadingScreen> LoadingScreen;
 extern std::unique_ptr<TPlayScreen> PlayScreen;
+// The level choosers, help, options and the high scores.
+extern std::unique_ptr<TScreen> MatchingPlayScreen;
+extern std::unique_ptr<TScreen> TripeaksPlayScreen;
+extern std::unique_ptr<TScreen> HelpScreen;
+extern std::unique_ptr<TScreen> OptionsScreen;
+extern std::unique_ptr<TScreen> HighScoreScreen;
+
+// Makes every front-end screen and hands the card table the ones it returns
+// to; releases them again.
+void MakeFrontScreens();
+void ReleaseFrontScreens();

@@ -1,28 +1,34 @@
 #pragma once
-// STAND-IN for the mode choice in the small form a Klondike game needs: the
-// background "playscreen" with the buttons "klondike" and "custom". Klondike
-// starts its game and fades to the in-game screen; "custom" does nothing
-// until the layout editor exists; Esc goes back to the title. The full screen
-// (every mode, help and the way back) comes with the front-end screens.
+// The mode choice: Klondike, Matching and Tri Peaks in a row of large
+// buttons, the layout editor ("custom") and the way back in a row of small
+// ones, and two lines of hover text about the button under the pointer.
+// Klondike and the editor start here and fade to the in-game screen;
+// Matching and Tri Peaks lead to their level choosers. Every visit forgets
+// the level of the last game.
 #include <memory>
 
-#include "core/screen.h"
+#include "screens/menuscreen.h"
 
-class TImage;
-
-class TPlayScreen : public TScreen {
+class TPlayScreen : public TMenuScreen {
  public:
-  std::shared_ptr<TImage> Background;
+  TPlayScreen();
+
+  float x = 0, y = 0;  // offset of the background from the screen centre
+  std::unique_ptr<TMenu> MainMenu;  // "custom" and "back"
+  std::unique_ptr<TMenu> GameMenu;  // the three games
 
   int Load() override;
-  // Forgets the level of the last game, then starts as every screen does and
-  // fades in.
+  // Starts as every menu screen does, then forgets the remembered level.
   int Start() override;
   int Logic() override;
   int Draw() override;
-  int Kill() override;
   int SetEscDestination() override;
 
   // Deals a Klondike game from the shipped layout and fades to the in-game screen.
-  static void StartKlondike();
+  void StartKlondike();
+  // Opens the layout editor on an empty table and fades to the in-game screen.
+  void StartEditor();
+
+ protected:
+  std::vector<const TMenu*> ExtraMenus() const override { return {GameMenu.get(), MainMenu.get()}; }
 };

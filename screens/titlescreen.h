@@ -1,26 +1,43 @@
 #pragma once
-// STAND-IN for the title screen in the small form start-up needs: the
-// background "titlescreen" from the image bank, the music started on the
-// first arrival, a "play" button (Enter presses it) leading to the mode
-// choice, and Esc to leave the program. The rest of the menu, the logo, the
-// greeting and the player choice come with the full screen later.
+// The title screen, the hub: the logo, a column of buttons leading to the
+// mode choice, help, options, the high scores and the end of the program, a
+// button that opens the player chooser, the welcome line with the current
+// player's name and the version text. At the first arrival (right after the
+// loading screen) it starts the music and settles the current player: the
+// name prompt when there is no player yet, the remembered player, or the
+// chooser when no player is remembered.
 #include <memory>
 
-#include "core/screen.h"
+#include "screens/menuscreen.h"
 
-class TImage;
+class QMPlayerManager;
+class TDialogTextInput;
 
-class TTitleScreen : public TScreen {
+// The game's version, shown after the text of "Version".
+extern const char* const GAME_VERSION_TEXT;
+
+class TTitleScreen : public TMenuScreen {
  public:
-  int FirstArrival = 0;
-  std::shared_ptr<TImage> Background;
+  TTitleScreen();
+  ~TTitleScreen() override;
 
-  // On the first arrival (no screen or the loading screen current) the music
-  // starts; then the screen is built.
+  float x = 0, y = 0;  // offset of the background from the screen centre
+  std::unique_ptr<TDialogTextInput> EnterName;     // the first-player prompt while it is open
+  std::unique_ptr<QMPlayerManager> PlayerManager;  // the player chooser while it is open
+
   int Load() override;
-  // The base Start, then a fade-in over FADE_SPEED.
   int Start() override;
   int Logic() override;
   int Draw() override;
-  int Kill() override;
+  int SetEscDestination() override;
+
+  // Settles the current player at the first arrival.
+  int PromptForName();
+  int SetupPrompt();
+  int DrawWelcome();
+  int ShowPlayerManager();
+
+ private:
+  // The prompt or the chooser is up and takes the input.
+  bool DialogActive() const;
 };

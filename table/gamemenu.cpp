@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "common/testreport.h"
 #include "audio/channelarray.h"
 #include "audio/gamesound.h"
 #include "common/ccimages.h"
@@ -31,7 +32,7 @@ float Ratio(TAnimation& timer) { return timer.GetRatio(); }
 
 }  // namespace
 
-TGameMenu::TGameMenu() = default;
+TGameMenu::TGameMenu() { name = "pausemenu"; }
 TGameMenu::~TGameMenu() = default;
 
 int TGameMenu::Load() {
@@ -69,6 +70,8 @@ int TGameMenu::Show(int playSound) {
     Game->Channels->PlayGameSound(ActivateSound, nullptr, 1.0f, 0.0f);
   if (FadeIn) FadeIn->Reset();
   ccFlushAll();
+  TestReport({"menu-open", name});
+  if (Menu) Menu->Report(name);
   return 0;
 }
 

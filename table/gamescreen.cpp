@@ -39,7 +39,7 @@ bool MenuShown() { return GameMenu && GameMenu->Active; }
 
 }  // namespace
 
-TGameScreen::TGameScreen() = default;
+TGameScreen::TGameScreen() { name = "ingame"; }
 TGameScreen::~TGameScreen() = default;
 
 int TGameScreen::Load() {

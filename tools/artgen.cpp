@@ -709,6 +709,8 @@ void MenuButtons() {
   TextButton("playsmall", "Play", 130, 42, 20, kButtonGreen);
   TextButton("load", "Load", 130, 42, 20, kButtonGreen);
   TextButton("backsmall", "Back", 130, 42, 20, kButtonWood);
+    // The same size as "backsmall": a row places each button by its own width.
+    TextButton("customsmall", "Layout Editor", 130, 42, 17, kButtonGreen);
   TextButton("oksmall", "OK", 130, 42, 20, kButtonGreen);
   TextButton("clear", "Clear", 130, 42, 20, kButtonWood);
   ToggleButton("standardlevel", "Standard Levels", true, 220);

@@ -2,6 +2,7 @@
 
 #include "audio/audiohost.h"
 #include "audio/channelarray.h"
+#include "common/testreport.h"
 #include "audio/gamechannel.h"
 #include "common/canvas.h"
 #include "common/ccimages.h"
@@ -47,7 +48,13 @@ int TDialog::Start() {
   UiHost().SetIgnoreEscapeKey(1);
   Active = 1;
   if (Slide == 5) Slide = plat::Rand(1, 4);
-  return CalcOffset();
+  CalcOffset();
+  if (TestReportEnabled()) {
+    const std::string caption = Caption ? Caption->Text : "";
+    TestReportRect("dialog-open", caption, "", static_cast<float>(x), static_cast<float>(y), w, h);
+    if (Menu) Menu->Report(caption);
+  }
+  return 0;
 }
 
 int TDialog::SetupCaption(std::shared_ptr<TImageFont> font, std::shared_ptr<TColor> colour,
@@ -378,6 +385,7 @@ int TDialog::Finalise() {
   Active = 0;
   if (ReenableEscapeKey == 1) UiHost().SetIgnoreEscapeKey(OldIgnoreEscapeKey);
   CloseResult = CloseResultTemp;
+  TestReport({"dialog-close", Caption ? Caption->Text : "", std::to_string(CloseResult)});
   return 0;
 }
 

@@ -1,11 +1,14 @@
 #include "ui/menu.h"
 
+#include "common/testreport.h"
+
 #include <algorithm>
 
 #include "audio/gamesound.h"
 #include "common/canvas.h"
 #include "common/errors.h"
 #include "common/stringhelpers.h"
+#include "common/testreport.h"
 #include "graphics/gfxmath.h"
 #include "graphics/graphicshost.h"
 #include "ui/button.h"
@@ -294,6 +297,12 @@ int TMenu::ClearStates() {
   ClearMouseClick();
   ClearMouseOver();
   return ClearScale();
+}
+
+int TMenu::Report(const std::string& owner) const {
+  if (!TestReportEnabled()) return 0;
+  for (const auto& button : Items) TestReportRect("button", owner, button->name, button->x, button->y, button->w, button->h);
+  return 0;
 }
 
 int TMenu::Clicked(const std::string& name) {

@@ -96,4 +96,8 @@ class TMenu {
   int ManageFixedGlowOnly();
   int ManageScaleOnMO();
   int Draw(float offsetX, float offsetY);
+
+  // The test build's report: one "button" line per button (owner, name,
+  // rectangle); nothing in other builds.
+  int Report(const std::string& owner) const;
 };

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -112,6 +113,76 @@ void TGameRun::SetDefault(const std::string& key, const std::string& value) {
   }
   fs::remove(path);
   std::ofstream(path, std::ios::binary) << out;
+}
+
+void TGameRun::AddPlayer(const std::string& name, bool remember) {
+  fs::create_directories(UserDir + "profiles");
+  std::ofstream(UserDir + "profiles/" + name + ".dat", std::ios::binary) << std::string("\x01\0\0\0", 4);
+  if (remember) SetDefault("PROFILE NAME", name);
+}
+
+std::vector<std::vector<std::string>> TGameRun::Report() const {
+  std::vector<std::vector<std::string>> lines;
+  std::istringstream in(ReadFile(UserDir + "testreport.txt"));
+  std::string line;
+  while (std::getline(in, line)) {
+    std::vector<std::string> fields;
+    size_t start = 0;
+    for (size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
+      fields.push_back(line.substr(start, tab - start));
+    fields.push_back(line.substr(start));
+    lines.push_back(std::move(fields));
+  }
+  return lines;
+}
+
+int TGameRun::WaitReport(const std::vector<std::string>& prefix, int ms, int after) {
+  const long end = NowMs() + ms;
+  for (;;) {
+    const auto lines = Report();
+    for (size_t i = static_cast<size_t>(after + 1); i < lines.size(); ++i) {
+      if (lines[i].size() < prefix.size()) continue;
+      if (std::equal(prefix.begin(), prefix.end(), lines[i].begin())) return static_cast<int>(i);
+    }
+    if (NowMs() > end || !Running()) return -1;
+    Pause(10);
+  }
+}
+
+bool TGameRun::ButtonCentre(const std::string& owner, const std::string& name, int& x, int& y) const {
+  bool found = false;
+  for (const auto& f : Report()) {
+    if (f.size() != 7 || f[0] != "button" || f[1] != owner || f[2] != name) continue;
+    x = std::atoi(f[3].c_str()) + std::atoi(f[5].c_str()) / 2;
+    y = std::atoi(f[4].c_str()) + std::atoi(f[6].c_str()) / 2;
+    found = true;
+  }
+  return found;
+}
+
+void TGameRun::Key(const std::string& keys) {
+  testsupport::RunWithDisplay("xdotool key --window " + WindowId() + " " + keys);
+}
+
+void TGameRun::Type(const std::string& text) {
+  testsupport::RunWithDisplay("xdotool type --window " + WindowId() + " '" + text + "'");
+}
+
+void TGameRun::MoveTo(int x, int y) {
+  testsupport::RunWithDisplay("xdotool mousemove --window " + WindowId() + " " + std::to_string(x) + " " +
+                              std::to_string(y));
+}
+
+void TGameRun::ClickAt(int x, int y) {
+  MoveTo(x, y);
+  testsupport::RunWithDisplay("xdotool click 1");
+}
+
+bool TGameRun::ClickButton(const std::string& owner, const std::string& name) {
+  int x = 0, y = 0;
+  if (!ButtonCentre(owner, name, x, y)) return false;
+  ClickAt(x, y);
+  return true;
 }
 
 void TGameRun::Start() {

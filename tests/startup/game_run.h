@@ -40,8 +40,32 @@ class TGameRun {
   // from them).
   void SetDefault(const std::string& key, const std::string& value);
 
+  // A player file in the profile folder, remembered as "PROFILE NAME" when
+  // remember is set (a first run starts from the shipped default settings).
+  void AddPlayer(const std::string& name, bool remember);
+
   void Start();
   bool Running();
+
+  // ---- The test build's report file (testreport.txt in the per-user folder) ----
+  // The report's lines, each split at its tabs.
+  std::vector<std::vector<std::string>> Report() const;
+  // Waits until the report holds more than `after` lines of which one starts
+  // with the fields given (a line index past `after`, else -1 after ms).
+  int WaitReport(const std::vector<std::string>& prefix, int ms, int after = -1);
+  // The number of report lines now.
+  int ReportLines() const { return static_cast<int>(Report().size()); }
+  // The centre of the button last reported for the owner (a screen's name or
+  // a dialog's caption); false when none is reported.
+  bool ButtonCentre(const std::string& owner, const std::string& name, int& x, int& y) const;
+
+  // ---- Real input through xdotool, at window coordinates ----
+  void Key(const std::string& keys);
+  void Type(const std::string& text);
+  void MoveTo(int x, int y);
+  void ClickAt(int x, int y);
+  // Clicks the centre of a reported button; false when it is not reported.
+  bool ClickButton(const std::string& owner, const std::string& name);
   // Waits up to ms for the game to end; true when it ended.
   bool WaitExit(int ms);
   int ExitStatus = -1;  // the exit status, or 128 + signal

@@ -41,18 +41,17 @@ TEST(InGameE2E, TitleEnterKlondikeThenThePauseMenuOpensAndCloses) {
   REQUIRE_DISPLAY();
   TGameRun run("ingame");
   run.SetDefault("FADE", "0");
+  run.AddPlayer("Ace", true);
   run.Start();
-  ASSERT_TRUE(run.WaitFor(TFrameKind::Title, 30000)) << run.Log();
+  ASSERT_GE(run.WaitReport({"screen", "title"}, 60000), 0) << run.Log();
+  ASSERT_GE(run.WaitReport({"fade-done", "in"}, 10000), 0) << run.Log();
   const std::string id = run.WindowId();
-  ASSERT_EQ(testsupport::RunWithDisplay("xdotool key --window " + id + " Return"), 0);
-  // The mode choice, its "klondike" button the upper of two centred ones.
-  const unsigned title = TableProbe(run);
-  ASSERT_TRUE(GrabUntil(run, run.Dir + "playscreen.ppm", 10000, [&] { return TableProbe(run) != title; }));
-  ASSERT_TRUE(GrabUntil(run, run.Dir + "playscreen.ppm", 10000, [&, last = 0u]() mutable {
-    const unsigned now = TableProbe(run);
-    return std::exchange(last, now) == now;
-  }));
-  ASSERT_EQ(testsupport::RunWithDisplay("xdotool mousemove --window " + id + " 400 268 click 1"), 0);
+  int mark = run.ReportLines() - 1;
+  run.Key("Return");
+  ASSERT_GE(run.WaitReport({"screen", "play"}, 10000, mark), 0) << run.Log();
+  ASSERT_GE(run.WaitReport({"fade-done", "in"}, 10000, mark), 0) << run.Log();
+  ASSERT_TRUE(run.Grab(run.Dir + "playscreen.ppm"));
+  ASSERT_TRUE(run.ClickButton("play", "KLONDIKE"));
   // The table once the deal has ended: nothing moves for a second.
   int still = 0;
   ASSERT_TRUE(GrabUntil(run, run.Dir + "ingame.ppm", 20000, [&, last = 0u]() mutable {

@@ -1,6 +1,7 @@
 #include "tests/startup/startup_fixture.h"
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "common/errors.h"
 #include "core/game.h"
@@ -18,6 +19,8 @@ void StartupFixture::SetUp() {
   Game = std::make_unique<TQuillmereGame>();
   Game->DataInAppBundle = 1;
   Game->SetSubPathWrapper("Quillmere Games/Tarnwick", 0);
+  // Made by the game object's Init at a real start; the title screen reads it.
+  std::filesystem::create_directories(Game->ProfilePath);
   images.SetPath(Game->ImagePath);
   sounds.SetPath(Game->SoundPath);
   music.SetPath(Game->MusicPath);

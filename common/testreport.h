@@ -1,0 +1,23 @@
+#pragma once
+// The test build's report file: a line per screen start, dialog open and
+// close and menu layout, appended to "testreport.txt" in the per-user folder
+// (ccErrorPath), so that end-to-end tests know what is up and where its
+// buttons are without sleeping. Only a build configured with
+// TARNWICK_TEST_REPORT writes it; elsewhere every call does nothing.
+//
+// A line is tab-separated fields: a kind and its values,
+//   screen       NAME
+//   button       OWNER  NAME  X  Y  W  H     (OWNER: a screen or a dialog's caption)
+//   dialog-open  CAPTION  ""  X  Y  W  H
+//   dialog-close CAPTION  RESULT
+#include <string>
+#include <vector>
+
+// True in the build that writes the report.
+bool TestReportEnabled();
+// Appends one line of fields joined by tabs; nothing before the per-user
+// folder is known.
+void TestReport(const std::vector<std::string>& fields);
+// A rectangle's four fields, whole pixels.
+void TestReportRect(const std::string& kind, const std::string& owner, const std::string& name, float x, float y,
+                    int w, int h);
