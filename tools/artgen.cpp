@@ -692,6 +692,9 @@ void ToggleButton(const std::string& file, const std::string& label, bool radio,
     }
 }
 
+// Height of the buttons that share a row in dialogs and choosers.
+constexpr int kRowButtonHeight = 38;
+
 void MenuButtons() {
   // Title screen column.
   for (auto [file, label] : std::vector<std::pair<std::string, std::string>>{
@@ -705,14 +708,16 @@ void MenuButtons() {
                                                                              {"custom", "Layout Editor"},
                                                                              {"back", "Back"}})
     TextButton(file, label, 220, 50, 24, file == "back" ? kButtonWood : kButtonGreen);
-  // Level choice and small bottom-row buttons.
-  TextButton("playsmall", "Play", 130, 42, 20, kButtonGreen);
-  TextButton("load", "Load", 130, 42, 20, kButtonGreen);
-  TextButton("backsmall", "Back", 130, 42, 20, kButtonWood);
-    // The same size as "backsmall": a row places each button by its own width.
-    TextButton("customsmall", "Layout Editor", 130, 42, 17, kButtonGreen);
-  TextButton("oksmall", "OK", 130, 42, 20, kButtonGreen);
-  TextButton("clear", "Clear", 130, 42, 20, kButtonWood);
+  // Level choice and small bottom-row buttons. "load" also stands in the file
+  // chooser's row beside "cancel" and "delete", so the whole family shares
+  // the dialog buttons' height.
+  TextButton("playsmall", "Play", 130, kRowButtonHeight, 19, kButtonGreen);
+  TextButton("load", "Load", 130, kRowButtonHeight, 19, kButtonGreen);
+  TextButton("backsmall", "Back", 130, kRowButtonHeight, 19, kButtonWood);
+  // The same size as "backsmall": a row places each button by its own width.
+  TextButton("customsmall", "Layout Editor", 130, kRowButtonHeight, 16, kButtonGreen);
+  TextButton("oksmall", "OK", 130, kRowButtonHeight, 19, kButtonGreen);
+  TextButton("clear", "Clear", 130, kRowButtonHeight, 19, kButtonWood);
   ToggleButton("standardlevel", "Standard Levels", true, 220);
   ToggleButton("customlevel", "Custom Levels", true, 220);
   ArrowButton("arrowleft", M_PI, 44, false);
@@ -725,10 +730,11 @@ void MenuButtons() {
   TextButton("klondikebutton", "Klondike", 160, 44, 20, kButtonGreen);
   TextButton("matchingbutton", "Matching", 160, 44, 20, kButtonGreen);
   TextButton("tripeaksbutton", "Tri Peaks", 160, 44, 20, kButtonGreen);
-  // In-game buttons.
+  // In-game buttons. Klondike stacks the three from y 510 with 6-pixel gaps,
+  // so each is at most 26 pixels high to end on the 600-pixel screen.
   for (auto [file, label] :
        std::vector<std::pair<std::string, std::string>>{{"undo", "Undo"}, {"hint", "Hint"}, {"menu", "Menu"}})
-    TextButton(file, label, 72, 30, 16, kButtonWood);
+    TextButton(file, label, 72, 24, 15, kButtonWood);
   TextButton("autocomplete", "Finish", 110, 36, 18, kButtonGreen);
   for (auto [file, label] : std::vector<std::pair<std::string, std::string>>{
            {"savecustom", "Save"}, {"loadcustom", "Load"}, {"reset", "Clear"}, {"backtomenu2", "Menu"}})
@@ -749,7 +755,7 @@ void MenuButtons() {
                                                                              {"cancel", "Cancel"},
                                                                              {"create", "Create"},
                                                                              {"delete", "Delete"}})
-    TextButton(file, label, 100, 38, 18,
+    TextButton(file, label, 100, kRowButtonHeight, 18,
                file == "cancel" || file == "no" || file == "delete" ? kButtonWood : kButtonGreen);
   ArrowButton("up", -M_PI / 2, 36, true);
   ArrowButton("down", M_PI / 2, 36, true);
@@ -759,7 +765,17 @@ void MenuButtons() {
   TextButton("tutclose", "Close", 100, 38, 18, kButtonWood);
 }
 
-void Panel(const std::string& name, int w, int h, double alpha, bool border = true) {
+// Text centred in a w x h picture over a soft dark shadow.
+void ShadowedText(cairo_t* cr, const std::string& text, int w, int h, double size, Rgb colour) {
+  cairo_set_source_rgba(cr, 0.01, 0.05, 0.02, 0.6);
+  TextCentred(cr, text, w / 2.0 + 2, h / 2.0 + 2, size);
+  cairo_fill(cr);
+  SetColor(cr, colour);
+  TextCentred(cr, text, w / 2.0, h / 2.0, size);
+  cairo_fill(cr);
+}
+
+void Panel(const std::string& name, int w, int h, double alpha, bool border = true, const std::string& title = "") {
   Canvas c(w, h);
   cairo_t* cr = c.cr();
   RoundRect(cr, 2, 2, w - 4, h - 4, 16);
@@ -780,6 +796,7 @@ void Panel(const std::string& name, int w, int h, double alpha, bool border = tr
   } else {
     cairo_new_path(cr);
   }
+  if (!title.empty()) ShadowedText(cr, title, w, h, h * 0.42, kGold);
   SavePng(c, Graphics(name));
 }
 
@@ -805,13 +822,7 @@ void TitleText(const std::string& path, const std::string& text, int w, int h, d
 
 void PlainText(const std::string& name, const std::string& text, int w, int h, double size, Rgb colour) {
   Canvas c(w, h);
-  cairo_t* cr = c.cr();
-  cairo_set_source_rgba(cr, 0.01, 0.05, 0.02, 0.6);
-  TextCentred(cr, text, w / 2.0 + 2, h / 2.0 + 2, size);
-  cairo_fill(cr);
-  SetColor(cr, colour);
-  TextCentred(cr, text, w / 2.0, h / 2.0, size);
-  cairo_fill(cr);
+  ShadowedText(c.cr(), text, w, h, size, colour);
   SavePng(c, Graphics(name));
 }
 
@@ -821,8 +832,11 @@ void Panels() {
   Panel("entername", 440, 210, 0.94);
   // Tall enough for eight list rows of the 20-pixel font between the
   // caption and the buttons, with the file chooser's arrows above and below.
-  Panel("manager", 460, 450, 0.95);
-  Panel("menu", 300, 400, 0.92);
+  // (The button row is 38 pixels high; a taller panel would take a ninth row.)
+  Panel("manager", 460, 446, 0.95);
+  // The pause menu's title plate: drawn centred 50 pixels above its first
+  // button, so it stays under 88 pixels high to end above the column.
+  Panel("menu", 260, 76, 0.92, true, "Paused");
   Panel("endlevelback", 320, 260, 0.92);
   Panel("blackback", 600, 340, 0.80);
   Panel("textback", 460, 72, 0.80);

@@ -116,18 +116,18 @@ int TDialog::CalcSize() {
   } else if (FixedWidth == 0) {
     w = TruncInt(Caption->W + static_cast<float>(2 * Border));
   }
-  if (FixedWidth == 1) {
-    int wrap = 0;
-    if (WordWrapWidth > 0 && Caption->W > static_cast<float>(WordWrapWidth))
-      wrap = WordWrapWidth;
-    else if (WordWrapWidth == 0 && Caption->W + static_cast<float>(2 * Border) > static_cast<float>(w))
-      wrap = w - 2 * Border;
-    if (wrap != 0) {
-      Caption->WordWrap = wrap;
+  // A fixed width or a background picture gives the caption a width it must
+  // keep to; a caption whose text holds line breaks is always laid out line
+  // by line (one drawn line would show the breaks as nothing and run on).
+  const int wrapWidth = FixedWidth == 1 && WordWrapWidth > 0 ? WordWrapWidth : w - 2 * Border;
+  const bool bounded = FixedWidth == 1 || Background != nullptr;
+  const bool tooWide = Caption->W > static_cast<float>(wrapWidth);
+  const bool breaks = Caption->Text.find('\n') != std::string::npos;
+  if ((bounded && tooWide) || (breaks && wrapWidth > 0)) {
+    Caption->WordWrap = wrapWidth;
       Caption->PreCalcWordWrap();
       Caption->CalcHeight();
     }
-  }
   return CalcXY();
 }
 

@@ -14,6 +14,7 @@
 #include "storage/filelisting.h"
 #include "tests/storage/chooser_fixture.h"
 #include "tests/support/draw_recording.h"
+#include "ui/button.h"
 #include "ui/dialogyesno.h"
 #include "ui/label.h"
 #include "ui/menu.h"
@@ -111,6 +112,19 @@ TEST_F(SaveChooserTest, AShortListShowsOnlyItsRows) {
   EXPECT_EQ(Window(*m), std::make_pair(0, 2));
   EXPECT_EQ(Down(*m), 0);
   EXPECT_EQ(Window(*m), std::make_pair(0, 2));
+}
+
+// With the generated art the three buttons form one even row, below the list.
+TEST_F(SaveChooserTest, TheButtonRowIsEven) {
+  MakeSaves(3);
+  auto m = MakeSaveChooser();
+  ASSERT_EQ(m->Menu->Items.size(), 3u);
+  const TButton& first = *m->Menu->Items.front();
+  for (const auto& b : m->Menu->Items) {
+    EXPECT_EQ(b->h, first.h) << b->name;
+    EXPECT_EQ(b->y, first.y) << b->name;
+  }
+  EXPECT_LE(m->ListBox->Box->Y + m->ListBox->Box->H, first.y);
 }
 
 TEST_F(SaveChooserTest, DeletingAsksFirstThenRefillsAndReturnsToTheTop) {

@@ -10,6 +10,7 @@
 #include "core/keys.h"
 #include "graphics/animation.h"
 #include "graphics/imagebank.h"
+#include "platform/gfx/image.h"
 #include "platform/io/clock.h"
 #include "platform/sound/sound.h"
 #include "table/gamegui.h"
@@ -136,6 +137,24 @@ TEST_F(EndOfGameTest, AFinishedGameTakesNoUndoOrHintButTheMenuStillOpens) {
   EXPECT_EQ(mode.Hints, 0);
   ClickMenuButton(*GameGUI->MainMenu, "menu");
   EXPECT_EQ(GameMenu->Active, 1);
+}
+
+// Klondike stacks its buttons from y 510 near the bottom edge, the other modes
+// from y 18 at the right: with the generated art every button is whole on the
+// 800 x 600 screen.
+TEST_F(EndOfGameTest, TheGameButtonsStandWhollyOnTheScreen) {
+  for (int type : {2, 3, 4}) {
+    SCOPED_TRACE(type);
+    StartGame(type);
+    const TMenu& menu = *GameGUI->MainMenu;
+    ASSERT_EQ(menu.Items.size(), 3u);
+    EXPECT_EQ(menu.Items.front()->y, type == 2 ? 510.0f : 18.0f);
+    for (const auto& b : menu.Items) {
+      EXPECT_GE(b->x, 0.0f) << b->name;
+      EXPECT_LE(b->x + static_cast<float>(b->w), 800.0f) << b->name;
+      EXPECT_LE(b->y + static_cast<float>(b->h), 600.0f) << b->name;
+    }
+  }
 }
 
 TEST_F(EndOfGameTest, TheFinishedMessageEndsAtY410FromX255) {
@@ -348,6 +367,9 @@ TEST_F(PauseMenuTest, FiveOrSixButtonsCentredWithThePictureAbove) {
         drawn = true;
         EXPECT_EQ(r.X, 400.0f);
         EXPECT_EQ(r.Y, menu.y - 50.0f);
+        // Centred there, the picture ends above the first button.
+        EXPECT_LE(r.Y + static_cast<float>(picture->Height()) / 2, first.y);
+        EXPECT_GE(r.Y - static_cast<float>(picture->Height()) / 2, 0.0f);
       }
     EXPECT_TRUE(drawn);
   }

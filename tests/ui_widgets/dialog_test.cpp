@@ -3,6 +3,9 @@
 // switch given back when a dialog ends.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "graphics/gameimage.h"
 #include "graphics/shadow.h"
 #include "platform/gfx/draw.h"
@@ -96,6 +99,53 @@ TEST_F(DialogTest, WidthAndWrappingFollowTheCaption) {
     if (c.expectedWrap) {
       EXPECT_GT(d.Caption->TotalLines, 1);
     }
+  }
+}
+
+// A caption whose text holds line breaks, or that is wider than the body
+// picture, is drawn line by line inside the body, centred on it; a short
+// one-line caption keeps its place below the top border.
+TEST_F(DialogTest, LineBreaksAndTheBodyPictureBreakTheCaption) {
+  plat::SetImageFont(nullptr);
+  const std::string longLine = "A caption that is much too wide to fit into the body of this dialog";
+  ASSERT_GT(plat::TextWidth(longLine), 360);
+  struct Case {
+    std::string text;
+    std::vector<std::string> lines;  // empty: drawn as it is, on one line
+  } cases[] = {
+      {"Name taken.\r\nPlease choose another.", {"Name taken.", "Please choose another."}},
+      {"One\nTwo\r\n\r\nThree", {"One", "Two", "", "Three"}},
+      {longLine, {}},
+      {"Game saved", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    auto d = TDialogOK::Create(c.text, MakeBackground(400, 200), 0, 0, 0);
+    d->SetupCaption(nullptr, TColor::Create(255, 255, 255), nullptr, nullptr);
+    d->Start();
+    TRecording rec;
+    d->Draw();
+    std::vector<plat::TDrawRecord> texts = rec.Of(plat::TDrawOp::Text);
+    if (c.text == longLine) {
+      EXPECT_EQ(d->Caption->WordWrap, 360);
+      EXPECT_GT(texts.size(), 1u);
+    } else if (c.lines.empty()) {
+      EXPECT_EQ(d->Caption->WordWrap, 0);
+      ASSERT_EQ(texts.size(), 1u);
+      EXPECT_EQ(texts[0].Y, d->y + d->Border);
+    } else {
+      std::vector<std::string> drawn;
+      for (const auto& t : texts) drawn.push_back(t.Text);
+      EXPECT_EQ(drawn, c.lines);
+      const float pitch = static_cast<float>(d->Caption->LineGap);
+      const float top = static_cast<float>(d->y + d->h / 2) - pitch * static_cast<float>(c.lines.size()) / 2;
+      EXPECT_NEAR(texts.front().Y, top, 1.0f) << "the block is centred on the body";
+    }
+    for (const auto& t : texts) {
+      EXPECT_GE(t.X, d->x + d->Border);
+      EXPECT_LE(t.X + static_cast<float>(plat::TextWidth(t.Text)), d->x + d->w - d->Border);
+    }
+    d->Kill();
   }
 }
 
