@@ -36,6 +36,9 @@ void ChooserTest::SetUp() {
   for (const char* name : {"arrowLeft", "arrowRight", "arrowLeftMO", "arrowRightMO"}) Picture(Temp + "menus/" + name + ".png", 60, 40);
   testsupport::WriteSilentWav(Temp + "sound/buttonMO.wav");
   testsupport::WriteSilentWav(Temp + "sound/buttonclick.wav");
+  // The harness replaces the game object; the old one's end took the links
+  // down with it when several tests share a process.
+  InstallGameLinks(Game.get());
   Game->MenuPath = Temp + "menus/";
   Game->SoundPath = Temp + "sound/";
   LevelBack = BankPicture("levelback", 180, 150);
