@@ -29,7 +29,6 @@
 
 std::unique_ptr<TGameGUI> GameGUI;
 TTableLinks TableLinks;
-std::unique_ptr<TGenerateOverlay> GenerateScreen;
 
 namespace {
 

@@ -16,6 +16,7 @@
 #include "table/gamegui.h"
 #include "table/gamemenu.h"
 #include "table/gameplay.h"
+#include "table/generatescreen.h"
 #include "table/tablelinks.h"
 #include "table/tabletext.h"
 #include "ui/gamefonts.h"

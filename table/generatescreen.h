@@ -1,40 +1,63 @@
 #pragma once
-// The overlay shown while a level is made or dealt anew: it dims the screen,
-// shows the "generating" picture and, once it has faded in (500 ms), calls its
-// level function exactly once and shows the pointer again. A new one is made
-// for each use; the screen that holds it skips its own input while it is
-// Active, and the next load of the in-game screen hides it (Load).
+// The overlay shown while a Matching or Tri Peaks level is dealt: it dims
+// whatever is on the screen, fades the picture "generating" in over 500 ms
+// and, in the first frame drawn after the fade-in, calls its level function
+// exactly once and shows the pointer again. The function deals the level and
+// starts the fade to the in-game screen; the overlay stays up through that
+// fade and goes when the next screen loads (Load).
+//
+// It is a screen by type but never the current one: the screen that holds it
+// (a level chooser, or the in-game screen for the next level and a new deal)
+// calls Logic every tick and Draw every frame, and skips its own input while
+// Active is set. One overlay at a time lives in GenerateScreen; every level
+// start replaces it with a fresh one (StartGenerating).
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
-#include "table/tablelinks.h"
+#include "core/screen.h"
+#include "graphics/animation.h"
 
-class QMGenerateScreen : public TGenerateOverlay {
+class QMGenerateScreen : public TScreen {
  public:
   using TGenerateFunction = std::function<int()>;
 
-  TGenerateFunction GenerateFunction;  // the level function; may be unset
-  // Active, the base's field: 1 from Show until the next Load.
-  int32_t Generated = 0;               // the function has run
-  float FadeInLength = 0;              // ticks
-  float FadeInCount = 0;               // ticks of fade-in run so far
-  int32_t PointerWasShown = 0;
+  int32_t Active = 0;                // running; the owner's input is blocked
+  int32_t MouseState = 0;            // the drawn pointer's Active flag when Show ran
+  std::unique_ptr<TAnimation> FadeIn;   // made by Load
+  std::unique_ptr<TAnimation> FadeOut;  // made by Load
+  int32_t HasGenerated = 0;          // the level function has been called
+  std::string HeaderImage = "generating";  // the picture, from the bank `images`
+  TGenerateFunction GenerateFunction;      // the level function; may be unset
 
   static constexpr int FadeMs = 500;
 
-  // Ready and hidden: the fade made anew, the music left alone by the next fade.
+  // Ready and hidden: new 500 ms fades, Active and HasGenerated cleared, the
+  // music left playing through the next screen fade. Keeps the function.
   int Load() override;
-  // Shows the overlay and starts its fade-in.
-  int Show();
-  // One logic tick: the fade-in moves on.
+  // Drops the fades; Load is needed again before anything else.
+  int Kill() override;
+  // One tick: the fades move on; the end of the fade-out clears Active.
+  // 1 while no fade-out runs, else 0.
   int Logic() override;
-  // One frame: the dimming and the picture; on the first frame after the
-  // fade-in the level function runs and the pointer comes back.
+  // One frame: the dimming and the picture, then (once the fade-in is over)
+  // the level function, the first time only. 0 when inactive, else 1.
   int Draw() override;
-  bool FadedIn() const { return FadeInCount >= FadeInLength; }
+  // Starts the fade-in (Active set, input flushed).
+  virtual int Show();
+  // Fades out from the brightness reached; hides the pointer again when it
+  // was hidden at Show.
+  virtual int Hide();
+
+  // The picture's alpha this frame and the dimming's (for tests and owners).
+  float PictureAlpha() const;
+  float DimAlpha() const;
 };
 
-// The setters' common steps: the pointer hidden, a new overlay with the
-// function, loaded and shown.
+// The overlay in use, or null. Start-up makes one; each level start replaces it.
+extern std::unique_ptr<QMGenerateScreen> GenerateScreen;
+
+// A level start's first steps: the pointer hidden, a new overlay with the
+// function, loaded and shown. The caller stores it (in GenerateScreen).
 std::unique_ptr<QMGenerateScreen> StartGenerating(QMGenerateScreen::TGenerateFunction function);

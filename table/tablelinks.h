@@ -24,23 +24,3 @@ struct TTableLinks {
 };
 
 extern TTableLinks TableLinks;
-
-
-// The overlay shown while a level is made: while Active the in-game screen
-// runs only its effects and the overlay. The front-end screens make the real
-// one; the table knows only this face of it.
-class TGenerateOverlay {
- public:
-  virtual ~TGenerateOverlay() = default;
-  int Active = 0;
-  // Makes the overlay ready and hidden (Active 0).
-  virtual int Load() {
-    Active = 0;
-    return 0;
-  }
-  virtual int Logic() { return 0; }
-  virtual int Draw() { return 0; }
-};
-
-// The overlay in use, or null.
-extern std::unique_ptr<TGenerateOverlay> GenerateScreen;

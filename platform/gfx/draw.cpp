@@ -222,4 +222,27 @@ std::unique_ptr<TPixmap> GrabPixmap(int x, int y, int width, int height) {
   return detail::RenderGrab(x, y, width, height);
 }
 
+std::unique_ptr<TPixmap> DrawOffscreen(int width, int height, const std::function<void()>& draw) {
+  width = std::max(width, 1), height = std::max(height, 1);
+  auto pixels = std::make_unique<TPixmap>(width, height, PF_RGBA8888);
+  // Puts the viewport back and leaves the target however `draw` ends.
+  struct TScope {
+    int X, Y, W, H;
+    bool Target = false;
+    TPixmap* Out = nullptr;
+    ~TScope() {
+      if (Target) detail::RenderEndTarget(Out);
+      SetViewport(X, Y, W, H);
+    }
+  } scope{};
+  GetViewport(scope.X, scope.Y, scope.W, scope.H);
+  const bool recording = detail::Recorder() != nullptr;
+  scope.Target = !recording && detail::RenderBeginTarget(width, height);
+  if (!recording && !scope.Target) return pixels;
+  SetViewport(0, 0, width, height);
+  draw();
+  scope.Out = pixels.get();
+  return pixels;
+}
+
 }  // namespace plat

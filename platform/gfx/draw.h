@@ -8,6 +8,7 @@
 // frame is presented or read back. With a recorder set (recorder.h) the calls
 // are recorded instead and no display is needed.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -85,6 +86,18 @@ void PrecacheImage(const TImage& image);
 void GrabImage(TImage& image, int x, int y, int frame = 0);
 // The canvas rectangle as an RGBA pixmap (transparent black without a display).
 std::unique_ptr<TPixmap> GrabPixmap(int x, int y, int width, int height);
+
+// ---- Off-screen drawing ----
+// Runs `draw` with every drawing call going into a picture of its own,
+// width x height pixels (at least 1 x 1), instead of the canvas: it starts
+// transparent, its top-left pixel is the drawing position (0, 0), and the
+// viewport is the whole picture while `draw` runs (then set back; the rest of
+// the drawing state is the caller's). Returns the picture with its alpha and
+// plain (not alpha-multiplied) colours. The canvas is not touched, and the
+// window's size plays no part. With a recorder set the calls are recorded and
+// the picture stays transparent; without a display `draw` is not run and the
+// picture is transparent.
+std::unique_ptr<TPixmap> DrawOffscreen(int width, int height, const std::function<void()>& draw);
 
 // Renderer figures, counted since the last reset.
 struct TDrawStats {

@@ -47,6 +47,13 @@ struct TRenderer {
   TClip GLClip{-1, -1, -1, -1};
 
   TDrawStats Stats;
+
+  // Off-screen targets being drawn into, the innermost last.
+  struct TTarget {
+    GLuint Fbo = 0, Texture = 0;
+    TLetterbox Box;
+  };
+  std::vector<TTarget> Targets;
 };
 
 // Never destroyed: images dropped while the program exits still call in.
@@ -188,12 +195,20 @@ bool EnsureContext() {
   return true;
 }
 
-int CanvasW() { return GraphicsWidth() > 0 ? GraphicsWidth() : 800; }
-int CanvasH() { return GraphicsHeight() > 0 ? GraphicsHeight() : 600; }
+// Where drawing lands: the innermost off-screen target, else the window's canvas.
+const TLetterbox& Box() { return R().Targets.empty() ? CurrentLetterbox() : R().Targets.back().Box; }
+int CanvasW() {
+  if (!R().Targets.empty()) return R().Targets.back().Box.CanvasW;
+  return GraphicsWidth() > 0 ? GraphicsWidth() : 800;
+}
+int CanvasH() {
+  if (!R().Targets.empty()) return R().Targets.back().Box.CanvasH;
+  return GraphicsHeight() > 0 ? GraphicsHeight() : 600;
+}
 
 void ApplyViewportAndClip(const TClip& clip) {
   TRenderer& r = R();
-  const TLetterbox& lb = CurrentLetterbox();
+  const TLetterbox& lb = Box();
   glViewport(lb.ViewX, lb.WindowH - lb.ViewY - lb.ViewH, lb.ViewW, lb.ViewH);
   if (clip == r.GLClip) return;
   r.GLClip = clip;
@@ -322,6 +337,47 @@ void VertexColour(TVertex& v) {
   v.A = s.Blend == SOLIDBLEND ? 255 : static_cast<uint8_t>(s.Alpha * 255.0f + 0.5f);
 }
 
+// Reads the rectangle at (x, y) of the innermost target into `out`, which is
+// at least that large: rows top first, alpha kept. Alpha blending leaves the
+// colours of a target that began transparent multiplied by their alpha, so
+// they are divided back to plain colours.
+void ReadTarget(int x, int y, TPixmap& out) {
+  const TLetterbox& lb = R().Targets.back().Box;
+  int x0 = std::max(x, 0), y0 = std::max(y, 0);
+  int x1 = std::min(x + out.Width(), lb.CanvasW), y1 = std::min(y + out.Height(), lb.CanvasH);
+  if (x1 <= x0 || y1 <= y0) return;
+  int w = x1 - x0, h = y1 - y0;
+  std::vector<uint8_t> buf(static_cast<size_t>(w) * h * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glPixelStorei(GL_PACK_ROW_LENGTH, 0);
+  glReadBuffer(GL_COLOR_ATTACHMENT0);
+  glReadPixels(x0, lb.CanvasH - y1, w, h, GL_RGBA, GL_UNSIGNED_BYTE, buf.data());
+  for (int j = 0; j < h; ++j) {
+    const uint8_t* src = buf.data() + static_cast<size_t>(h - 1 - j) * w * 4;
+    uint8_t* dst = out.Row(y0 - y + j) + (x0 - x) * 4;
+    for (int i = 0; i < w; ++i) {
+      const uint8_t* p = src + i * 4;
+      uint8_t* q = dst + i * 4;
+      const int a = p[3];
+      for (int c = 0; c < 3; ++c) q[c] = a == 0 ? 0 : static_cast<uint8_t>(std::min(255, (p[c] * 255 + a / 2) / a));
+      q[3] = static_cast<uint8_t>(a);
+    }
+  }
+}
+
+void DeleteTarget(const TRenderer::TTarget& t) {
+  if (t.Fbo) glDeleteFramebuffers(1, &t.Fbo);
+  if (t.Texture) glDeleteTextures(1, &t.Texture);
+}
+
+// Points GL at the innermost target (or the window) and makes the next batch
+// set its viewport and clip again.
+void BindCurrentTarget() {
+  TRenderer& r = R();
+  glBindFramebuffer(GL_FRAMEBUFFER, r.Targets.empty() ? 0 : r.Targets.back().Fbo);
+  r.GLClip = {-1, -1, -1, -1};
+}
+
 }  // namespace
 
 void RenderQuad(const TImage* image, int frame, const float x[4], const float y[4], const float u[4],
@@ -397,9 +453,9 @@ void RenderClear() {
   R().Verify = true;
   if (!EnsureContext()) return;
   const TState& s = State();
-  const TLetterbox& lb = CurrentLetterbox();
+  const TLetterbox& lb = Box();
   bool wholeCanvas = s.ViewX <= 0 && s.ViewY <= 0 && s.ViewX + s.ViewW >= CanvasW() && s.ViewY + s.ViewH >= CanvasH();
-  if (wholeCanvas && (lb.ViewW != lb.WindowW || lb.ViewH != lb.WindowH)) ClearWindow(0, 0, 0);  // the bars
+  if (wholeCanvas && R().Targets.empty() && (lb.ViewW != lb.WindowW || lb.ViewH != lb.WindowH)) ClearWindow(0, 0, 0);  // the bars
   ApplyViewportAndClip(CurrentClip());
   glClearColor(s.ClsR / 255.0f, s.ClsG / 255.0f, s.ClsB / 255.0f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT);
@@ -409,6 +465,10 @@ std::unique_ptr<TPixmap> RenderGrab(int x, int y, int width, int height) {
   auto out = std::make_unique<TPixmap>(std::max(width, 1), std::max(height, 1), PF_RGBA8888);
   RenderFlush();
   if (width <= 0 || height <= 0 || !EnsureContext()) return out;
+  if (!R().Targets.empty()) {
+    ReadTarget(x, y, *out);
+    return out;
+  }
   const TLetterbox& lb = CurrentLetterbox();
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glPixelStorei(GL_PACK_ROW_LENGTH, 0);
@@ -447,6 +507,48 @@ std::unique_ptr<TPixmap> RenderGrab(int x, int y, int width, int height) {
     }
   }
   return out;
+}
+
+bool RenderBeginTarget(int width, int height) {
+  RenderFlush();
+  if (width <= 0 || height <= 0 || !EnsureContext()) return false;
+  TRenderer& r = R();
+  TRenderer::TTarget t;
+  glGenTextures(1, &t.Texture);
+  glBindTexture(GL_TEXTURE_2D, t.Texture);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glBindTexture(GL_TEXTURE_2D, r.BoundTexture);
+  glGenFramebuffers(1, &t.Fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, t.Fbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.Texture, 0);
+  if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+    DeleteTarget(t);
+    BindCurrentTarget();
+    return false;
+  }
+  t.Box.WindowW = t.Box.CanvasW = t.Box.ViewW = width;
+  t.Box.WindowH = t.Box.CanvasH = t.Box.ViewH = height;
+  t.Box.ViewX = t.Box.ViewY = 0;
+  r.Targets.push_back(t);
+  BindCurrentTarget();
+  glViewport(0, 0, width, height);
+  glDisable(GL_SCISSOR_TEST);
+  glClearColor(0, 0, 0, 0);
+  glClear(GL_COLOR_BUFFER_BIT);
+  return true;
+}
+
+void RenderEndTarget(TPixmap* pixels) {
+  TRenderer& r = R();
+  if (r.Targets.empty()) return;
+  RenderFlush();
+  if (pixels && EnsureContext()) ReadTarget(0, 0, *pixels);
+  const TRenderer::TTarget t = r.Targets.back();
+  r.Targets.pop_back();
+  BindCurrentTarget();
+  DeleteTarget(t);
 }
 
 }  // namespace detail

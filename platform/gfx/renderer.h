@@ -23,5 +23,13 @@ void RenderPrecache(const TImage& image);
 void RenderVerifyContext();
 void RenderClear();
 std::unique_ptr<TPixmap> RenderGrab(int x, int y, int width, int height);
+// Off-screen drawing: Begin sends what is batched, then makes a new target of
+// width x height pixels, cleared to transparent black, where every later
+// quad, clear and grab goes (false, and nothing changes, without a GL
+// context or when the driver refuses the target). End sends what is batched,
+// reads the target into `pixels` (when given; at least width x height), drops
+// it and goes back to the previous target or the window. Targets nest.
+bool RenderBeginTarget(int width, int height);
+void RenderEndTarget(TPixmap* pixels);
 
 }  // namespace plat::detail

@@ -17,6 +17,7 @@
 #include "table/gamemenu.h"
 #include "table/gameplay.h"
 #include "table/gamescreen.h"
+#include "table/generatescreen.h"
 #include "table/tablelinks.h"
 #include "tests/table/ingame_fixture.h"
 #include "ui/button.h"

@@ -15,6 +15,7 @@
 #include "table/gamegui.h"
 #include "table/gamemodeeditor.h"
 #include "table/gameplay.h"
+#include "table/generatescreen.h"
 #include "table/gamescreen.h"
 #include "table/tablelinks.h"
 #include "tests/table/ingame_fixture.h"

@@ -17,6 +17,7 @@
 #include "table/gamemenu.h"
 #include "table/gameplay.h"
 #include "table/gamescreen.h"
+#include "table/generatescreen.h"
 #include "table/tablelinks.h"
 #include "tests/support/test_display.h"
 #include "ui/button.h"
@@ -59,7 +60,7 @@ void InGameTest::SetUp() {
   Game->SetSubPathWrapper("Quillmere Games/Tarnwick", 0);
   std::filesystem::create_directories(Game->ProfilePath);
   images.SetPath(Game->ImagePath);
-  for (const char* name : {"menu", "input", "inputlong"}) images.Load(name, "", -1, 1);
+  for (const char* name : {"menu", "input", "inputlong", "generating"}) images.Load(name, "", -1, 1);
   for (int i = 0; i < 5; ++i) {
     backgrounds_[i] = std::make_shared<TImage>(8, 6);
     AddToImageBank(backgrounds_[i], "gamescreen" + std::to_string(i + 1), 1, nullptr);

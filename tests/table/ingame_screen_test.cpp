@@ -14,6 +14,7 @@
 #include "table/gamemenu.h"
 #include "table/gameplay.h"
 #include "table/gamescreen.h"
+#include "table/generatescreen.h"
 #include "table/tablelinks.h"
 #include "tests/table/ingame_fixture.h"
 #include "ui/gametext.h"
@@ -27,7 +28,7 @@ bool Has(const std::vector<std::string>& texts, const std::string& wanted) {
 
 std::string Text(const char* key) { return GameText->FindString(key); }
 
-class ShownOverlay : public TGenerateOverlay {
+class ShownOverlay : public QMGenerateScreen {
  public:
   int Logics = 0;
   int Load() override { return Active = 1, 0; }

@@ -9,6 +9,8 @@
 #include "common/gameclock.h"
 #include "core/game.h"
 #include "core/screen.h"
+#include "graphics/imagebank.h"
+#include "platform/gfx/image.h"
 #include "platform/io/clock.h"
 #include "table/gamescreen.h"
 #include "table/gameplay.h"
@@ -42,6 +44,7 @@ class LevelStartTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!h.HasArt()) GTEST_SKIP() << "the build's card art is missing";
+    AddToImageBank(std::make_shared<TImage>(64, 32), "generating", 1, nullptr);
     FakeLevelMode::Inits.clear();
     FakeLevelMode::Shuffles = 0;
     FakeLevelMode::Deals = true;
