@@ -393,5 +393,23 @@ TEST_F(SaveTest, ARecycleInTheAirIsSettledBeforeWriting) {
   EXPECT_NE(text.find(pile, first + 1), std::string::npos) << text;
 }
 
+TEST_F(SaveTest, AReshuffleAfterALoadDealsTheFilesLayoutWhateverItsFaceFlags) {
+  auto& m = Small();
+  // A chain of ten overlapping places in the starting block, every card face
+  // down as a hand-edited file might have it; the current block is empty.
+  std::string text = "Tarnwick Matching Savegame\r\n0\r\n0\r\n-1\r\n-\r\n-\r\n";
+  for (const TPlace& p : ChainPlaces(10)) text += std::to_string(p.X) + "," + std::to_string(p.Y) + ",2,5,0,0.0\r\n";
+  text += "-\r\n-1\r\n-\r\n-\r\n";
+  WriteAll(dir + "chain.msave", text);
+  ASSERT_EQ(m.LoadGame(dir + "chain.msave"), 1);
+  ASSERT_TRUE(m.Shuffle());
+  EXPECT_EQ(m.Cards->Count(), 10);
+  EXPECT_EQ(m.Stock->Cards.Count(), 42);
+  int faceUp = 0;
+  for (const auto& card : *m.Cards) faceUp += card->Opened;
+  EXPECT_EQ(faceUp, 1) << "only the uncovered end of the chain";
+  EXPECT_EQ(TSolver(m).Solve(100000), TOutcome::Cleared);
+}
+
 }  // namespace
 }  // namespace matchingtest
