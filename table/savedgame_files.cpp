@@ -37,6 +37,15 @@ TSavedCard SavedCardOf(const TCard& card) {
   return saved;
 }
 
+void SetFlightAtItsEnd(TCard& card) {
+  if (!card.Bezier) return;
+  auto path = std::make_shared<TBezier>(*card.Bezier);
+  path->t = 1;
+  path->currSpeed = 0;
+  path->goBackward = 0;
+  card.Bezier = std::move(path);
+}
+
 bool IsDeckCard(const TSavedCard& card) {
   return card.CardSuit >= 1 && card.CardSuit <= 4 && card.CardNumber >= 1 && card.CardNumber <= 13 &&
          (card.Opened == 0 || card.Opened == 1);

@@ -29,6 +29,11 @@ std::string ProfileSaveFile(const std::string& path, const std::string& extensio
 // (kept within ±MaxSavedCoordinate), the values and the angle as they are.
 TSavedCard SavedCardOf(const TCard& card);
 
+// Makes the next step of the card's flight its last, so that its owner then
+// lands it as usual (saves land every flight before writing). The path may
+// be shared with a snapshot's copy of the card: the card gets its own.
+void SetFlightAtItsEnd(TCard& card);
+
 // A card of the deck: suit 1 to 4, number 1 to 13, face-up flag 0 or 1.
 bool IsDeckCard(const TSavedCard& card);
 // A stock position a list of `count` cards can hold: -1 to count - 1.

@@ -48,18 +48,6 @@ void ApplyBlock(TGameModeMatching& mode, const TMatchingSavedBlock& block) {
     mode.Cards->AddNew(s.X, s.Y, back, s.CardSuit, s.CardNumber, s.Opened, s.RotationAngle);
 }
 
-// Makes the next step of a flight its last: the card's owner then lands it
-// as usual. The path may be shared with a snapshot's copy of the card, so the
-// card gets a path of its own.
-void SetAtFlightEnd(TCard& card) {
-  if (!card.Bezier) return;
-  auto path = std::make_shared<TBezier>(*card.Bezier);
-  path->t = 1;
-  path->currSpeed = 0;
-  path->goBackward = 0;
-  card.Bezier = std::move(path);
-}
-
 template <class List>
 std::vector<std::shared_ptr<TCard>> Snapshot(const List& list) {
   return std::vector<std::shared_ptr<TCard>>(list.begin(), list.end());
@@ -75,27 +63,27 @@ int TGameModeMatching::LandAllFlights() {
       for (const auto& card : Snapshot(*Cards)) {
         if (!card->IsMoving || (dealing && card->AnimationType == 0) || !Cards->Contains(card.get())) continue;
         any = true;
-        SetAtFlightEnd(*card);
+        SetFlightAtItsEnd(*card);
         ManageMovingCard(card);
       }
     if (Stock) {
       for (const auto& card : Snapshot(Stock->MovingCards)) {
         if (!card->IsMoving || !Stock->MovingCards.Contains(card.get())) continue;
         any = true;
-        SetAtFlightEnd(*card);
+        SetFlightAtItsEnd(*card);
         Stock->ManageMovingCard(card);
       }
       // The blank cards of a recycle fly home outside the list.
       for (const std::shared_ptr<TCard>& open : {Stock->StockCard1, Stock->StockCard2}) {
         if (!open || !open->IsMoving || Stock->Cards.Contains(open.get())) continue;
         any = true;
-        SetAtFlightEnd(*open);
+        SetFlightAtItsEnd(*open);
         Stock->ManageMovingCard(open);
       }
       for (const auto& card : Snapshot(Stock->Cards)) {
         if (!card->IsMoving || !Stock->Cards.Contains(card.get())) continue;
         any = true;
-        SetAtFlightEnd(*card);
+        SetFlightAtItsEnd(*card);
         Stock->ManageMovingCard(card);
       }
     }
