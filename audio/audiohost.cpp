@@ -4,8 +4,8 @@
 
 #include "audio/channelarray.h"
 #include "audio/gamesound.h"
+#include "common/appname.h"
 #include "common/errors.h"
-#include "graphics/counters.h"
 #include "platform/sound/sound.h"
 #include "platform/window/app.h"
 
@@ -20,12 +20,9 @@ TAudioHost& AudioHost() {
 
 void SetAudioHost(TAudioHost* host) { installed = host; }
 
-void TAudioHost::RunTimeError(const std::string& message) {
-  ccRunTimeError(message, 1);
-  throw TRunTimeError(message);  // only reached if the report returned after all
-}
+void TAudioHost::RunTimeError(const std::string& message) { ccFatalError(message); }
 
-void TAudioHost::Notice(const std::string& text) { plat::Alert("Tarnwick", text); }
+void TAudioHost::Notice(const std::string& text) { plat::Alert(kAppName, text); }
 
 std::shared_ptr<TSound> TAudioHost::LoadSample(const std::string& path, int flags) {
   return ccLoadSample(path, flags);
@@ -42,8 +39,10 @@ int TAudioHost::GameSoundPlay(const std::shared_ptr<TChannel>& channel, TGameSou
   return 0;
 }
 
-void InstallAudioHooks() {
-  PlayFlasherSound = [](const std::shared_ptr<TGameSound>& sound) {
-    if (TChannelArray* pool = AudioHost().Channels()) pool->PlayGameSound(sound, nullptr, 1.0f, 0.0f);
-  };
+void TAudioHost::StopGameChannel(const std::shared_ptr<TGameChannel>& channel) {
+  if (TChannelArray* pool = Channels()) pool->StopGameChannel(channel);
+}
+
+void TAudioHost::PlayPoolSound(const std::shared_ptr<TGameSound>& sound) {
+  if (TChannelArray* pool = Channels()) pool->PlayGameSound(sound, nullptr, 1.0f, 0.0f);
 }

@@ -8,6 +8,7 @@
 
 class TChannel;
 class TChannelArray;
+class TGameChannel;
 class TGameSound;
 class TSound;
 
@@ -19,6 +20,14 @@ class TAudioHost {
   virtual int Sound() { return SoundOn; }
   // Game.SoundVolume, 0 to 100.
   virtual int SoundVolume() { return Volume; }
+  // Game.GetMusicVolume() and Game.SpeechVolume, 0 to 100.
+  virtual int MusicVolume() { return 100; }
+  virtual int SpeechVolume() { return 100; }
+  // Game.SpeechChannel, or null; Game.SpeechStop().
+  virtual std::shared_ptr<TChannel> SpeechChannel() { return nullptr; }
+  virtual void SpeechStop() {}
+  // Channels()->StopGameChannel(channel), when there is a pool.
+  virtual void StopGameChannel(const std::shared_ptr<TGameChannel>& channel);
   // Game.GameFade.Ratio while a screen fade runs, else 1.
   virtual float FadeRatio() { return 1.0f; }
   // Game.Channels: the effect pool, or null before it is made and after it is killed.
@@ -34,6 +43,9 @@ class TAudioHost {
   // while effects are off or without a channel; a channel still playing is
   // turned down to 0.1 first.
   virtual int GameSoundPlay(const std::shared_ptr<TChannel>& channel, TGameSound& sound, float pan);
+  // A sound on a free channel of the effect pool, centred at full volume;
+  // nothing while there is no pool (a flasher's blink).
+  virtual void PlayPoolSound(const std::shared_ptr<TGameSound>& sound);
 
   // Values of the default host (tests set them).
   int SoundOn = 1;
@@ -45,7 +57,3 @@ class TAudioHost {
 TAudioHost& AudioHost();
 // Installs a host the caller keeps alive; nullptr restores the default.
 void SetAudioHost(TAudioHost* host);
-
-// Connects the lower folders' sound hooks (the flasher) to the effect pool.
-// Start-up calls it once.
-void InstallAudioHooks();

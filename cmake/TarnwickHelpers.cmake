@@ -1,6 +1,23 @@
+# tarnwick_include_root(NAME)
+# The include folder of the library NAME made from the current source folder:
+# build/include/NAME/<folder> links to the folder itself, so that "core/game.h"
+# is found only by libraries that link the core.
+function(tarnwick_include_root name)
+  file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  set(root ${CMAKE_BINARY_DIR}/include/${name})
+  get_filename_component(parent ${root}/${rel} DIRECTORY)
+  file(MAKE_DIRECTORY ${parent})
+  if(NOT EXISTS ${root}/${rel})
+    file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${root}/${rel} SYMBOLIC)
+  endif()
+  target_include_directories(${name} PUBLIC ${root})
+endfunction()
+
 # tarnwick_library(NAME folder_target DEPS ...)
 # One library per folder, built from every .cpp file in it (sub-folders excluded).
-# DEPS are the folder targets below it; a wrong-way dependency is a link error.
+# DEPS are the folder targets below it. Each library sees only its own folder
+# and those of the libraries it links, so a wrong-way include does not compile
+# (tests/layering checks the same over every file, tests and tools aside).
 function(tarnwick_library name)
   cmake_parse_arguments(A "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
   file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -11,7 +28,7 @@ function(tarnwick_library name)
     set(srcs ${stub})
   endif()
   add_library(${name} STATIC ${srcs})
-  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  tarnwick_include_root(${name})
   target_link_libraries(${name} PUBLIC ${A_DEPS} PRIVATE ${A_PRIVATE_DEPS})
 endfunction()
 

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "common/drawlink.h"
+#include "common/canvas.h"
 #include "common/errors.h"
 #include "platform/gfx/collision.h"
 #include "platform/gfx/draw.h"
@@ -24,8 +24,8 @@ int ccDrawImage(const TImage& image, float x, float y) {
   return 0;
 }
 
-int ccCentredX(const TImage& image) { return (ccScreenWidth() - image.Width()) / 2; }
-int ccCentredY(const TImage& image) { return (ccScreenHeight() - image.Height()) / 2; }
+int ccCentredX(const TImage& image) { return (kCanvasWidth - image.Width()) / 2; }
+int ccCentredY(const TImage& image) { return (kCanvasHeight - image.Height()) / 2; }
 
 int ccDrawImageCentred(const TImage& image) {
   return ccDrawImage(image, static_cast<float>(ccCentredX(image)), static_cast<float>(ccCentredY(image)));
@@ -57,7 +57,7 @@ int ccDrawImageRect(const TImage& image, int x, int y, int sx, int sy, int width
 int ccCopyRect(const TImage& image, int x, int y, int width, int height, int frame) {
   plat::SetViewport(x, y, width, height);
   plat::DrawImage(image, static_cast<float>(x), static_cast<float>(y), frame);
-  plat::SetViewport(0, 0, ccScreenWidth(), ccScreenHeight());
+  plat::SetViewport(0, 0, kCanvasWidth, kCanvasHeight);
   return 0;
 }
 
@@ -106,7 +106,7 @@ int ccDimArea(float alpha, int x, int y, int width, int height) {
   return 0;
 }
 
-int ccDimScreen(float alpha) { return ccDimArea(alpha, 0, 0, ccScreenWidth(), ccScreenHeight()); }
+int ccDimScreen(float alpha) { return ccDimArea(alpha, 0, 0, kCanvasWidth, kCanvasHeight); }
 
 int ccRestoreSolidMode() {
   plat::SetBlend(plat::SOLIDBLEND);
@@ -230,8 +230,7 @@ int64_t Truncate(double v) {
 
 int ccDrawOnPixmap(const TImage* image, int frame, TPixmap& pixmap, int x, int y, float alpha, float colourScale) {
   if (!image) {
-    ccRunTimeError("image doesnt exist", 1);
-    return 0;
+    ccFatalError("image doesnt exist");
   }
   const TPixmap& source = image->Frame(frame);
   for (int i = 0; i < source.Width(); ++i) {

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "common/appname.h"
+#include "common/gamelink.h"
 #include "common/stringhelpers.h"
 #include "platform/gfx/image.h"
 #include "platform/io/clock.h"
@@ -20,11 +22,8 @@ int ccWriteErrors = 1;
 int ccRunTimeErrorDebugStop = 0;
 std::string ccErrorPath;
 std::string ccSubPath;
-std::function<void(const std::string&)> ccErrorDialogHook;
 
 namespace {
-
-constexpr const char* kAlertTitle = "Tarnwick";
 
 std::string MarkerPrefix() {
   if (DebugInt == 0) return {};
@@ -47,18 +46,21 @@ std::string ccHandlerMessage(const std::exception& e) {
 
 int ccRunTimeError(const std::string& message, int end) {
   if (!ccGraphicalErrors) {
-    plat::Alert(kAlertTitle, message);
+    plat::Alert(kAppName, message);
     throw TRunTimeError(message);
   }
-  if (ccErrorDialogHook) {
-    ccErrorDialogHook(message);
-  } else {
-    plat::Alert(kAlertTitle, message);
-  }
+  GameLink().ErrorDialog(message);
   if (ccWriteErrors) ccErrorLog(message);
   if (ccRunTimeErrorDebugStop) std::raise(SIGTRAP);
   if (end) plat::EndProcess(1);
   return 0;
+}
+
+void ccFatalError(const std::string& message) {
+  ccRunTimeError(message, 1);
+  // Not reached: the report threw or ended the process. Should the ending
+  // ever come back, the error still leaves this path.
+  throw TRunTimeError(message);
 }
 
 int ccErrorLog(const std::string& message) {
@@ -82,26 +84,26 @@ std::string ccDataPathCase(const std::string& path) {
 
 std::unique_ptr<TImage> ccLoadBitmap(const std::string& path, int flags) {
   auto image = plat::LoadImage(ccDataPathCase(path), flags);
-  if (!image) ccRunTimeError("Error loading bitmap " + path, 1);
+  if (!image) ccFatalError("Error loading bitmap " + path);
   return image;
 }
 
 std::unique_ptr<TImage> ccLoadAnimBitmap(const std::string& path, int cellWidth, int cellHeight, int firstCell,
                                          int cellCount, int flags) {
   auto image = plat::LoadAnimImage(ccDataPathCase(path), cellWidth, cellHeight, firstCell, cellCount, flags);
-  if (!image) ccRunTimeError("Error loading anim bitmap " + path, 1);
+  if (!image) ccFatalError("Error loading anim bitmap " + path);
   return image;
 }
 
 std::shared_ptr<TSound> ccLoadSample(const std::string& path, int flags) {
   auto sound = plat::LoadSound(ccDataPathCase(path), flags);
-  if (!sound) ccRunTimeError("Error loading sample " + path, 1);
+  if (!sound) ccFatalError("Error loading sample " + path);
   return sound;
 }
 
 std::unique_ptr<TStream> ccLoadFile(const std::string& path) {
   auto stream = plat::ReadFile(ccDataPathCase(path));
-  if (!stream) ccRunTimeError("Error loading file " + path, 1);
+  if (!stream) ccFatalError("Error loading file " + path);
   return stream;
 }
 

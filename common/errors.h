@@ -39,10 +39,6 @@ extern std::string ccErrorPath;
 // "log.txt" goes. The core sets it together with ccErrorPath; "" until then.
 extern std::string ccSubPath;
 
-// The drawn message box of the graphical error path. The user-interface layer
-// installs it; while it is unset the graphical path uses the system alert.
-extern std::function<void(const std::string& message)> ccErrorDialogHook;
-
 // The runtime error every fatal report raises.
 class TRunTimeError : public std::runtime_error {
  public:
@@ -71,6 +67,9 @@ std::string ccHandlerMessage(const std::exception& e);
 // shows the drawn box, logs when ccWriteErrors is set, ends the program when
 // end is not 0 and returns 0.
 int ccRunTimeError(const std::string& message, int end);
+// The fatal path: ccRunTimeError(message, 1), which never comes back (it
+// throws, or ends the process).
+[[noreturn]] void ccFatalError(const std::string& message);
 
 // Overwrites ccErrorPath + "ErrorLog.txt" with three CR LF lines: "Date: ",
 // "Time: " and the message. A log that cannot be written is skipped. Returns 0.

@@ -1,11 +1,19 @@
 #include "common/gamelink.h"
 
+#include "common/appname.h"
+#include "platform/window/app.h"
+
 float Delta = 1.0f;
 
-TGameLink& GameLink() {
-  static TGameLink link{
-      [](float ms) { return ms / 5.0f; },
-      [](int frames) { return static_cast<int>(frames * 5.0f); },
-  };
-  return link;
+namespace {
+TGameLink* installed = nullptr;
 }
+
+void TGameLink::ErrorDialog(const std::string& message) { plat::Alert(kAppName, message); }
+
+TGameLink& GameLink() {
+  static TGameLink fallback;
+  return installed ? *installed : fallback;
+}
+
+void SetGameLink(TGameLink* link) { installed = link; }

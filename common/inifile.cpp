@@ -53,10 +53,15 @@ bool TIniLineList::WriteLines() {
   return true;
 }
 
+TResult<> TIniLineList::Write() {
+  if (WriteLines()) return {};
+  return Fail("Failed to save file " + StreamPath());
+}
+
 int TIniFile::Save() {
   const std::string path = StreamPath();
   try {
-    if (!WriteLines()) ccRunTimeError("Failed to save file " + path, 1);
+    if (TResult<> written = Write(); !written) ccFatalError(written.error());
   } catch (const std::exception&) {
     // The save's own failure replaces whatever was raised, and carries the
     // step that failed; it is not a runtime error, so the top-level handler
@@ -80,7 +85,7 @@ int TIniFile::Load() {
 }
 
 int QMIniFile::Save() {
-  if (!WriteLines()) ccRunTimeError("Failed to save file " + StreamPath(), 1);
+  if (TResult<> written = Write(); !written) ccFatalError(written.error());
   return 0;
 }
 
@@ -92,7 +97,7 @@ int QMIniFile::Load(int save, int fromStore) {
     stream = ccLoadFile(path);
   } else {
     if (pakManager) stream = pakManager->GetStream(path);
-    if (!stream) ccRunTimeError("Could not read file '" + path + "'", 1);
+    if (!stream) ccFatalError("Could not read file '" + path + "'");
   }
   DebugInt = 5003;
   if (stream) {

@@ -6,6 +6,8 @@
 #include <list>
 #include <string>
 
+#include "common/result.h"
+
 // One line: the upper-cased key and its value, read and changed directly.
 struct TIniLine {
   std::string Name;
@@ -41,6 +43,12 @@ class TIniLineList {
   // Writes every line atomically; false (DebugInt at 5007) when the file
   // could not be written, the old one then left as it was.
   bool WriteLines();
+
+ public:
+  // The recoverable save: every line written atomically, or the message
+  // "Failed to save file " + stream path with the old file left as it was.
+  // Save below is this write with the failure made fatal.
+  TResult<> Write();
 };
 
 class TIniFile : public TIniLineList {

@@ -84,7 +84,7 @@ int ccWriteIniString(TStream& stream, const std::string& key, const std::string&
 
 int ccTestSectionHeader(const std::string& name, const std::string& line) {
   const std::string header = "[" + name + "]";
-  if (ccUpper(line) != header) ccRunTimeError(header + " header hot found", 1);
+  if (ccUpper(line) != header) ccFatalError(header + " header hot found");
   return 0;
 }
 

@@ -4,8 +4,8 @@
 #include <memory>
 #include <vector>
 
+#include "common/canvas.h"
 #include "common/datetime.h"
-#include "common/drawlink.h"
 #include "common/errors.h"
 #include "platform/gfx/draw.h"
 #include "platform/gfx/image.h"
@@ -19,7 +19,7 @@ std::string ccScreenShotName() {
 }
 
 std::string ccScreenShot(const std::string& folder) {
-  std::unique_ptr<TPixmap> shot = plat::GrabPixmap(0, 0, ccScreenWidth(), ccScreenHeight());
+  std::unique_ptr<TPixmap> shot = plat::GrabPixmap(0, 0, kCanvasWidth, kCanvasHeight);
   if (!shot) return {};
   std::string dir = folder;
   if (dir.empty()) {

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "common/canvas.h"
 #include "common/ccimages.h"
-#include "common/drawlink.h"
 #include "common/stringhelpers.h"
 #include "platform/gfx/draw.h"
 
@@ -70,7 +70,7 @@ int ccDrawTextAligned(const std::string& text, float x, float y, int shadow, int
 
 int ccDrawTextCentre(const std::string& text, float y, int shadow, int snap) {
   const float w = ScaledWidth(text, y);
-  float x = (static_cast<float>(ccScreenWidth()) - w) / 2.0f;
+  float x = (static_cast<float>(kCanvasWidth) - w) / 2.0f;
   if (snap != 0) {
     x = ccSnap(x);
     y = ccSnap(y);
@@ -80,8 +80,8 @@ int ccDrawTextCentre(const std::string& text, float y, int shadow, int snap) {
 }
 
 int ccDrawTextCentreAll(const std::string& text, int shadow, int snap) {
-  const int x = (ccScreenWidth() - plat::TextWidth(text)) / 2;
-  const int y = (ccScreenHeight() - plat::TextHeight(text)) / 2;
+  const int x = (kCanvasWidth - plat::TextWidth(text)) / 2;
+  const int y = (kCanvasHeight - plat::TextHeight(text)) / 2;
   return ccDrawText(text, static_cast<float>(x), static_cast<float>(y), shadow, snap);
 }
 
@@ -156,7 +156,7 @@ int qmDrawMultiLineText(const std::string& text, float x, float y, const TImageF
   return 0;
 }
 
-int qmDrawMultiLineTextBitmapFont(const std::string& text, float x, float y, TBitmapFont* font, int, int bottom,
+int qmDrawMultiLineTextBitmapFont(const std::string& text, float x, float y, TBitmapText* font, int, int bottom,
                                   int centred, int shadow, int blockLineHeight) {
   if (text.empty()) return 0;
   const TStringArray lines = ccSplitStringIntoLines(text);
@@ -170,8 +170,7 @@ int qmDrawMultiLineTextBitmapFont(const std::string& text, float x, float y, TBi
     y0 = static_cast<int>(y);
   for (const std::string& line : lines) {
     if (x == -1.0f)
-      qmDrawBitmapText(line, static_cast<float>(ccScreenWidth() / 2), static_cast<float>(y0), font, 1, 0, shadow,
-                       0);
+      qmDrawBitmapText(line, static_cast<float>(kCanvasWidth / 2), static_cast<float>(y0), font, 1, 0, shadow, 0);
     else
       qmDrawBitmapText(line, x, static_cast<float>(y0), font, 0, 0, shadow, centred);
     y0 += 25;
@@ -179,13 +178,13 @@ int qmDrawMultiLineTextBitmapFont(const std::string& text, float x, float y, TBi
   return 0;
 }
 
-int qmDrawBitmapText(const std::string& text, float x, float y, TBitmapFont* font, int centre, int right, int shadow,
+int qmDrawBitmapText(const std::string& text, float x, float y, TBitmapText* font, int centre, int right, int shadow,
                      int centred) {
-  if (!font || !DrawLink().BitmapDraw) return 0;
-  const double offset = centred != 0 ? ccBitmapStringWidth(*font, text) / 2.0 : 0.0;
+  if (!font) return 0;
+  const double offset = centred != 0 ? font->StringWidth(text) / 2.0 : 0.0;
   const double px = static_cast<double>(x) - offset;
-  if (shadow != 0) DrawLink().BitmapDraw(*font, text, px, y, centre, right, 1, 1, 1, 0);
-  DrawLink().BitmapDraw(*font, text, px, y, centre, right, 1, 1, 0, 0);
+  if (shadow != 0) font->Draw(text, px, y, centre, right, 1, 1, 1, 0);
+  font->Draw(text, px, y, centre, right, 1, 1, 0, 0);
   return 0;
 }
 

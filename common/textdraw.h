@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "common/bitmaptext.h"
 #include "common/color.h"
 #include "common/textshadow.h"
 
-class TBitmapFont;
 class TImage;
 class TImageFont;
 
@@ -53,10 +53,10 @@ int qmDrawMultiLineText(const std::string& text, float x, float y, const TImageF
                         int snap, int align);
 // The same in a bitmap font; blockLineHeight (when not 0 and not bottom)
 // centres the block on y. The fifth argument is not used.
-int qmDrawMultiLineTextBitmapFont(const std::string& text, float x, float y, TBitmapFont* font, int unused,
-                                  int bottom, int centred, int shadow, int blockLineHeight);
+int qmDrawMultiLineTextBitmapFont(const std::string& text, float x, float y, TBitmapText* font, int unused, int bottom,
+                                  int centred, int shadow, int blockLineHeight);
 // One line in a bitmap font, first as its shadow when asked.
-int qmDrawBitmapText(const std::string& text, float x, float y, TBitmapFont* font, int centre, int right, int shadow,
+int qmDrawBitmapText(const std::string& text, float x, float y, TBitmapText* font, int centre, int right, int shadow,
                      int centred);
 
 // Glyph by glyph, the character with index i moved right by i x spacing

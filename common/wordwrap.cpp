@@ -1,6 +1,6 @@
 #include "common/wordwrap.h"
 
-#include "common/drawlink.h"
+#include "common/canvas.h"
 #include "platform/gfx/draw.h"
 
 namespace {
@@ -31,7 +31,7 @@ std::string TakeWord(std::string& s) {
 }
 
 std::vector<std::string> Wrap(const std::vector<std::string>& lines, int width, int secondWidth, int lineNumber,
-                              const TBitmapFont* font, float scale) {
+                              const TBitmapText* font, float scale) {
   std::vector<std::string> out;
   double inForce = width;
   auto append = [&](std::string line) {
@@ -39,7 +39,7 @@ std::vector<std::string> Wrap(const std::vector<std::string>& lines, int width, 
     if (lineNumber > 1 && out.size() == static_cast<size_t>(lineNumber - 1)) inForce = secondWidth;
   };
   auto measure = [&](const std::string& s) {
-    const double w = font ? ccBitmapStringWidth(*font, s) : static_cast<double>(plat::TextWidth(s));
+    const double w = font ? font->StringWidth(s) : static_cast<double>(plat::TextWidth(s));
     return w * static_cast<double>(scale);
   };
   for (const std::string& input : lines) {
@@ -68,11 +68,11 @@ std::vector<std::string> Wrap(const std::vector<std::string>& lines, int width, 
 }  // namespace
 
 std::vector<std::string> ccWordWrapArray(const std::vector<std::string>& lines, int width,
-                                         const TBitmapFont* bitmapFont, float scale) {
+                                         const TBitmapText* bitmapFont, float scale) {
   return Wrap(lines, width, width, 0, bitmapFont, scale);
 }
 
 std::vector<std::string> ccWordWrapArraySpecial(const std::vector<std::string>& lines, int width, int secondWidth,
-                                                int lineNumber, const TBitmapFont* bitmapFont, float scale) {
+                                                int lineNumber, const TBitmapText* bitmapFont, float scale) {
   return Wrap(lines, width, secondWidth, lineNumber, bitmapFont, scale);
 }

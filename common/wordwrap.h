@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-class TBitmapFont;
+#include "common/bitmaptext.h"
 
 // A candidate line fits when its width x scale is not greater than width.
 std::vector<std::string> ccWordWrapArray(const std::vector<std::string>& lines, int width,
-                                         const TBitmapFont* bitmapFont, float scale);
+                                         const TBitmapText* bitmapFont, float scale);
 // The same, with output lines from lineNumber on fitted to secondWidth (a
 // lineNumber of 1 or less never switches).
 std::vector<std::string> ccWordWrapArraySpecial(const std::vector<std::string>& lines, int width, int secondWidth,
-                                                int lineNumber, const TBitmapFont* bitmapFont, float scale);
+                                                int lineNumber, const TBitmapText* bitmapFont, float scale);

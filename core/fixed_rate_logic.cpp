@@ -5,7 +5,7 @@
 
 #include "common/gamelink.h"
 #include "common/geometry.h"
-#include "core/game.h"
+#include "platform/gfx/draw.h"
 #include "platform/io/clock.h"
 
 namespace {
@@ -26,7 +26,10 @@ int TTrackingVar::Init() {
   return 0;
 }
 
-int TTrackingVar::Display(int, int) { return 0; }
+int TTrackingVar::Display(int x, int y) {
+  plat::DrawText(GetDisplay(), static_cast<float>(x), static_cast<float>(y));
+  return 0;
+}
 
 std::string TTrackingVar::GetDisplay() const {
   return Label + PadWithZeros(Current, displayLimitChars) + "/" + PadWithZeros(maximum, displayLimitChars);
@@ -97,13 +100,12 @@ int TFixedRateLogic::SetThreshold(int threshold) {
   return 0;
 }
 
-int TFixedRateLogic::Calc() {
-  if (Owner && Owner->Fast) {
+int TFixedRateLogic::Calc(int fast, int vsync) {
+  if (fast) {
     NumTicks = 1.0;
     Current = static_cast<int>(NumTicks);
     return 0;
   }
-  if (Owner) Owner->CheckWindowMoved();
   if (MS <= 0) CalcMS();  // a clock never started must not divide by zero
 
   const int now = plat::MilliSecs();
@@ -127,8 +129,7 @@ int TFixedRateLogic::Calc() {
       if (HistoryCounter >= HistorySize) HistoryCounter = 0;
     }
     if (JitterCorrection) {
-      const bool vsync = Owner && Owner->VSync == 1;
-      if (IgnoreHistoryOnSpeedChange && vsync && (TmpMS < avg - 1 || TmpMS > avg + 1)) avg = TmpMS;
+      if (IgnoreHistoryOnSpeedChange && vsync == 1 && (TmpMS < avg - 1 || TmpMS > avg + 1)) avg = TmpMS;
       NumTicks = avg / MS;
     } else {
       NumTicks = TmpMS / MS;

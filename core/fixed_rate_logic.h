@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-class TGame;
-
 // A value with its largest value seen and a label, shown as "Label002/010".
 class TTrackingVar {
  public:
@@ -21,8 +19,7 @@ class TTrackingVar {
   std::string Label;
 
   virtual int Init();
-  // Draws GetDisplay() at (x, y); the drawing layer is not linked into the
-  // core yet, so this only keeps the slot.
+  // Draws GetDisplay() as text at (x, y) in the current font and colour.
   virtual int Display(int x, int y);
   virtual std::string GetDisplay() const;
 };
@@ -69,15 +66,15 @@ class TFixedRateLogic : public TTrackingVar {
   int FirstMax = 5;
   int IgnoreHistoryOnSpeedChange = 1;
 
-  // The game object whose fast mode, VSync and window this clock reads; none
-  // for a clock used on its own.
-  TGame* Owner = nullptr;
-
   int Init() override;
   int Create();
   int CalcMS();
   int SetThreshold(int threshold);
-  int Calc();
+  // One measurement: the real time since the last pass as ticks (NumTicks).
+  // In fast mode (fast not 0) every pass is one whole tick. With vsync 1 a
+  // pass far from the average (more than 1 ms off) is taken as it is, so a
+  // change of the display's pace is followed at once.
+  int Calc(int fast = 0, int vsync = 0);
   int SetDelta(float delta);
   int SetDefaultFramerate(int framerate);
   int HistoryClear();

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "common/appname.h"
 #include "common/errors.h"
 #include "common/gamelink.h"
 #include "common/inilines.h"
@@ -20,10 +21,8 @@
 #include "platform/window/app.h"
 
 const char* const VERSION_NO = "0.1";
-const char* const APP_NAME = "Tarnwick";
+const char* const APP_NAME = kAppName;
 const int FADE_SPEED = 500;
-int ScreenWidth = 800;
-int ScreenHeight = 600;
 int StartTime = 0;
 std::string InstallationURL = "https://www.quillmere-games.example/tarnwick/getting-started?id=tarnwick";
 
@@ -59,20 +58,11 @@ int IniTextToInt(const std::string& text) {
 
 TGame::TGame() : ExitScreen(std::make_unique<TExitScreen>()) {
   VersionNumber = VERSION_NO;
-  FixedRateLogic.Owner = this;
   // Durations converted before the clock first starts use the normal rate.
   FixedRateLogic.CalcMS();
-  GameLink().CalcAnimLength = [this](float ms) { return CalcAnimLengthFromFloat(ms); };
-  GameLink().CalcMilliSecsFromFrames = [this](int frames) { return CalcMilliSecsFromFrames(frames); };
-  InstallGameLinks(this);
 }
 
-TGame::~TGame() {
-  // Lower layers keep calling the link after the game object is gone (tests).
-  GameLink().CalcAnimLength = [](float ms) { return ms / 5.0f; };
-  GameLink().CalcMilliSecsFromFrames = [](int frames) { return static_cast<int>(frames * 5.0f); };
-  InstallGameLinks(nullptr);
-}
+TGame::~TGame() = default;
 
 std::string TGame::SettingsFilePath() const { return Ini.FileName + ".ini"; }
 
@@ -147,7 +137,7 @@ int TGame::Init(int driverChoice, int) {
     DebugInt = 1001;
     if (plat::FileType(SubPath) != plat::FILETYPE_DIR) {
       DebugInt = 1002;
-      if (!plat::CreateDir(SubPath, true)) ccRunTimeError("Cannot create shared data folder " + SubPath, 1);
+      if (!plat::CreateDir(SubPath, true)) ccFatalError("Cannot create shared data folder " + SubPath);
     }
     // What a write cut short by a crash or a kill left behind.
     plat::RemoveStaleTemporaries(SubPath, true);
@@ -172,8 +162,7 @@ int TGame::Init(int driverChoice, int) {
   DebugInt = 6001;
   if (plat::FileType(ProfilePath) != plat::FILETYPE_DIR) {
     DebugInt = 6002;
-    if (!plat::CreateDir(ProfilePath, false))
-      ccRunTimeError("Cannot create shared profiles folder " + ProfilePath, 1);
+    if (!plat::CreateDir(ProfilePath, false)) ccFatalError("Cannot create shared profiles folder " + ProfilePath);
   }
 
   DebugInt = 7;

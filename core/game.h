@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/canvas.h"
 #include "common/inifile.h"
 #include "core/fixed_rate_logic.h"
 #include "graphics/gamefade.h"
@@ -31,9 +32,9 @@ extern const char* const VERSION_NO;
 extern const char* const APP_NAME;
 // Length of a screen fade in milliseconds.
 extern const int FADE_SPEED;
-// The logical screen.
-extern int ScreenWidth;
-extern int ScreenHeight;
+// The logical screen: the canvas.
+inline constexpr int ScreenWidth = kCanvasWidth;
+inline constexpr int ScreenHeight = kCanvasHeight;
 // The millisecond clock when start-up began; pause and suspend stop the logic
 // only once 5000 ms have passed since then.
 extern int StartTime;
@@ -62,11 +63,18 @@ extern std::function<void(const std::string& title, const std::string& text)> Ga
 // from the settings file never reaches the output as a gain above 1.
 void SetChannelVolume(TChannel& channel, float volume);
 
-// Connects the lower folders' links (audio host, effects and graphics hosts,
-// the widgets' input source and the game's mouse) to this game object, or
-// back to their defaults with nullptr. The game object does this when it is
-// made and when it goes.
-void InstallGameLinks(TGame* game);
+// The game object's answers to the folders below it: the common link, the
+// audio, graphics and widget hosts, each answering from the one game object
+// (Game) while it exists and with its layer's defaults while it does not.
+// Installed for the object's lifetime: the program entry holds one for the
+// whole run, tests that drive a game object hold their own.
+class TGameLinks {
+ public:
+  TGameLinks();
+  ~TGameLinks();
+  TGameLinks(const TGameLinks&) = delete;
+  TGameLinks& operator=(const TGameLinks&) = delete;
+};
 
 // A hook the game object calls; unset means "not set".
 using TGameHook = std::function<int()>;

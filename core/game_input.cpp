@@ -5,9 +5,10 @@
 #include "graphics/gameimage.h"
 #include "graphics/sprite.h"
 #include "platform/gfx/draw.h"
-#include "platform/window/display.h"
 #include "platform/sound/timer.h"
+#include "platform/window/display.h"
 #include "platform/window/events.h"
+#include "platform/window/keycodes.h"
 
 int TGame::DoPeekEvent() {
   // The streamed-music refill timer ticks reach their hooks here, once per drain.
@@ -25,13 +26,13 @@ int TGame::DoPeekEvent() {
         TerminatedEvent = 1;
         break;
       case plat::EVENT_KEYDOWN:
-        if (ev.data >= 0 && ev.data < 256) {
+        if (ev.data >= 0 && ev.data < plat::kKeyCodes) {
           KeyStates[ev.data] = 1;
           Keys[ev.data] += 1;
         }
         break;
       case plat::EVENT_KEYUP:
-        if (ev.data >= 0 && ev.data < 256) KeyStates[ev.data] = 0;
+        if (ev.data >= 0 && ev.data < plat::kKeyCodes) KeyStates[ev.data] = 0;
         break;
       case plat::EVENT_KEYCHAR:
         PutChar(ev.data);
@@ -77,7 +78,7 @@ int TGame::ReadKeys() {
 
   if (IgnorePauseKey == 0 && KeyHit(FRAMEWORK_PAUSE_KEY)) TogglePause();
 
-  if (KeyHit(27)) {
+  if (KeyHit(plat::kKeyEsc)) {
     if (Fading()) {
       if (GameFade.Out == 0) GameFade.FadeInAborted = 1;
       GameFade.Finish();
@@ -86,7 +87,7 @@ int TGame::ReadKeys() {
       UnPause();
       ccFlushAll();
     } else if (IgnoreEscapeKey) {
-      Keys[27] = 1;
+      Keys[plat::kKeyEsc] = 1;
     } else {
       EscapeSoundPlay();
       int length = CurrentTScreen ? CurrentTScreen->SetEscDestination() : 0;
@@ -97,7 +98,7 @@ int TGame::ReadKeys() {
     }
   }
 
-  if ((KeyDown(164) || KeyDown(165)) && KeyDown(13)) {
+  if ((KeyDown(plat::kKeyLeftAlt) || KeyDown(plat::kKeyRightAlt)) && KeyDown(plat::kKeyEnter)) {
     ToggleFullScreen();
     FlushKeys();
   }
@@ -190,10 +191,10 @@ int TGame::ReadKeys() {
   }
 
   if (GraphicPlacement) {
-    if (KeyHit(37)) gpX -= 1;
-    if (KeyHit(39)) gpX += 1;
-    if (KeyHit(38)) gpY -= 1;
-    if (KeyHit(40)) gpY += 1;
+    if (KeyHit(plat::kKeyLeft)) gpX -= 1;
+    if (KeyHit(plat::kKeyRight)) gpX += 1;
+    if (KeyHit(plat::kKeyUp)) gpY -= 1;
+    if (KeyHit(plat::kKeyDown)) gpY += 1;
   }
 
   if (!Paused && !Suspended && CurrentTScreen) CurrentTScreen->SpecificKeys();

@@ -1,35 +1,55 @@
 // What the lower folders need from the game object, answered by the one game
-// object while it exists: the sound switch, volume, screen fade and channel
-// pool for the audio code, the fade, pointer and screen callbacks for the
-// graphics code, and the keyboard, mouse, folders and Esc switch for the
+// object while it exists: the tick length and error box for the common code,
+// the sound switch, volume, screen fade and channel pool for the audio code,
+// the scroll, fade, pointer and screen callbacks for the graphics code, and
+// the keyboard, mouse, folders, Esc switch and loading-screen music for the
 // widgets.
 #include <algorithm>
 
 #include "audio/audiohost.h"
 #include "audio/channelarray.h"
 #include "audio/gamechannel.h"
-#include "common/drawlink.h"
 #include "common/errors.h"
+#include "common/gamelink.h"
 #include "core/game.h"
 #include "core/keys.h"
 #include "core/screen.h"
-#include "graphics/effectshost.h"
 #include "graphics/graphicshost.h"
-#include "platform/sound/sound.h"
 #include "platform/gfx/draw.h"
+#include "platform/sound/sound.h"
 #include "platform/window/display.h"
-#include "ui/bitmapfont.h"
-#include "ui/loadingscreen.h"
 #include "ui/mousepointer.h"
-#include "ui/uiinput.h"
-#include "ui/widgethost.h"
+#include "ui/uihost.h"
 
 namespace {
+
+class TGameCommonLink : public TGameLink {
+ public:
+  float CalcAnimLength(float ms) override {
+    return Game ? Game->CalcAnimLengthFromFloat(ms) : TGameLink::CalcAnimLength(ms);
+  }
+  int CalcMilliSecsFromFrames(int frames) override {
+    return Game ? Game->CalcMilliSecsFromFrames(frames) : TGameLink::CalcMilliSecsFromFrames(frames);
+  }
+};
+
+// Volume settings are stored as read (a hand-edited file may hold 150 or -5);
+// what reaches the output is held to 0..100.
+int Held(int volume) { return std::clamp(volume, 0, 100); }
 
 class TGameAudioHost : public TAudioHost {
  public:
   int Sound() override { return Game ? Game->Sound : TAudioHost::Sound(); }
-  int SoundVolume() override { return Game ? std::clamp(Game->SoundVolume, 0, 100) : TAudioHost::SoundVolume(); }
+  int SoundVolume() override { return Game ? Held(Game->SoundVolume) : TAudioHost::SoundVolume(); }
+  int MusicVolume() override { return Game ? Held(Game->GetMusicVolume()) : 100; }
+  int SpeechVolume() override { return Game ? Held(Game->SpeechVolume) : 100; }
+  std::shared_ptr<TChannel> SpeechChannel() override { return Game ? Game->SpeechChannel : nullptr; }
+  void SpeechStop() override {
+    if (Game) Game->SpeechStop();
+  }
+  void StopGameChannel(const std::shared_ptr<TGameChannel>& channel) override {
+    if (Game && Game->Channels) Game->Channels->StopGameChannel(channel);
+  }
   float FadeRatio() override { return Game && Game->Fading() ? Game->GameFade.Ratio : 1.0f; }
   TChannelArray* Channels() override { return Game ? Game->Channels.get() : TAudioHost::Channels(); }
   int GameSoundPlay(const std::shared_ptr<TChannel>& channel, TGameSound& sound, float pan) override {
@@ -37,43 +57,29 @@ class TGameAudioHost : public TAudioHost {
     std::shared_ptr<TChannel> target = channel;
     return Game->GameSoundPlay(target, &sound, pan);
   }
-  [[noreturn]] void RunTimeError(const std::string& message) override {
-    ccRunTimeError(message, 1);
-    throw TRunTimeError(message);  // in case the report returned
-  }
   void Notice(const std::string& text) override {
     if (GameAlert) GameAlert(APP_NAME, text);
   }
 };
 
-class TGameUiInput : public TUiInput {
+class TGameUiHost : public TUiHost {
  public:
   int KeyDown(int key) override { return ::KeyDown(key); }
+  int KeyHit(int key) override { return ::KeyHit(key); }
   int GetChar() override { return ::GetChar(); }
   void FlushKeys() override { ::FlushKeys(); }
   void FlushAll() override { ccFlushAll(); }
   void SetBlockKeys(int on) override {
     if (Game) Game->BlockKeys = on;
   }
-  int MouseX() override { return Game ? Game->Mouse.x : 0; }
-  int MouseY() override { return Game ? Game->Mouse.y : 0; }
-  int MouseButtonsHeld() override { return Game ? Game->Mouse.mb : 0; }
-};
-
-class TGameWidgetHost : public TWidgetHost {
- public:
-  int KeyHit(int key) override { return ::KeyHit(key); }
-  int IgnoreEscapeKey() override { return Game ? Game->IgnoreEscapeKey : TWidgetHost::IgnoreEscapeKey(); }
+  int IgnoreEscapeKey() override { return Game ? Game->IgnoreEscapeKey : TUiHost::IgnoreEscapeKey(); }
   void SetIgnoreEscapeKey(int value) override {
     if (Game) Game->IgnoreEscapeKey = value;
   }
+  TMousePointer& GamePointer() override { return Game ? Game->Mouse : TUiHost::GamePointer(); }
   std::string MenuPath() override { return Game ? Game->MenuPath : std::string(); }
   std::string SoundPath() override { return Game ? Game->SoundPath : std::string(); }
   int ScreenFading() override { return Game ? Game->GameFade.Active : 0; }
-};
-
-class TGameLoadingScreenHost : public TLoadingScreenHost {
- public:
   int Music() override { return Game ? Game->Music : 0; }
   void MusicNone() override {
     if (Game) Game->MusicNone();
@@ -86,12 +92,21 @@ class TGameLoadingScreenHost : public TLoadingScreenHost {
   }
 };
 
-// Volume settings are stored as read (a hand-edited file may hold 150 or -5);
-// what reaches the output is held to 0..100.
-int Held(int volume) { return std::clamp(volume, 0, 100); }
-
-class TGameEffectsHost : public TEffectsHost {
+class TGameGraphicsHost : public TGraphicsHost {
  public:
+  float ScrollX() override { return Game ? Game->ScrollX : 0.0f; }
+  float ScrollY() override { return Game ? Game->ScrollY : 0.0f; }
+  std::string ImagePath() override { return Game ? Game->ImagePath : std::string(); }
+  TMouseState Mouse() override {
+    TMouseState m;
+    if (Game) {
+      m.x = Game->Mouse.x;
+      m.y = Game->Mouse.y;
+      m.b1 = Game->Mouse.b1;
+      m.b2 = Game->Mouse.b2;
+    }
+    return m;
+  }
   int KeyPressed() override { return ::KeyPressed(); }
   int MouseHits(int clear) override { return Game ? Game->Mouse.GetMh(clear) : 0; }
   void FlushAll() override { ccFlushAll(); }
@@ -109,17 +124,6 @@ class TGameEffectsHost : public TEffectsHost {
   }
   int Particles() override { return Game ? Game->Particles : 80; }
 
-  int MusicVolume() override { return Game ? Held(Game->GetMusicVolume()) : 100; }
-  int SoundVolume() override { return Game ? Held(Game->SoundVolume) : 100; }
-  int SpeechVolume() override { return Game ? Held(Game->SpeechVolume) : 100; }
-  std::shared_ptr<TChannel> SpeechChannel() override { return Game ? Game->SpeechChannel : nullptr; }
-  void SpeechStop() override {
-    if (Game) Game->SpeechStop();
-  }
-  std::shared_ptr<TChannel> GameChannelAudio(const TGameChannel& channel) override { return channel.Channel; }
-  void StopGameChannel(const std::shared_ptr<TGameChannel>& channel) override {
-    if (Game && Game->Channels) Game->Channels->StopGameChannel(channel);
-  }
 
   void PostFadeIn() override {
     if (Game && Game->CurrentTScreen) Game->CurrentTScreen->PostFadeIn();
@@ -147,45 +151,23 @@ class TGameEffectsHost : public TEffectsHost {
   }
 };
 
-class TGameGraphicsHost : public TGraphicsHost {
- public:
-  int ScreenWidth() override { return ::ScreenWidth; }
-  int ScreenHeight() override { return ::ScreenHeight; }
-  float ScrollX() override { return Game ? Game->ScrollX : 0.0f; }
-  float ScrollY() override { return Game ? Game->ScrollY : 0.0f; }
-  std::string ImagePath() override { return Game ? Game->ImagePath : std::string(); }
-  TMouseState Mouse() override {
-    TMouseState m;
-    if (Game) {
-      m.x = Game->Mouse.x;
-      m.y = Game->Mouse.y;
-      m.b1 = Game->Mouse.b1;
-      m.b2 = Game->Mouse.b2;
-    }
-    return m;
-  }
-};
-
+TGameCommonLink gameCommonLink;
 TGameAudioHost gameAudioHost;
-TGameUiInput gameUiInput;
-TGameWidgetHost gameWidgetHost;
-TGameLoadingScreenHost gameLoadingScreenHost;
-TGameEffectsHost gameEffectsHost;
 TGameGraphicsHost gameGraphicsHost;
+TGameUiHost gameUiHost;
 
 }  // namespace
 
-void InstallGameLinks(TGame* game) {
-  const bool on = game != nullptr;
-  SetGameMouse(on ? &game->Mouse : nullptr);
-  SetAudioHost(on ? &gameAudioHost : nullptr);
-  SetUiInput(on ? &gameUiInput : nullptr);
-  SetWidgetHost(on ? &gameWidgetHost : nullptr);
-  SetLoadingScreenHost(on ? &gameLoadingScreenHost : nullptr);
-  SetEffectsHost(on ? &gameEffectsHost : nullptr);
-  SetGraphicsHost(on ? &gameGraphicsHost : nullptr);
-  // The common drawing helpers: the screen size (bitmap fonts link themselves).
-  TDrawLink& draw = DrawLink();
-  draw.ScreenWidth = &ScreenWidth;
-  draw.ScreenHeight = &ScreenHeight;
+TGameLinks::TGameLinks() {
+  SetGameLink(&gameCommonLink);
+  SetAudioHost(&gameAudioHost);
+  SetGraphicsHost(&gameGraphicsHost);
+  SetUiHost(&gameUiHost);
+}
+
+TGameLinks::~TGameLinks() {
+  SetUiHost(nullptr);
+  SetGraphicsHost(nullptr);
+  SetAudioHost(nullptr);
+  SetGameLink(nullptr);
 }

@@ -12,6 +12,7 @@
 #include "platform/gfx/draw.h"
 #include "platform/io/clock.h"
 #include "platform/window/display.h"
+#include "platform/window/keycodes.h"
 
 int TGame::MoveBar() {
   LoadingScreen.Progress();
@@ -28,7 +29,10 @@ int TGame::FadeOff() {
 }
 
 int TGame::MainLogicLoop() {
-  FixedRateLogic.Calc();
+  // The window is checked before the time is taken (not in fast mode, where
+  // every pass is one tick).
+  if (!Fast) CheckWindowMoved();
+  FixedRateLogic.Calc(Fast, VSync);
   if (NoTiming) FixedRateLogic.NumTicks = NoTimingTicks;
   LogicTime.Start();
   const double ticks = FixedRateLogic.NumTicks;
@@ -69,7 +73,7 @@ int TGame::LogicWrapper() { return RunTick(false); }
 int TQuillmereGame::LogicWrapper() { return RunTick(true); }
 
 int TQuillmereGame::CheckCommandQForMac() {
-  if (KeyDown(91) && KeyHit(81)) TerminatedEvent = 1;
+  if (KeyDown(plat::kKeyLeftSystem) && KeyHit('Q')) TerminatedEvent = 1;
   return 0;
 }
 
@@ -103,10 +107,7 @@ int TGame::ScreenChange() {
   TScreen* current = CurrentTScreen;
   if (current && !current->StopKill) current->Kill();
   if (!DestinationTScreen) {
-    ccRunTimeError("Screen '" + (current ? current->name : std::string()) +
-                       "' does not have a destination screen set!",
-                   1);
-    return 0;
+    ccFatalError("Screen '" + (current ? current->name : std::string()) + "' does not have a destination screen set!");
   }
   LastTScreen = current;
   if (DestinationTScreen == ExitScreen.get()) {

@@ -78,8 +78,7 @@ int TGame::DeleteAllProfiles() {
 }
 
 int TGame::ProfileFolderInUse() {
-  if (plat::FileType(ProfilePath) != plat::FILETYPE_DIR)
-    ccRunTimeError("Failed to read directory '" + ProfilePath + "'", 1);
+  if (plat::FileType(ProfilePath) != plat::FILETYPE_DIR) ccFatalError("Failed to read directory '" + ProfilePath + "'");
   for (const std::string& name : plat::ListRegularFiles(ProfilePath))
     if (name != ".dat" && plat::ExtractExt(name) == "dat") return 1;
   return 0;

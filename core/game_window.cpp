@@ -48,7 +48,7 @@ void ResetDisplayBackend() { DisplayBackend() = PlatformDisplayBackend(); }
 int TGame::GraphicsCreate() {
   TDisplayBackend& display = DisplayBackend();
   DebugInt = 100;
-  if (display.Modes().empty()) ccRunTimeError("No 3D Hardware Found (could not count graphics modes.)", 1);
+  if (display.Modes().empty()) ccFatalError("No 3D Hardware Found (could not count graphics modes.)");
   // OpenGL is the one driver here, and it is always offered.
   DebugInt = 10902;
   Driver = 1;
@@ -83,9 +83,8 @@ int TGame::GraphicsCreate() {
     DebugInt = 118;
     if (!display.Open(ScreenWidth, ScreenHeight, 0, DesktopRefreshRate, APP_NAME)) {
       DebugInt = 11801;
-      ccRunTimeError("Cannot create Windowed Mode at " + std::to_string(ScreenWidth) + "x" +
-                         std::to_string(ScreenHeight) + " " + std::to_string(DesktopRefreshRate) + "Hz",
-                     1);
+      ccFatalError("Cannot create Windowed Mode at " + std::to_string(ScreenWidth) + "x" +
+                   std::to_string(ScreenHeight) + " " + std::to_string(DesktopRefreshRate) + "Hz");
     }
     Depth = 0;
     DebugInt = 119;

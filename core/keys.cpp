@@ -7,36 +7,37 @@
 #include "platform/window/display.h"
 #include "platform/window/events.h"
 #include "platform/window/input.h"
+#include "platform/window/keycodes.h"
 
-std::array<int, 256> Keys{};
-std::array<int, 256> KeyStates{};
+std::array<int, plat::kKeyCodes> Keys{};
+std::array<int, plat::kKeyCodes> KeyStates{};
 std::array<int, 256> charQueue{};
 int charGet = 0;
 int charPut = 0;
 int ccPolledInputState = 0;
 int MouseVisible = 0;
 
-const int FRAMEWORK_PAUSE_KEY = 80;
-const int FRAMEWORK_VOLUME_DOWN_KEY = 189;
-const int FRAMEWORK_VOLUME_UP_KEY = 187;
-const int FRAMEWORK_EXIT_KEY = 88;
-const int FRAMEWORK_FULLSCREEN_KEY = 70;
-const int FRAMEWORK_BOSS_KEY = 66;
-const int FRAMEWORK_MUSIC_KEY = 77;
-const int FRAMEWORK_SOUND_KEY = 83;
-const int FRAMEWORK_FAST_KEY = 84;
-const int FRAMEWORK_SLOW_KEY = 76;
-const int FRAMEWORK_SCREENSHOT_KEY = 123;
-const int FRAMEWORK_FLIPSYNC_KEY = 73;
-const int FRAMEWORK_NOTIMING_KEY = 78;
-const int FRAMEWORK_VSYNC_KEY = 86;
-const int FRAMEWORK_GRAPHICS_KEY = 71;
-const int FRAMEWORK_SOUNDDRIVER_KEY = 72;
-const int FRAMEWORK_DEBUG_KEY = 68;
+const int FRAMEWORK_PAUSE_KEY = 'P';
+const int FRAMEWORK_VOLUME_DOWN_KEY = plat::kKeyMinus;
+const int FRAMEWORK_VOLUME_UP_KEY = plat::kKeyEquals;
+const int FRAMEWORK_EXIT_KEY = 'X';
+const int FRAMEWORK_FULLSCREEN_KEY = 'F';
+const int FRAMEWORK_BOSS_KEY = 'B';
+const int FRAMEWORK_MUSIC_KEY = 'M';
+const int FRAMEWORK_SOUND_KEY = 'S';
+const int FRAMEWORK_FAST_KEY = 'T';
+const int FRAMEWORK_SLOW_KEY = 'L';
+const int FRAMEWORK_SCREENSHOT_KEY = plat::kKeyF12;
+const int FRAMEWORK_FLIPSYNC_KEY = 'I';
+const int FRAMEWORK_NOTIMING_KEY = 'N';
+const int FRAMEWORK_VSYNC_KEY = 'V';
+const int FRAMEWORK_GRAPHICS_KEY = 'G';
+const int FRAMEWORK_SOUNDDRIVER_KEY = 'H';
+const int FRAMEWORK_DEBUG_KEY = 'D';
 
 namespace {
 
-bool InTable(int key) { return key >= 0 && key < 256; }
+bool InTable(int key) { return key >= 0 && key < plat::kKeyCodes; }
 
 // Runs `wait` with polled input on, switching it on only for the duration.
 template <class F>
@@ -73,13 +74,13 @@ int GetChar() {
 }
 
 int AnyKeyPressed() {
-  for (int k = 0; k < 256; ++k)
+  for (int k = 0; k < plat::kKeyCodes; ++k)
     if (Keys[k] == 1) return 1;
   return 0;
 }
 
 int KeyPressed() {
-  for (int k = 0; k < 256; ++k)
+  for (int k = 0; k < plat::kKeyCodes; ++k)
     if (Keys[k] == 1) return k;
   return -1;
 }
@@ -125,13 +126,13 @@ int ccAnyInput() {
 }
 
 int ccAnyKeyPressed() {
-  for (int k = 0; k < 256; ++k)
+  for (int k = 0; k < plat::kKeyCodes; ++k)
     if (KeyHit(k)) return 1;
   return 0;
 }
 
-int ccControlDown() { return KeyDown(162) ? 1 : KeyDown(163); }
-int ccShiftDown() { return KeyDown(160) ? 1 : KeyDown(161); }
+int ccControlDown() { return KeyDown(plat::kKeyLeftControl) ? 1 : KeyDown(plat::kKeyRightControl); }
+int ccShiftDown() { return KeyDown(plat::kKeyLeftShift) ? 1 : KeyDown(plat::kKeyRightShift); }
 
 int ccFlushAll() {
   FlushKeys();

@@ -6,8 +6,10 @@
 // that have a polled branch answer from the platform's own polled state.
 #include <array>
 
-extern std::array<int, 256> Keys;      // presses per key code not yet consumed
-extern std::array<int, 256> KeyStates;  // 1 while the key is held
+#include "platform/window/keycodes.h"
+
+extern std::array<int, plat::kKeyCodes> Keys;      // presses per key code not yet consumed
+extern std::array<int, plat::kKeyCodes> KeyStates;  // 1 while the key is held
 extern std::array<int, 256> charQueue;  // ring of typed characters
 extern int charGet;                     // characters read from the ring so far
 extern int charPut;                     // characters written to the ring so far

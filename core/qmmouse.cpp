@@ -5,6 +5,7 @@
 #include "core/game.h"
 #include "core/keys.h"
 #include "platform/io/clock.h"
+#include "platform/window/keycodes.h"
 
 QMMouse qmouse;
 
@@ -35,7 +36,7 @@ int QMMouse::UpdateMouseClicks() {
   if (elapsed > 1000) elapsed = 0;
   _milliCounter = plat::MilliSecs();
 
-  const bool control = KeyDown(162) || KeyDown(163);
+  const bool control = KeyDown(plat::kKeyLeftControl) || KeyDown(plat::kKeyRightControl);
   if (b2 == 1 || (b1 == 1 && control))
     MBR += 1;
   else

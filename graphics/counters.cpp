@@ -1,8 +1,7 @@
 #include "graphics/counters.h"
 
+#include "audio/audiohost.h"
 #include "common/gamelink.h"
-
-std::function<void(const std::shared_ptr<TGameSound>&)> PlayFlasherSound;
 
 std::shared_ptr<TCounter> TCounter::Create(int ms, int activate) {
   auto counter = std::make_shared<TCounter>();
@@ -84,7 +83,7 @@ int TFlasher::Manage() {
 }
 
 void TFlasher::PlayFlashSound() {
-  if (FlashSound && PlayFlasherSound) PlayFlasherSound(FlashSound);
+  if (FlashSound) AudioHost().PlayPoolSound(FlashSound);
 }
 
 void TFlasher::SetToOff() {

@@ -49,7 +49,3 @@ class TFlasher {
   void PlayFlashSound();
   void SetToOff();
 };
-
-// How a flasher's sound reaches the effect pool, which lives above this
-// folder: the sound code sets it at start-up. Unset, flashers are silent.
-extern std::function<void(const std::shared_ptr<TGameSound>&)> PlayFlasherSound;

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-#include "graphics/effectshost.h"
+#include "audio/audiohost.h"
+#include "common/canvas.h"
 #include "graphics/graphicshost.h"
 #include "platform/gfx/draw.h"
 #include "platform/gfx/image.h"
@@ -15,7 +16,7 @@ namespace {
 float Now() { return static_cast<float>(plat::MilliSecs()); }
 
 bool AnyHit() {
-  TEffectsHost& host = EffectsHost();
+  TGraphicsHost& host = GraphicsHost();
   // Both are asked, as each takes what it reports.
   const int buttons = host.PolledMouseButtons();
   const int key = host.PolledAnyKey();
@@ -47,18 +48,18 @@ int TFade::Reset() {
 
 int TFade::CentreImage() {
   if (!Image) return 0;
-  X = (GraphicsHost().ScreenWidth() - Image->Width()) / 2;
-  Y = (GraphicsHost().ScreenHeight() - Image->Height()) / 2;
+  X = (kCanvasWidth - Image->Width()) / 2;
+  Y = (kCanvasHeight - Image->Height()) / 2;
   return 0;
 }
 
 int TFade::FadeDo(int out) {
   Out = out;
-  EffectsHost().FlushAll();
+  GraphicsHost().FlushAll();
   while (Elapsed <= Length) {
     if (AnyHit()) {
       RestoreSolidMode();
-      EffectsHost().FlushAll();
+      GraphicsHost().FlushAll();
       return -1;
     }
     const float now = Now();
@@ -118,8 +119,9 @@ int TFade::Draw() {
   plat::SetBlend(plat::ALPHABLEND);
   plat::SetAlpha(Ratio);
   if (Image) plat::DrawImage(*Image, static_cast<float>(X), static_cast<float>(Y));
-  if (Channel) Channel->SetVolume(std::clamp(Ratio * static_cast<float>(EffectsHost().SoundVolume()) / 100.0f, 0.0f, 1.0f));
-  EffectsHost().Flip(EffectsHost().FlipSync());
+  if (Channel)
+    Channel->SetVolume(std::clamp(Ratio * static_cast<float>(AudioHost().SoundVolume()) / 100.0f, 0.0f, 1.0f));
+  GraphicsHost().Flip(GraphicsHost().FlipSync());
   return 0;
 }
 

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "audio/audiohost.h"
+#include "audio/gamechannel.h"
+#include "common/canvas.h"
 #include "common/gamelink.h"
-#include "graphics/effectshost.h"
 #include "graphics/graphicshost.h"
 #include "platform/gfx/draw.h"
 #include "platform/sound/sound.h"
@@ -28,7 +30,7 @@ void SetVolume(const std::shared_ptr<TChannel>& channel, float volume) {
 int TGameFade::Init(float lengthMs, int out, std::shared_ptr<TChannel> channel, int allowAnim, int startCount,
                     std::shared_ptr<TGameChannel> channel2) {
   if (Active == 1) return 0;
-  TEffectsHost& host = EffectsHost();
+  TGraphicsHost& host = GraphicsHost();
   Length = TruncToInt(CalcAnimLength(static_cast<float>(TruncToInt(lengthMs))));
   Counter = static_cast<float>(startCount);
   Active = 1;
@@ -52,7 +54,7 @@ int TGameFade::Init(float lengthMs, int out, std::shared_ptr<TChannel> channel, 
 
 int TGameFade::Manage() {
   if (Active == 0) return 0;
-  TEffectsHost& host = EffectsHost();
+  TGraphicsHost& host = GraphicsHost();
   const int key = host.KeyPressed();
   const int hits = host.MouseHits(1);
   if (hits != 0 || key != -1) {
@@ -83,15 +85,15 @@ int TGameFade::CalcRatio() {
 }
 
 int TGameFade::FadeChannels() {
-  TEffectsHost& host = EffectsHost();
-  SetVolume(Channel, Ratio * static_cast<float>(host.MusicVolume()) / 100.0f);
-  if (Channel2) SetVolume(host.GameChannelAudio(*Channel2), Ratio * static_cast<float>(host.SoundVolume()) / 100.0f);
-  SetVolume(host.SpeechChannel(), Ratio * static_cast<float>(host.SpeechVolume()) / 100.0f);
+  TAudioHost& audio = AudioHost();
+  SetVolume(Channel, Ratio * static_cast<float>(audio.MusicVolume()) / 100.0f);
+  if (Channel2) SetVolume(Channel2->Channel, Ratio * static_cast<float>(audio.SoundVolume()) / 100.0f);
+  SetVolume(audio.SpeechChannel(), Ratio * static_cast<float>(audio.SpeechVolume()) / 100.0f);
   return 0;
 }
 
 int TGameFade::Finish() {
-  TEffectsHost& host = EffectsHost();
+  TGraphicsHost& host = GraphicsHost();
   Active = 0;
   Done = 1;
   if (Out) {
@@ -104,13 +106,13 @@ int TGameFade::Finish() {
   if (Out) {
     if (Channel2) {
       if (Channel2IsGameChannelArray == 1) {
-        host.StopGameChannel(Channel2);
+        AudioHost().StopGameChannel(Channel2);
       } else {
-        if (auto audio = host.GameChannelAudio(*Channel2)) audio->Stop();
+        if (auto audio = Channel2->Channel) audio->Stop();
         Channel2.reset();
       }
     }
-    host.SpeechStop();
+    AudioHost().SpeechStop();
     // The last frame of a fade-out is plain black, shown at once.
     if (host.Fade() != 0 && host.NoFade() == 0) {
       plat::SetClsColor(0, 0, 0);
@@ -132,8 +134,7 @@ int TGameFade::Draw() {
   plat::SetBlend(plat::ALPHABLEND);
   plat::SetAlpha(1.0f - Ratio);
   plat::SetColor(0, 0, 0);
-  plat::DrawRect(0, 0, static_cast<float>(GraphicsHost().ScreenWidth()),
-                 static_cast<float>(GraphicsHost().ScreenHeight()));
+  plat::DrawRect(0, 0, static_cast<float>(kCanvasWidth), static_cast<float>(kCanvasHeight));
   plat::SetAlpha(1.0f);
   plat::SetColor(255, 255, 255);
   return 0;

@@ -67,7 +67,7 @@ std::shared_ptr<TGameImage> TImageBank::Find(const std::string& name) const {
   const std::string key = ccUpper(name);
   auto it = Items.find(key);
   if (it != Items.end()) return it->second;
-  if (ShowErrors) ccRunTimeError("Image '" + key + "' was Not found in the ImageBank", 1);
+  if (ShowErrors) ccFatalError("Image '" + key + "' was Not found in the ImageBank");
   return nullptr;
 }
 

@@ -2,6 +2,7 @@
 
 #include <iterator>
 
+#include "common/canvas.h"
 #include "common/gamelink.h"
 #include "graphics/gfxmath.h"
 #include "graphics/graphicshost.h"
@@ -14,8 +15,7 @@ void DimScreen(float alpha) {
   plat::SetBlend(plat::ALPHABLEND);
   plat::SetAlpha(alpha);
   plat::SetColor(0, 0, 0);
-  plat::DrawRect(0, 0, static_cast<float>(GraphicsHost().ScreenWidth()),
-                 static_cast<float>(GraphicsHost().ScreenHeight()));
+  plat::DrawRect(0, 0, static_cast<float>(kCanvasWidth), static_cast<float>(kCanvasHeight));
   plat::SetColor(255, 255, 255);
   plat::SetAlpha(1.0f);
 }
@@ -53,8 +53,8 @@ std::shared_ptr<TSlide> TSlide::Create(const std::string& path, int flags, int c
 
 int TSlide::CentreCoords() {
   if (!Image) return 0;
-  x = static_cast<float>(GraphicsHost().ScreenWidth() / 2);
-  y = static_cast<float>(GraphicsHost().ScreenHeight() / 2);
+  x = static_cast<float>(kCanvasWidth / 2);
+  y = static_cast<float>(kCanvasHeight / 2);
   return 0;
 }
 
@@ -159,8 +159,8 @@ int TSlide::DrawMask(float size) {
   if (!CurrentEffect || !CurrentEffect->MaskImage || !CurrentEffect->MaskImage->image) return 0;
   plat::SetBlend(plat::ALPHABLEND);
   plat::SetScale(size, size);
-  plat::DrawImage(*CurrentEffect->MaskImage->image, static_cast<float>(GraphicsHost().ScreenWidth() / 2),
-                  static_cast<float>(GraphicsHost().ScreenHeight() / 2));
+  plat::DrawImage(*CurrentEffect->MaskImage->image, static_cast<float>(kCanvasWidth / 2),
+                  static_cast<float>(kCanvasHeight / 2));
   plat::SetScale(1.0f, 1.0f);
   return 0;
 }
@@ -216,7 +216,7 @@ int TSlideShow::Draw() {
   if (auto slide = GetCurrentSlide()) slide->Draw();
   plat::SetBlend(plat::SOLIDBLEND);
   if (LetterBoxHeight > 0) {
-    const int sw = GraphicsHost().ScreenWidth(), sh = GraphicsHost().ScreenHeight();
+    const int sw = kCanvasWidth, sh = kCanvasHeight;
     const int bar = (sh - LetterBoxHeight) / 2;
     plat::SetColor(0, 0, 0);
     plat::DrawRect(0, 0, static_cast<float>(sw), static_cast<float>(bar));

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "common/canvas.h"
 #include "common/ccimages.h"
 #include "common/gamelink.h"
 #include "common/stringhelpers.h"
@@ -27,8 +28,8 @@ std::shared_ptr<TSprite> TSprite::CreateFromFile(const std::string& file, float 
   auto img = TGameImage::Create(GraphicsHost().ImagePath() + file + ".png", flags, 1);
   auto sprite = Create(std::move(img), px, py);
   if (centre) {
-    sprite->x = static_cast<float>(GraphicsHost().ScreenWidth() / 2);
-    sprite->y = static_cast<float>(GraphicsHost().ScreenHeight() / 2);
+    sprite->x = static_cast<float>(kCanvasWidth / 2);
+    sprite->y = static_cast<float>(kCanvasHeight / 2);
   }
   return sprite;
 }
@@ -130,8 +131,8 @@ int TSprite::Stop() {
 }
 
 int TSprite::BoundsCheck() {
-  const float sw = static_cast<float>(GraphicsHost().ScreenWidth());
-  const float sh = static_cast<float>(GraphicsHost().ScreenHeight());
+  const float sw = static_cast<float>(kCanvasWidth);
+  const float sh = static_cast<float>(kCanvasHeight);
   if (x < w2)
     x = w2;
   else if (x > sw - w2)
@@ -144,8 +145,8 @@ int TSprite::BoundsCheck() {
 }
 
 int TSprite::OutOfBounds() {
-  const float sw = static_cast<float>(GraphicsHost().ScreenWidth());
-  const float sh = static_cast<float>(GraphicsHost().ScreenHeight());
+  const float sw = static_cast<float>(kCanvasWidth);
+  const float sh = static_cast<float>(kCanvasHeight);
   if (image && image->midhandled)
     return (x < -w2 || x > sw + w2 || y < -h2 || y > sh + h2) ? 1 : 0;
   return (x < -static_cast<float>(w) || x > sw || y < -static_cast<float>(h) || y > sh) ? 1 : 0;
@@ -153,14 +154,14 @@ int TSprite::OutOfBounds() {
 
 int TSprite::Centre() {
   if (image) image->MidHandle(1);
-  x = static_cast<float>(GraphicsHost().ScreenWidth() / 2);
-  y = static_cast<float>(GraphicsHost().ScreenHeight() / 2);
+  x = static_cast<float>(kCanvasWidth / 2);
+  y = static_cast<float>(kCanvasHeight / 2);
   return 0;
 }
 
 int TSprite::CentreX(int py) {
   if (image) image->MidHandle(1);
-  x = static_cast<float>(GraphicsHost().ScreenWidth() / 2);
+  x = static_cast<float>(kCanvasWidth / 2);
   y = static_cast<float>(py);
   return 0;
 }

@@ -1,7 +1,7 @@
 #include "graphics/victoryparticles.h"
 
-#include "graphics/effectshost.h"
 #include "graphics/gfxmath.h"
+#include "graphics/graphicshost.h"
 #include "platform/io/random.h"
 
 std::unique_ptr<TParticleList> VictoryParticles;
@@ -11,7 +11,7 @@ float Rnd(double lo, double hi) { return static_cast<float>(plat::Rnd(lo, hi)); 
 }  // namespace
 
 int VictoryParticlesMake(float x, float y, std::shared_ptr<TGameImage> image, int count) {
-  const int n = gfx::TruncInt(static_cast<double>(count) * EffectsHost().Particles() / 100.0);
+  const int n = gfx::TruncInt(static_cast<double>(count) * GraphicsHost().Particles() / 100.0);
   for (int i = 0; i < n; ++i) {
     auto p = VictoryParticleMake(x, y, image);
     if (!p) return 0;

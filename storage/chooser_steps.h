@@ -5,7 +5,7 @@
 #include <string>
 
 #include "ui/menu.h"
-#include "ui/widgethost.h"
+#include "ui/uihost.h"
 
 // True when the tick is decided; then result is Manage's answer.
 template <class Chooser>
@@ -21,7 +21,7 @@ bool ChooseOrLeave(Chooser& chooser, bool doubleClicked, const std::string& acce
     result = chooser.OKClick();
     return true;
   }
-  const bool esc = WidgetHost().KeyHit(kEsc) != 0;
+  const bool esc = UiHost().KeyHit(kEsc) != 0;
   if (esc) chooser.ClickSound();
   if (esc || (menu && menu->Clicked("Cancel"))) {
     chooser.CancelClick();

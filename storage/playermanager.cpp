@@ -21,7 +21,7 @@
 #include "ui/listbox.h"
 #include "ui/menu.h"
 #include "ui/textinput.h"
-#include "ui/widgethost.h"
+#include "ui/uihost.h"
 
 const char* const FileNameUnsafeChars = "\"|*\\/:;~?<>,+=%";
 
@@ -193,7 +193,7 @@ int TPlayerManager::Manage() {
   if (int result = 0; ChooseOrLeave(*this, ListBox->GetDoubleClicked() != -1, "OK", result)) return result;
   if (Menu && Menu->Clicked("Create") && CreateProfile() == 0) return 0;
   const bool deleteClicked = Menu && Menu->Clicked("Delete");
-  if (deleteClicked || WidgetHost().KeyHit(kDelete)) DeleteProfileCheck();
+  if (deleteClicked || UiHost().KeyHit(kDelete)) DeleteProfileCheck();
   return 0;
 }
 

@@ -5,7 +5,6 @@
 #include <cmath>
 
 #include "common/ccimages.h"
-#include "common/drawlink.h"
 #include "common/errors.h"
 #include "common/stringhelpers.h"
 #include "common/textshadow.h"
@@ -80,21 +79,6 @@ void ForEachCode(const std::string& text, F f) {
   while (pos < text.size()) f(plat::NextCodePoint(text, pos));
 }
 
-}  // namespace
-
-// The common text helpers (word wrap, aligned text) measure and draw bitmap
-// fonts through the draw link; this connects it whenever bitmap fonts are part
-// of the program.
-namespace {
-const bool bitmapFontLinked = [] {
-  TDrawLink& link = DrawLink();
-  link.BitmapStringWidth = [](const TBitmapFont& font, const std::string& text) { return font.StringWidth(text); };
-  link.BitmapDraw = [](TBitmapFont& font, const std::string& text, double x, double y, int centreX, int rightAlign,
-                       int roundX, int roundY, int shadow, int centreY) {
-    font.Draw(text, x, y, centreX, rightAlign, roundX, roundY, shadow, centreY);
-  };
-  return true;
-}();
 }  // namespace
 
 TBitmapFont::TBitmapFont()

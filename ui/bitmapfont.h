@@ -11,9 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "common/bitmaptext.h"
+
 class TImage;
 
-class TBitmapFont {
+class TBitmapFont : public TBitmapText {
  public:
   // The mean glyph height divides by n - 1 (the line height the game's
   // layouts were made with); clearing it divides by n.
@@ -34,7 +36,7 @@ class TBitmapFont {
   std::vector<double> width, height, xAdvance, xOffset, yOffset, xPos, yPos;
 
   TBitmapFont();
-  virtual ~TBitmapFont() = default;
+  ~TBitmapFont() override = default;
 
   // Loads the page path + imageExtension (fatal when missing) and the
   // descriptor path + ".fnt" (fatal when missing). A descriptor that ends
@@ -45,8 +47,8 @@ class TBitmapFont {
   void ReadDescriptor(const std::vector<uint8_t>& bytes, int32_t yOffsetAdjust);
 
   int32_t CalcVRAM() const;
-  void Draw(const std::string& text, double x, double y, int centreX, int rightAlign, int32_t roundX,
-            int32_t roundY, int32_t shadow, int32_t centreY);
+  void Draw(const std::string& text, double x, double y, int centreX, int rightAlign, int32_t roundX, int32_t roundY,
+            int32_t shadow, int32_t centreY) override;
   // 0 left at x, 1 centred on x, 2 ending at x, 3 centred both ways; else nothing.
   void DrawAligned(const std::string& text, double x, double y, int32_t alignment, int32_t roundX, int32_t roundY,
                    int32_t shadow);
@@ -62,7 +64,7 @@ class TBitmapFont {
   void Precache();
   void ResetHandle();
   double StringHeight(const std::string& text) const;
-  double StringWidth(const std::string& text) const;
+  double StringWidth(const std::string& text) const override;
   std::string TruncateString(const std::string& text, int32_t maxWidth) const;
 
   // The slot a code point draws from (0, the empty slot, when the font lacks it).

@@ -3,19 +3,17 @@
 #include "audio/audiohost.h"
 #include "audio/channelarray.h"
 #include "audio/gamesound.h"
+#include "common/canvas.h"
 #include "common/ccimages.h"
 #include "common/gamelink.h"
 #include "graphics/graphicshost.h"
 #include "platform/gfx/draw.h"
 #include "platform/sound/sound.h"
+#include "platform/window/keycodes.h"
 #include "ui/label.h"
 #include "ui/mousepointer.h"
 #include "ui/mouserepeat.h"
-#include "ui/widgethost.h"
-
-namespace {
-constexpr int kEnter = 13, kSpace = 32;
-}  // namespace
+#include "ui/uihost.h"
 
 TButton::~TButton() = default;
 
@@ -36,9 +34,8 @@ int TButton::Load(const std::string& name, const std::string& mouseOverName, con
     ChannelClick = plat::AllocChannel();
   }
   LoadImages(name, mouseOverName, frameW, frameH, frames);
-  if (!mouseOverSound.empty())
-    SoundMouseOver = TGameSound::Create(WidgetHost().SoundPath() + mouseOverSound + SoundExt, 0);
-  if (!clickSound.empty()) SoundClick = TGameSound::Create(WidgetHost().SoundPath() + clickSound + SoundExt, 0);
+  if (!mouseOverSound.empty()) SoundMouseOver = TGameSound::Create(UiHost().SoundPath() + mouseOverSound + SoundExt, 0);
+  if (!clickSound.empty()) SoundClick = TGameSound::Create(UiHost().SoundPath() + clickSound + SoundExt, 0);
   Init();
   return 0;
 }
@@ -66,9 +63,7 @@ int TButton::LoadMouseClick(const std::string& name, int durationMs) {
   return 0;
 }
 
-std::string TButton::GetPath() const {
-  return UseMenuPath ? WidgetHost().MenuPath() : GraphicsHost().ImagePath();
-}
+std::string TButton::GetPath() const { return UseMenuPath ? UiHost().MenuPath() : GraphicsHost().ImagePath(); }
 
 int TButton::Init() {
   TSprite::Init();
@@ -155,8 +150,8 @@ int TButton::Manage() {
     if (OKButton) {
       // Reading a key takes its press: an OK button swallows Space even when
       // Space does not press it.
-      const int enter = WidgetHost().KeyHit(kEnter);
-      const int space = enter ? 0 : WidgetHost().KeyHit(kSpace);
+      const int enter = UiHost().KeyHit(plat::kKeyEnter);
+      const int space = enter ? 0 : UiHost().KeyHit(plat::kKeySpace);
       if (enter || (space && OKButtonUseSpace == 1)) SimulateClick();
     }
   }
@@ -306,9 +301,7 @@ int TButton::DrawCaption() {
 
 // ---- Placement ----
 
-int TButton::CentreX(int ny) {
-  return MoveTo(static_cast<float>((GraphicsHost().ScreenWidth() - w) / 2), static_cast<float>(ny));
-}
+int TButton::CentreX(int ny) { return MoveTo(static_cast<float>((kCanvasWidth - w) / 2), static_cast<float>(ny)); }
 
 int TButton::MoveTo(float nx, float ny) { return MoveBy(nx - x, ny - y); }
 

@@ -3,6 +3,7 @@
 #include "audio/audiohost.h"
 #include "audio/channelarray.h"
 #include "audio/gamechannel.h"
+#include "common/canvas.h"
 #include "common/ccimages.h"
 #include "common/color.h"
 #include "common/textdraw.h"
@@ -18,8 +19,7 @@
 #include "platform/sound/sound.h"
 #include "ui/label.h"
 #include "ui/menu.h"
-#include "ui/uiinput.h"
-#include "ui/widgethost.h"
+#include "ui/uihost.h"
 
 using gfx::TruncInt;
 
@@ -43,8 +43,8 @@ int TDialog::Init(const std::string& caption, std::shared_ptr<TImage> background
 int TDialog::Start() {
   CalcAll();
   MenuPosition();
-  OldIgnoreEscapeKey = WidgetHost().IgnoreEscapeKey();
-  WidgetHost().SetIgnoreEscapeKey(1);
+  OldIgnoreEscapeKey = UiHost().IgnoreEscapeKey();
+  UiHost().SetIgnoreEscapeKey(1);
   Active = 1;
   if (Slide == 5) Slide = plat::Rand(1, 4);
   return CalcOffset();
@@ -126,8 +126,8 @@ int TDialog::CalcSize() {
 
 int TDialog::CalcXY() {
   if (Centre == 1) {
-    x = (GraphicsHost().ScreenWidth() - w) / 2;
-    y = (GraphicsHost().ScreenHeight() - h) / 2;
+    x = (kCanvasWidth - w) / 2;
+    y = (kCanvasHeight - h) / 2;
   }
   return 0;
 }
@@ -143,8 +143,8 @@ int TDialog::CalcOffset() {
   const float extra = static_cast<float>(SlideExtra);
   switch (Slide) {
     case 1: OffsetY = r * -(static_cast<float>(y + h) + extra); break;
-    case 2: OffsetX = r * (static_cast<float>(GraphicsHost().ScreenWidth() - x) + extra); break;
-    case 3: OffsetY = r * (static_cast<float>(GraphicsHost().ScreenHeight() - y) + extra); break;
+    case 2: OffsetX = r * (static_cast<float>(kCanvasWidth - x) + extra); break;
+    case 3: OffsetY = r * (static_cast<float>(kCanvasHeight - y) + extra); break;
     case 4: OffsetX = r * -(static_cast<float>(x + w) + extra); break;
     default: break;
   }
@@ -219,13 +219,13 @@ int TDialog::ManageTransitions() {
     if (ActivateSound)
       if (TChannelArray* channels = AudioHost().Channels())
         FadeChannel = channels->PlayGameSound(ActivateSound, nullptr, 1, 0);
-    UiInput().FlushAll();
+    UiHost().FlushAll();
   }
   if (TransitionOut) {
     if (TransitionOut->Manage() == 1) {
       if (FadeDialog) SetAlphas(0.0f);
       Transitioning = 0;
-      UiInput().FlushAll();
+      UiHost().FlushAll();
       Finalise();
       if (FadeChannel) {
         FadeChannel->OriginalVolume = 0;
@@ -376,7 +376,7 @@ int TDialog::Close(int result) {
 
 int TDialog::Finalise() {
   Active = 0;
-  if (ReenableEscapeKey == 1) WidgetHost().SetIgnoreEscapeKey(OldIgnoreEscapeKey);
+  if (ReenableEscapeKey == 1) UiHost().SetIgnoreEscapeKey(OldIgnoreEscapeKey);
   CloseResult = CloseResultTemp;
   return 0;
 }

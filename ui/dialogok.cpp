@@ -1,16 +1,12 @@
 #include "ui/dialogok.h"
 
 #include "graphics/gfxmath.h"
+#include "platform/window/keycodes.h"
 #include "ui/button.h"
 #include "ui/label.h"
 #include "ui/menu.h"
 #include "ui/mousepointer.h"
-#include "ui/uiinput.h"
-#include "ui/widgethost.h"
-
-namespace {
-constexpr int kEsc = 27;
-}  // namespace
+#include "ui/uihost.h"
 
 std::unique_ptr<TDialogOK> TDialogOK::Create(const std::string& caption, std::shared_ptr<TImage> background,
                                              int nw, int nh, int nx) {
@@ -28,7 +24,7 @@ int TDialogOK::MenuCreate() {
 }
 
 int TDialogOK::OKClick() {
-  UiInput().FlushAll();
+  UiHost().FlushAll();
   return Close(1);
 }
 
@@ -46,7 +42,7 @@ int TDialogOK::Manage() {
   if (TDialog::Manage() == 0) return 0;
   if (CloseResult != 0) return CloseResult;
   if (Transitioning != 0) return 0;
-  if (WidgetHost().KeyHit(kEsc) || (ClickAnywhereCloses == 1 && GameMouse().GetMh(1))) {
+  if (UiHost().KeyHit(plat::kKeyEsc) || (ClickAnywhereCloses == 1 && GameMouse().GetMh(1))) {
     if (auto ok = Menu ? Menu->FindButton("OK") : nullptr) ok->SimulateClick();
     return OKClick();
   }

@@ -4,18 +4,16 @@
 #include "common/textdraw.h"
 #include "graphics/gfxmath.h"
 #include "graphics/shadow.h"
+#include "platform/window/keycodes.h"
 #include "ui/button.h"
 #include "ui/label.h"
 #include "ui/menu.h"
 #include "ui/textinput.h"
-#include "ui/uiinput.h"
-#include "ui/widgethost.h"
+#include "ui/uihost.h"
 
 using gfx::TruncInt;
 
 namespace {
-
-constexpr int kEsc = 27;
 
 bool IsBlank(const std::string& text) {
   for (unsigned char c : text)
@@ -72,7 +70,7 @@ int TDialogTextInput::SetupText(std::shared_ptr<TImageFont> font, std::shared_pt
   Text->CalcSize();
   TextInput->Init(Text->ImageFont, Text->Text, TruncInt(Text->X), TruncInt(Text->Y), bitmapFont);
   // The keys are blocked only once the dialog is started.
-  UiInput().SetBlockKeys(0);
+  UiHost().SetBlockKeys(0);
   if (Text->Color) TextInput->TextCol->Copy(*Text->Color);
   TextInput->TextShadow = Text->Shadow ? std::make_shared<TShadow>(*Text->Shadow) : nullptr;
   TextInput->DrawDots = fixedWidth;
@@ -85,7 +83,7 @@ int TDialogTextInput::SetupText(std::shared_ptr<TImageFont> font, std::shared_pt
 
 int TDialogTextInput::Start() {
   TDialog::Start();
-  UiInput().SetBlockKeys(1);
+  UiHost().SetBlockKeys(1);
   return 0;
 }
 
@@ -131,12 +129,12 @@ int TDialogTextInput::OKClickTest() {
         // No dialog to wait for: the field takes typing again at once.
         TextInput->Reset();
       }
-      UiInput().SetBlockKeys(1);
+      UiHost().SetBlockKeys(1);
       return 0;
     }
   }
   if (AllowNull == 0 && IsBlank(TextInput->Text)) {
-    UiInput().SetBlockKeys(1);
+    UiHost().SetBlockKeys(1);
     return 0;
   }
   return 1;
@@ -151,13 +149,13 @@ int TDialogTextInput::ProcessOKClickedFunc() {
 }
 
 int TDialogTextInput::OKClick() {
-  UiInput().FlushAll();
+  UiHost().FlushAll();
   return Close(1);
 }
 
 int TDialogTextInput::CancelClick() {
   TextInput->ForceDraw = 1;
-  UiInput().FlushAll();
+  UiHost().FlushAll();
   return Close(-1);
 }
 
@@ -218,7 +216,7 @@ int TDialogTextInput::Manage() {
   }
   if (cancel) {
     const bool clicked = Menu->Clicked("Cancel") != 0;
-    if (clicked || (cancel->Active && WidgetHost().KeyHit(kEsc))) {
+    if (clicked || (cancel->Active && UiHost().KeyHit(plat::kKeyEsc))) {
       TextInput->Finish();
       if (!clicked) ClickSound();
       return CancelClick();

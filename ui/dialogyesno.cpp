@@ -1,14 +1,14 @@
 #include "ui/dialogyesno.h"
 
 #include "graphics/gfxmath.h"
+#include "platform/window/keycodes.h"
 #include "ui/button.h"
 #include "ui/label.h"
 #include "ui/menu.h"
-#include "ui/uiinput.h"
-#include "ui/widgethost.h"
+#include "ui/uihost.h"
 
 namespace {
-constexpr int kEsc = 27, kN = 78, kY = 89;
+constexpr int kN = 'N', kY = 'Y';
 }  // namespace
 
 std::unique_ptr<TDialogYesNo> TDialogYesNo::Create(const std::string& caption, std::shared_ptr<TImage> background,
@@ -29,13 +29,13 @@ int TDialogYesNo::MenuCreate(int buttonGap) {
 }
 
 int TDialogYesNo::YesClick() {
-  UiInput().FlushAll();
+  UiHost().FlushAll();
   if (YesFunc) YesFunc();
   return Close(1);
 }
 
 int TDialogYesNo::NoClick() {
-  UiInput().FlushAll();
+  UiHost().FlushAll();
   if (NoFunc) NoFunc();
   return Close(-1);
 }
@@ -62,11 +62,11 @@ int TDialogYesNo::Manage() {
   auto press = [this](const char* name) {
     if (auto b = Menu ? Menu->FindButton(name) : nullptr) b->SimulateClick();
   };
-  if (WidgetHost().KeyHit(kEsc) || WidgetHost().KeyHit(kN)) {
+  if (UiHost().KeyHit(plat::kKeyEsc) || UiHost().KeyHit(kN)) {
     press("No");
     return NoClick();
   }
-  if (WidgetHost().KeyHit(kY)) {
+  if (UiHost().KeyHit(kY)) {
     press("Yes");
     return YesClick();
   }

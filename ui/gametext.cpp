@@ -81,8 +81,7 @@ void QMGameText::Read(const std::string& fileName, int fromPak) {
   Items.clear();
   std::unique_ptr<TStream> stream = pakManager ? pakManager->GetStream(fileName) : nullptr;
   if (!stream) {
-    ccRunTimeError("Could not read file '" + fileName + "'", 1);
-    return;
+    ccFatalError("Could not read file '" + fileName + "'");
   }
   ReadBytes(stream->ReadAll());
 }

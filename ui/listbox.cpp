@@ -14,18 +14,13 @@
 #include "graphics/shadow.h"
 #include "platform/gfx/draw.h"
 #include "platform/sound/sound.h"
+#include "platform/window/keycodes.h"
 #include "ui/bitmapfont.h"
 #include "ui/button.h"
 #include "ui/font.h"
 #include "ui/keyrepeat.h"
 #include "ui/mousepointer.h"
 #include "ui/scrollbar.h"
-
-namespace {
-
-constexpr int kUp = 38, kDown = 40;
-
-}  // namespace
 
 std::shared_ptr<TListBox> TListBox::Create(int first, int gap, int centred, int drawBox, int doubleClickMs) {
   auto l = std::make_shared<TListBox>();
@@ -63,8 +58,7 @@ int TListBox::ClearIndex() {
 
 int TListBox::SetIndex(int i) {
   if (i != -1 && (i < 0 || i >= RowCount())) {
-    ccRunTimeError("List box row " + std::to_string(i) + " out of range", 1);
-    return 0;  // only reached when the report returns; nothing changes
+    ccFatalError("List box row " + std::to_string(i) + " out of range");
   }
   Index = i;
   if (i == -1) {
@@ -131,11 +125,11 @@ int TListBox::Manage() {
   }
   if (ArrowKeysMoveHighlight == 1) {
     // Both trackers are polled every tick so their timing runs on at either end.
-    if (UpKeyRepeat && UpKeyRepeat->GetKey(kUp) != 0 && Index > 0) {
+    if (UpKeyRepeat && UpKeyRepeat->GetKey(plat::kKeyUp) != 0 && Index > 0) {
       PlayClick();
       SetIndex(Index - 1);
     }
-    if (DownKeyRepeat && DownKeyRepeat->GetKey(kDown) != 0 && Index < RowCount() - 1) {
+    if (DownKeyRepeat && DownKeyRepeat->GetKey(plat::kKeyDown) != 0 && Index < RowCount() - 1) {
       PlayClick();
       SetIndex(Index + 1);
     }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/canvas.h"
 #include "graphics/graphicshost.h"
 #include "platform/gfx/draw.h"
 #include "platform/gfx/image.h"
@@ -46,7 +47,7 @@ int TLoadingBar::Init(std::shared_ptr<TImage> image, std::shared_ptr<TImage> emp
 }
 
 int TLoadingBar::Centre(int py) {
-  x = (GraphicsHost().ScreenWidth() - w) / 2;
+  x = (kCanvasWidth - w) / 2;
   y = py;
   return 0;
 }

@@ -1,23 +1,18 @@
 #include "ui/loadingscreen.h"
 
+#include "common/canvas.h"
 #include "common/errors.h"
-#include "graphics/effectshost.h"
 #include "graphics/graphicshost.h"
 #include "platform/gfx/draw.h"
 #include "platform/gfx/image.h"
+#include "platform/window/keycodes.h"
 #include "ui/button.h"
 #include "ui/loadingbar.h"
-#include "ui/mouserepeat.h"
 #include "ui/mousepointer.h"
-#include "ui/uiinput.h"
-#include "ui/widgethost.h"
+#include "ui/mouserepeat.h"
+#include "ui/uihost.h"
 
 namespace {
-
-TLoadingScreenHost quietHost;
-TLoadingScreenHost* currentHost = &quietHost;
-
-constexpr int kEsc = 27;
 
 // "loadingbar.png" + "empty" gives "loadingbarempty.png".
 std::string Variant(const std::string& file, const std::string& word) {
@@ -34,36 +29,31 @@ std::shared_ptr<TImage> LoadIfThere(const std::string& path) {
 
 }  // namespace
 
-TLoadingScreenHost& LoadingScreenHost() { return *currentHost; }
-void SetLoadingScreenHost(TLoadingScreenHost* host) { currentHost = host ? host : &quietHost; }
+TLoadingParts::TLoadingParts() : LoadingBar(std::make_shared<TLoadingBar>()) {}
+TLoadingParts::~TLoadingParts() = default;
 
-TLoadingScreen::TLoadingScreen() : LoadingBar(std::make_shared<TLoadingBar>()) {}
-TLoadingScreen::~TLoadingScreen() = default;
-
-int TLoadingScreen::SpecialLoad(const std::string& background, const std::string& bar, const std::string& text) {
+int TLoadingParts::LoadBarAndText(const std::string& bar, const std::string& text) {
   const std::string folder = GraphicsHost().ImagePath();
-  name = "loading";
-  Image = ccLoadBitmap(folder + background, 0);
-  Image->SetHandle(0, 0);
-  plat::PrecacheImage(*Image);
   if (!bar.empty() && LoadingBar) {
     auto empty = LoadIfThere(folder + Variant(bar, "empty"));
     auto finalImage = LoadIfThere(folder + Variant(bar, "final"));
     LoadingBar->Init(ccLoadBitmap(folder + bar, -1), std::move(empty), std::move(finalImage));
   }
-  LoadingTextImage = ccLoadBitmap(folder + text, -1);
-  LoadingTextImage->MidHandle();
-  LoadingX = GraphicsHost().ScreenWidth() / 2;
-  LoadingY = GraphicsHost().ScreenHeight() / 2;
+  if (!text.empty()) {
+    LoadingTextImage = ccLoadBitmap(folder + text, -1);
+    LoadingTextImage->MidHandle();
+  }
+  LoadingX = kCanvasWidth / 2;
+  LoadingY = kCanvasHeight / 2;
   Finished = 0;
-  LoadingScreenHost().MusicNone();
+  UiHost().MusicNone();
   return 0;
 }
 
-int TLoadingScreen::SetSteps(int n) { return LoadingBar ? LoadingBar->SetSteps(n) : 0; }
+int TLoadingParts::SetSteps(int n) { return LoadingBar ? LoadingBar->SetSteps(n) : 0; }
 
-int TLoadingScreen::SetClickHereButton(const std::string& buttonName, const std::string& mouseOverName,
-                                       const std::string& mouseOverSound, const std::string& clickSound, int y) {
+int TLoadingParts::SetClickHereButton(const std::string& buttonName, const std::string& mouseOverName,
+                                      const std::string& mouseOverSound, const std::string& clickSound, int y) {
   ClickHereButton = std::make_shared<TButton>();
   ClickHereButton->Load(buttonName, mouseOverName, mouseOverSound, clickSound, 0, 0, 1);
   ClickHereButton->CentreX(y);
@@ -71,58 +61,31 @@ int TLoadingScreen::SetClickHereButton(const std::string& buttonName, const std:
   return 0;
 }
 
-int TLoadingScreen::Progress() {
+int TLoadingParts::Progress() {
   if (!LoadingBar) return 0;
   LoadingBar->Progress();
   Finished = LoadingBar->Finished;
   if (Finished == 1) {
-    UiInput().FlushAll();
+    UiHost().FlushAll();
     GameMouse().UpdateCoords();
   }
   return 0;
 }
 
-int TLoadingScreen::DrawLoading(int present) {
+int TLoadingParts::DrawLoading(int present) {
   if (present != 0) plat::Cls();
-  if (present == 0 || (present == 1 && LoadingScreenHost().Music() == 1)) {
+  if (present == 0 || (present == 1 && UiHost().Music() == 1)) {
     const auto& text = LoadingTextImage2 && DrawLoadingTextImage2 == 1 ? LoadingTextImage2 : LoadingTextImage;
     if (text) plat::DrawImage(*text, static_cast<float>(LoadingX), static_cast<float>(LoadingY), 0);
   }
   if (present != 0) {
-    if (EffectsHost().FadeMouse() == 0) GameMouse().Draw();
-    EffectsHost().Flip(true);
+    if (GraphicsHost().FadeMouse() == 0) GameMouse().Draw();
+    GraphicsHost().Flip(true);
   }
   return 0;
 }
 
-int TLoadingScreen::Start() {
-  GameMouse().On();
-  WidgetHost().SetIgnoreEscapeKey(0);
-  // Esc becomes the screen's own until the next screen starts.
-  if (EscapeCloses == 0) WidgetHost().SetIgnoreEscapeKey(1);
-  return 0;
-}
-
-int TLoadingScreen::Logic() {
-  if (ClickHereButton) {
-    const int presses = GameMouse().GetMh(0);
-    ClickHereButton->Manage();
-    const bool clicked = ClickHereButton->Clicked != 0;
-    const bool leave = clicked || presses > 0 || (EscapeCloses == 0 && WidgetHost().KeyHit(kEsc) != 0);
-    if (!leave) return 0;
-    if (!clicked) ClickHereButton->SimulateClick();
-  }
-  LoadingScreenHost().FadeOutTo(Destination, FadeMusic);
-  return 0;
-}
-
-int TLoadingScreen::Draw() {
-  if (Image) {
-    plat::SetBlend(plat::SOLIDBLEND);
-    plat::DrawImage(*Image, 0, 0, 0);
-  } else {
-    plat::Cls();
-  }
+int TLoadingParts::DrawParts() {
   if (Finished == 0 || !ClickHereButton) {
     if (LoadingBar) LoadingBar->Draw();
     plat::SetBlend(plat::ALPHABLEND);
@@ -135,8 +98,7 @@ int TLoadingScreen::Draw() {
   return 0;
 }
 
-int TLoadingScreen::Kill() {
-  Image.reset();
+int TLoadingParts::KillParts() {
   LoadingBar.reset();
   LoadingTextImage2.reset();
   if (ClickHereButton) {
@@ -145,4 +107,48 @@ int TLoadingScreen::Kill() {
   }
   if (CustomKillFunction) CustomKillFunction();
   return 0;
+}
+
+int TLoadingScreen::SpecialLoad(const std::string& background, const std::string& bar, const std::string& text) {
+  name = "loading";
+  Image = ccLoadBitmap(GraphicsHost().ImagePath() + background, 0);
+  Image->SetHandle(0, 0);
+  plat::PrecacheImage(*Image);
+  return LoadBarAndText(bar, text);
+}
+
+int TLoadingScreen::Start() {
+  GameMouse().On();
+  UiHost().SetIgnoreEscapeKey(0);
+  // Esc becomes the screen's own until the next screen starts.
+  if (EscapeCloses == 0) UiHost().SetIgnoreEscapeKey(1);
+  return 0;
+}
+
+int TLoadingScreen::Logic() {
+  if (ClickHereButton) {
+    const int presses = GameMouse().GetMh(0);
+    ClickHereButton->Manage();
+    const bool clicked = ClickHereButton->Clicked != 0;
+    const bool leave = clicked || presses > 0 || (EscapeCloses == 0 && UiHost().KeyHit(plat::kKeyEsc) != 0);
+    if (!leave) return 0;
+    if (!clicked) ClickHereButton->SimulateClick();
+  }
+  UiHost().FadeOutTo(Destination, FadeMusic);
+  return 0;
+}
+
+int TLoadingScreen::Draw() {
+  if (Image) {
+    plat::SetBlend(plat::SOLIDBLEND);
+    plat::DrawImage(*Image, 0, 0, 0);
+  } else {
+    plat::Cls();
+  }
+  return DrawParts();
+}
+
+int TLoadingScreen::Kill() {
+  Image.reset();
+  return KillParts();
 }

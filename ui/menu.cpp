@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "audio/gamesound.h"
+#include "common/canvas.h"
 #include "common/errors.h"
 #include "common/stringhelpers.h"
 #include "graphics/gfxmath.h"
@@ -10,7 +11,7 @@
 #include "ui/button.h"
 #include "ui/label.h"
 #include "ui/mousepointer.h"
-#include "ui/widgethost.h"
+#include "ui/uihost.h"
 
 using gfx::TruncInt;
 
@@ -34,9 +35,8 @@ int TMenu::Init(const std::string& mouseOverSound, const std::string& clickSound
   NextY = TruncInt(ny);
   MouseOverName.clear();
   ClickedName.clear();
-  if (!mouseOverSound.empty())
-    SoundMouseOver = TGameSound::Create(WidgetHost().SoundPath() + mouseOverSound + SoundExt, 0);
-  if (!clickSound.empty()) SoundClick = TGameSound::Create(WidgetHost().SoundPath() + clickSound + SoundExt, 0);
+  if (!mouseOverSound.empty()) SoundMouseOver = TGameSound::Create(UiHost().SoundPath() + mouseOverSound + SoundExt, 0);
+  if (!clickSound.empty()) SoundClick = TGameSound::Create(UiHost().SoundPath() + clickSound + SoundExt, 0);
   return 0;
 }
 
@@ -191,12 +191,12 @@ int TMenu::CalcHeight() {
 
 int TMenu::CentreHoriz() {
   CalcWidth();
-  return SetX(static_cast<float>((GraphicsHost().ScreenWidth() - w) / 2));
+  return SetX(static_cast<float>((kCanvasWidth - w) / 2));
 }
 
 int TMenu::CentreVert() {
   CalcHeight();
-  return SetY(static_cast<float>((GraphicsHost().ScreenHeight() - h) / 2));
+  return SetY(static_cast<float>((kCanvasHeight - h) / 2));
 }
 
 int TMenu::Centre() {
@@ -316,7 +316,7 @@ int TMenu::ManageNoSound(float offsetX, float offsetY) {
 }
 
 int TMenu::Manage(float offsetX, float offsetY) {
-  if (WidgetHost().ScreenFading() || AcceptInput == 0) {
+  if (UiHost().ScreenFading() || AcceptInput == 0) {
     ManageFixedGlowOnly();
     return 0;
   }

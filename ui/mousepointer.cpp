@@ -1,20 +1,13 @@
 #include "ui/mousepointer.h"
 
 #include "common/errors.h"
-#include "graphics/effectshost.h"
 #include "graphics/graphicshost.h"
 #include "platform/gfx/draw.h"
 #include "platform/gfx/image.h"
 #include "platform/window/input.h"
+#include "ui/uihost.h"
 
-namespace {
-TMousePointer defaultMouse;
-TMousePointer* gameMouse = &defaultMouse;
-}  // namespace
-
-TMousePointer& GameMouse() { return *gameMouse; }
-
-void SetGameMouse(TMousePointer* mouse) { gameMouse = mouse ? mouse : &defaultMouse; }
+TMousePointer& GameMouse() { return UiHost().GamePointer(); }
 
 int TMousePointer::On() {
   Active = 1;
@@ -61,7 +54,7 @@ int TMousePointer::Manage() {
 }
 
 int TMousePointer::UpdateCoords() {
-  TEffectsHost& host = EffectsHost();
+  TGraphicsHost& host = GraphicsHost();
   int cx = 0, cy = 0;
   if (!host.CursorDesktopPos(cx, cy)) return 0;
   cy = host.DesktopHeight() - cy;
@@ -97,7 +90,7 @@ int TMousePointer::CalcButtonTotals() {
 }
 
 int TMousePointer::Draw() {
-  if (EffectsHost().FullScreen() == 0) UpdateCoords();
+  if (GraphicsHost().FullScreen() == 0) UpdateCoords();
   if (Active == 0) return 0;
   ParticleList->Draw();
   plat::SetBlend(plat::ALPHABLEND);

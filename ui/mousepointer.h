@@ -61,8 +61,6 @@ class TMousePointer {
   int ButtonUp(int button);
 };
 
-// The game's pointer (Game.Mouse) for code below the program core: the core
-// points it at its own with SetGameMouse; until then a pointer of this file
-// serves.
+// The game's pointer (Game.Mouse) for code below the program core, as the
+// widgets' host gives it (ui/uihost.h).
 TMousePointer& GameMouse();
-void SetGameMouse(TMousePointer* mouse);

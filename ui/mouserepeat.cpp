@@ -1,7 +1,8 @@
 #include "ui/mouserepeat.h"
 
+#include "ui/mousepointer.h"
 #include "ui/repeattiming.h"
-#include "ui/uiinput.h"
+#include "ui/uihost.h"
 
 std::unique_ptr<TMouseRepeat> TMouseRepeat::Create(int32_t initialDelay, int32_t repeatDelay) {
   return ui::detail::CreateRepeat<TMouseRepeat>(initialDelay, repeatDelay);
@@ -12,4 +13,4 @@ int32_t TMouseRepeat::ClearDelays() {
   return 0;
 }
 
-int32_t TMouseRepeat::GetButton() { return ui::detail::PollRepeat(*this, UiInput().MouseButtonsHeld() != 0, 2); }
+int32_t TMouseRepeat::GetButton() { return ui::detail::PollRepeat(*this, GameMouse().mb != 0, 2); }

@@ -7,12 +7,11 @@
 #include "graphics/shadow.h"
 #include "platform/gfx/draw.h"
 #include "platform/gfx/imagefont.h"
+#include "platform/window/keycodes.h"
 #include "ui/bitmapfont.h"
-#include "ui/uiinput.h"
+#include "ui/uihost.h"
 
 namespace {
-
-constexpr int kBackspace = 8, kEnter = 13, kEsc = 27;
 
 std::string Utf8(uint32_t c) {
   std::string s;
@@ -99,8 +98,8 @@ void TTextInput::Init(std::shared_ptr<TImageFont> font, const std::string& text,
 void TTextInput::Reset() {
   Active = 1;
   Done = 0;
-  UiInput().SetBlockKeys(1);
-  UiInput().FlushKeys();
+  UiHost().SetBlockKeys(1);
+  UiHost().FlushKeys();
 }
 
 void TTextInput::SetCursorFlashSpeed(int32_t ms) {
@@ -111,10 +110,10 @@ void TTextInput::SetCursorFlashSpeed(int32_t ms) {
 
 int32_t TTextInput::Manage() {
   if (Active == 0) return 0;
-  int32_t c = UiInput().GetChar();
+  int32_t c = UiHost().GetChar();
   if (c != 0 && Contains(BannedChars, c)) c = 0;
 
-  if (c == kBackspace) {
+  if (c == plat::kKeyBackspace) {
     if (CurrentChar > 1) {
       --CurrentChar;
       PlayTypingSound();
@@ -122,7 +121,7 @@ int32_t TTextInput::Manage() {
     Text = LeadingChars(Text, CurrentChar - 1);
   }
 
-  if (NumbersOnly && c != kEnter && !(c >= '0' && c <= '9')) c = 0;
+  if (NumbersOnly && c != plat::kKeyEnter && !(c >= '0' && c <= '9')) c = 0;
 
   const bool printable = (c >= 32 && c <= 126) || (c >= 127 && AllowExtendedChars == 1 && Encodable(c));
   if (printable && CurrentChar <= MaxLength) {
@@ -135,16 +134,16 @@ int32_t TTextInput::Manage() {
     }
   }
 
-  if (c == kEnter) {
+  if (c == plat::kKeyEnter) {
     if (PlayTypingSoundOnEnter) PlayTypingSound();
     if (AllowNull || !BlankAfterTrim(Text)) {
       Finish();
       return 1;
     }
-    UiInput().FlushAll();
+    UiHost().FlushAll();
   }
 
-  if (c == kEsc && AllowEscToAbort) {
+  if (c == plat::kKeyEsc && AllowEscToAbort) {
     if (ClearTextOnEscape) Text.clear();
     Finish();
     return -1;
@@ -168,8 +167,8 @@ void TTextInput::MakeCharsFileNameSafe() { BannedChars = "\"|*\\/:;~?<>,+=%"; }
 void TTextInput::Finish() {
   Active = 0;
   Done = 1;
-  UiInput().SetBlockKeys(0);
-  UiInput().FlushAll();
+  UiHost().SetBlockKeys(0);
+  UiHost().FlushAll();
 }
 
 int32_t TTextInput::GetWidth(const std::string& s) const {

@@ -4,16 +4,18 @@
 
 #include "audio/audiohost.h"
 #include "audio/channelarray.h"
+#include "common/canvas.h"
 #include "common/gamelink.h"
 #include "common/stringhelpers.h"
 #include "common/textdraw.h"
+#include "common/wordwrap.h"
 #include "graphics/gameimage.h"
 #include "graphics/graphicshost.h"
 #include "platform/gfx/draw.h"
 #include "ui/bitmapfont.h"
 #include "ui/font.h"
-#include "ui/uiinput.h"
-#include "common/wordwrap.h"
+#include "ui/mousepointer.h"
+#include "ui/uihost.h"
 
 void TToolTip::PlaySound() {
   if (TChannelArray* channels = AudioHost().Channels()) channels->PlayGameSound(ToolTipSound, nullptr, 1.0f, 0.0f);
@@ -31,12 +33,12 @@ void TToolTip::Collide(int32_t over) {
       if (!wasVisible && ToolTipSound) PlaySound();
     }
     if (DrawUnderMouseCursor && (SetCoordsOnceOnly == 0 || !wasVisible)) {
-      TUiInput& in = UiInput();
-      const float mx = static_cast<float>(in.MouseX()), my = static_cast<float>(in.MouseY());
+      TUiHost& in = UiHost();
+      const float mx = static_cast<float>(GameMouse().x), my = static_cast<float>(GameMouse().y);
       const float ph = static_cast<float>(in.PointerHeight());
       const float w = image ? static_cast<float>(image->w) : 0, h = image ? static_cast<float>(image->h) : 0;
-      const float sw = static_cast<float>(GraphicsHost().ScreenWidth());
-      const float sh = static_cast<float>(GraphicsHost().ScreenHeight());
+      const float sw = static_cast<float>(kCanvasWidth);
+      const float sh = static_cast<float>(kCanvasHeight);
       const bool above = AlwaysShowAboveMouse || my + ph + static_cast<float>(GapFromMouse) + h >= sh;
       y = above ? my - static_cast<float>(GapFromMouse) - h : my + ph + static_cast<float>(GapFromMouse);
       x = mx + w >= sw ? sw - w : mx + static_cast<float>(XOffset);

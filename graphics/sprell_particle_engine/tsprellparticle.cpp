@@ -71,10 +71,7 @@ void ForEachTailField(E& e, Fn fn) {
   fn(e.ColorR), fn(e.ColorG), fn(e.ColorB), fn(e.GravityX), fn(e.GravityY);
 }
 
-[[noreturn]] void Fatal(const std::string& message) {
-  ccRunTimeError(message, 1);
-  throw TRunTimeError(message);  // in case the report returned
-}
+[[noreturn]] void Fatal(const std::string& message) { ccFatalError(message); }
 
 }  // namespace
 

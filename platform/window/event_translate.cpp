@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/window/keycodes.h"
+
 namespace plat::detail {
 namespace {
 
@@ -12,32 +14,82 @@ struct TKeyEntry {
 
 // Keys identified by what they mean, whatever the layout.
 constexpr TKeyEntry kSymbolKeys[] = {
-    {SDLK_BACKSPACE, 8},     {SDLK_TAB, 9},          {SDLK_CLEAR, 12},
-    {SDLK_RETURN, 13},       {SDLK_KP_ENTER, 13},    {SDLK_RETURN2, 13},
-    {SDLK_PAUSE, 19},        {SDLK_CAPSLOCK, 20},    {SDLK_ESCAPE, 27},
-    {SDLK_SPACE, 32},        {SDLK_PAGEUP, 33},      {SDLK_PAGEDOWN, 34},
-    {SDLK_END, 35},          {SDLK_HOME, 36},        {SDLK_LEFT, 37},
-    {SDLK_UP, 38},           {SDLK_RIGHT, 39},       {SDLK_DOWN, 40},
-    {SDLK_SELECT, 41},       {SDLK_EXECUTE, 43},     {SDLK_PRINTSCREEN, 44},
-    {SDLK_INSERT, 45},       {SDLK_DELETE, 46},      {SDLK_HELP, 47},
-    {SDLK_LGUI, 91},         {SDLK_RGUI, 92},        {SDLK_APPLICATION, 93},
-    {SDLK_KP_0, 96},         {SDLK_KP_1, 97},        {SDLK_KP_2, 98},
-    {SDLK_KP_3, 99},         {SDLK_KP_4, 100},       {SDLK_KP_5, 101},
-    {SDLK_KP_6, 102},        {SDLK_KP_7, 103},       {SDLK_KP_8, 104},
-    {SDLK_KP_9, 105},        {SDLK_KP_MULTIPLY, 106}, {SDLK_KP_PLUS, 107},
-    {SDLK_KP_MINUS, 109},    {SDLK_KP_PERIOD, 110},  {SDLK_KP_DECIMAL, 110},
-    {SDLK_KP_DIVIDE, 111},   {SDLK_F1, 112},         {SDLK_F2, 113},
-    {SDLK_F3, 114},          {SDLK_F4, 115},         {SDLK_F5, 116},
-    {SDLK_F6, 117},          {SDLK_F7, 118},         {SDLK_F8, 119},
-    {SDLK_F9, 120},          {SDLK_F10, 121},        {SDLK_F11, 122},
-    {SDLK_F12, 123},         {SDLK_F13, 124},        {SDLK_F14, 125},
-    {SDLK_F15, 126},         {SDLK_F16, 127},        {SDLK_F17, 128},
-    {SDLK_F18, 129},         {SDLK_F19, 130},        {SDLK_F20, 131},
-    {SDLK_F21, 132},         {SDLK_F22, 133},        {SDLK_F23, 134},
-    {SDLK_F24, 135},         {SDLK_NUMLOCKCLEAR, 144}, {SDLK_SCROLLLOCK, 145},
-    {SDLK_LSHIFT, 160},      {SDLK_RSHIFT, 161},     {SDLK_LCTRL, 162},
-    {SDLK_RCTRL, 163},       {SDLK_LALT, 164},       {SDLK_RALT, 165},
-    {SDLK_MODE, 165},
+    {SDLK_BACKSPACE, kKeyBackspace},
+    {SDLK_TAB, kKeyTab},
+    {SDLK_CLEAR, 12},
+    {SDLK_RETURN, kKeyEnter},
+    {SDLK_KP_ENTER, kKeyEnter},
+    {SDLK_RETURN2, kKeyEnter},
+    {SDLK_PAUSE, 19},
+    {SDLK_CAPSLOCK, 20},
+    {SDLK_ESCAPE, kKeyEsc},
+    {SDLK_SPACE, kKeySpace},
+    {SDLK_PAGEUP, kKeyPageUp},
+    {SDLK_PAGEDOWN, kKeyPageDown},
+    {SDLK_END, kKeyEnd},
+    {SDLK_HOME, kKeyHome},
+    {SDLK_LEFT, kKeyLeft},
+    {SDLK_UP, kKeyUp},
+    {SDLK_RIGHT, kKeyRight},
+    {SDLK_DOWN, kKeyDown},
+    {SDLK_SELECT, 41},
+    {SDLK_EXECUTE, 43},
+    {SDLK_PRINTSCREEN, 44},
+    {SDLK_INSERT, kKeyInsert},
+    {SDLK_DELETE, kKeyDelete},
+    {SDLK_HELP, 47},
+    {SDLK_LGUI, kKeyLeftSystem},
+    {SDLK_RGUI, kKeyRightSystem},
+    {SDLK_APPLICATION, 93},
+    {SDLK_KP_0, 96},
+    {SDLK_KP_1, 97},
+    {SDLK_KP_2, 98},
+    {SDLK_KP_3, 99},
+    {SDLK_KP_4, 100},
+    {SDLK_KP_5, 101},
+    {SDLK_KP_6, 102},
+    {SDLK_KP_7, 103},
+    {SDLK_KP_8, 104},
+    {SDLK_KP_9, 105},
+    {SDLK_KP_MULTIPLY, 106},
+    {SDLK_KP_PLUS, 107},
+    {SDLK_KP_MINUS, 109},
+    {SDLK_KP_PERIOD, 110},
+    {SDLK_KP_DECIMAL, 110},
+    {SDLK_KP_DIVIDE, 111},
+    {SDLK_F1, kKeyF1},
+    {SDLK_F2, 113},
+    {SDLK_F3, 114},
+    {SDLK_F4, 115},
+    {SDLK_F5, 116},
+    {SDLK_F6, 117},
+    {SDLK_F7, 118},
+    {SDLK_F8, 119},
+    {SDLK_F9, 120},
+    {SDLK_F10, 121},
+    {SDLK_F11, 122},
+    {SDLK_F12, kKeyF12},
+    {SDLK_F13, 124},
+    {SDLK_F14, 125},
+    {SDLK_F15, 126},
+    {SDLK_F16, 127},
+    {SDLK_F17, 128},
+    {SDLK_F18, 129},
+    {SDLK_F19, 130},
+    {SDLK_F20, 131},
+    {SDLK_F21, 132},
+    {SDLK_F22, 133},
+    {SDLK_F23, 134},
+    {SDLK_F24, 135},
+    {SDLK_NUMLOCKCLEAR, 144},
+    {SDLK_SCROLLLOCK, 145},
+    {SDLK_LSHIFT, kKeyLeftShift},
+    {SDLK_RSHIFT, kKeyRightShift},
+    {SDLK_LCTRL, kKeyLeftControl},
+    {SDLK_RCTRL, kKeyRightControl},
+    {SDLK_LALT, kKeyLeftAlt},
+    {SDLK_RALT, kKeyRightAlt},
+    {SDLK_MODE, kKeyRightAlt},
 };
 
 struct TScanEntry {
@@ -48,11 +100,10 @@ struct TScanEntry {
 // Punctuation keys go by their place on the keyboard, as the Windows codes
 // for them are named after a US keyboard.
 constexpr TScanEntry kPlaceKeys[] = {
-    {SDL_SCANCODE_SEMICOLON, 186}, {SDL_SCANCODE_EQUALS, 187},    {SDL_SCANCODE_COMMA, 188},
-    {SDL_SCANCODE_MINUS, 189},     {SDL_SCANCODE_PERIOD, 190},    {SDL_SCANCODE_SLASH, 191},
-    {SDL_SCANCODE_GRAVE, 192},     {SDL_SCANCODE_LEFTBRACKET, 219}, {SDL_SCANCODE_BACKSLASH, 220},
-    {SDL_SCANCODE_RIGHTBRACKET, 221}, {SDL_SCANCODE_APOSTROPHE, 222},
-    {SDL_SCANCODE_NONUSBACKSLASH, 226},
+    {SDL_SCANCODE_SEMICOLON, 186},    {SDL_SCANCODE_EQUALS, kKeyEquals}, {SDL_SCANCODE_COMMA, 188},
+    {SDL_SCANCODE_MINUS, kKeyMinus},  {SDL_SCANCODE_PERIOD, 190},        {SDL_SCANCODE_SLASH, 191},
+    {SDL_SCANCODE_GRAVE, 192},        {SDL_SCANCODE_LEFTBRACKET, 219},   {SDL_SCANCODE_BACKSLASH, 220},
+    {SDL_SCANCODE_RIGHTBRACKET, 221}, {SDL_SCANCODE_APOSTROPHE, 222},    {SDL_SCANCODE_NONUSBACKSLASH, 226},
 };
 
 TEvent MouseEvent(int id, int data, int wx, int wy, const TLetterbox& lb, int mods) {
@@ -152,9 +203,7 @@ std::vector<int> DecodeUtf8(const char* text) {
 int TranslateEvent(const SDL_Event& e, const TLetterbox& lb, Uint16 keyboardMods, std::vector<TEvent>& out) {
   size_t before = out.size();
   switch (e.type) {
-    case SDL_QUIT:
-      out.push_back(SimpleEvent(EVENT_APPTERMINATE));
-      break;
+    case SDL_QUIT: out.push_back(SimpleEvent(EVENT_APPTERMINATE)); break;
     case SDL_WINDOWEVENT:
       switch (e.window.event) {
         case SDL_WINDOWEVENT_FOCUS_LOST: out.push_back(SimpleEvent(EVENT_APPSUSPEND)); break;
@@ -205,8 +254,7 @@ int TranslateEvent(const SDL_Event& e, const TLetterbox& lb, Uint16 keyboardMods
 #endif
       break;
     }
-    default:
-      break;
+    default: break;
   }
   return static_cast<int>(out.size() - before);
 }

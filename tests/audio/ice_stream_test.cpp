@@ -14,6 +14,7 @@
 #include "audio/ogg.h"
 #include "platform/sound/netstream.h"
 #include "tests/audio/audio_fixtures.h"
+#include "tests/support/fake_hosts.h"
 
 using namespace audiotest;
 using ambrix::TOGGStream;
@@ -78,12 +79,6 @@ std::string Reply(const std::string& info, const std::vector<uint8_t>& body) {
 
 const plat::TNetLimits kQuick{2000, 2000, 300};
 
-class NoticeHost : public TAudioHost {
- public:
-  void Notice(const std::string& text) override { notices.push_back(text); }
-  std::vector<std::string> notices;
-};
-
 TEST(IceStream, ReadsRateFromTheHeaderAndDecodesTheBody) {
   TOneShotServer server(
       Reply("ice-audio-info: ice-samplerate=44100;ice-bitrate=128;ice-channels=2\r\n", MakeOgg(2, 44100, 6000)));
@@ -138,13 +133,11 @@ TEST(IceStream, RefusedAnswers) {
 }
 
 TEST(IceStream, HostAndPathCannotAddRequestLines) {
-  NoticeHost host;
-  SetAudioHost(&host);
+  testsupport::TFakeAudio host;
   EXPECT_FALSE(TOGGStream::OpenIceStream("127.0.0.1\r\nX-Evil: 1", "x", 1, kQuick));
   EXPECT_FALSE(TOGGStream::OpenIceStream("127.0.0.1", "x HTTP/1.1\r\nX-Evil: 1", 1, kQuick));
   EXPECT_FALSE(TOGGStream::OpenIceStream("127.0.0.1", "a\nb", 1, kQuick));
-  EXPECT_TRUE(host.notices.empty()) << "refused before any connection";
-  SetAudioHost(nullptr);
+  EXPECT_TRUE(host.Notices.empty()) << "refused before any connection";
 }
 
 TEST(IceStream, UnreachableServerGivesTheNotice) {
@@ -158,11 +151,9 @@ TEST(IceStream, UnreachableServerGivesTheNotice) {
   int port = ntohs(addr.sin_port);
   close(fd);  // nothing listens there now
 
-  NoticeHost host;
-  SetAudioHost(&host);
+  testsupport::TFakeAudio host;
   EXPECT_FALSE(TOGGStream::OpenIceStream("127.0.0.1", "x", port, kQuick));
-  SetAudioHost(nullptr);
-  EXPECT_EQ(host.notices, (std::vector<std::string>{"Unable to connect"}));
+  EXPECT_EQ(host.Notices, (std::vector<std::string>{"Unable to connect"}));
 }
 
 }  // namespace

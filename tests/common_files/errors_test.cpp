@@ -6,6 +6,7 @@
 #include "platform/io/folders.h"
 #include "platform/io/stream.h"
 #include "tests/common_files/files_fixtures.h"
+#include "tests/support/fake_hosts.h"
 
 namespace {
 
@@ -53,11 +54,9 @@ TEST_F(Errors, RunTimeErrorThrowsAndTheHandlerPrefixesOnlyRuntimeErrors) {
 
 TEST_F(Errors, GraphicalReportsShowTheBoxLogAndReturn) {
   ccGraphicalErrors = 1;
-  std::string shown;
-  ccErrorDialogHook = [&](const std::string& m) { shown = m; };
+  testsupport::TFakeGameLink link;
   EXPECT_EQ(ccRunTimeError("drawn", 0), 0);
-  ccErrorDialogHook = nullptr;
-  EXPECT_EQ(shown, "drawn");
+  EXPECT_EQ(link.Dialogs, std::vector<std::string>{"drawn"});
   EXPECT_EQ(dir.Get("ErrorLog.txt"), "Date: 05 Mar 2026\r\nTime: 07:08:09\r\ndrawn\r\n");
 }
 

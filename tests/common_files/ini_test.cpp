@@ -91,6 +91,20 @@ TEST_F(IniFile, AFileThatCannotBeCreatedFailsWithTheStepMarker) {
   EXPECT_EQ(DebugInt, 5007);
 }
 
+TEST_F(IniFile, WriteReturnsTheFailureForTheCallerToRecover) {
+  TIniFile ini = Settings();
+  TResult<> written = ini.Write();
+  ASSERT_TRUE(written) << written.error();
+  EXPECT_NE(dir.Get("Tarnwick.ini").find("SOUND VOLUME=50\r\n"), std::string::npos);
+
+  ini.FileName = dir / "no such folder/Tarnwick";
+  TResult<> failed = TResult<>(Fail("unset"));
+  EXPECT_NO_THROW(failed = ini.Write());
+  ASSERT_FALSE(failed);
+  EXPECT_EQ(failed.error(), "Failed to save file utf8::" + ini.FileName + ".ini");
+  EXPECT_EQ(DebugInt, 5007);
+}
+
 TEST_F(IniFile, TheOldFileSurvivesAFailedWrite) {
   TIniFile ini = Settings();
   ini.Load();

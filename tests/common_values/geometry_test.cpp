@@ -9,6 +9,7 @@
 #include "common/osrecords.h"
 #include "common/points.h"
 #include "common/shapes.h"
+#include "tests/support/fake_hosts.h"
 
 namespace {
 
@@ -101,10 +102,9 @@ TEST(Geometry, DistancesNotesEasingAndTiming) {
   EXPECT_FLOAT_EQ(ccCalcMSPerFrame(200), 5.0f);
   EXPECT_EQ(ccSecondsToGameUnits(1), 200);
   EXPECT_EQ(ccSecondsToGameUnits(3), 600);
-  auto saved = GameLink().CalcAnimLength;
-  GameLink().CalcAnimLength = [](float ms) { return ms / 5.0f / 2.0f; };  // double speed
+  testsupport::TFakeGameLink link;
+  link.MsPerTick = 10.0f;  // double speed
   EXPECT_EQ(ccSecondsToGameUnits(1), 100);
-  GameLink().CalcAnimLength = saved;
 }
 
 TEST(Geometry, FastRandomStaysInRange) {

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/game.h"
+
 class CoreFixture : public ::testing::Test {
  protected:
   void SetUp() override;
@@ -26,4 +28,5 @@ class CoreFixture : public ::testing::Test {
   std::string data_;       // data folder, ending in "/"
   std::string user_;       // the per-user folder, ending in "/"
   std::vector<std::string> alerts_;
+  TGameLinks links_;  // the lower folders answered by the game object, as in the program
 };

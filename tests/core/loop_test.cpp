@@ -54,12 +54,17 @@ class RecordingScreen : public TScreen {
     ++specificKeys;
     return 0;
   }
+  int Draw() override {
+    ++draws;
+    return 0;
+  }
 
   std::vector<float> deltas;
   std::function<void()> onLogic;
   TScreen* escTo = nullptr;
   int escLength = 0;
   int specificKeys = 0;
+  int draws = 0;
 
  private:
   bool fadeIn_;
@@ -247,6 +252,50 @@ TEST_F(LoopTest, EscFinishesAFadeElseUnpausesElseIsLeftToTheScreenElseFadesOut) 
   EXPECT_TRUE(Game->Fading());
   EXPECT_EQ(Game->GameFade.Length, 300);
   EXPECT_EQ(Game->DestinationTScreen, &b);
+}
+
+TEST_F(LoopTest, ASkippedFrameDrawsNothingAndOnlyThatFrameIsSkipped) {
+  Game->CurrentTScreen = &a;
+  Game->NoDraw = 1;
+  Game->ScreenDraw();
+  EXPECT_EQ(a.draws, 0);
+  EXPECT_EQ(Game->NoDraw, 0) << "the skip is used up";
+  Game->ScreenDraw();
+  EXPECT_EQ(a.draws, 1);
+}
+
+TEST_F(LoopTest, TheOldScreenRunsDuringAFadeOnlyWhenTheFadeAllowsIt) {
+  for (int allowAnim : {0, 1}) {
+    gLog.clear();
+    Game->GameFade.Init(FADE_SPEED, 1, nullptr, allowAnim, 0, nullptr);
+    Game->DestinationTScreen = &b;
+    for (int i = 0; i < 10; ++i) Tick();
+    ASSERT_TRUE(Game->Fading()) << "the fade runs for " << FADE_SPEED << " ms";
+    EXPECT_EQ(Count("A.Logic"), allowAnim ? 10 : 0) << "allowAnim " << allowAnim;
+    Game->GameFade.Active = 0;  // dropped, not finished: no screen change
+  }
+}
+
+TEST_F(LoopTest, BlockedKeysLeaveEscAndPauseToTheTextField) {
+  for (int blocked : {1, 0}) {
+    gLog.clear();
+    Game->BlockKeys = blocked;
+    Press(80);  // pause
+    Tick();
+    EXPECT_EQ(Game->Paused, blocked ? 0 : 1) << "blocked " << blocked;
+    if (Game->Paused) {
+      Press(80);
+      Tick();
+    }
+    Press(27);
+    Tick();
+    EXPECT_EQ(Count("A.SetEscDestination"), blocked ? 0 : 1) << "blocked " << blocked;
+    EXPECT_EQ(Game->Fading(), !blocked) << "blocked " << blocked;
+    // What the framework did not take is still there for the field.
+    if (blocked) {
+      EXPECT_EQ(KeyHit(27), 1);
+    }
+  }
 }
 
 TEST_F(LoopTest, PauseAndSuspendStopTheLogicOnlyAfterTheFirstFiveSeconds) {

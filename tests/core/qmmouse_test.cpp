@@ -19,6 +19,7 @@ class QMMouseTest : public ::testing::Test {
     qmouse.UpdateMouseClicks();  // the first update subtracts nothing
   }
   void TearDown() override { Game.reset(); }
+  TGameLinks links_;
   void Update(int ms = 5) {
     clock.Advance(ms);
     qmouse.UpdateMouseClicks();

@@ -4,6 +4,7 @@
 #include "common/gamelink.h"
 #include "core/fixed_rate_logic.h"
 #include "core/game.h"
+#include "platform/gfx/recorder.h"
 #include "platform/io/clock.h"
 
 namespace {
@@ -72,6 +73,33 @@ TEST_F(TimingTest, JitterCorrectionAveragesThePassesAfterTheFirstFive) {
   EXPECT_NEAR(logic.NumTicks, 6.0, 1e-9);  // only the new pass's own time
 }
 
+TEST_F(TimingTest, WithVSyncAPassFarFromTheAverageIsTakenAsItIs) {
+  // Six passes of 16 ms: five that bypass the history, then one in it. The
+  // last pass's average is taken over both passes in the history.
+  const struct {
+    int vsync;
+    int lastPass;     // ms
+    double expected;  // ticks of the last pass
+  } cases[] = {
+      {1, 30, 30 / 5.0},             // far above the average (23): the pass's own time
+      {0, 30, (16 + 30) / 2.0 / 5},  // without vsync the average stands
+      {1, 17, (16 + 17) / 2.0 / 5},  // within 1 ms of the average: averaged
+      {1, 12, 12 / 5.0},             // far below the average (14)
+  };
+  for (const auto& c : cases) {
+    TFixedRateLogic pacer;
+    pacer.Create();
+    pacer.Init();
+    for (int i = 0; i < 6; ++i) {
+      clock.Advance(16);
+      pacer.Calc(0, c.vsync);
+    }
+    clock.Advance(c.lastPass);
+    pacer.Calc(0, c.vsync);
+    EXPECT_NEAR(pacer.NumTicks, c.expected, 1e-9) << "vsync " << c.vsync << ", pass " << c.lastPass;
+  }
+}
+
 TEST_F(TimingTest, DurationsConvertAtNormalSpeedAndInSlowMotion) {
   TQuillmereGame game;
   game.FixedRateLogic.Init();
@@ -91,7 +119,7 @@ TEST_F(TimingTest, FastModeRunsOneTickPerPass) {
   game.FixedRateLogic.Init();
   game.FastOn();
   clock.Advance(40);
-  game.FixedRateLogic.Calc();
+  game.FixedRateLogic.Calc(game.Fast, game.VSync);
   EXPECT_DOUBLE_EQ(game.FixedRateLogic.NumTicks, 1.0);
   EXPECT_EQ(game.FixedRateLogic.maximum, 0);
 }
@@ -121,6 +149,19 @@ TEST_F(TimingTest, CountersKeepTheirMaximumAndShowPaddedFigures) {
     }
   }
   EXPECT_EQ(fps.GetDisplay(), "FPS     058/058");
+
+  // Display draws that text where it is asked to.
+  plat::TDrawRecorder rec;
+  plat::SetDrawRecorder(&rec);
+  EXPECT_EQ(fps.Display(10, 20), 0);
+  logic.Display(10, 40);
+  plat::SetDrawRecorder(nullptr);
+  ASSERT_EQ(rec.Count(plat::TDrawOp::Text), 2u);
+  EXPECT_EQ(rec.Records[0].Text, "FPS     058/058");
+  EXPECT_EQ(rec.Records[0].X, 10.0f);
+  EXPECT_EQ(rec.Records[0].Y, 20.0f);
+  EXPECT_EQ(rec.Records[1].Text, "Ticks   002/010");
+  EXPECT_EQ(rec.Records[1].Y, 40.0f);
 }
 
 }  // namespace

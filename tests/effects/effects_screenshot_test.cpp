@@ -12,7 +12,7 @@
 #include <string>
 
 #include "common/gamelink.h"
-#include "graphics/effectshost.h"
+#include "graphics/graphicshost.h"
 #include "graphics/sprell_particle_engine/tsprellparticle.h"
 #include "graphics/victoryparticles.h"
 #include "platform/gfx/draw.h"
@@ -20,14 +20,10 @@
 #include "platform/gfx/pixmap.h"
 #include "platform/io/random.h"
 #include "tests/support/canvas_test.h"
+#include "tests/support/fake_hosts.h"
 #include "tests/support/test_display.h"
 
 namespace {
-
-class FullParticles : public TEffectsHost {
- public:
-  int Particles() override { return 100; }
-};
 
 class EffectsScreenshotTest : public testsupport::TCanvasTest {
  protected:
@@ -35,13 +31,10 @@ class EffectsScreenshotTest : public testsupport::TCanvasTest {
   void SetUp() override {
     TCanvasTest::SetUp();
     if (IsSkipped() || HasFatalFailure()) return;
-    SetEffectsHost(&host_);
+    host_.ParticlesValue = 100;
     Delta = 1.0f;
   }
-  void TearDown() override {
-    SetEffectsHost(nullptr);
-    TCanvasTest::TearDown();
-  }
+  void TearDown() override { TCanvasTest::TearDown(); }
 
   // Compares the canvas with the kept picture: no channel may differ by more
   // than 8 on more than 0.2 % of the pixels.
@@ -67,7 +60,7 @@ class EffectsScreenshotTest : public testsupport::TCanvasTest {
     EXPECT_GT(lit, 500) << "the effect drew almost nothing";
   }
 
-  FullParticles host_;
+  testsupport::TFakeGraphics host_;  // full particles
 };
 
 std::string DataFile(const std::string& rest) { return std::string(TARNWICK_DATA_FOLDER) + "/" + rest; }

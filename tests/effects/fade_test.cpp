@@ -69,7 +69,6 @@ TEST_F(GameFadeTest, AKeyOrAClickFinishesAtOnce) {
   };
   for (const auto& c : cases) {
     fxtest::TTestHost h;
-    SetEffectsHost(&h);
     h.Key = 99;  // pressed before the fade: flushed by Init
     TGameFade fade;
     fade.Init(500, c.out, nullptr, 1, 0, nullptr);
@@ -89,7 +88,6 @@ TEST_F(GameFadeTest, AKeyOrAClickFinishesAtOnce) {
     }
     EXPECT_EQ(fade.GetDone(), 1);
   }
-  SetEffectsHost(&host);
 }
 
 TEST_F(GameFadeTest, FadeOutEndsOnOneBlackFrameWhenFadesAreOn) {
@@ -100,7 +98,6 @@ TEST_F(GameFadeTest, FadeOutEndsOnOneBlackFrameWhenFadesAreOn) {
   } cases[] = {{1, 0, 1, 1, 0}, {1, 0, 0, 1, 1}, {0, 0, 1, 0, 0}, {1, 1, 1, 0, 0}};
   for (const auto& c : cases) {
     fxtest::TTestHost h;
-    SetEffectsHost(&h);
     h.FadeOn = c.fadeOn;
     h.NoFadeValue = c.noFade;
     h.FadeMouseValue = c.fadeMouse;
@@ -122,7 +119,6 @@ TEST_F(GameFadeTest, FadeOutEndsOnOneBlackFrameWhenFadesAreOn) {
     EXPECT_EQ(h.NoFadeValue, 0);
     EXPECT_EQ(h.FadeMusic, 1);
   }
-  SetEffectsHost(&host);
 }
 
 TEST_F(GameFadeTest, FadesOffFinishAtInitAndStillCallTheScreen) {
@@ -137,45 +133,43 @@ TEST_F(GameFadeTest, FadesOffFinishAtInitAndStillCallTheScreen) {
 
 TEST_F(GameFadeTest, ChannelsFollowTheFadeAndAreQuietAtTheEndOfAFadeOut) {
   auto music = std::make_shared<TFakeChannel>();
-  host.Speaker = std::make_shared<TFakeChannel>();
-  host.Music = 50;
-  host.Speech = 80;
+  audio.Speaker = std::make_shared<TFakeChannel>();
+  audio.Music = 50;
+  audio.Speech = 80;
   TGameFade fade;
   fade.Init(500, 1, music, 1, 0, nullptr);
   Ticks(50, [&] { fade.Manage(); });
   EXPECT_FLOAT_EQ(music->Volume, 0.25f);
-  EXPECT_FLOAT_EQ(host.Speaker->Volume, 0.4f);
+  EXPECT_FLOAT_EQ(audio.Speaker->Volume, 0.4f);
   Ticks(50, [&] { fade.Manage(); });
   EXPECT_EQ(music->Volume, 0.0f);
-  EXPECT_EQ(host.SpeechStops, 1);
+  EXPECT_EQ(audio.SpeechStops, 1);
 }
 
 TEST_F(GameFadeTest, ASoundChannelFollowsAndIsStoppedAtTheEndOfAFadeOut) {
   for (int viaPool : {1, 0}) {
-    fxtest::TTestHost h;
-    SetEffectsHost(&h);
-    h.Sound = 50;
-    auto audio = std::make_shared<TFakeChannel>();
+    testsupport::TFakeAudio h;
+    h.Volume = 50;
+    auto sound = std::make_shared<TFakeChannel>();
     auto channel = std::make_shared<TGameChannel>();
-    channel->Channel = audio;
+    channel->Channel = sound;
     TGameFade fade;
     fade.Init(100, 1, nullptr, 1, 0, channel);
     fade.Channel2IsGameChannelArray = viaPool;
     Ticks(10, [&] { fade.Manage(); });
-    EXPECT_FLOAT_EQ(audio->Volume, 0.25f);
+    EXPECT_FLOAT_EQ(sound->Volume, 0.25f);
     Ticks(10, [&] { fade.Manage(); });
-    EXPECT_EQ(audio->Volume, 0.0f);
+    EXPECT_EQ(sound->Volume, 0.0f);
     if (viaPool) {
       ASSERT_EQ(h.StoppedInPool.size(), 1u);
       EXPECT_EQ(h.StoppedInPool[0], channel);
-      EXPECT_EQ(audio->Stops, 0);
+      EXPECT_EQ(sound->Stops, 0);
     } else {
       EXPECT_TRUE(h.StoppedInPool.empty());
-      EXPECT_EQ(audio->Stops, 1);
+      EXPECT_EQ(sound->Stops, 1);
       EXPECT_EQ(fade.Channel2, nullptr);
     }
   }
-  SetEffectsHost(&host);
 }
 
 TEST_F(GameFadeTest, AStartCountBeginsPartWay) {

@@ -13,11 +13,9 @@ class PointerTest : public fxtest::EffectsTest {
  protected:
   void SetUp() override {
     EffectsTest::SetUp();
-    SetGameMouse(&mouse);
     plat::SeedRnd(99);
   }
   void TearDown() override {
-    SetGameMouse(nullptr);
     PointerParticle.reset();
     EffectsTest::TearDown();
   }
@@ -35,7 +33,8 @@ class PointerTest : public fxtest::EffectsTest {
     PointerParticle = TGameImage::CreateFromImage(std::shared_ptr<TImage>(plat::CreateImage(16, 16)), "P", 1);
     mouse.ParticleFunc = PointerParticles;
   }
-  TMousePointer mouse;
+  testsupport::TFakeUi ui;  // whose pointer is the game's
+  TMousePointer& mouse = ui.Mouse;
 };
 
 TEST_F(PointerTest, LeftThenRightDownInOneTickCountOnlyTheLaterPress) {

@@ -6,6 +6,7 @@
 #include "graphics/graphicshost.h"
 #include "platform/gfx/recorder.h"
 #include "platform/io/stream.h"
+#include "tests/support/fake_hosts.h"
 #include "tickfixture.h"
 
 namespace {
@@ -138,14 +139,13 @@ TEST_F(Bezier, RecordRoundTripsInSixtyFourBytes) {
 TEST_F(Bezier, DrawCurveAndTestCurve) {
   plat::TDrawRecorder rec;
   plat::SetDrawRecorder(&rec);
-  struct Dragging : TGraphicsHost {
-    TMouseState Mouse() override { return {250, 50, 1, 0}; }
-  } host;
-  SetGraphicsHost(&host);
   TBezier b = Arch(0.02f);
-  b.t = 0.3f;
-  b.TestCurve(10, 20, 700, 500);
-  SetGraphicsHost(nullptr);
+  {
+    testsupport::TFakeGraphics dragging;
+    dragging.MouseValue = {250, 50, 1, 0};
+    b.t = 0.3f;
+    b.TestCurve(10, 20, 700, 500);
+  }
   plat::SetDrawRecorder(nullptr);
   EXPECT_FLOAT_EQ(b.bx, 250.0f);
   EXPECT_FLOAT_EQ(b.cx, 500.0f);  // the right button is not held

@@ -9,6 +9,7 @@
 #include "graphics/sprite.h"
 #include "platform/gfx/image.h"
 #include "platform/gfx/pixmap.h"
+#include "tests/support/fake_hosts.h"
 #include "tests/support/test_display.h"
 
 namespace {
@@ -127,14 +128,12 @@ TEST_F(ImageBank, ImagesMadeElsewhereAndSpritesFromFiles) {
   auto wrapped = TGameImage::CreateFromImage(made, "keep Case", 0);
   EXPECT_EQ(wrapped->name, "keep Case");
 
-  struct Folder : TGraphicsHost {
-    std::string path;
-    std::string ImagePath() override { return path; }
-  } host;
-  host.path = dir + "/";
-  SetGraphicsHost(&host);
-  auto sprite = TSprite::CreateFromFile("cardback1", 10, 20, 1, -1);
-  SetGraphicsHost(nullptr);
+  std::shared_ptr<TSprite> sprite;
+  {
+    testsupport::TFakeGraphics host;
+    host.Folder = dir + "/";
+    sprite = TSprite::CreateFromFile("cardback1", 10, 20, 1, -1);
+  }
   EXPECT_EQ(sprite->w, 100);
   EXPECT_EQ(sprite->image->midhandled, 1);
   EXPECT_FLOAT_EQ(sprite->x, 400.0f);

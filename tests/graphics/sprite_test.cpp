@@ -6,6 +6,7 @@
 #include "graphics/graphicshost.h"
 #include "graphics/sprite.h"
 #include "spritefixture.h"
+#include "tests/support/fake_hosts.h"
 
 namespace {
 
@@ -256,15 +257,14 @@ TEST_F(Sprite, GlowPassKeepsTheAlternativeImage) {
 }
 
 TEST_F(Sprite, ScrolledDrawingSubtractsTheScroll) {
-  struct Scrolled : TGraphicsHost {
-    float ScrollX() override { return 50; }
-    float ScrollY() override { return 10; }
-  } host;
-  SetGraphicsHost(&host);
   auto s = TSprite::Create(SolidImage(20, 20), 100, 100);
-  s->Shadow = 1;
-  s->DrawWithOffset();
-  SetGraphicsHost(nullptr);
+  {
+    testsupport::TFakeGraphics scrolled;
+    scrolled.ScrollXValue = 50;
+    scrolled.ScrollYValue = 10;
+    s->Shadow = 1;
+    s->DrawWithOffset();
+  }
   ASSERT_EQ(rec.Records.size(), 2u);
   EXPECT_FLOAT_EQ(rec.Records[0].X, 53.0f);
   EXPECT_FLOAT_EQ(rec.Records[1].X, 50.0f);

@@ -3,9 +3,9 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include "app/gameinits.h"
 #include "core/game.h"
 #include "core/keys.h"
-#include "core/startup/gameinits.h"
 #include "platform/window/app.h"
 #include "tests/startup/startup_fixture.h"
 

@@ -7,17 +7,19 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/gameinits.h"
 #include "common/errors.h"
 #include "common/pakfile.h"
 #include "core/game.h"
 #include "core/gamebanks.h"
 #include "core/playlist.h"
-#include "core/startup/gameinits.h"
 #include "graphics/imagebank.h"
 #include "platform/gfx/image.h"
+#include "platform/gfx/recorder.h"
 #include "screens/frontscreens.h"
 #include "tests/startup/startup_fixture.h"
 #include "tests/support/test_display.h"
+#include "ui/button.h"
 #include "ui/loadingbar.h"
 #include "table/cardimages.h"
 
@@ -70,6 +72,56 @@ TEST_F(LoadDataTest, FillsTheBanksStepsTheBarAndEndsOnTheTitleWithMusic) {
   int r = -1, g = -1, b = -1;
   plat::GetMaskColor(r, g, b);
   EXPECT_EQ(r + g + b, 0);
+}
+
+TEST_F(LoadDataTest, TheLoadingScreenLeavesAtOnceOrWaitsForAClickOnItsButton) {
+  QMLoadingScreen& screen = *LoadingScreen;
+  screen.SpecialLoad("", "loadingbar.png", "loading.png");
+  screen.SetSteps(2);
+  screen.Destination = TitleScreen.get();
+
+  // Without a button the screen leaves as soon as its logic runs.
+  screen.Logic();
+  EXPECT_EQ(Game->GameFade.Active, 1);
+  EXPECT_EQ(Game->GameFade.Out, 1);
+  EXPECT_EQ(Game->DestinationTScreen, TitleScreen.get());
+
+  // With one it waits, once loaded, for a press.
+  Game->GameFade.Active = 0;
+  Game->DestinationTScreen = nullptr;
+  screen.SetClickHereButton("cardback1", "cardmo", "", "", 500);
+  screen.Progress();
+  EXPECT_EQ(screen.Finished, 0);
+  screen.Progress();
+  EXPECT_EQ(screen.Finished, 1);
+  for (int tick = 0; tick < 3; ++tick) screen.Logic();
+  EXPECT_EQ(Game->GameFade.Active, 0) << "no press yet";
+  EXPECT_EQ(Game->DestinationTScreen, nullptr);
+
+  // Loaded, only the button is drawn (the bar has no final picture); while
+  // loading, only the bar.
+  auto drawn = [&](int finished) {
+    screen.Finished = finished;
+    plat::TDrawRecorder rec;
+    plat::SetDrawRecorder(&rec);
+    screen.Draw();
+    plat::SetDrawRecorder(nullptr);
+    std::pair<bool, bool> barAndButton{false, false};
+    for (const auto& r : rec.Records) {
+      if (r.Image == screen.LoadingBar->Image.get()) barAndButton.first = true;
+      if (r.Image == screen.ClickHereButton->image->image.get()) barAndButton.second = true;
+    }
+    return barAndButton;
+  };
+  EXPECT_EQ(drawn(0), std::make_pair(true, false));
+  EXPECT_EQ(drawn(1), std::make_pair(false, true));
+
+  Game->Mouse.h1 = 1;  // a press anywhere
+  Game->Mouse.CalcButtonTotals();
+  screen.Logic();
+  EXPECT_EQ(Game->GameFade.Active, 1);
+  EXPECT_EQ(Game->DestinationTScreen, TitleScreen.get());
+  Game->GameFade.Active = 0;
 }
 
 TEST_F(LoadDataTest, WithMusicOffTheTitleStartsNoTrack) {

@@ -58,9 +58,11 @@ void CloseAndCheckCleanExit(TGameRun& run) {
   ASSERT_TRUE(run.CloseWindow());
   ASSERT_TRUE(run.WaitExit(10000)) << "the game did not end after its window was closed";
   const long took = NowMs() - asked;
-  // The exit fade is 500 ms; a sanitizer build adds its leak check.
-  EXPECT_LT(took, 4000) << "ending took " << took << " ms";
+  // A figure, not a limit: the exit fade is 500 ms, a sanitizer build adds
+  // its leak check, and a busy machine adds what it will. The start-up
+  // benchmark measures it on an optimised build.
   std::printf("window close to process end: %ld ms\n", took);
+  ::testing::Test::RecordProperty("close_to_exit_ms", static_cast<int>(took));
   EXPECT_EQ(run.ExitStatus, 0);
   EXPECT_TRUE(run.UserFileExists("goodexit.dat"));
   EXPECT_FALSE(run.UserFileExists("ErrorLog.txt")) << run.UserFile("ErrorLog.txt");

@@ -5,10 +5,13 @@
 
 #include <string>
 
+#include "core/game.h"
+
 class StartupFixture : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
 
   std::string home_;  // $XDG_DATA_HOME
+  TGameLinks links_;  // the lower folders answered by the game object, as in the program
 };

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "core/game.h"
+
 class StorageFixture : public ::testing::Test {
  protected:
   void SetUp() override;
@@ -25,6 +27,7 @@ class StorageFixture : public ::testing::Test {
   // True when a file or folder below the folder is writable by everyone.
   static bool AnyWorldWritable(const std::string& folder);
 
+  TGameLinks links_;     // the lower folders answered by the game object, as in the program
   std::string home_;     // $XDG_DATA_HOME
   std::string user_;     // the per-user folder, ending in "/"
   std::string profile_;  // Game->ProfilePath

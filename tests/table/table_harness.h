@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "audio/audiohost.h"
+#include "core/game.h"
 #include "platform/gfx/recorder.h"
 #include "platform/io/clock.h"
 #include "tests/support/draw_recording.h"
@@ -88,6 +89,8 @@ class TTableHarness {
   std::vector<plat::TDrawRecord> Drawn(const TImage* image = nullptr) const;
   void ClearDrawn() { recording_.Rec.Clear(); }
 
+  // The lower folders answered by the game object, as in the program.
+  TGameLinks Links;
   plat::TManualClock Clock;
   TRecordingSounds Sounds;
 

@@ -14,22 +14,10 @@ THosts::THosts() {
   Graphics.Folder = testsupport::MakeTempDir("uilists") + "/";
   Keys.MenuFolder = Graphics.Folder;
   Keys.SoundFolder = Graphics.Folder;
-  SetUiInput(&Keys);
-  SetWidgetHost(&Keys);
-  SetGraphicsHost(&Graphics);
-  SetEffectsHost(&Effects);
-  SetLoadingScreenHost(&Loading);
-  SetGameMouse(&Mouse);
+  Graphics.FadeMouseValue = 0;
 }
 
-THosts::~THosts() {
-  SetGameMouse(nullptr);
-  SetLoadingScreenHost(nullptr);
-  SetEffectsHost(nullptr);
-  SetGraphicsHost(nullptr);
-  SetWidgetHost(nullptr);
-  SetUiInput(nullptr);
-}
+THosts::~THosts() = default;
 
 void THosts::Picture(const std::string& file, int w, int h, uint32_t argb) const {
   TPixmap p(w, h);

@@ -137,7 +137,7 @@ TEST_F(LoadingScreen, SpecialLoadFindsTheOptionalBarPictures) {
   EXPECT_EQ(screen.LoadingX, 400);
   EXPECT_EQ(screen.LoadingY, 300);
   EXPECT_EQ(screen.LoadingTextImage->HandleX(), 60);
-  EXPECT_EQ(hosts.Loading.MusicNones, 1);
+  EXPECT_EQ(hosts.Keys.MusicNones, 1);
 
   hosts.Picture("loadingbarempty.png", 400, 30, 0xFF404040);
   hosts.Picture("loadingbarfinal.png", 400, 30, 0xFF00FF00);
@@ -170,8 +170,8 @@ TEST_F(LoadingScreen, LastStepFlushesInputAndWithoutAButtonLeavesAtOnce) {
   screen.Destination = destination;
   screen.FadeMusic = 1;
   screen.Logic();
-  ASSERT_EQ(hosts.Loading.FadeOuts.size(), 1u);
-  EXPECT_EQ(hosts.Loading.FadeOuts[0], std::make_pair(destination, 1));
+  ASSERT_EQ(hosts.Keys.FadeOuts.size(), 1u);
+  EXPECT_EQ(hosts.Keys.FadeOuts[0], std::make_pair(destination, 1));
 }
 
 TEST_F(LoadingScreen, ClickHereButtonWaitsForAPressAnywhereOrEsc) {
@@ -185,27 +185,27 @@ TEST_F(LoadingScreen, ClickHereButtonWaitsForAPressAnywhereOrEsc) {
 
   hosts.Point(10, 10, 0);
   screen.Logic();
-  EXPECT_TRUE(hosts.Loading.FadeOuts.empty()) << "waits";
+  EXPECT_TRUE(hosts.Keys.FadeOuts.empty()) << "waits";
   hosts.Keys.Hits[27] = 1;
   screen.Logic();
-  EXPECT_TRUE(hosts.Loading.FadeOuts.empty()) << "Esc is the game's while EscapeCloses is 1";
+  EXPECT_TRUE(hosts.Keys.FadeOuts.empty()) << "Esc is the game's while EscapeCloses is 1";
 
   screen.EscapeCloses = 0;
   screen.Start();
   EXPECT_EQ(hosts.Keys.IgnoreEscapeKey(), 1);
   hosts.Keys.Hits[27] = 1;
   screen.Logic();
-  EXPECT_EQ(hosts.Loading.FadeOuts.size(), 1u);
+  EXPECT_EQ(hosts.Keys.FadeOuts.size(), 1u);
 
   hosts.Point(10, 10, 1, true);  // a press anywhere
   screen.Logic();
-  EXPECT_EQ(hosts.Loading.FadeOuts.size(), 2u);
+  EXPECT_EQ(hosts.Keys.FadeOuts.size(), 2u);
   EXPECT_EQ(hosts.Mouse.GetMh(0), 1) << "the press is read, not taken";
 
   hosts.Point(10, 10, 0);
   hosts.Keys.Hits[13] = 1;  // Enter presses the OK button
   screen.Logic();
-  EXPECT_EQ(hosts.Loading.FadeOuts.size(), 3u);
+  EXPECT_EQ(hosts.Keys.FadeOuts.size(), 3u);
 }
 
 TEST_F(LoadingScreen, DrawShowsBarAndTextThenOnlyTheButton) {
@@ -241,22 +241,22 @@ TEST_F(LoadingScreen, DrawShowsBarAndTextThenOnlyTheButton) {
 TEST_F(LoadingScreen, DrawLoadingPresentsAFrameAndHidesTextWithoutMusic) {
   TLoadingScreen screen;
   screen.SpecialLoad("back.png", "loadingbar.png", "loading.png");
-  hosts.Loading.MusicOn = 0;
-  hosts.Effects.Fade = 1;  // the pointer is drawn under the fade layer
+  hosts.Keys.MusicOn = 0;
+  hosts.Graphics.FadeMouseValue = 1;  // the pointer is drawn under the fade layer
   {
     TRecording rec;
     screen.DrawLoading(1);
     EXPECT_EQ(rec.Of(TDrawOp::Cls).size(), 1u);
     EXPECT_EQ(rec.Of(TDrawOp::Image).size(), 0u);
-    EXPECT_EQ(hosts.Effects.Flips, 1);
+    EXPECT_EQ(hosts.Graphics.Flips.size(), 1u);
   }
-  hosts.Loading.MusicOn = 1;
+  hosts.Keys.MusicOn = 1;
   {
     TRecording rec;
     screen.DrawLoading(1);
     EXPECT_EQ(rec.Of(TDrawOp::Image).size(), 1u);
     screen.DrawLoading(2);  // any other value draws no text
     EXPECT_EQ(rec.Of(TDrawOp::Image).size(), 1u);
-    EXPECT_EQ(hosts.Effects.Flips, 3);
+    EXPECT_EQ(hosts.Graphics.Flips.size(), 3u);
   }
 }

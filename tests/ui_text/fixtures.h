@@ -1,57 +1,19 @@
 #pragma once
 // What the text and widget tests share: a scripted keyboard and mouse, a
 // drawing recorder, small bitmap-font descriptors and file helpers.
-#include <deque>
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "tests/support/draw_recording.h"
-#include "ui/uiinput.h"
+#include "tests/support/fake_hosts.h"
 
 class TBitmapFont;
 
 namespace uitest {
 
 // Keyboard and mouse driven by the test, installed for its lifetime.
-class TFakeInput : public TUiInput {
- public:
-  TFakeInput() { SetUiInput(this); }
-  ~TFakeInput() override { SetUiInput(nullptr); }
-
-  std::deque<int> Chars;  // typed characters waiting
-  std::set<int> Held;     // keys held
-  int BlockKeys = 0;
-  int KeyFlushes = 0, AllFlushes = 0;
-  int X = 0, Y = 0, Buttons = 0, Pointer = 0;
-
-  void Type(const std::vector<int>& codes) { Chars.insert(Chars.end(), codes.begin(), codes.end()); }
-  void TypeText(const std::string& ascii) {
-    for (unsigned char c : ascii) Chars.push_back(c);
-  }
-
-  int KeyDown(int key) override { return Held.count(key) ? 1 : 0; }
-  int GetChar() override {
-    if (Chars.empty()) return 0;
-    const int c = Chars.front();
-    Chars.pop_front();
-    return c;
-  }
-  void FlushKeys() override {
-    ++KeyFlushes;
-    Chars.clear();
-  }
-  void FlushAll() override {
-    ++AllFlushes;
-    Chars.clear();
-  }
-  void SetBlockKeys(int on) override { BlockKeys = on; }
-  int MouseX() override { return X; }
-  int MouseY() override { return Y; }
-  int MouseButtonsHeld() override { return Buttons; }
-  int PointerHeight() override { return Pointer; }
-};
+using TFakeInput = testsupport::TFakeUi;
 
 using testsupport::TRecording;
 

@@ -73,7 +73,7 @@ TEST(MouseRepeat, AnyButtonCountsAndRepeatsAreTwo) {
   auto r = TMouseRepeat::Create(400, 100);
   std::vector<int> results;
   for (int i = 0; i < 101; ++i) {
-    in.Buttons = i < 50 ? 1 : 3;  // left, then left and right
+    in.Mouse.mb = i < 50 ? 1 : 3;  // left, then left and right
     results.push_back(r->GetButton());
   }
   EXPECT_EQ(results[0], 1);
@@ -82,9 +82,9 @@ TEST(MouseRepeat, AnyButtonCountsAndRepeatsAreTwo) {
   int nonZero = 0;
   for (int v : results) nonZero += v != 0;
   EXPECT_EQ(nonZero, 3);
-  in.Buttons = 0;
+  in.Mouse.mb = 0;
   EXPECT_EQ(r->GetButton(), 0);
-  in.Buttons = 4;  // middle alone
+  in.Mouse.mb = 4;  // middle alone
   EXPECT_EQ(r->GetButton(), 1);
 }
 

@@ -46,12 +46,12 @@ TEST_F(TextInputTest, InitResetAndFinishBlockAndFreeTheKeys) {
   EXPECT_EQ(field.TextCol->G, 255);
   EXPECT_EQ(field.CursorCol->R, 0);
   EXPECT_EQ(field.DotCol->B, 150);
-  in.TypeText("ab\r");
+  in.Type("ab\r");
   EXPECT_EQ(Drain(), 1);
   EXPECT_EQ(field.Text, "ab");
   EXPECT_EQ(field.Done, 1);
   EXPECT_EQ(in.BlockKeys, 0);
-  in.TypeText("c");
+  in.Type("c");
   EXPECT_EQ(field.Manage(), 0);  // finished: nothing taken
   EXPECT_EQ(in.Chars.size(), 1u);
   field.Reset();
@@ -61,16 +61,16 @@ TEST_F(TextInputTest, InitResetAndFinishBlockAndFreeTheKeys) {
 }
 
 TEST_F(TextInputTest, OneCharacterATickUpToMaxLength) {
-  in.TypeText("abc");
+  in.Type("abc");
   field.Manage();
   EXPECT_EQ(field.Text, "a");
   EXPECT_EQ(in.Chars.size(), 2u);
-  in.TypeText("defghijk");  // the eleventh is dropped silently
+  in.Type("defghijk");  // the eleventh is dropped silently
   Drain();
   EXPECT_EQ(field.Text, "abcdefghij");
   EXPECT_EQ(field.Sounds, 10);
   EXPECT_EQ(field.CurrentChar, 11);
-  in.Type({8, 'z', 13});
+  in.TypeCodes({8, 'z', 13});
   EXPECT_EQ(Drain(), 1);
   EXPECT_EQ(field.Text, "abcdefghiz");
   EXPECT_EQ(field.Sounds, 13);  // Backspace, z and Enter
@@ -78,12 +78,12 @@ TEST_F(TextInputTest, OneCharacterATickUpToMaxLength) {
 
 TEST_F(TextInputTest, FiltersTheCharactersTyped) {
   field.BannedChars = "x\xC3\xA9";  // "x" and U+00E9
-  in.Type({'x', 1, 9, 2, 31, 127, 0xE9, 0x20AC, 'o', 'k'});
+  in.TypeCodes({'x', 1, 9, 2, 31, 127, 0xE9, 0x20AC, 'o', 'k'});
   Drain();
   EXPECT_EQ(field.Text, "ok");  // 127 and above need AllowExtendedChars
   field.Init(nullptr, "", 0, 0, nullptr);
   field.AllowExtendedChars = 1;
-  in.Type({127, 0xE9, 0x20AC, 0xD800, 0x110000, 'x', 0xE8});
+  in.TypeCodes({127, 0xE9, 0x20AC, 0xD800, 0x110000, 'x', 0xE8});
   Drain();
   EXPECT_EQ(field.Text, "\x7F\xE2\x82\xAC\xC3\xA8");  // banned U+00E9 and x; no surrogates
   EXPECT_EQ(field.CurrentChar, 4);
@@ -92,68 +92,68 @@ TEST_F(TextInputTest, FiltersTheCharactersTyped) {
 TEST_F(TextInputTest, ExtendedCharactersCountAndEraseWhole) {
   field.AllowExtendedChars = 1;
   std::vector<int> many(12, 0xE9);
-  in.Type(many);
+  in.TypeCodes(many);
   Drain();
   EXPECT_EQ(field.Length(), 10);
   EXPECT_EQ(field.Text.size(), 20u);
-  in.Type({8, 8, 0x20AC});
+  in.TypeCodes({8, 8, 0x20AC});
   Drain();
   EXPECT_EQ(field.Length(), 9);
   EXPECT_EQ(field.Text.substr(field.Text.size() - 3), "\xE2\x82\xAC");
   field.Init(nullptr, "\xC3\xA9t\xC3\xA9", 0, 0, nullptr);
   EXPECT_EQ(field.CurrentChar, 4);
-  in.Type({8});
+  in.TypeCodes({8});
   field.Manage();
   EXPECT_EQ(field.Text, "\xC3\xA9t");
 }
 
 TEST_F(TextInputTest, BackspaceEnterAndEsc) {
-  in.Type({8});
+  in.TypeCodes({8});
   field.Manage();
   EXPECT_EQ(field.Text, "");
   EXPECT_EQ(field.Sounds, 0);  // nothing to delete: silent
 
   field.AllowNull = 0;
-  in.TypeText("  ");
+  in.Type("  ");
   Drain();
   const int flushes = in.AllFlushes;
-  in.Type({13, 'q'});
+  in.TypeCodes({13, 'q'});
   EXPECT_EQ(field.Manage(), 0);  // refused: the input is flushed and the field goes on
   EXPECT_EQ(in.AllFlushes, flushes + 1);
   EXPECT_TRUE(in.Chars.empty());
   EXPECT_EQ(field.Active, 1);
   field.AllowNull = 1;
-  in.Type({13});
+  in.TypeCodes({13});
   EXPECT_EQ(field.Manage(), 1);
   EXPECT_EQ(field.Text, "  ");
 
   field.Init(nullptr, "keep", 0, 0, nullptr);
-  in.Type({27});
+  in.TypeCodes({27});
   EXPECT_EQ(field.Manage(), -1);
   EXPECT_EQ(field.Text, "keep");
   field.Init(nullptr, "gone", 0, 0, nullptr);
   field.ClearTextOnEscape = 1;
-  in.Type({27});
+  in.TypeCodes({27});
   EXPECT_EQ(field.Manage(), -1);
   EXPECT_EQ(field.Text, "");
   field.Init(nullptr, "stay", 0, 0, nullptr);
   field.AllowEscToAbort = 0;
-  in.Type({27});
+  in.TypeCodes({27});
   EXPECT_EQ(field.Manage(), 0);
   EXPECT_EQ(field.Active, 1);
 
   field.Init(nullptr, "", 0, 0, nullptr);
   field.PlayTypingSoundOnEnter = 0;
   const int sounds = field.Sounds;
-  in.Type({13});
+  in.TypeCodes({13});
   EXPECT_EQ(field.Manage(), 1);
   EXPECT_EQ(field.Sounds, sounds);
 }
 
 TEST_F(TextInputTest, NumbersOnlyUppercaseFirstAndPixelLimit) {
   field.NumbersOnly = 1;
-  in.TypeText("a1b2");
-  in.Type({27, 8, '3', 13});
+  in.Type("a1b2");
+  in.TypeCodes({27, 8, '3', 13});
   EXPECT_EQ(Drain(), 1);
   EXPECT_EQ(field.Text, "13");
 
@@ -161,19 +161,19 @@ TEST_F(TextInputTest, NumbersOnlyUppercaseFirstAndPixelLimit) {
   field.NumbersOnly = 0;
   field.UppercaseFirstCharAsTyped = 1;
   field.AllowExtendedChars = 1;
-  in.TypeText("ab");
-  in.Type({8, 8, 'c', 'd'});
+  in.Type("ab");
+  in.TypeCodes({8, 8, 'c', 'd'});
   Drain();
   EXPECT_EQ(field.Text, "Cd");
   field.Init(nullptr, "", 0, 0, nullptr);
-  in.Type({0xE9});
+  in.TypeCodes({0xE9});
   field.Manage();
   EXPECT_EQ(field.Text, "\xC3\x89");
 
   field.Init(nullptr, "", 0, 0, TenPixelFont());
   field.UppercaseFirstCharAsTyped = 0;
   field.MaxPixelWidth = 35;
-  in.TypeText("abcdef");
+  in.Type("abcdef");
   Drain();
   EXPECT_EQ(field.Text, "abc");
   EXPECT_EQ(field.GetWidth("d"), 40);

@@ -33,9 +33,9 @@ class ToolTipTest : public ::testing::Test {
     picture->SetHandle(0, 0);
     tip.image = TGameImage::CreateFromImage(std::move(picture), "TIP", 0);
     tip.Font = TFont::Create(nullptr, TColor::Create(255, 255, 255, 1), nullptr, 0, TenPixelFont(), nullptr, "");
-    in.X = 300;
-    in.Y = 200;
-    in.Pointer = 32;
+    in.Mouse.x = 300;
+    in.Mouse.y = 200;
+    in.PointerHeightValue = 32;
     tip.ToolTipSound = std::make_shared<TGameSound>();
   }
   // Ticks with the mouse over (or off) the target; the first tick visible.
@@ -83,22 +83,22 @@ TEST_F(ToolTipTest, PlacedBesideThePointerAndKeptOnScreen) {
   TicksUntilVisible(1, 60);
   EXPECT_EQ(tip.x, 300);
   EXPECT_EQ(tip.y, 200 + 32 + 5);
-  in.X = 320;  // once shown it stays put
+  in.Mouse.x = 320;  // once shown it stays put
   tip.Collide(1);
   EXPECT_EQ(tip.x, 300);
   tip.SetCoordsOnceOnly = 0;
   tip.Collide(1);
   EXPECT_EQ(tip.x, 320);
 
-  in.X = 750;  // the right edge
-  in.Y = 560;  // too low for the tip below the pointer
+  in.Mouse.x = 750;  // the right edge
+  in.Mouse.y = 560;  // too low for the tip below the pointer
   tip.Collide(1);
   EXPECT_EQ(tip.x, 800 - 120);
   EXPECT_EQ(tip.y, 560 - 5 - 40);
-  in.Y = 100;
+  in.Mouse.y = 100;
   tip.AlwaysShowAboveMouse = 1;
   tip.XOffset = 7;
-  in.X = 10;
+  in.Mouse.x = 10;
   tip.Collide(1);
   EXPECT_EQ(tip.y, 100 - 5 - 40);
   EXPECT_EQ(tip.x, 17);

@@ -56,17 +56,8 @@ class DialogScreenshotTest : public ::testing::Test {
     if (!open_) GTEST_SKIP() << "no X server";
     ASSERT_STREQ(SDL_GetCurrentVideoDriver(), "x11");
     ASSERT_EQ(fonts_, 7);
-    Keys.Folder = Data("data/");
-    host_.MenuFolder = Data("data/menus/");
-    host_.SoundFolder = Data("data/sound/");
-    SetWidgetHost(&host_);
-    SetUiInput(&Keys);
-    GameMouse() = TMousePointer();
+    Keys.Folder = Data("data/");  // menus/ and sound/ below it
     GameMouse().x = GameMouse().y = -100;
-  }
-  void TearDown() override {
-    SetWidgetHost(nullptr);
-    SetUiInput(nullptr);
   }
 
   static std::shared_ptr<TImage> Picture(const std::string& name) {
@@ -86,7 +77,6 @@ class DialogScreenshotTest : public ::testing::Test {
   }
 
   wtest::TTestKeys Keys;
-  TWidgetHost host_;
   static bool open_;
   static int fonts_;
   static std::unique_ptr<TPakFileManager> savedPaks_;

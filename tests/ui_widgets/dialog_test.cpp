@@ -3,6 +3,8 @@
 // switch given back when a dialog ends.
 #include <gtest/gtest.h>
 
+#include "graphics/gameimage.h"
+#include "graphics/shadow.h"
 #include "platform/gfx/draw.h"
 #include "platform/gfx/image.h"
 #include "tests/ui_widgets/widget_fixture.h"
@@ -238,6 +240,54 @@ TEST_F(DialogTest, TheDrawDimsTheScreenAndSlidesEverythingByTheOffset) {
   EXPECT_NEAR(images[0].X, 200 - 0.5f * 600, 1.0f) << "the body, half-way in from the left";
   EXPECT_NEAR(images[0].Alpha, 0.5f, 0.02f) << "the body fades in";
   EXPECT_NEAR(images.back().X, d->Menu->FindButton("OK")->x + d->OffsetX, 1e-3) << "the menu slides with it";
+}
+
+TEST_F(DialogTest, ExtraPicturesFollowTheBodyAndAFadeCarriesEveryPart) {
+  auto d = MakeOK(MakeBackground(400, 200));
+  d->SetTransitions(500, 500, 0, 1, 0, 0);  // a fade both ways, no slide, no darkening
+  d->Picture = TGameImage::CreateFromImage(MakeBackground(30, 30), "first", 0);
+  d->PictureX = 10, d->PictureY = 20, d->PictureScale = 2.0f, d->PictureAngle = 45.0f;
+  d->PictureShadow = TShadow::Create(3, 4, 0.5f);
+  d->Picture2 = TGameImage::CreateFromImage(MakeBackground(10, 10), "second", 0);
+  d->Picture2X = 50, d->Picture2Y = 60;
+  d->Start();
+  for (int tick = 0; tick < 50; ++tick) d->Manage();
+
+  // Half-way in: the pictures come last, the first with its shadow before it,
+  // each at its place with its scale and turn, at the dialog's alpha.
+  const struct {
+    float x, y, scale, rotation;
+  } expected[] = {{13, 24, 2, 45}, {10, 20, 2, 45}, {50, 60, 1, 0}};
+  {
+    TRecording rec;
+    ASSERT_EQ(d->Draw(), 1);
+    auto images = rec.Of(plat::TDrawOp::Image);
+    ASSERT_GE(images.size(), 4u);
+    const size_t first = images.size() - 3;
+    for (size_t i = 0; i < 3; ++i) {
+      const auto& r = images[first + i];
+      EXPECT_FLOAT_EQ(r.X, expected[i].x) << i;
+      EXPECT_FLOAT_EQ(r.Y, expected[i].y) << i;
+      EXPECT_FLOAT_EQ(r.ScaleX, expected[i].scale) << i;
+      EXPECT_FLOAT_EQ(r.Rotation, expected[i].rotation) << i;
+    }
+    EXPECT_EQ(images[first + 1].Image, d->Picture->image.get());
+    EXPECT_NEAR(images[first + 1].Alpha, 0.5f, 0.02f);
+    EXPECT_NEAR(images[first + 2].Alpha, 0.5f, 0.02f);
+    EXPECT_NEAR(d->Caption->Alpha, 0.5f, 0.02f) << "the caption fades with the body";
+  }
+
+  // Arrived: everything at full strength.
+  for (int tick = 50; tick < 100; ++tick) d->Manage();
+  EXPECT_EQ(d->Transitioning, 0);
+  EXPECT_FLOAT_EQ(d->Caption->Alpha, 1.0f);
+
+  // Leaving: the fade runs back down and the parts end fully transparent.
+  d->Close(1);
+  EXPECT_EQ(d->Transitioning, 2);
+  for (int tick = 0; tick < 150 && d->Transitioning == 2; ++tick) d->Manage();
+  EXPECT_EQ(d->Transitioning, 0);
+  EXPECT_FLOAT_EQ(d->Caption->Alpha, 0.0f);
 }
 
 TEST_F(DialogTest, TheEscSwitchIsGivenBackWhenTheDialogEnds) {

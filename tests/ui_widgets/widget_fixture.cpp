@@ -12,40 +12,6 @@
 
 namespace wtest {
 
-void TTestKeys::Press(int key) {
-  ++Hits[key];
-  if (key == 13 || key == 27 || key == 32 || key == 8) Chars.push_back(key);
-}
-
-void TTestKeys::Type(const std::string& text) {
-  for (unsigned char c : text) Chars.push_back(c);
-}
-
-int TTestKeys::KeyHit(int key) {
-  auto it = Hits.find(key);
-  if (it == Hits.end() || it->second == 0) return 0;
-  Hits.erase(it);
-  return 1;
-}
-
-int TTestKeys::GetChar() {
-  if (Chars.empty()) return 0;
-  const int c = Chars.front();
-  Chars.pop_front();
-  return c;
-}
-
-void TTestKeys::FlushKeys() {
-  Chars.clear();
-  Hits.clear();
-}
-
-void TTestKeys::FlushAll() {
-  ++AllFlushes;
-  FlushKeys();
-  GameMouse().ClearButtons();
-}
-
 void WidgetTest::SetUp() {
   Delta = 1.0f;
   ccGraphicalErrors = 0;  // as after start-up: a fatal report throws
@@ -58,17 +24,10 @@ void WidgetTest::SetUp() {
     MakePicture(name, 100, 40, 0xFF406080);
     MakePicture(std::string(name) + "MO", 100, 40, 0xFF60A0C0);
   }
-  SetUiInput(&Keys);
-  SetWidgetHost(&Keys);
-  GameMouse() = TMousePointer();
   NextTick();
 }
 
-void WidgetTest::TearDown() {
-  SetUiInput(nullptr);
-  SetWidgetHost(nullptr);
-  GameMouse() = TMousePointer();
-}
+void WidgetTest::TearDown() {}
 
 void WidgetTest::MakePicture(const std::string& name, int w, int h, uint32_t argb) {
   TPixmap p(w, h);

@@ -4,43 +4,23 @@
 // and a folder of plain button and dialog pictures with two short sounds.
 #include <gtest/gtest.h>
 
-#include <deque>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "tests/support/draw_recording.h"
-#include "ui/uiinput.h"
-#include "ui/widgethost.h"
+#include "tests/support/fake_hosts.h"
 
 class TImage;
 
 namespace wtest {
 
-class TTestKeys : public TUiInput, public TWidgetHost {
+// The shared keyboard fake, with the menu and sound folders under Folder.
+class TTestKeys : public testsupport::TFakeUi {
  public:
-  std::deque<int> Chars;     // typed characters waiting
-  std::map<int, int> Hits;   // key presses not yet taken
-  int BlockKeys = 0;
-  int AllFlushes = 0;
-
-  // A key press as the event drain gives it: a hit, and for the keys that
-  // type, the typed character too.
-  void Press(int key);
-  void Type(const std::string& text);
-
-  int KeyHit(int key) override;
-  int GetChar() override;
-  void FlushKeys() override;
-  void FlushAll() override;
-  void SetBlockKeys(int on) override { BlockKeys = on; }
   std::string MenuPath() override { return Folder + "menus/"; }
   std::string SoundPath() override { return Folder + "sound/"; }
-  int ScreenFading() override { return Fading; }
-
   std::string Folder;
-  int Fading = 0;
 };
 
 // Installs the keys and a fresh game mouse for each test, in a temporary

@@ -8,10 +8,10 @@ namespace datakit {
 
 // Samples are interleaved floats in -1..1.
 struct PcmSound {
-    int rate = 44100;
-    int channels = 1;
-    std::vector<float> samples;
-    double Seconds() const { return channels ? double(samples.size()) / channels / rate : 0.0; }
+  int rate = 44100;
+  int channels = 1;
+  std::vector<float> samples;
+  double Seconds() const { return channels ? double(samples.size()) / channels / rate : 0.0; }
 };
 
 // 16-bit PCM RIFF/WAVE.
@@ -21,9 +21,9 @@ bool WriteWav(const std::string& path, const PcmSound& sound);
 bool WriteOgg(const std::string& path, const PcmSound& sound, float quality);
 
 struct SoundInfo {
-    int rate = 0;
-    int channels = 0;
-    double seconds = 0.0;
+  int rate = 0;
+  int channels = 0;
+  double seconds = 0.0;
 };
 // Decodes the header and length of a WAV or Ogg Vorbis file; false when the
 // file is neither or is damaged.

@@ -9,9 +9,9 @@ namespace datakit {
 
 // Straight (not premultiplied) RGBA, 8 bits a channel, rows top to bottom.
 struct RgbaImage {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> pixels;  // width * height * 4
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint8_t> pixels;  // width * height * 4
 };
 
 // The game treats one colour as transparent when it loads a picture: magenta

@@ -3,17 +3,19 @@
 // after every frame). Every road out ends in Shutdown, which ends the process.
 #include <cstdlib>
 
+#include "app/gameinits.h"
 #include "core/playlist.h"
 #include "core/shutdown.h"
-#include "core/startup/gameinits.h"
 #include "modes/klondike/klondike.h"
 #include "modes/matching/gamemodematching.h"
+#include "modes/tripeaks/gamemodetripeaks.h"
 
 int main() {
   CreateProgramGlobals();
   // The game modes the card table can start, and the editor's deal test.
   RegisterKlondikeMode();
   RegisterMatchingMode();
+  RegisterTripeaksMode();
   // At the process's end the screens, game object, fonts and banks go in a
   // known order, before the static objects they refer to.
   std::atexit(ReleaseProgramGlobals);

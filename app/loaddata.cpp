@@ -1,9 +1,9 @@
+#include "app/gameinits.h"
 #include "common/ccimages.h"
 #include "common/errors.h"
 #include "common/pakfile.h"
 #include "core/game.h"
 #include "core/gamebanks.h"
-#include "core/startup/gameinits.h"
 #include "graphics/imagebank.h"
 #include "platform/gfx/image.h"
 #include "screens/frontscreens.h"
@@ -84,7 +84,7 @@ int LoadData() {
     const std::string file = std::string(kPakImages[i]) + kPakExtensions[i];
     std::shared_ptr<TImage> image = pakManager->GetImage(file, -1);
     // Filing a missing picture would leave a hole every later Find trips on.
-    if (!image) ccRunTimeError("Error loading bitmap " + file, 1);
+    if (!image) ccFatalError("Error loading bitmap " + file);
     AddToImageBank(std::move(image), kPakImages[i], 1, nullptr);
     Step();
   }

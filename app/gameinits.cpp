@@ -1,5 +1,6 @@
-#include "core/startup/gameinits.h"
+#include "app/gameinits.h"
 
+#include "common/appname.h"
 #include "common/errors.h"
 #include "common/pakfile.h"
 #include "core/game.h"
@@ -36,7 +37,7 @@ int GameInits() {
   Game->MusicSetVolume(50, 0);
   Game->SoundSetVolume(50, 0);
   Game->DataInAppBundle = 1;
-  Game->SetSubPathWrapper("Quillmere Games/Tarnwick", 0);
+  Game->SetSubPathWrapper(std::string("Quillmere Games/") + kAppName, 0);
   Game->CheckGoodExit();
   Game->Init(0, 0);
   Game->ChannelsCreate(16);
@@ -52,7 +53,7 @@ int GameInits() {
 
   const std::string particles = Game->ImagePath + "particles.png";
   TSprellParticle::SetImage(particles);
-  if (!ParticleSprites) ccRunTimeError("Error loading bitmap " + particles, 1);
+  if (!ParticleSprites) ccFatalError("Error loading bitmap " + particles);
 
   GameTextPath = Game->TextPath;
   GameText = TGameText::Create("gametext.txt");

@@ -1,10 +1,10 @@
+#include "app/gameinits.h"
 #include "audio/audiohost.h"
 #include "audio/audiostream.h"
 #include "audio/ogg.h"
 #include "common/pakfile.h"
 #include "core/game.h"
 #include "core/gamebanks.h"
-#include "core/startup/gameinits.h"
 #include "graphics/sprell_particle_engine/tsprellparticle.h"
 #include "platform/io/clock.h"
 #include "platform/io/random.h"
@@ -23,12 +23,17 @@
 
 std::string ResourcesPath;
 
+namespace {
+// The game object's answers to the lower folders, for the whole run.
+std::unique_ptr<TGameLinks> gameLinks;
+}  // namespace
+
 void CreateProgramGlobals() {
   plat::AppInit();
+  gameLinks = std::make_unique<TGameLinks>();
   SprellParticleEngineInit();
   ambrix::audiostream_audiostream();
   ambrix::ogg_ogg();
-  InstallAudioHooks();
   InstallConfigShutdownLink(GamePlay.ShowTimer, GamePlay.FirstRun);
   // The key tables, the date-name tables, the banks, the config file and the
   // click tracker are made with the program; the screens are made here.
@@ -39,8 +44,6 @@ void CreateProgramGlobals() {
   GameGUI = std::make_unique<TGameGUI>();
   GameMenu = std::make_unique<TGameMenu>();
   TableLinks.PlayScreen = PlayScreen.get();
-  ScreenWidth = 800;
-  ScreenHeight = 600;
   plat::SeedRnd(plat::MilliSecs());
 }
 
@@ -61,4 +64,5 @@ void ReleaseProgramGlobals() {
   pakManager.reset();
   Game.reset();
   plat::CloseAudio();
+  gameLinks.reset();
 }

@@ -5,6 +5,7 @@
 #include "audio/gamesound.h"
 #include "common/gamelink.h"
 #include "graphics/counters.h"
+#include "tests/support/fake_hosts.h"
 
 namespace {
 
@@ -47,8 +48,8 @@ TEST(TickCounterList, DropsTheOnesThatRunOut) {
 
 TEST(Flasher, DelayThenOnOffSpellsWithASoundOnEachSwitchOn) {
   Delta = 1.0f;
-  int sounds = 0;
-  PlayFlasherSound = [&](const std::shared_ptr<TGameSound>&) { ++sounds; };
+  testsupport::TFakeAudio audio;  // counts the blinks that reach the effect pool
+  const int& sounds = audio.PoolSounds;
   auto f = TFlasher::Create(3000, 250, 250, 1000);
   f->FlashSound = std::make_shared<TGameSound>();
   EXPECT_FLOAT_EQ(f->AnimCounter, 600.0f);
@@ -76,16 +77,12 @@ TEST(Flasher, DelayThenOnOffSpellsWithASoundOnEachSwitchOn) {
   f->SetToOff();
   EXPECT_EQ(f->FlashState, 0);
   EXPECT_EQ(f->FlashCounter, 50.0f);
-  PlayFlasherSound = nullptr;
 }
 
-TEST(Flasher, SoundGoesToTheEffectPoolOnceHooked) {
-  InstallAudioHooks();
-  ASSERT_TRUE(PlayFlasherSound);
+TEST(Flasher, SoundWithoutAnEffectPoolIsSilent) {
   TFlasher f;
   f.FlashSound = std::make_shared<TGameSound>();
-  f.PlayFlashSound();  // no pool yet: nothing happens
-  PlayFlasherSound = nullptr;
+  f.PlayFlashSound();  // the default host has no pool: nothing happens
 }
 
 }  // namespace

@@ -1,0 +1,61 @@
+#pragma once
+// The outcome of a step the game can recover from (a save, a custom layout,
+// a player file): its value, or the message that says what went wrong, for
+// the caller to show or fall back on. Readers and writers of such files
+// return one instead of throwing, catch their own stream errors, and never
+// let a recoverable failure cross the frame loop. Fatal conditions keep
+// ccFatalError (common/errors.h).
+//
+//   TResult<int> r = ReadCount(path);
+//   if (!r) ShowNotice(r.error());
+//   else Use(*r);
+#include <optional>
+#include <string>
+#include <utility>
+#include <variant>
+
+// What went wrong, as the player may read it.
+struct TError {
+  std::string Message;
+};
+
+inline TError Fail(std::string message) { return TError{std::move(message)}; }
+
+template <class T = void>
+class [[nodiscard]] TResult {
+ public:
+  TResult(T value) : state_(std::in_place_index<0>, std::move(value)) {}  // NOLINT: implicit on purpose
+  TResult(TError error) : state_(std::in_place_index<1>, std::move(error)) {}  // NOLINT
+
+  bool has_value() const { return state_.index() == 0; }
+  explicit operator bool() const { return has_value(); }
+  // The value; only when there is one.
+  T& value() { return std::get<0>(state_); }
+  const T& value() const { return std::get<0>(state_); }
+  T& operator*() { return value(); }
+  const T& operator*() const { return value(); }
+  T* operator->() { return &value(); }
+  const T* operator->() const { return &value(); }
+  // The value, or the fallback when the step failed.
+  T value_or(T fallback) const { return has_value() ? value() : std::move(fallback); }
+  // The message; only when the step failed.
+  const std::string& error() const { return std::get<1>(state_).Message; }
+
+ private:
+  std::variant<T, TError> state_;
+};
+
+template <>
+class [[nodiscard]] TResult<void> {
+ public:
+  TResult() = default;
+  TResult(TError error) : error_(std::move(error)) {}  // NOLINT: implicit on purpose
+
+  bool has_value() const { return !error_; }
+  explicit operator bool() const { return has_value(); }
+  // The message; only when the step failed.
+  const std::string& error() const { return error_->Message; }
+
+ private:
+  std::optional<TError> error_;
+};

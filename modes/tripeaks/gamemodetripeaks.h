@@ -1,0 +1,200 @@
+#pragma once
+// The Tri Peaks game: a layout of overlapping rows of cards ("peaks") is
+// cleared by playing free cards one rank above or below the waste card, Kings
+// and Aces wrapping, suits ignored; when no play is left the stock turns a
+// card onto the waste (no recycling). A level is dealt again until a random
+// play-out wins it. The game is won when the layout is empty.
+//
+// Split by concern: gamemodetripeaks.cpp (flow, score, sounds, timers),
+// tripeaks_deal.cpp (the deal, the play-out test and the deal animation),
+// tripeaks_play.cpp (plays and card flights), tripeaks_undo.cpp (undo and
+// restart snapshots), tripeaks_later.cpp (drawing, hints, the streak bonus
+// and saved games: still to come, they do nothing yet).
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "graphics/animation.h"
+#include "modes/tripeaks/tripeaksbonus.h"
+#include "modes/tripeaks/tripeakshint.h"
+#include "modes/tripeaks/tripeaksstock.h"
+#include "modes/tripeaks/tripeaksundo.h"
+#include "table/cardids.h"
+#include "table/cardlist.h"
+#include "table/gamemode.h"
+#include "table/overlaptable.h"
+
+class TGameModeTripeaks : public TGameMode {
+ public:
+  std::unique_ptr<TCardList> Cards;
+  std::unique_ptr<TTripeaksStock> Stock;
+  std::shared_ptr<TCard> MarkedCard1;  // the waste card to play on, or null
+  std::shared_ptr<TCard> MarkedCard2;  // the clicked card while it is judged
+  std::unique_ptr<TTripeaksUndo> OriginalPuzzle;
+  std::optional<std::vector<std::unique_ptr<TTripeaksUndo>>> UndoList;
+  int32_t ShowHelpMessage = 0;
+  int32_t LastPlayingCardMouseOverPosition = -1;
+  int32_t BonusCounter = 0;
+  int32_t BonusCardX = 0, BonusCardY = 0;
+  std::vector<std::unique_ptr<TTripeaksBonus>> BonusList;
+  std::unique_ptr<TAnimation> BonusEndAnimation;
+  int32_t BonusTotalPoints = 0;
+  int32_t CheckedEndBonus = 0;
+  std::unique_ptr<TAnimation> FadeOutAnimation;
+  int32_t DoingDealAnimation = 0;
+  int32_t StartedDeal = 0;
+  int32_t DealNumber = -1;
+  int32_t DealAnimationFinished = 0;
+  std::unique_ptr<TAnimation> ScoreAnimation;
+  int32_t ScorePoints = 0;
+  int32_t ScorePlusX = -1, ScorePlusY = -1;
+  std::optional<std::vector<std::unique_ptr<TTripeaksHint>>> HintList;
+  std::unique_ptr<TTripeaksHint> CurrentHint;
+  std::unique_ptr<TAnimation> HintAnimation;
+  int32_t HasCreatedHints = 0;
+  int32_t HasPlayedHint1Sound = 0, HasPlayedHint2Sound = 0;
+  std::unique_ptr<TAnimation> Hint1Animation, Hint2Animation;
+  std::unique_ptr<TAnimation> StockSliderAnimation;
+
+  TGameModeTripeaks();
+  ~TGameModeTripeaks() override;
+
+  // ---- The game-mode operations ----
+  int Clear() override;
+  int Draw() override;
+  TSolitaireHighScoreList* GetHighscoreList() override;
+  // False when the layout could not be dealt: it stays undealt.
+  bool Init(const std::string& layoutPath, int isCustom) override;
+  int IsGameFinished() override;
+  int LoadGame(const std::string& path) override;
+  int Logic() override;
+  int Reset() override;
+  int ResetHintTimer(int ms) override;
+  int SaveGame(const std::string& path) override;
+  // False when no deal was found (a layout of no cards, of a card count that
+  // leaves fewer than two stock cards, or one that MaxSolvabilityTests
+  // play-outs never won); nothing of the game in hand has then changed.
+  bool Shuffle() override;
+  int Undo() override;
+
+  // ---- Tri Peaks' own ----
+  int AddOriginalUndo();
+  int AddUndo(int points);
+  int CheckBonusCounter();
+  int CheckIfCardMarked(const TCard* card) const;
+  int CheckIfMatchingCards(const TCard* a, const TCard* b) const;
+  int CheckMatchCards(const std::shared_ptr<TCard>& card);
+  int ClearUndoes();
+  int CreateHints();
+  int DrawBonus();
+  int DrawDealAnimation();
+  int DrawHelpMessage();
+  int DrawHint();
+  int DrawPlayingCards();
+  int DrawScorePopup();
+  virtual int EndBonus();
+  int FlyMatchingCard(const std::shared_ptr<TCard>& card);
+  // Deals values onto the layout in Cards (values cleared) and fills the
+  // empty Stock; 1 when a deal passed the play-out test, 0 when it was given
+  // up (Cards and Stock are then left as they were).
+  int GenerateCards();
+  virtual std::array<int, 2> GetCardNumberAndSuitFromID(int id) const;
+  virtual int GetNumberOfStocks() const;
+  virtual int GetTotalNumberOfCards() const;
+  std::unique_ptr<TTripeaksHint> GetRandomHint();
+  int IsNextMatchBonus() const;
+  int LoadSaveGame(const std::string& path);
+  int ManageAnimations();
+  int ManageBonus();
+  int ManageDealAnimation();
+  int ManageHint();
+  int ManageMovingCard(const std::shared_ptr<TCard>& card);
+  int ManagePlayingCards();
+  int ManageScore();
+  int ManageStock();
+  int PlayBonusSound();
+  int PlayBonusApplauseSound();
+  int PlayDealSound();
+  int PlayHint1Sound();
+  int PlayHint2Sound();
+  int PlayInvalidSound();
+  int PlayValidSound();
+  int ResetCurrentHint();
+  int ResetHint();
+  int ResetScore();
+  int ScoreMinus(int points, int bonusMatch);
+  int ScorePlus(int x, int y);
+  // 1 when one of up to ten random play-outs of the current deal clears the
+  // layout without ever turning the stock's bottom card; changes nothing.
+  int SolveLevel();
+  int StartDealAnimation();
+  int StopHelpMessage();
+
+  // Every random draw of the deal and the play-outs comes through here (the
+  // game's generator); tests script it.
+  virtual int Rand(int lo, int hi);
+
+  // A deal gives up after this many play-out tests, or this many attempts
+  // that found no place for a card; a layout that never deals would
+  // otherwise hang the level start.
+  static constexpr int MaxSolvabilityTests = 1000;
+  static constexpr int MaxPlacementRestarts = 10000;
+  // Picks after the first before a card place is given up in an attempt.
+  static constexpr int PlaceRetries = 100;
+  // Random games of one play-out test.
+  static constexpr int PlayOutGames = 10;
+
+  // Constants of the table.
+  static constexpr int LayoutOffsetX = 25, LayoutOffsetY = 125;
+  static constexpr int PlayPoints = 50;
+  static constexpr int UndoPoints = -60;
+  static constexpr int BonusUndoExtra = 50;
+  static constexpr int PlayFlight = 1, DealFlight = 0;
+  static constexpr float PlaySpeed = 0.01f, DealSpeed = 0.04f;
+
+  // True for a layout of `cards` cards that can never be dealt: none, or a
+  // count leaving fewer than two stock cards (0 or 51 modulo 52).
+  static bool IsUndealableCount(int cards);
+
+  // Figures of the last deal search, for tests and the benchmark.
+  int LastSolvabilityTests() const { return lastTests_; }
+  int LastPlacementRestarts() const { return lastPlacementRestarts_; }
+
+ private:
+  struct TStockEntry {
+    TCardValue Value;
+    int Opened = 0;
+  };
+  struct TDeal {
+    std::vector<TCardValue> Layout;    // one value per layout place
+    std::vector<TStockEntry> Stock;    // index 0 the bottom card
+  };
+  // The deal search on plain values: attempts as the card-by-card deal makes
+  // them, with the same random draws, on the places of `overlaps` starting
+  // from the face-up flags `opened`.
+  std::optional<TDeal> FindDeal(const TOverlapTable& overlaps, const std::vector<int>& opened);
+  // Writes a found deal into Cards and the (empty) Stock.
+  void ApplyDeal(const TDeal& deal);
+  // The play-out test on plain values.
+  bool PlayOutWins(const TOverlapTable& overlaps, const std::vector<TCardValue>& layout,
+                   const std::vector<TCardValue>& stock, int currentPosition);
+  const TCardList* DealtLayout() const;
+  // The overlap table of a pile, rebuilt only when the pile's places differ
+  // from the last one's.
+  const TOverlapTable& OverlapsOf(const TCardList& pile);
+  // The layout flags from the overlaps (a full layout as dealt) or from the
+  // card shapes (any other pile).
+  void UpdateCardsOnTop();
+  // The plain rank rule: neighbours on the cycle Ace, 2, ..., King, Ace.
+  static bool RanksPlay(int waste, int card);
+
+  TOverlapTable overlaps_;
+  int lastTests_ = 0;
+  int lastPlacementRestarts_ = 0;
+};
+
+// Names Tri Peaks' maker for mode number 4; the program entry calls it once.
+void RegisterTripeaksMode();
