@@ -6,8 +6,10 @@
 #include "common/gameclock.h"
 #include "core/game.h"
 #include "platform/io/clock.h"
+#include "platform/io/files.h"
 #include "storage/savegamemanager.h"
 #include "table/card.h"
+#include "table/tabletext.h"
 
 namespace {
 
@@ -24,6 +26,19 @@ std::string ProfileSaveFile(const std::string& path, const std::string& extensio
   const std::string& folder = Game->ProfilePath;
   if (path.size() <= folder.size() || path.compare(0, folder.size(), folder) != 0) return std::string();
   return SaveGameFilePath(folder, path.substr(folder.size()), extension);
+}
+
+std::string WriteProfileSave(const std::string& path, const std::string& extension,
+                             const std::function<std::string()>& make) {
+  const std::string file = ProfileSaveFile(path, extension);
+  if (!file.empty() && plat::AtomicWriteFile(file, make())) return std::string();
+  return TableText("Could Not Create File") + path + "." + extension + "'";
+}
+
+std::optional<std::string> ReadSaveText(const std::string& path) {
+  std::optional<std::string> bytes = ReadSavedGameFile(path);
+  if (bytes && !HoldsOnlyText(*bytes)) bytes.reset();
+  return bytes;
 }
 
 TSavedCard SavedCardOf(const TCard& card) {

@@ -4,6 +4,8 @@
 // before a game takes it.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,6 +26,17 @@ inline constexpr size_t MaxSavedBlockCards = 1000;
 // followed by a name that may become a file name; "" otherwise, and while no
 // profile folder is known.
 std::string ProfileSaveFile(const std::string& path, const std::string& extension);
+
+// Saves a game: writes what `make` gives to ProfileSaveFile(path, extension)
+// through the atomic writer. Returns "" when written, else the message the
+// player sees ("Could Not Create File" + path + "." + extension + "'"); an
+// unsafe path is refused before `make` runs.
+std::string WriteProfileSave(const std::string& path, const std::string& extension,
+                             const std::function<std::string()>& make);
+
+// The whole text of a saved game: null when the file is missing, not a
+// regular file, unreadable, over MaxSavedGameBytes or not plain text.
+std::optional<std::string> ReadSaveText(const std::string& path);
 
 // The card as a file line holds it: the position truncated toward zero
 // (kept within ±MaxSavedCoordinate), the values and the angle as they are.

@@ -1,15 +1,14 @@
 // Saving and resuming a Matching game (".msave"): the deal as it stood when
 // the level started and the current position, through the saved-game codec.
+#include <algorithm>
 #include <vector>
 
 #include "common/gameclock.h"
 #include "graphics/imagebank.h"
 #include "modes/matching/gamemodematching.h"
 #include "platform/io/clock.h"
-#include "platform/io/files.h"
 #include "table/gameplay.h"
 #include "table/savedgame_files.h"
-#include "table/tabletext.h"
 
 namespace {
 
@@ -93,37 +92,29 @@ int TGameModeMatching::LandAllFlights() {
 }
 
 int TGameModeMatching::SaveGame(const std::string& path) {
-  lastFileMessage_.clear();
-  const std::string file = ProfileSaveFile(path, kExtension);
-  const std::string failed = TableText("Could Not Create File") + path + "." + kExtension + "'";
-  if (file.empty()) {
-    lastFileMessage_ = failed;
-    return 0;
-  }
-  // No card is written in mid-air: the flights land first, as they would.
-  // A pair's points then wait in ScoreAdder, which no file holds.
-  LandAllFlights();
-  TMatchingSavedGame game;
-  game.Elapsed = SavedElapsedNow();
-  game.Score = std::clamp(GamePlay.Score, 0, MaxLoadedScoreOrTime);
-  if (OriginalPuzzle)
-    game.First = BlockOf(OriginalPuzzle->Cards.get(), OriginalPuzzle->Stock.get());
-  else
-    game.First = BlockOf(Cards.get(), Stock.get());
-  game.Second = BlockOf(Cards.get(), Stock.get());
-  if (!plat::AtomicWriteFile(file, WriteMatchingSave(game))) {
-    lastFileMessage_ = failed;
-    return 0;
-  }
-  return 1;
+  lastFileMessage_ = WriteProfileSave(path, kExtension, [this] {
+    // No card is written in mid-air: the flights land first, as they would.
+    // A pair's points then wait in ScoreAdder, which no file holds.
+    LandAllFlights();
+    TMatchingSavedGame game;
+    game.Elapsed = SavedElapsedNow();
+    game.Score = std::clamp(GamePlay.Score, 0, MaxLoadedScoreOrTime);
+    if (OriginalPuzzle)
+      game.First = BlockOf(OriginalPuzzle->Cards.get(), OriginalPuzzle->Stock.get());
+    else
+      game.First = BlockOf(Cards.get(), Stock.get());
+    game.Second = BlockOf(Cards.get(), Stock.get());
+    return WriteMatchingSave(game);
+  });
+  return lastFileMessage_.empty() ? 1 : 0;
 }
 
 int TGameModeMatching::LoadSaveGame(const std::string& path) {
   // The whole file is read and checked before the game is touched: a file
   // that is refused, unreadable or gone leaves the game as it was.
   lastFileMessage_ = "Could not read file '" + path + "'";
-  const std::optional<std::string> bytes = ReadSavedGameFile(path);
-  if (!bytes || !HoldsOnlyText(*bytes)) return 0;
+  const std::optional<std::string> bytes = ReadSaveText(path);
+  if (!bytes) return 0;
   const TSavedGameRead<TMatchingSavedGame> read = ReadMatchingSave(*bytes);
   if (!read.Ok || !IsLoadableFrame(read.Value.Elapsed, read.Value.Score) || !IsLoadable(read.Value.First) ||
       !IsLoadable(read.Value.Second))

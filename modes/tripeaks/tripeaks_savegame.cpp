@@ -8,7 +8,6 @@
 #include "graphics/imagebank.h"
 #include "modes/tripeaks/gamemodetripeaks.h"
 #include "platform/io/clock.h"
-#include "platform/io/files.h"
 #include "table/gameplay.h"
 #include "table/savedgame_files.h"
 #include "table/tabletext.h"
@@ -108,35 +107,27 @@ int TGameModeTripeaks::LandAllFlights() {
 }
 
 int TGameModeTripeaks::SaveGame(const std::string& path) {
-  lastFileMessage_.clear();
-  const std::string file = ProfileSaveFile(path, kExtension);
-  const std::string failed = TableText("Could Not Create File") + path + "." + kExtension + "'";
-  if (file.empty()) {
-    lastFileMessage_ = failed;
-    return 0;
-  }
-  // No card is written in mid-air: the flights land first, as they would.
-  LandAllFlights();
-  TTripeaksSavedGame game;
-  game.Elapsed = SavedElapsedNow();
-  game.Score = std::clamp(GamePlay.Score, 0, MaxLoadedScoreOrTime);
-  if (OriginalPuzzle)
-    game.First = BlockOf(OriginalPuzzle->Cards.get(), OriginalPuzzle->Stock.get());
-  else
-    game.First = BlockOf(Cards.get(), Stock.get());
-  game.Second = BlockOf(Cards.get(), Stock.get());
-  if (!plat::AtomicWriteFile(file, WriteTripeaksSave(game))) {
-    lastFileMessage_ = failed;
-    return 0;
-  }
-  return 1;
+  lastFileMessage_ = WriteProfileSave(path, kExtension, [this] {
+    // No card is written in mid-air: the flights land first, as they would.
+    LandAllFlights();
+    TTripeaksSavedGame game;
+    game.Elapsed = SavedElapsedNow();
+    game.Score = std::clamp(GamePlay.Score, 0, MaxLoadedScoreOrTime);
+    if (OriginalPuzzle)
+      game.First = BlockOf(OriginalPuzzle->Cards.get(), OriginalPuzzle->Stock.get());
+    else
+      game.First = BlockOf(Cards.get(), Stock.get());
+    game.Second = BlockOf(Cards.get(), Stock.get());
+    return WriteTripeaksSave(game);
+  });
+  return lastFileMessage_.empty() ? 1 : 0;
 }
 
 int TGameModeTripeaks::LoadSaveGame(const std::string& path) {
   // The whole file is read and checked before the game is touched.
   lastFileMessage_ = TableText("Could Not Read File") + path + "'";
-  const std::optional<std::string> bytes = ReadSavedGameFile(path);
-  if (!bytes || !HoldsOnlyText(*bytes)) return 0;
+  const std::optional<std::string> bytes = ReadSaveText(path);
+  if (!bytes) return 0;
   // A card line of five fields is a card lying straight.
   const TSavedGameRead<TTripeaksSavedGame> read = ReadTripeaksSave(*bytes, 5);
   if (!read.Ok || !IsLoadableFrame(read.Value.Elapsed, read.Value.Score) || !IsLoadable(read.Value.First) ||
