@@ -7,7 +7,7 @@
 // Split by concern: gamemodematching.cpp (flow, score, sounds),
 // matching_deal.cpp (the solvable deal and its animation), matchingundo.cpp
 // (undo and restart snapshots), matching_play.cpp (pairing, hints, bonus
-// chain and drawing; saved games still do nothing).
+// chain and drawing), matching_savegame.cpp (the ".msave" files).
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -67,11 +67,19 @@ class TGameModeMatching : public TGameMode {
   // False when the layout could not be dealt (it stays undealt).
   bool Init(const std::string& layoutPath, int isCustom) override;
   int IsGameFinished() override;
+  // Reads the saved game `path` (the full file name) and deals it onto the
+  // table: 1 when loaded; 0 when the file is missing, unreadable or refused,
+  // the game then as it was and LastFileMessage() saying why.
   int LoadGame(const std::string& path) override;
   int Logic() override;
   int Reset() override;
   int ResetHintTimer(int ms) override;
+  // Writes `path` + ".msave" (path: the profile folder + the typed name),
+  // every flight landed first: 1 when written; 0 when the name is no safe
+  // file name or the file could not be written (the old one is kept), with
+  // LastFileMessage() saying why.
   int SaveGame(const std::string& path) override;
+  const std::string& LastFileMessage() const override { return lastFileMessage_; }
   // False when no deal was found; the game in hand is then kept as it was.
   bool Shuffle() override;
   int Undo() override;
@@ -102,6 +110,11 @@ class TGameModeMatching : public TGameMode {
   virtual int GetTotalNumberOfCards() const;
   std::unique_ptr<TMatchingHint> GetRandomHint();
   int IsNextMatchBonus() const;
+  // Brings every card in the air to where it is going, as its own flight
+  // would, repeating while a landing starts another (the recycle's settle).
+  // The deal animation is left to run.
+  int LandAllFlights();
+  // The reader alone: 1 when the file was read and accepted into the mode.
   int LoadSaveGame(const std::string& path);
   int ManageAnimations();
   int ManageBonus();
@@ -157,6 +170,7 @@ class TGameModeMatching : public TGameMode {
   // Overlaps of the layout as dealt; rebuilt when the layout's places change.
   TOverlapTable overlaps_;
   int lastDealAttempts_ = 0;
+  std::string lastFileMessage_;
 };
 
 // The editor's test: a throw-away Matching game on a copy of the layout

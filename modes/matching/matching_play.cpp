@@ -1,7 +1,6 @@
 // The player's side of Matching: picking and pairing free cards and their
 // flights to the score, the hints and the "No Moves Left" search, the bonus
-// chain with its tokens, and the drawing of the table. Saved games are still
-// to come (LoadGame and SaveGame do nothing yet).
+// chain with its tokens, and the drawing of the table.
 #include <vector>
 
 #include "common/gamelink.h"
@@ -442,12 +441,6 @@ int TGameModeMatching::DrawScorePopup() {
   DrawScorePopupFor(ScoreAnimation.get(), ScorePoints, ScorePlusX, ScorePlusY);
   return 0;
 }
-
-// ---- Saved games: still to come ----
-
-int TGameModeMatching::LoadGame(const std::string& /*path*/) { return 0; }
-int TGameModeMatching::SaveGame(const std::string& /*path*/) { return 0; }
-int TGameModeMatching::LoadSaveGame(const std::string& /*path*/) { return 0; }
 
 int TMatchingHint::SetHint(std::shared_ptr<TCard> first, std::shared_ptr<TCard> second) {
   FirstCard = std::move(first);

@@ -8,8 +8,9 @@
 // Split by concern: gamemodetripeaks.cpp (flow, score, sounds, timers),
 // tripeaks_deal.cpp (the deal, the play-out test and the deal animation),
 // tripeaks_play.cpp (plays and card flights), tripeaks_undo.cpp (undo and
-// restart snapshots), tripeaks_later.cpp (drawing, hints, the streak bonus
-// and saved games: still to come, they do nothing yet).
+// restart snapshots), tripeaks_savegame.cpp (the ".tsave" files),
+// tripeaks_later.cpp (drawing, hints and the streak bonus: still to come,
+// they do nothing yet).
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -69,11 +70,20 @@ class TGameModeTripeaks : public TGameMode {
   // False when the layout could not be dealt: it stays undealt.
   bool Init(const std::string& layoutPath, int isCustom) override;
   int IsGameFinished() override;
+  // Reads the saved game `path` (the full file name) and puts it on the
+  // table, playable at once: 1 when loaded; 0 when the file is missing,
+  // unreadable or refused, the game then as it was and LastFileMessage()
+  // saying why.
   int LoadGame(const std::string& path) override;
   int Logic() override;
   int Reset() override;
   int ResetHintTimer(int ms) override;
+  // Writes `path` + ".tsave" (path: the profile folder + the typed name),
+  // every flight landed first: 1 when written; 0 when the name is no safe
+  // file name or the file could not be written (the old one is kept), with
+  // LastFileMessage() saying why.
   int SaveGame(const std::string& path) override;
+  const std::string& LastFileMessage() const override { return lastFileMessage_; }
   // False when no deal was found (a layout of no cards, of a card count that
   // leaves fewer than two stock cards, or one that MaxSolvabilityTests
   // play-outs never won); nothing of the game in hand has then changed.
@@ -106,6 +116,11 @@ class TGameModeTripeaks : public TGameMode {
   virtual int GetTotalNumberOfCards() const;
   std::unique_ptr<TTripeaksHint> GetRandomHint();
   int IsNextMatchBonus() const;
+  // Brings every card in the air to where it is going, as its own flight
+  // would, repeating while a landing starts another (the fan-out's first
+  // turn). The deal animation is left to run.
+  int LandAllFlights();
+  // The reader alone: 1 when the file was read and accepted into the mode.
   int LoadSaveGame(const std::string& path);
   int ManageAnimations();
   int ManageBonus();
@@ -192,6 +207,7 @@ class TGameModeTripeaks : public TGameMode {
   static bool RanksPlay(int waste, int card);
 
   TOverlapTable overlaps_;
+  std::string lastFileMessage_;
   int lastTests_ = 0;
   int lastPlacementRestarts_ = 0;
 };

@@ -1,8 +1,8 @@
-// What the table drawing, the hints, the streak bonus and the saved games
-// add to Tri Peaks. They come in later steps; until then they do nothing,
-// but for the two pieces of the streak the plays and undo rely on: a draw or
-// an undo ends the streak (its counter back to 0), and a play is a bonus play
-// from the fifth of its streak on.
+// What the table drawing, the hints and the streak bonus add to Tri Peaks.
+// They come in later steps; until then they do nothing, but for the two
+// pieces of the streak the plays and undo rely on: a draw or an undo ends the
+// streak (its counter back to 0), and a play is a bonus play from the fifth
+// of its streak on.
 #include "modes/tripeaks/gamemodetripeaks.h"
 
 int TGameModeTripeaks::Draw() { return 0; }
@@ -30,18 +30,5 @@ int TGameModeTripeaks::ResetCurrentHint() { return 0; }
 int TGameModeTripeaks::ResetHint() { return 0; }
 int TGameModeTripeaks::ResetHintTimer(int ms) {
   (void)ms;
-  return 0;
-}
-
-int TGameModeTripeaks::LoadGame(const std::string& path) {
-  (void)path;
-  return 0;
-}
-int TGameModeTripeaks::LoadSaveGame(const std::string& path) {
-  (void)path;
-  return 0;
-}
-int TGameModeTripeaks::SaveGame(const std::string& path) {
-  (void)path;
   return 0;
 }

@@ -1,0 +1,60 @@
+#pragma once
+// What the Matching and Tri Peaks saves share beyond the codec: where a save
+// may be written, how a card is written, and the checks a read card must pass
+// before a game takes it.
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "table/savedgame_codec.h"
+
+class TCard;
+
+// The largest score or elapsed time a loaded game may start from: far enough
+// below 2^31 - 1 that the points and milliseconds a game can still add never
+// overflow. Writers keep to it as well.
+inline constexpr int32_t MaxLoadedScoreOrTime = 2147483647 - 100000000;
+
+// The largest number of cards one block of a Matching or Tri Peaks file may
+// hold (the stock and the layout together).
+inline constexpr size_t MaxSavedBlockCards = 1000;
+
+// path + "." + extension when path is the profile folder (Game->ProfilePath)
+// followed by a name that may become a file name; "" otherwise, and while no
+// profile folder is known.
+std::string ProfileSaveFile(const std::string& path, const std::string& extension);
+
+// Saves a game: writes what `make` gives to ProfileSaveFile(path, extension)
+// through the atomic writer. Returns "" when written, else the message the
+// player sees ("Could Not Create File" + path + "." + extension + "'"); an
+// unsafe path is refused before `make` runs.
+std::string WriteProfileSave(const std::string& path, const std::string& extension,
+                             const std::function<std::string()>& make);
+
+// The whole text of a saved game: null when the file is missing, not a
+// regular file, unreadable, over MaxSavedGameBytes or not plain text.
+std::optional<std::string> ReadSaveText(const std::string& path);
+
+// The card as a file line holds it: the position truncated toward zero
+// (kept within ±MaxSavedCoordinate), the values and the angle as they are.
+TSavedCard SavedCardOf(const TCard& card);
+
+// Makes the next step of the card's flight its last, so that its owner then
+// lands it as usual (saves land every flight before writing). The path may
+// be shared with a snapshot's copy of the card: the card gets its own.
+void SetFlightAtItsEnd(TCard& card);
+
+// A card of the deck: suit 1 to 4, number 1 to 13, face-up flag 0 or 1.
+bool IsDeckCard(const TSavedCard& card);
+// A stock position a list of `count` cards can hold: -1 to count - 1.
+bool IsStockPositionIn(int32_t position, size_t count);
+// True when the bytes hold no control character but CR, LF and tab: the
+// game writes plain text, so anything else (binary junk, a NUL) is refused.
+bool HoldsOnlyText(std::string_view bytes);
+// The elapsed time and score a loaded game may start from.
+bool IsLoadableFrame(int32_t elapsed, int32_t score);
+// The milliseconds the game clock has run, as a file may hold them.
+int32_t SavedElapsedNow();

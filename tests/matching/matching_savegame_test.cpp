@@ -1,0 +1,415 @@
+// Matching's ".msave" files: the bytes as written, a save loaded back into
+// the same game, the reader's lenient forms, damaged and hostile files
+// refused with the game left as it was, failed writes, unsafe names, and a
+// save taken while a pair flies.
+#include <sys/resource.h>
+
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "common/gameclock.h"
+#include "core/game.h"
+#include "table/gameplay.h"
+#include "tests/matching/matching_fixture.h"
+#include "tests/matching/matching_solver.h"
+#include "tests/support/comma_locale.h"
+#include "tests/support/test_display.h"
+
+namespace matchingtest {
+namespace {
+
+constexpr int kD = 68;
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void WriteAll(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+std::string Crlf(std::initializer_list<std::string> lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::stringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+// The cards' values, faces and angles in order, without places.
+std::string Values(const TCardList& list) {
+  std::string text = std::to_string(list.CurrentPosition) + ":";
+  for (const auto& c : list) text += " " + c->ToString() + "/" + std::to_string(c->Opened) + "/" + std::to_string(c->RotationAngle);
+  return text;
+}
+
+std::string Describe(const TCardList& list) {
+  std::string text = std::to_string(list.CurrentPosition) + ":";
+  for (const auto& c : list)
+    text += " " + c->ToString() + "@" + std::to_string(c->x) + "," + std::to_string(c->y) + "/" +
+            std::to_string(c->Opened) + "/" + std::to_string(c->RotationAngle);
+  return text;
+}
+
+class SaveTest : public MatchingPlayTest {
+ protected:
+  std::string dir;
+  void SetUp() override {
+    MatchingPlayTest::SetUp();
+    if (IsSkipped()) return;
+    dir = testsupport::MakeTempDir("matching-saves") + "/";
+    Game->ProfilePath = dir;
+    h.MoveMouse(700, 550);  // over no card
+  }
+  // Four face-up layout cards in a row and two face-down stock Threes.
+  TScriptedMatching& Small() {
+    auto& m = Playing(Row({1, 1, 2, 2}), {3, 3});
+    qmTimeStartClock();
+    return m;
+  }
+  // Everything a refused load must leave alone.
+  std::string State() const {
+    const TGameModeMatching& m = *mode_;
+    std::string text = Describe(*m.Cards) + "|" + Describe(m.Stock->Cards) + "|";
+    if (m.OriginalPuzzle) text += Describe(*m.OriginalPuzzle->Cards) + "|" + Describe(m.OriginalPuzzle->Stock->Cards);
+    return text + "|" + std::to_string(GamePlay.Score) + "|" + std::to_string(TimeClock) + "|" +
+           std::to_string(m.UndoList ? m.UndoList->size() : 0) + "|" + std::to_string(m.DoingDealAnimation);
+  }
+  void FinishDeal() {
+    for (int n = 0; n < 5000 && mode_->DealAnimationFinished == 0; ++n) h.Tick();
+    h.Tick(100);  // the stock's settle
+  }
+};
+
+TEST_F(SaveTest, BytesAsWrittenWhateverTheLocale) {
+  auto& m = Small();
+  h.Clock.Advance(61000);
+  GamePlay.Score = 350;
+  const float angles[] = {45, 352.5f, -12.3f, 1e-5f};
+  for (int i = 0; i < 4; ++i) m.Cards->At(i).RotationAngle = angles[i];
+  m.Cards->At(2).x = 230.7f;
+  const std::string expected = Crlf({"Tarnwick Matching Savegame", "61000", "350",
+                                     // the deal as the level started
+                                     "1", "-", "225,70,1,3,0,0.00000000", "230,70,1,3,0,0.00000000", "-",
+                                     "60,300,1,1,1,0.00000000", "145,300,1,1,1,0.00000000",
+                                     "230,300,1,2,1,0.00000000", "315,300,1,2,1,0.00000000", "-",
+                                     // the current position
+                                     "1", "-", "225,70,1,3,0,0.00000000", "230,70,1,3,0,0.00000000", "-",
+                                     "60,300,1,1,1,45.0000000", "145,300,1,1,1,352.500000",
+                                     "230,300,1,2,1,-12.3000002", "315,300,1,2,1,9.99999975e-06"});
+  ASSERT_EQ(m.SaveGame(dir + "game"), 1);
+  EXPECT_EQ(ReadAll(dir + "game.msave"), expected);
+  testsupport::TCommaLocale comma;
+  ASSERT_EQ(m.SaveGame(dir + "comma"), 1);
+  EXPECT_EQ(ReadAll(dir + "comma.msave"), expected) << "comma locale active: " << comma.CLocaleHasComma();
+  ASSERT_EQ(m.LoadGame(dir + "comma.msave"), 1);
+  EXPECT_FLOAT_EQ(m.Cards->At(1).RotationAngle, 352.5f);
+}
+
+TEST_F(SaveTest, ALoadedGameIsTheSavedOneAndRestartsToItsOwnDeal) {
+  auto& m = Playing(Row({5, 6, 6, 7, 7, 8, 8, 9}), {1, 2, 5, 9, 10, 11});
+  qmTimeStartClock();
+  h.Tick(200);
+  // Play a little: a pair (landed) and a turn of the stock.
+  Pair(m.Cards->At(1), m.Cards->At(2));
+  h.Tick(150);
+  h.PressKey(kD);
+  h.Tick(80);
+  ASSERT_EQ(m.Stock->Cards.CurrentPosition, 3);
+  m.Cards->At(0).x = 230;
+  m.Cards->At(0).RotationAngle = 17.25f;
+  const std::string layout = Describe(*m.Cards), stock = Values(m.Stock->Cards);
+  m.Cards->At(0).x = 230.7f;  // written and read back as 230
+  GamePlay.Score = 410;
+  GamePlay.ScoreAdder = 0;
+  const int32_t elapsed = qmTimeGetElapsed();
+  const std::string start = Describe(*m.OriginalPuzzle->Cards), startStock = Describe(m.OriginalPuzzle->Stock->Cards);
+  ASSERT_EQ(m.SaveGame(dir + "played"), 1);
+
+  // Something else happens before the load: more play, time, points.
+  h.PressKey(kD);
+  h.Tick(80);
+  h.Clock.Advance(5000);
+  GamePlay.Score = 3;
+  m.AddUndo(-60);
+  ASSERT_EQ(m.LoadGame(dir + "played.msave"), 1);
+  EXPECT_EQ(m.LastFileMessage(), "");
+  EXPECT_EQ(GamePlay.Score, 410);
+  EXPECT_EQ(qmTimeGetElapsed(), elapsed);
+  h.Clock.Advance(1000);
+  EXPECT_EQ(qmTimeGetElapsed(), elapsed + 1000) << "the clock runs on";
+  EXPECT_FALSE(m.UndoList.has_value());
+  EXPECT_EQ(m.DoingDealAnimation, 1);
+  EXPECT_EQ(m.DealAnimationFinished, 0) << "the loaded table is dealt in";
+  EXPECT_TRUE(m.HintList.has_value());
+  EXPECT_EQ(m.Stock->GameMode, &m);
+  FinishDeal();
+  // Positions come back truncated, the angle exact; the pile fanned again.
+  EXPECT_EQ(Describe(*m.Cards), layout);
+  EXPECT_EQ(Values(m.Stock->Cards), stock);
+  for (int i = 0; i <= 3; ++i) EXPECT_EQ(m.Stock->Cards.At(i).x, 215 + 5 * i);
+  // Open places by list place: P + 1 in place 1, P + 2 in place 2 (the two
+  // cards of the last turn come back exchanged).
+  EXPECT_EQ(m.Stock->StockCard1, m.Stock->Cards.ValueAtIndex(4));
+  EXPECT_EQ(m.Stock->StockCard2, m.Stock->Cards.ValueAtIndex(5));
+  EXPECT_EQ(m.Stock->StockCard1->x, 330);
+  EXPECT_EQ(m.Stock->StockCard2->x, 420);
+  EXPECT_EQ(m.Stock->StockCard2->y, 70);
+  // A restart goes back to the file's starting deal.
+  EXPECT_EQ(Describe(*m.OriginalPuzzle->Cards), start);
+  EXPECT_EQ(Describe(m.OriginalPuzzle->Stock->Cards), startStock);
+  m.Reset();
+  EXPECT_EQ(Describe(*m.Cards), start);
+  // Saving twice under one name keeps the second.
+  GamePlay.Score = 555;
+  ASSERT_EQ(m.SaveGame(dir + "played"), 1);
+  EXPECT_EQ(Lines(ReadAll(dir + "played.msave"))[2], "555");
+}
+
+TEST_F(SaveTest, OpenPlacesComeFromTheListPlaceAfterThePile) {
+  auto& m = Small();
+  struct Case {
+    int Cards, Position;
+    int Slot1, Slot2;  // list index in each open place, -1 for none
+  } cases[] = {{6, 3, 4, 5}, {6, -1, 0, 1}, {5, 3, 4, -1}, {4, 3, -1, -1}, {1, -1, 0, -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Cards) + " cards, P " + std::to_string(c.Position));
+    std::vector<int> numbers;
+    for (int i = 0; i < c.Cards; ++i) numbers.push_back(1 + i);
+    SetStock(m, numbers);
+    m.Stock->Cards.CurrentPosition = c.Position;
+    ASSERT_EQ(m.SaveGame(dir + "slots"), 1);
+    ASSERT_EQ(m.LoadGame(dir + "slots.msave"), 1);
+    EXPECT_EQ(m.Stock->Cards.CurrentPosition, c.Position);
+    EXPECT_EQ(m.Stock->StockCard1, m.Stock->Cards.ValueAtIndex(c.Slot1));
+    EXPECT_EQ(m.Stock->StockCard2, m.Stock->Cards.ValueAtIndex(c.Slot2));
+    if (c.Position >= 0) {
+      EXPECT_EQ(m.Stock->Cards.At(c.Position).x, 230) << "the pile is fanned to the stock place";
+    }
+  }
+}
+
+TEST_F(SaveTest, TheReaderTakesTheFormatsLeniency) {
+  auto& m = Small();
+  const std::string frame = "Tarnwick Matching Savegame\r\n100\r\n20\r\n";
+  const std::string start = "1\r\n-\r\n225,70,1,3,0,0.0\r\n230,70,1,3,0,0.0\r\n-\r\n60,300,1,1,1,0.0\r\n-\r\n";
+  struct Case {
+    const char* Name;
+    std::string Bytes;
+    int Layout, Stock, Position, StartLayout, StartStock;
+    float FirstAngle = 0;
+  } cases[] = {
+      {"line feeds only",
+       "x\n5\n7\n1\n-\n225,70,1,3,0,0.0\n230,70,1,3,0,0.0\n-\n60,300,1,1,1,0.0\n-\n0\n-\n1,2,1,3,0,0\n-\n"
+       "60,300,1,1,1,2.5\n145,300,1,1,1,0\n",
+       2, 1, 0, 1, 2, 2.5f},
+      {"\"- \" is no separator", frame + "0\r\n-\r\n1,2,1,3,0,0\r\n- \r\n60,300,1,1,1,0\r\n-\r\n-\r\n0\r\n-\r\n-\r\n",
+       0, 0, -1, 0, 2},
+      {"a five-field line is a card at angle 0", frame + start + "-1\r\n-\r\n-\r\n60,300,1,1,1\r\n", 1, 0, -1, 1, 2},
+      {"short and surplus fields", frame + start + "0\r\n-\r\n1,2,1,3,0\r\n-\r\n60,300,1\r\n70,300,1,4,1,3.5,9\r\n", 1,
+       1, 0, 1, 2, 3.5f},
+      {"a file ending in the first block",
+       frame + "1\r\n-\r\n225,70,1,3,0,0.0\r\n230,70,1,3,0,0.0\r\n-\r\n60,3", 0, 0, -1, 0, 2},
+      {"a file ending after the first block", frame + start, 0, 0, -1, 1, 2},
+      {"no lines at all", "", 0, 0, -1, 0, 0},
+      {"a header of any kind, numbers that are not",
+       "?\r\nsoon\r\nmany\r\n" + start + "x\r\n-\r\n-\r\n60,300,1,1,1,0.0\r\n", 1, 0, -1, 1, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    WriteAll(dir + "odd.msave", c.Bytes);
+    ASSERT_EQ(m.LoadGame(dir + "odd.msave"), 1) << m.LastFileMessage();
+    EXPECT_EQ(m.Cards->Count(), c.Layout);
+    EXPECT_EQ(m.Stock->Cards.Count(), c.Stock);
+    EXPECT_EQ(m.Stock->Cards.CurrentPosition, c.Position);
+    EXPECT_EQ(m.OriginalPuzzle->Cards->Count(), c.StartLayout);
+    EXPECT_EQ(m.OriginalPuzzle->Stock->Cards.Count(), c.StartStock);
+    if (c.Layout > 0) {
+      EXPECT_FLOAT_EQ(m.Cards->At(0).RotationAngle, c.FirstAngle);
+    }
+  }
+}
+
+TEST_F(SaveTest, HostileFilesAreRefusedAndTheGameStaysAsItWas) {
+  auto& m = Small();
+  ASSERT_EQ(m.SaveGame(dir + "good"), 1);
+  const std::string good = ReadAll(dir + "good.msave");
+  const std::string frame = "Tarnwick Matching Savegame\r\n100\r\n20\r\n";
+  const std::string start = "1\r\n-\r\n225,70,1,3,0,0.0\r\n230,70,1,3,0,0.0\r\n-\r\n60,300,1,1,1,0.0\r\n-\r\n";
+  auto current = [&](const std::string& position, const std::string& card) {
+    return frame + start + position + "\r\n-\r\n225,70,1,3,0,0.0\r\n230,70,1,3,0,0.0\r\n-\r\n" + card + "\r\n";
+  };
+  std::string junk;
+  for (int i = 0; i < 4096; ++i) junk += static_cast<char>((i * 7919 + 13) % 256);
+  std::string manyLines = frame + start + "-1\r\n-\r\n-\r\n", overFull = manyLines;
+  for (int i = 0; i < 100000; ++i) manyLines += "9,9,1,1,1\n";
+  for (int i = 0; i < 1001; ++i) overFull += "60,300,1,1,1,0.0\r\n";
+  const struct {
+    const char* Name;
+    std::string Bytes;
+  } cases[] = {
+      {"suit 5", current("1", "60,300,5,1,1,0.0")},
+      {"suit 0", current("1", "60,300,0,0,1,0.0")},
+      {"number 14", current("1", "60,300,1,14,1,0.0")},
+      {"number 0", current("1", "60,300,1,0,1,0.0")},
+      {"face-up flag 2", current("1", "60,300,1,1,2,0.0")},
+      {"stock position past the list", current("2", "60,300,1,1,1,0.0")},
+      {"stock position below -1", current("-2", "60,300,1,1,1,0.0")},
+      {"an angle that is not finite", current("1", "60,300,1,1,1,1e60")},
+      {"an angle far out", current("1", "60,300,1,1,1,1e30")},
+      {"a coordinate beyond 100000", current("1", "200000,300,1,1,1,0.0")},
+      {"a number past 32 bits", current("1", "60,300,1,99999999999,1,0.0")},
+      {"a bad card in the starting block", frame + "1\r\n-\r\n225,70,4,13,0,0\r\n230,70,1,3,0,0\r\n-\r\n0,0,7,1,1,0\r\n-\r\n"},
+      {"a negative elapsed time", "T\r\n-5\r\n20\r\n" + start},
+      {"a score the game could overflow", "T\r\n100\r\n2100000000\r\n" + start},
+      {"an elapsed time past 2^31 - 1", "T\r\n2147483648\r\n20\r\n" + start},
+      {"a block of 1,001 cards", overFull},
+      {"100,000 lines", manyLines},
+      {"a file over 1 MB", good + std::string(1024 * 1024, ' ')},
+      {"binary junk", junk},
+      {"a NUL byte", good.substr(0, 30) + std::string(1, '\0') + good.substr(30)},
+  };
+  m.AddUndo(-60);
+  GamePlay.Score = 77;
+  const std::string before = State();
+  const std::string path = dir + "bad.msave";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Name);
+    WriteAll(path, c.Bytes);
+    EXPECT_EQ(m.LoadGame(path), 0);
+    EXPECT_EQ(m.LastFileMessage(), "Could not read file '" + path + "'");
+    EXPECT_EQ(State(), before);
+  }
+  // A folder in the file's place, no file at all, and a read that fails
+  // (the process's own memory file fails at offset 0, even for root).
+  std::filesystem::create_directory(dir + "folder.msave");
+  for (const std::string& bad : {dir + "folder.msave", dir + "gone.msave", std::string("/proc/self/mem")}) {
+    SCOPED_TRACE(bad);
+    EXPECT_EQ(m.LoadGame(bad), 0);
+    EXPECT_EQ(m.LastFileMessage(), "Could not read file '" + bad + "'");
+    EXPECT_EQ(State(), before);
+  }
+  EXPECT_EQ(m.LoadGame(dir + "good.msave"), 1);
+}
+
+TEST_F(SaveTest, UnsafeNamesAndFailedWritesAreReportedAndKeepTheOldFile) {
+  auto& m = Small();
+  for (const std::string name : {"a/b", "..", ".x", "", " x", "a\\b"}) {
+    SCOPED_TRACE("name '" + name + "'");
+    EXPECT_EQ(m.SaveGame(dir + name), 0);
+    EXPECT_EQ(m.LastFileMessage(), "Could Not Create File" + dir + name + ".msave'");
+  }
+  EXPECT_EQ(m.SaveGame(testsupport::MakeTempDir("elsewhere") + "/x"), 0) << "only in the profile folder";
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 0);
+
+  ASSERT_EQ(m.SaveGame(dir + "kept"), 1);
+  const std::string old = ReadAll(dir + "kept.msave");
+  GamePlay.Score = 999;
+  {
+    // The write fails: the file-size limit stops it (root or not).
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit small = saved;
+    small.rlim_cur = 64;
+    setrlimit(RLIMIT_FSIZE, &small);
+    const int result = m.SaveGame(dir + "kept");
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, SIG_DFL);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(m.LastFileMessage(), "Could Not Create File" + dir + "kept.msave'");
+    EXPECT_EQ(ReadAll(dir + "kept.msave"), old);
+  }
+  // The rename fails: a folder that holds a file stands in the file's place.
+  std::filesystem::create_directories(dir + "taken.msave/inside");
+  EXPECT_EQ(m.SaveGame(dir + "taken"), 0);
+  EXPECT_TRUE(std::filesystem::is_directory(dir + "taken.msave"));
+  for (const auto& entry : std::filesystem::directory_iterator(dir))
+    EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << "no temporary file left";
+  EXPECT_EQ(m.SaveGame(dir + "kept"), 1);
+  EXPECT_EQ(m.LastFileMessage(), "");
+}
+
+TEST_F(SaveTest, AGameSavedWhileAPairFliesLoadsAPositionTheSolverClears) {
+  // Face-up layout Fours and Sixes; the stock's open place holds a Four.
+  auto& m = Playing(Row({4, 6, 6, 9, 9, 4}), {9, 9, 4, 4});
+  h.PressKey(kD);
+  h.Tick(80);
+  ASSERT_EQ(m.Stock->StockCard1->CardNumber, 4);
+  GamePlay.Score = 100;
+  // A layout Four with the open Four, and the two Sixes: both pairs in the air.
+  Pair(m.Cards->At(0), *m.Stock->StockCard1);
+  h.Tick();
+  Pair(m.Cards->At(1), m.Cards->At(2));
+  h.Tick(5);
+  ASSERT_EQ(m.Cards->At(0).IsMoving, 1);
+  ASSERT_FALSE(m.Stock->MovingCards.IsEmpty());
+  const int pending = GamePlay.ScoreAdder;
+  ASSERT_EQ(m.SaveGame(dir + "flying"), 1);
+  EXPECT_EQ(GamePlay.ScoreAdder, pending + 100) << "the two pairs' points wait, unsaved";
+  EXPECT_EQ(m.Cards->Count(), 3);
+  EXPECT_TRUE(m.Stock->MovingCards.IsEmpty());
+  EXPECT_EQ(Lines(ReadAll(dir + "flying.msave"))[2], "100");
+  ASSERT_EQ(m.LoadGame(dir + "flying.msave"), 1);
+  FinishDeal();
+  EXPECT_EQ(m.Cards->Count(), 3);
+  EXPECT_EQ(m.Stock->Cards.Count(), 3);
+  EXPECT_EQ(TSolver(m).Solve(100000), TOutcome::Cleared);
+}
+
+TEST_F(SaveTest, ARecycleInTheAirIsSettledBeforeWriting) {
+  auto& m = Playing(Row({1, 1}), {2, 3, 4, 5});
+  for (int turn = 0; turn < 2; ++turn) {
+    h.PressKey(kD);
+    h.Tick(80);
+  }
+  ASSERT_EQ(m.Stock->Cards.CurrentPosition, -1);
+  h.PressKey(kD);
+  h.Tick(10);  // the blank cards fly home; their landing starts the settle
+  ASSERT_TRUE(m.Stock->StockCard1 && m.Stock->StockCard1->IsMoving);
+  ASSERT_EQ(m.SaveGame(dir + "recycle"), 1);
+  EXPECT_EQ(m.Stock->Cards.CurrentPosition, 3);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(m.Stock->Cards.At(i).IsMoving, 0);
+    EXPECT_EQ(m.Stock->Cards.At(i).x, 230 - 5 * (3 - i));
+  }
+  EXPECT_FALSE(m.Stock->StockCard1);
+  // Both blocks now show the pile as dealt: all four face down, fanned.
+  const std::string text = ReadAll(dir + "recycle.msave");
+  const std::string pile = "\r\n3\r\n-\r\n215,70,1,2,0,0.00000000\r\n220,70,1,3,0,0.00000000\r\n";
+  const size_t first = text.find(pile);
+  ASSERT_NE(first, std::string::npos) << text;
+  EXPECT_NE(text.find(pile, first + 1), std::string::npos) << text;
+}
+
+TEST_F(SaveTest, AReshuffleAfterALoadDealsTheFilesLayoutWhateverItsFaceFlags) {
+  auto& m = Small();
+  // A chain of ten overlapping places in the starting block, every card face
+  // down as a hand-edited file might have it; the current block is empty.
+  std::string text = "Tarnwick Matching Savegame\r\n0\r\n0\r\n-1\r\n-\r\n-\r\n";
+  for (const TPlace& p : ChainPlaces(10)) text += std::to_string(p.X) + "," + std::to_string(p.Y) + ",2,5,0,0.0\r\n";
+  text += "-\r\n-1\r\n-\r\n-\r\n";
+  WriteAll(dir + "chain.msave", text);
+  ASSERT_EQ(m.LoadGame(dir + "chain.msave"), 1);
+  ASSERT_TRUE(m.Shuffle());
+  EXPECT_EQ(m.Cards->Count(), 10);
+  EXPECT_EQ(m.Stock->Cards.Count(), 42);
+  int faceUp = 0;
+  for (const auto& card : *m.Cards) faceUp += card->Opened;
+  EXPECT_EQ(faceUp, 1) << "only the uncovered end of the chain";
+  EXPECT_EQ(TSolver(m).Solve(100000), TOutcome::Cleared);
+}
+
+}  // namespace
+}  // namespace matchingtest
