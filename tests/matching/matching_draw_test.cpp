@@ -1,10 +1,13 @@
 // What a Matching table draws, read from the recording drawing back end: the
 // frame order, the deal, the notices, the score pop-up, the finished game's
 // stock and the hint lift.
+#include "common/textshadow.h"
 #include "graphics/imagebank.h"
+#include "platform/gfx/draw.h"
 #include "table/cardimages.h"
 #include "tests/matching/matching_fixture.h"
 #include "tests/support/test_display.h"
+#include "ui/gametext.h"
 
 namespace matchingtest {
 namespace {
@@ -83,6 +86,44 @@ TEST_F(DrawTest, NoticesStandAtTheirPlaces) {
     EXPECT_EQ(at, want);
   }
   states.stateFinished = 0;
+}
+
+TEST_F(DrawTest, NoticeTextsEndOnTheirLastLinesCentredWithShadows) {
+  // The build's text table, where both notices have two lines.
+  struct TableGuard {
+    TableGuard() {
+      GameTextPath = testsupport::BuildDir() + "/data/text/";
+      GameText = TGameText::Create("gametext.txt");
+    }
+    ~TableGuard() { GameText.reset(); }
+  } table;
+  const auto help = GameText->Find("Matching Information"), none = GameText->Find("No Moves Left");
+  ASSERT_EQ(help.size(), 2u);
+  ASSERT_EQ(none.size(), 2u);
+  auto& mode = Playing(Row({4, 9}));
+  mode.ShowHelpMessage = 1;
+  mode.HintList.emplace();
+  const auto records = h.Frame();
+
+  struct Line {
+    std::string Text;
+    float Y;
+    bool operator==(const Line&) const = default;
+  };
+  std::vector<Line> white, shadow;
+  for (const TDrawRecord& r : records) {
+    if (r.Op != plat::TDrawOp::Text) continue;
+    if (r.R == 255 && r.G == 255 && r.B == 255) {
+      white.push_back({r.Text, r.Y});
+      EXPECT_NEAR(r.X + plat::TextWidth(r.Text) / 2.0f, 400, 0.5) << r.Text;
+      EXPECT_EQ(r.Alpha, 1);
+    } else if (r.R == 0 && r.G == 0 && r.B == 0) {
+      shadow.push_back({r.Text, r.Y - ccShadowTextDepthY});
+    }
+  }
+  const std::vector<Line> want = {{help[0], 520}, {help[1], 545}, {none[0], 385}, {none[1], 410}};
+  EXPECT_EQ(white, want);
+  EXPECT_EQ(shadow, want);
 }
 
 TEST_F(DrawTest, ScorePopUpsRiseAHundredPixelsAndFadeInTheirSecondHalf) {
