@@ -214,12 +214,7 @@ int TLevelSelectScreen::Logic() {
 }
 
 int TLevelSelectScreen::Draw() {
-  plat::SetBlend(plat::SOLIDBLEND);
-  if (Background)
-    plat::DrawImage(*Background, static_cast<float>(ScreenWidth / 2) + x, static_cast<float>(ScreenHeight / 2) + y);
-  else
-    plat::Cls();
-  plat::SetBlend(plat::ALPHABLEND);
+  DrawBackground(x, y);
   Header->Draw();
   MainMenu->Draw(0, 0);
   LevelTypeMenu->Draw(0, 0);
