@@ -34,6 +34,7 @@
 #include "tests/table/ingame_fixture.h"
 #include "tests/table/table_harness.h"
 #include "ui/button.h"
+#include "ui/label.h"
 #include "ui/dialogtextinput.h"
 #include "ui/gamefonts.h"
 #include "ui/gametext.h"
@@ -465,6 +466,9 @@ struct TSelectCase {
 
 }  // namespace
 
+// The chooser's and the overlay's bank pictures.
+constexpr const char* kLevelPictures[] = {"levelhighlight", "levelback", "check", "generating"};
+
 class LevelSelectTest : public FrontScreenTest {
  protected:
   void SetUp() override {
@@ -476,9 +480,11 @@ class LevelSelectTest : public FrontScreenTest {
     TLevelMode::Deals = TLevelMode::Loads = true;
     TLevelMode::Loaded.clear();
     GenerateScreen.reset();
+    for (const char* name : kLevelPictures) AddToImageBank(std::make_shared<TImage>(8, 6), name, 1, nullptr);
   }
   void TearDown() override {
     GenerateScreen.reset();
+    for (const char* name : {"LEVELHIGHLIGHT", "LEVELBACK", "CHECK", "GENERATING"}) images.Items.erase(name);
     FrontScreenTest::TearDown();
   }
   // Enters the screen as the screen switch does and runs its fade-in out.
