@@ -12,6 +12,7 @@
 //   dialog-close CAPTION  RESULT
 //   level        SCREEN  LEVEL  PAGE         (a level chooser's selection and its page's first index)
 //   level-start  MODE  LAYOUT FILE  CARD BACK
+//   overlay      show                       (the generating overlay starts its fade-in)
 #include <string>
 #include <vector>
 
