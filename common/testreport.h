@@ -10,6 +10,9 @@
 //   button       OWNER  NAME  X  Y  W  H     (OWNER: a screen or a dialog's caption)
 //   dialog-open  CAPTION  ""  X  Y  W  H
 //   dialog-close CAPTION  RESULT
+//   level        SCREEN  LEVEL  PAGE         (a level chooser's selection and its page's first index)
+//   level-start  MODE  LAYOUT FILE  CARD BACK
+//   overlay      show                       (the generating overlay starts its fade-in)
 #include <string>
 #include <vector>
 

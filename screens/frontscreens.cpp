@@ -1,13 +1,15 @@
 #include "screens/frontscreens.h"
 
+#include "screens/levelselectscreen.h"
 #include "screens/menuscreen.h"
+#include "table/levelstart.h"
 #include "table/tablelinks.h"
 
 std::unique_ptr<TTitleScreen> TitleScreen;
 std::unique_ptr<QMLoadingScreen> LoadingScreen;
 std::unique_ptr<TPlayScreen> PlayScreen;
-std::unique_ptr<TScreen> MatchingPlayScreen;
-std::unique_ptr<TScreen> TripeaksPlayScreen;
+std::unique_ptr<TMatchingPlayScreen> MatchingPlayScreen;
+std::unique_ptr<TTripeaksPlayScreen> TripeaksPlayScreen;
 std::unique_ptr<TScreen> HelpScreen;
 std::unique_ptr<TScreen> OptionsScreen;
 std::unique_ptr<TScreen> HighScoreScreen;
@@ -16,18 +18,29 @@ void MakeFrontScreens() {
   TitleScreen = std::make_unique<TTitleScreen>();
   LoadingScreen = std::make_unique<QMLoadingScreen>();
   PlayScreen = std::make_unique<TPlayScreen>();
+  MatchingPlayScreen = std::make_unique<TMatchingPlayScreen>();
+  TripeaksPlayScreen = std::make_unique<TTripeaksPlayScreen>();
   // Backgrounds with Esc back to the title until the real screens come.
-  MatchingPlayScreen = std::make_unique<TStandInScreen>("matching", "playscreen");
-  TripeaksPlayScreen = std::make_unique<TStandInScreen>("tripeaks", "playscreen");
   HelpScreen = std::make_unique<TStandInScreen>("help", "titlescreen");
   OptionsScreen = std::make_unique<TStandInScreen>("options", "titlescreen");
   HighScoreScreen = std::make_unique<TStandInScreen>("highscore", "titlescreen");
   TableLinks.PlayScreen = PlayScreen.get();
   TableLinks.MatchingPlayScreen = MatchingPlayScreen.get();
   TableLinks.TripeaksPlayScreen = TripeaksPlayScreen.get();
+  // The level functions read the chooser of their game and report back to it.
+  LevelLinks.MatchingChoice = [] { return MatchingPlayScreen->Choice(); };
+  LevelLinks.TripeaksChoice = [] { return TripeaksPlayScreen->Choice(); };
+  LevelLinks.ChosenLevelFailed = [](int mode, const std::string& message) {
+    (mode == MatchingLevelSelect.Mode ? static_cast<TLevelSelectScreen&>(*MatchingPlayScreen)
+                                      : static_cast<TLevelSelectScreen&>(*TripeaksPlayScreen))
+        .LevelFailed(message);
+  };
 }
 
 void ReleaseFrontScreens() {
+  LevelLinks.MatchingChoice = nullptr;
+  LevelLinks.TripeaksChoice = nullptr;
+  LevelLinks.ChosenLevelFailed = nullptr;
   TableLinks.PlayScreen = nullptr;
   TableLinks.MatchingPlayScreen = nullptr;
   TableLinks.TripeaksPlayScreen = nullptr;

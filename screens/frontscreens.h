@@ -3,6 +3,7 @@
 // entry before start-up and dropped at its end.
 #include <memory>
 
+#include "screens/levelselectscreen.h"
 #include "screens/playscreen.h"
 #include "screens/qmloadingscreen.h"
 #include "screens/titlescreen.h"
@@ -11,8 +12,8 @@ extern std::unique_ptr<TTitleScreen> TitleScreen;
 extern std::unique_ptr<QMLoadingScreen> LoadingScreen;
 extern std::unique_ptr<TPlayScreen> PlayScreen;
 // The level choosers, help, options and the high scores.
-extern std::unique_ptr<TScreen> MatchingPlayScreen;
-extern std::unique_ptr<TScreen> TripeaksPlayScreen;
+extern std::unique_ptr<TMatchingPlayScreen> MatchingPlayScreen;
+extern std::unique_ptr<TTripeaksPlayScreen> TripeaksPlayScreen;
 extern std::unique_ptr<TScreen> HelpScreen;
 extern std::unique_ptr<TScreen> OptionsScreen;
 extern std::unique_ptr<TScreen> HighScoreScreen;

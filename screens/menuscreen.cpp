@@ -39,11 +39,12 @@ void TMenuScreen::LeaveTo(TScreen* destination) {
   Game->DestinationTScreen = destination;
 }
 
-void TMenuScreen::DrawBackground() const {
+void TMenuScreen::DrawBackground(float offsetX, float offsetY) const {
   if (!plat::GraphicsOpen()) return;
   if (Background) {
     plat::SetBlend(plat::SOLIDBLEND);
-    plat::DrawImage(*Background, static_cast<float>(ScreenWidth / 2), static_cast<float>(ScreenHeight / 2));
+    plat::DrawImage(*Background, static_cast<float>(ScreenWidth / 2) + offsetX,
+                    static_cast<float>(ScreenHeight / 2) + offsetY);
   } else {
     plat::Cls();
   }

@@ -38,8 +38,9 @@ class TMenuScreen : public TScreen {
   int Start() override;
   // The fade-out toward the destination.
   void LeaveTo(TScreen* destination);
-  // The background centred (a cleared screen without one), alpha blending after.
-  void DrawBackground() const;
+  // The background centred, moved by the offset (a cleared screen without
+  // one), alpha blending after.
+  void DrawBackground(float offsetX = 0, float offsetY = 0) const;
   int Kill() override;
 
  protected:

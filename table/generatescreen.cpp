@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/ccimages.h"
+#include "common/testreport.h"
 #include "common/textshadow.h"
 #include "core/game.h"
 #include "core/keys.h"
@@ -35,6 +36,7 @@ int QMGenerateScreen::Kill() {
 }
 
 int QMGenerateScreen::Show() {
+  TestReport({"overlay", "show"});
   Active = 1;
   MouseState = Game ? Game->Mouse.Active : 0;
   if (FadeIn) FadeIn->Reset();

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "common/gameclock.h"
+#include "common/testreport.h"
 #include "core/game.h"
 #include "platform/io/files.h"
 #include "storage/levelrecords.h"
@@ -35,7 +36,7 @@ std::string LayoutProblem(const std::string& path) {
   return read ? std::string() : read.Message();
 }
 
-std::string NotDealtMessage() { return TableText("Editor Error Not Valid"); }
+std::string NotDealtMessage() { return TableText("Editor Error Unsolvable"); }
 
 int GenerateChosenLevel(int mode) {
   const auto& source = mode == kMatching ? LevelLinks.MatchingChoice : LevelLinks.TripeaksChoice;
@@ -51,6 +52,8 @@ int GenerateChosenLevel(int mode) {
   GamePlay.Init(mode, back);
   if (GameGUI) GameGUI->Start(0);
   if (!GamePlay.GameMode->Init(path, choice && choice->IsCustom ? 1 : 0)) return fail(NotDealtMessage());
+  TestReport({"level-start", std::to_string(mode), std::filesystem::path(path).filename().string(),
+              std::to_string(back)});
   MoveToGame();
   return 0;
 }

@@ -33,7 +33,13 @@ bool TGameModeMatching::Init(const std::string& layoutPath, int isCustom) {
   GamePlay.IsCustomLevel = isCustom;
   Clear();
   OriginalPuzzle.reset();  // deal the new layout, not the last game's snapshot
-  Cards->LoadCards(layoutPath, LayoutOffsetX, LayoutOffsetY);
+  // A shipped layout that cannot be read is damaged data and ends the game;
+  // a player's own layout may have gone or been damaged: no deal then.
+  if (isCustom) {
+    if (!Cards->ReadCards(layoutPath, LayoutOffsetX, LayoutOffsetY)) return false;
+  } else {
+    Cards->LoadCards(layoutPath, LayoutOffsetX, LayoutOffsetY);
+  }
   return Shuffle();
 }
 

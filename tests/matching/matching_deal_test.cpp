@@ -99,6 +99,16 @@ TEST_F(DealTest, AStackedChainCannotBeDealtAndIsLeftCleared) {
   EXPECT_FALSE(mode.OriginalPuzzle);
 }
 
+TEST_F(DealTest, APlayersLayoutThatIsGoneGivesNoDealAndEndsNothing) {
+  auto& mode = StartMode();
+  const std::string gone = "/nonexistent-tarnwick-folder/Mine.layout";
+  EXPECT_FALSE(mode.Init(gone, 1));
+  EXPECT_EQ(mode.Cards->Count(), 0);
+  EXPECT_TRUE(mode.Stock->Cards.IsEmpty());
+  EXPECT_EQ(GamePlay.CurrentLevel, gone);
+  EXPECT_EQ(GamePlay.IsCustomLevel, 1);
+}
+
 // Scripted draws: each row is a deal whose first attempt must fail the way
 // the comment says; the rest comes from the seeded generator.
 TEST_F(DealTest, ScriptedAttemptsRestartAndThenComplete) {

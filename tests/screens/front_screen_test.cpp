@@ -1,7 +1,7 @@
-// The title screen and the mode choice run headless through the frame loop's
-// screen handling: layout, the drawn welcome and version texts, the first
-// arrival's player settling, keys and clicks during fades, the way between
-// the two screens and the games they start.
+// The title screen, the mode choice and the two level-select screens run
+// headless through the frame loop's screen handling: layout, the drawn texts,
+// the first arrival's player settling, keys and clicks during fades, the way
+// between the screens and the games and levels they start.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,6 +16,10 @@
 #include "core/playlist.h"
 #include "graphics/imagebank.h"
 #include "graphics/sprite.h"
+#include "platform/window/keycodes.h"
+#include "screens/levelthumbnails.h"
+#include "screens/qmlevellist.h"
+#include "storage/savegamemanager.h"
 #include "platform/gfx/image.h"
 #include "platform/io/folders.h"
 #include "screens/frontscreens.h"
@@ -25,10 +29,12 @@
 #include "table/gamemenu.h"
 #include "table/gameplay.h"
 #include "table/gamescreen.h"
+#include "table/generatescreen.h"
 #include "tests/support/test_display.h"
 #include "tests/table/ingame_fixture.h"
 #include "tests/table/table_harness.h"
 #include "ui/button.h"
+#include "ui/label.h"
 #include "ui/dialogtextinput.h"
 #include "ui/gamefonts.h"
 #include "ui/gametext.h"
@@ -393,9 +399,9 @@ TEST_F(FrontScreenTest, ModeChoiceRowsHoverTextsAndWhatItStarts) {
   EXPECT_EQ(Game->DestinationTScreen, MatchingPlayScreen.get());
   Tick(120);
   ASSERT_EQ(Game->CurrentTScreen, MatchingPlayScreen.get());
-  // Esc on a stand-in goes back to the title.
+  // Esc on the level choice goes back to the mode choice.
   EXPECT_EQ(MatchingPlayScreen->SetEscDestination(), 0);
-  EXPECT_EQ(Game->DestinationTScreen, TitleScreen.get());
+  EXPECT_EQ(Game->DestinationTScreen, PlayScreen.get());
 }
 
 TEST_F(FrontScreenTest, KlondikeDealsTheShippedLayoutAndCustomOpensAnEmptyEditor) {
@@ -420,3 +426,308 @@ TEST_F(FrontScreenTest, KlondikeDealsTheShippedLayoutAndCustomOpensAnEmptyEditor
 }
 
 }  // namespace
+
+// ---- The level-select screens ----
+
+namespace {
+
+// A game that deals (or refuses to) and loads a saved game (or refuses to)
+// as the test says; it records the level it was given as the real games do.
+class TLevelMode : public TScriptedMode {
+ public:
+  static inline bool Deals = true, Loads = true;
+  static inline std::string Loaded;
+  bool Init(const std::string& layoutPath, int isCustom) override {
+    TScriptedMode::Init(layoutPath, isCustom);
+    GamePlay.CurrentLevel = layoutPath;
+    GamePlay.IsCustomLevel = isCustom;
+    return Deals;
+  }
+  int LoadGame(const std::string& path) override {
+    Loaded = path;
+    return Loads ? 1 : 0;
+  }
+  const std::string& LastFileMessage() const override {
+    static const std::string message = "That saved game is damaged.";
+    return message;
+  }
+};
+
+struct TSelectCase {
+  const char* name;
+  int mode;
+  std::unique_ptr<TLevelSelectScreen>* screen;
+  const char* folder;
+  const char* standardRecord;
+  const char* customRecord;
+  const char* modeNameKey;
+  const char* saveExtension;
+};
+
+}  // namespace
+
+// The chooser's and the overlay's bank pictures.
+constexpr const char* kLevelPictures[] = {"levelhighlight", "levelback", "check", "generating"};
+
+class LevelSelectTest : public FrontScreenTest {
+ protected:
+  void SetUp() override {
+    FrontScreenTest::SetUp();
+    Touch("Ace.dat");
+    Game->ProfileName = "Ace";
+    Arrive();
+    for (int type : {3, 4}) TGamePlay::RegisterGameMode(type, [] { return std::make_unique<TLevelMode>(); });
+    TLevelMode::Deals = TLevelMode::Loads = true;
+    TLevelMode::Loaded.clear();
+    GenerateScreen.reset();
+    for (const char* name : kLevelPictures) AddToImageBank(std::make_shared<TImage>(8, 6), name, 1, nullptr);
+  }
+  void TearDown() override {
+    GenerateScreen.reset();
+    for (const char* name : {"LEVELHIGHLIGHT", "LEVELBACK", "CHECK", "GENERATING"}) images.Items.erase(name);
+    FrontScreenTest::TearDown();
+  }
+  // Enters the screen as the screen switch does and runs its fade-in out.
+  void Enter(TLevelSelectScreen& screen) {
+    Game->CurrentTScreen = &screen;
+    screen.Load();
+    screen.Start();
+    Tick(110);
+  }
+  // A custom layout: a copy of a shipped one.
+  void CustomLayout(const std::string& name, const std::string& from = "layouts/matching/003.layout") {
+    fs::copy_file(Game->DataPrefix + from, Game->ProfilePath + name + ".layout",
+                  fs::copy_options::overwrite_existing);
+  }
+  // The radio button that shows its "On" picture, or "".
+  static std::string RadioOn(TMenu& menu) {
+    for (const auto& b : menu.Items)
+      if (b->image && b->image->name == b->name + "ON") return b->name;
+    return "";
+  }
+  // Runs the overlay's fade-in out and draws the frame that calls the level function.
+  void RunOverlay() {
+    Tick(QMGenerateScreen::FadeMs / 5 + 1);
+    h->Frame();
+  }
+};
+
+const TSelectCase kSelectCases[] = {
+    {"matching", 3, nullptr, "layouts/matching/", "Acems", "Acemc", "Matching Name", "msave"},
+    {"tripeaks", 4, nullptr, "layouts/tripeaks/", "Acets", "Acetc", "Tripeaks Name", "tsave"},
+};
+
+TLevelSelectScreen& ScreenOf(int mode) {
+  if (mode == 3) return *MatchingPlayScreen;
+  return *TripeaksPlayScreen;
+}
+
+TEST_F(LevelSelectTest, OpensOnTheLevelPlayedLastOrTheFirstStandardOne) {
+  CustomLayout("Mine");
+  CustomLayout("Other");
+  for (const TSelectCase& c : kSelectCases) {
+    SCOPED_TRACE(c.name);
+    TLevelSelectScreen& screen = ScreenOf(c.mode);
+    // From the mode choice: the standard list, first page, first level.
+    GamePlay.IsCustomLevel = 0;
+    GamePlay.CurrentLevel.clear();
+    Enter(screen);
+    ASSERT_TRUE(screen.StandardLevelList);
+    EXPECT_FALSE(screen.CustomLevelList);
+    EXPECT_EQ(screen.StandardLevelList->FolderPath, Game->DataPrefix + c.folder);
+    EXPECT_EQ(screen.StandardLevelList->CurrentPagePosition, 0);
+    EXPECT_EQ(screen.StandardLevelList->CurrentLevel, "001");
+    EXPECT_EQ(screen.StandardLevelList->LevelCompletedFile, c.standardRecord);
+    EXPECT_EQ(screen.StandardLevelList->TrimLevelTextZeros, 1);
+    EXPECT_EQ(RadioOn(*screen.LevelTypeMenu), "STANDARDLEVEL");
+    for (auto [menu, y] : {std::pair{screen.MainMenu.get(), 520.0f}, {screen.LevelTypeMenu.get(), 85.0f}})
+      for (const auto& b : menu->Items) {
+        EXPECT_FLOAT_EQ(b->y, y);
+        EXPECT_FLOAT_EQ(b->ScaleOnMOMax, 1.15f);
+      }
+    // The mode's name, drawn last at (10, 10), undimmed.
+    const auto texts = Texts();
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.back().Text, Text(c.modeNameKey));
+    EXPECT_EQ(texts.back().X, 10);
+    EXPECT_EQ(texts.back().Y, 10);
+    EXPECT_EQ(h->Frame().back().Op, plat::TDrawOp::Text);
+
+    // Back from a game on level 010: its page, it selected.
+    GamePlay.CurrentLevel = Game->DataPrefix + c.folder + "010.layout";
+    Enter(screen);
+    EXPECT_EQ(screen.StandardLevelList->CurrentPagePosition, 8);
+    EXPECT_EQ(screen.StandardLevelList->CurrentLevel, "010");
+    // The radio already on rebuilds the list and returns to that level.
+    Press(plat::kKeyRight);
+    EXPECT_EQ(screen.StandardLevelList->CurrentLevel, "011");
+    ClickButton(*screen.LevelTypeMenu, "standardlevel");
+    EXPECT_EQ(screen.StandardLevelList->CurrentLevel, "010");
+
+    // The custom radio preselects the custom layout of that name.
+    GamePlay.CurrentLevel = Game->ProfilePath + "Other.layout";
+    ClickButton(*screen.LevelTypeMenu, "customlevel");
+    EXPECT_FALSE(screen.StandardLevelList);
+    ASSERT_TRUE(screen.CustomLevelList);
+    EXPECT_EQ(screen.CustomLevelList->CurrentLevel, "Other");
+    EXPECT_EQ(screen.CustomLevelList->FolderPath, Game->ProfilePath);
+    EXPECT_EQ(screen.CustomLevelList->LevelCompletedFile, c.customRecord);
+    EXPECT_EQ(screen.CustomLevelList->TrimLevelTextZeros, 0);
+    EXPECT_EQ(RadioOn(*screen.LevelTypeMenu), "CUSTOMLEVEL");
+    // Back from a custom game: the custom list.
+    GamePlay.IsCustomLevel = 1;
+    GamePlay.CurrentLevel = Game->ProfilePath + "Mine.layout";
+    Enter(screen);
+    ASSERT_TRUE(screen.CustomLevelList);
+    EXPECT_EQ(screen.CustomLevelList->CurrentLevel, "Mine");
+    EXPECT_EQ(RadioOn(*screen.LevelTypeMenu), "CUSTOMLEVEL");
+    // Esc and "back" lead to the mode choice.
+    ClickButton(*screen.MainMenu, "back");
+    EXPECT_EQ(Game->DestinationTScreen, PlayScreen.get());
+    Game->GameFade.Finish();
+    Game->GameFade.Active = 0;
+  }
+}
+
+TEST_F(LevelSelectTest, PlayDealsTheChosenLevelBehindTheOverlayWithTheBackOfItsPlaceInTheList) {
+  struct Case {
+    int mode;
+    std::string level;
+    int back;
+  } cases[] = {{3, "012", 6}, {4, "010", 4}, {3, "001", 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.level);
+    TLevelSelectScreen& screen = ScreenOf(c.mode);
+    const std::string folder = Game->DataPrefix + (c.mode == 3 ? "layouts/matching/" : "layouts/tripeaks/");
+    GamePlay.IsCustomLevel = 0;
+    GamePlay.CurrentLevel = folder + c.level + ".layout";
+    Enter(screen);
+    Press(13);  // Enter is Play
+    ASSERT_TRUE(GenerateScreen);
+    EXPECT_TRUE(GenerateScreen->Active);
+    // While the overlay is up the list and the menus take no input.
+    Press(plat::kKeyRight);
+    ClickButton(*screen.MainMenu, "load");
+    EXPECT_EQ(screen.StandardLevelList->CurrentLevel, c.level);
+    EXPECT_FALSE(screen.SaveGameManager);
+    RunOverlay();
+    ASSERT_TRUE(GamePlay.GameMode);
+    EXPECT_EQ(GamePlay.GameMode->GameType, c.mode);
+    EXPECT_EQ(GamePlay.GameMode->CardBackground, c.back);
+    EXPECT_EQ(TScriptedMode::Current->InitPath, folder + c.level + ".layout");
+    EXPECT_EQ(GamePlay.IsCustomLevel, 0);
+    EXPECT_EQ(Game->DestinationTScreen, GameScreen.get());
+    EXPECT_FALSE(screen.ErrorDialog);
+    // A second Play during the fade-out starts nothing.
+    QMGenerateScreen* overlay = GenerateScreen.get();
+    screen.StartLevel();
+    EXPECT_EQ(GenerateScreen.get(), overlay);
+    Game->GameFade.Finish();
+    Game->GameFade.Active = 0;
+  }
+}
+
+TEST_F(LevelSelectTest, ALevelThatCannotStartLeavesTheScreenWhereItIs) {
+  TLevelSelectScreen& screen = *MatchingPlayScreen;
+  // No custom layouts: "No Levels", and Play and Enter do nothing.
+  GamePlay.IsCustomLevel = 1;
+  GamePlay.CurrentLevel.clear();
+  Enter(screen);
+  ASSERT_TRUE(screen.CustomLevelList);
+  bool noLevels = false;
+  for (const auto& r : Texts()) noLevels = noLevels || r.Text == Text("No Levels");
+  EXPECT_TRUE(noLevels);
+  Press(13);
+  ClickButton(*screen.MainMenu, "playsmall");
+  EXPECT_FALSE(GenerateScreen);
+
+  // A layout that does not open: a placeholder, and Play does nothing.
+  CustomLayout("Broken");
+  screen.CustomLevelList->CreateLevelImageFunction = [](const std::string&, int& count, int) {
+    count = 5;
+    return std::shared_ptr<TImage>();
+  };
+  screen.CustomLevelList->Init();
+  screen.CustomLevelList->CreateImages(1);
+  EXPECT_EQ(screen.CustomLevelList->ImageList.at(0), LevelPlaceholderImage());
+  Press(13);
+  EXPECT_FALSE(GenerateScreen);
+
+  // A layout gone between the page build and Play, and a deal not made: the
+  // overlay goes, an OK dialog tells why, the screen stays.
+  struct Case {
+    const char* what;
+    bool remove;
+    std::string message;
+  } cases[] = {{"gone", true, ""}, {"not dealt", false, Text("Editor Error Unsolvable")}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CustomLayout("Mine");
+    ClickButton(*screen.LevelTypeMenu, "customlevel");
+    ASSERT_EQ(screen.CustomLevelList->CurrentLevel, "Broken");
+    Press(plat::kKeyRight);
+    ASSERT_EQ(screen.CustomLevelList->CurrentLevel, "Mine");
+    if (c.remove) fs::remove(Game->ProfilePath + "Mine.layout");
+    TLevelMode::Deals = c.remove;
+    Press(13);
+    ASSERT_TRUE(GenerateScreen);
+    RunOverlay();
+    EXPECT_FALSE(GenerateScreen->Active);
+    ASSERT_TRUE(screen.ErrorDialog);
+    const std::string caption = screen.ErrorDialog->Caption->Text;
+    if (c.message.empty())
+      EXPECT_NE(caption.find("Mine.layout"), std::string::npos) << caption;
+    else
+      EXPECT_EQ(caption, c.message);
+    EXPECT_NE(Game->DestinationTScreen, GameScreen.get());
+    EXPECT_FALSE(Game->Fading());
+    EXPECT_TRUE(Game->Mouse.Active);
+    // The dialog holds the screen's input until it is closed.
+    Press(plat::kKeyLeft);
+    EXPECT_EQ(screen.CustomLevelList->CurrentLevel, "Mine");
+    Press(13);
+    Tick(2);
+    EXPECT_FALSE(screen.ErrorDialog);
+    EXPECT_EQ(Game->CurrentTScreen, &screen);
+  }
+}
+
+TEST_F(LevelSelectTest, LoadResumesASavedGameWithARandomBackOrShowsWhyNot) {
+  for (const TSelectCase& c : kSelectCases) {
+    for (bool loads : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (loads ? " loads" : " refused"));
+      TLevelSelectScreen& screen = ScreenOf(c.mode);
+      Touch(std::string("Kept.") + c.saveExtension);
+      GamePlay.IsCustomLevel = 0;
+      GamePlay.CurrentLevel = Game->DataPrefix + c.folder + "005.layout";
+      TLevelMode::Loads = loads;
+      Enter(screen);
+      ClickButton(*screen.MainMenu, "load");
+      ASSERT_TRUE(screen.SaveGameManager);
+      ASSERT_EQ(screen.SaveGameManager->ListBox->Count(), 1);
+      // The list and the menus are held while the chooser is open.
+      Press(plat::kKeyRight);
+      EXPECT_EQ(screen.StandardLevelList->CurrentLevel, "005");
+      screen.SaveGameManager->ListBox->SetIndex(0);
+      Press(13);
+      EXPECT_FALSE(screen.SaveGameManager);
+      EXPECT_EQ(TLevelMode::Loaded, Game->ProfilePath + "Kept." + c.saveExtension);
+      ASSERT_TRUE(GamePlay.GameMode);
+      EXPECT_EQ(GamePlay.GameMode->GameType, c.mode);
+      EXPECT_GE(GamePlay.GameMode->CardBackground, 1);
+      EXPECT_LE(GamePlay.GameMode->CardBackground, 6);
+      EXPECT_EQ(GamePlay.CurrentLevel, Game->DataPrefix + c.folder + "005.layout");
+      if (loads) {
+        EXPECT_EQ(Game->DestinationTScreen, GameScreen.get());
+        EXPECT_FALSE(screen.ErrorDialog);
+      } else {
+        EXPECT_NE(Game->DestinationTScreen, GameScreen.get());
+        ASSERT_TRUE(screen.ErrorDialog);
+        EXPECT_EQ(screen.ErrorDialog->Caption->Text, "That saved game is damaged.");
+      }
+      Game->GameFade.Finish();
+      Game->GameFade.Active = 0;
+      Game->DestinationTScreen = nullptr;
+    }
+  }
+}

@@ -5,6 +5,7 @@
 // closing the window while the first-player prompt is open.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -185,5 +186,103 @@ TEST(FrontScreensE2E, ClosingTheWindowOverTheFirstPlayerPromptEndsCleanly) {
   EXPECT_FALSE(run.UserFileExists("ErrorLog.txt"));
   EXPECT_TRUE(run.Report().size() > 0);
   for (const char* name : {"profiles/.dat", "profiles/Ace.dat"}) EXPECT_FALSE(run.UserFileExists(name)) << name;
+  ExpectNoSanitizerReport(run.Log());
+}
+
+namespace {
+
+// The summed colour of points along the screen's edges, away from the
+// overlay's picture in the middle.
+long EdgeBrightness(const TGameRun& run) {
+  long sum = 0;
+  for (int x = 10; x < 800; x += 20) sum += run.Pixel(x, 160).Sum() + run.Pixel(x, 440).Sum();
+  return sum;
+}
+
+// Moves a level chooser's selection one step right and waits until the
+// screen reports the level; false when it never does.
+bool StepRight(TGameRun& run, const std::string& screen, const std::string& level, int& mark) {
+  run.Key("Right");
+  const int at = run.WaitReport({"level", screen, level}, 5000, mark);
+  if (at < 0) return false;
+  mark = at;
+  return true;
+}
+
+}  // namespace
+
+TEST(FrontScreensE2E, MatchingLevelTenFromTheKeysAndBackToItsPageThenTriPeaksTenWithBackFour) {
+  REQUIRE_DISPLAY();
+  TGameRun run("front-levels");
+  run.SetDefault("FADE", "0");
+  run.AddPlayer("Ace", true);
+  run.Start();
+  int mark = EnterScreen(run, "title", -1, 60000);
+  ASSERT_GE(mark, 0);
+  // Enter on the title is Play; Enter on the mode choice is Matching.
+  run.Key("Return");
+  mark = EnterScreen(run, "play", mark);
+  ASSERT_GE(mark, 0);
+  run.Key("Return");
+  mark = EnterScreen(run, "matching", mark);
+  ASSERT_GE(mark, 0);
+  ASSERT_GE(run.WaitReport({"level", "matching", "001", "0"}, 5000, mark), 0) << run.Log();
+  for (int n = 2; n <= 10; ++n) {
+    char level[8];
+    std::snprintf(level, sizeof level, "%03d", n);
+    ASSERT_TRUE(StepRight(run, "matching", level, mark)) << level;
+  }
+  // Play: the overlay, then the game on that layout.
+  ASSERT_TRUE(run.Grab());
+  const long before = EdgeBrightness(run);
+  ASSERT_TRUE(run.ClickButton("matching", "PLAYSMALL"));
+  ASSERT_GE(run.WaitReport({"overlay", "show"}, 5000, mark), 0) << run.Log();
+  // The dimmed screen is up for about a second: a slow grab may miss it, so
+  // the picture is kept when caught, and the report above is the proof.
+  const long overlayEnd = NowMs() + 1500;
+  bool dimmed = false;
+  while (!dimmed && NowMs() < overlayEnd)
+    dimmed = run.Grab(run.Dir + "generating.ppm") && EdgeBrightness(run) * 4 < before * 3;
+  if (dimmed) KeepShot(run, run.Dir + "generating.ppm", "generating");
+  const int started = run.WaitReport({"level-start", "3", "010.layout", "4"}, 10000, mark);
+  ASSERT_GE(started, 0) << run.Log();
+  mark = EnterScreen(run, "ingame", started);
+  ASSERT_GE(mark, 0);
+  // "backtomenu" returns to the page of 010 with 010 selected.
+  run.Key("Escape");
+  const int menuAt = run.WaitReport({"menu-open", "pausemenu"}, 5000, mark);
+  ASSERT_GE(menuAt, 0) << "no pause menu";
+  ASSERT_TRUE(run.ClickButton("pausemenu", "BACKTOMENU"));
+  const int yesNo = run.WaitReport({"dialog-open"}, 5000, menuAt);
+  ASSERT_GE(yesNo, 0);
+  int bx = 0, by = 0;
+  ASSERT_TRUE(run.ButtonCentre(run.Report()[static_cast<size_t>(yesNo)][1], "YES", bx, by));
+  run.ClickAt(bx, by);
+  mark = EnterScreen(run, "matching", yesNo);
+  ASSERT_GE(mark, 0);
+  EXPECT_GE(run.WaitReport({"level", "matching", "010", "8"}, 5000, yesNo), 0) << run.Log();
+
+  // Esc to the mode choice, then Tri Peaks 010: dealt with the card back 4.
+  run.Key("Escape");
+  mark = EnterScreen(run, "play", mark);
+  ASSERT_GE(mark, 0);
+  ASSERT_TRUE(run.ClickButton("play", "TRIPEAKS"));
+  mark = EnterScreen(run, "tripeaks", mark);
+  ASSERT_GE(mark, 0);
+  ASSERT_GE(run.WaitReport({"level", "tripeaks", "001", "0"}, 5000, mark), 0) << run.Log();
+  for (int n = 2; n <= 10; ++n) {
+    char level[8];
+    std::snprintf(level, sizeof level, "%03d", n);
+    ASSERT_TRUE(StepRight(run, "tripeaks", level, mark)) << level;
+  }
+  run.Key("Return");  // Enter is Play
+  const int dealt = run.WaitReport({"level-start", "4", "010.layout", "4"}, 10000, mark);
+  ASSERT_GE(dealt, 0) << run.Log();
+  ASSERT_GE(EnterScreen(run, "ingame", dealt), 0);
+  ASSERT_TRUE(run.Grab(run.Dir + "tripeaks.ppm"));
+  KeepShot(run, run.Dir + "tripeaks.ppm", "tripeaks-010");
+  ASSERT_TRUE(run.CloseWindow());
+  ASSERT_TRUE(run.WaitExit(10000)) << run.Log();
+  EXPECT_EQ(run.ExitStatus, 0);
   ExpectNoSanitizerReport(run.Log());
 }

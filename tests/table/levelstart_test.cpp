@@ -192,8 +192,8 @@ TEST_F(LevelStartTest, ALevelThatCannotBeMadeIsReportedAndNothingMoves) {
   Playing(3, data + "layouts/matching/001.layout");
   NextLevel();
   ShuffleLevel();
-  EXPECT_EQ(failures, (std::vector<std::string>{failures[0], "3:Editor Error Not Valid",
-                                                "game:Editor Error Not Valid", "game:Editor Error Not Valid"}));
+  EXPECT_EQ(failures, (std::vector<std::string>{failures[0], "3:Editor Error Unsolvable",
+                                                "game:Editor Error Unsolvable", "game:Editor Error Unsolvable"}));
   EXPECT_FALSE(MovedToGame());
 
   // The standard level "001" itself missing after a win.

@@ -59,6 +59,18 @@ TEST_F(TripeaksTest, AOneDeckLevelLeavesTwentyFourStockCardsFannedAndTheWasteEmp
   EXPECT_GE(m.LastSolvabilityTests(), 1);
 }
 
+TEST_F(TripeaksTest, APlayersLayoutGoneGivesNoDealWhileAReadableOneDeals) {
+  GamePlay.Init(4, 1);
+  const std::string gone = "/nonexistent-tarnwick-folder/Mine.layout";
+  EXPECT_FALSE(Mode().Init(gone, 1));
+  EXPECT_EQ(Mode().Cards->Count(), 0);
+  EXPECT_EQ(GamePlay.CurrentLevel, gone);
+  EXPECT_EQ(GamePlay.IsCustomLevel, 1);
+  plat::SeedRnd(1);
+  EXPECT_TRUE(Mode().Init(StandardLayout(1), 1));
+  EXPECT_GT(Mode().Cards->Count(), 0);
+}
+
 TEST_F(TripeaksTest, FiftyThreeCardsDealTwoDecksWithEveryValueTwice) {
   TGameModeTripeaks& m = Start(LooseCards(53));
   EXPECT_EQ(m.GetTotalNumberOfCards(), 104);
