@@ -148,7 +148,10 @@ std::string WriteKlondikeBlock(const TKlondikeSavedBlock& block, bool first) {
   out.Number(block.StockPosition);
   std::string flags;
   const std::array<int32_t, 7> columns = block.ColumnFlags.value_or(std::array<int32_t, 7>{1, 1, 1, 1, 1, 1, 1});
-  for (size_t i = 0; i < columns.size(); ++i) flags += (i ? "," : "") + std::to_string(columns[i]);
+  for (size_t i = 0; i < columns.size(); ++i) {
+    if (i) flags += ',';
+    flags += std::to_string(columns[i]);
+  }
   out.Line(flags);
   out.Separator();
   for (const auto& f : block.Foundations) out.Line(FormatSavedCard(f.value_or(TSavedCard{})));
