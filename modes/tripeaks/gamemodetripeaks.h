@@ -8,8 +8,8 @@
 // Split by concern: gamemodetripeaks.cpp (flow, score, sounds, timers),
 // tripeaks_deal.cpp (the deal, the play-out test and the deal animation),
 // tripeaks_play.cpp (plays and card flights), tripeaks_undo.cpp (undo and
-// restart snapshots), tripeaks_later.cpp (drawing, hints, the streak bonus
-// and saved games: still to come, they do nothing yet).
+// restart snapshots), tripeaks_later.cpp (drawing, hints, the streak bonus;
+// saved games still to come, they do nothing yet).
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -132,6 +132,9 @@ class TGameModeTripeaks : public TGameMode {
   int SolveLevel();
   int StartDealAnimation();
   int StopHelpMessage();
+  // Drops the streak result on show, and with it the fireworks of a long
+  // streak (a new deal, a restart or a reshuffle shows no old result).
+  void DropBonusDisplay();
 
   // Every random draw of the deal and the play-outs comes through here (the
   // game's generator); tests script it.
