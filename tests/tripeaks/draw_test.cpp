@@ -218,7 +218,9 @@ TEST_F(TripeaksDrawTest, AHintedCardBelowTheTopRisesTheTopAndWasteOnlyGlow) {
     ASSERT_FALSE(waste.empty());
     EXPECT_EQ(waste.back().Y, 70) << "the waste card only glows";
     // In the hold each of the four hinted cards glows.
-    if (s.Lift == 20) EXPECT_EQ(h.Drawn(CardHint1Image.get()).size(), 4u);
+    if (s.Lift == 20) {
+      EXPECT_EQ(h.Drawn(CardHint1Image.get()).size(), 4u);
+    }
     const auto peek = h.Drawn(underWaste.CardImage.get());
     if (m.StockSliderAnimation && m.StockSliderAnimation->Active) {
       ASSERT_FALSE(peek.empty());
