@@ -75,6 +75,7 @@ std::string Describe(const TGameModeTripeaks& mode) {
 
 void TripeaksTest::SetUp() {
   if (!h.HasArt()) GTEST_SKIP() << "no card art in the build folder";
+  Game->DataPrefix = testsupport::BuildDir() + "/";  // a bonus play loads its token's effect
   RegisterTripeaksMode();
 }
 
@@ -127,7 +128,6 @@ void TripeaksTest::PressDraw() {
 void TripeaksTableTest::SetUp() {
   TripeaksTest::SetUp();
   if (IsSkipped()) return;
-  Game->DataPrefix = testsupport::BuildDir() + "/";
   images.SetPath(testsupport::BuildDir() + "/data/graphics/");
   for (const char* name : {"helptextback", "helptextback2", "scoreplus", "scoreminus1"}) images.Load(name, "", -1, 1);
   GamePlay.Score = 0;
