@@ -1,5 +1,7 @@
 #include "table/tabledisplays.h"
 
+#include <vector>
+
 #include "common/ccimages.h"
 #include "common/textdraw.h"
 #include "common/textshadow.h"
@@ -8,6 +10,8 @@
 #include "graphics/animation.h"
 #include "graphics/imagebank.h"
 #include "platform/gfx/draw.h"
+#include "table/card.h"
+#include "table/cardlist.h"
 #include "ui/gamefonts.h"
 
 namespace {
@@ -54,6 +58,44 @@ void DrawScorePopupFor(TAnimation* timer, int points, int plusX, int plusY) {
   else
     DrawBankImage("scoreminus1", kScorePointX, static_cast<float>(kScorePointY) - risen);
   plat::SetAlpha(1);
+}
+
+void DrawTableCard(TCard& card, int mouseOver, TAnimation* hint1, TAnimation* hint2, int design) {
+  const int x = static_cast<int>(card.x), y = static_cast<int>(card.y);
+  if (card.Opened)
+    card.DrawOpenedCard(mouseOver, x, y, 0, 0, hint1, hint2);
+  else
+    card.DrawClosedCard(0, x, y, hint1, hint2, design);
+}
+
+void DrawLayoutCards(const TCardList& cards, const TLayoutDrawing& how) {
+  std::vector<TCard*> flying;
+  int i = 0;
+  for (const std::shared_ptr<TCard>& card : cards) {
+    const int index = i++;
+    if (card->IsMoving) {
+      flying.push_back(card.get());
+      continue;
+    }
+    const int mouseOver = how.MouseOverIndex != -1 && how.MouseOverIndex == index ? 1 : 0;
+    DrawTableCard(*card, mouseOver, how.Hint1, how.Hint2, how.Design);
+    if (card->Opened && how.Marked && how.Marked(*card))
+      card->DrawMarked(static_cast<int>(card->x), static_cast<int>(card->y));
+  }
+  for (TCard* card : flying) {
+    const float scale = how.FlightScale ? how.FlightScale(*card) : 1.0f;
+    if (scale != 1.0f) plat::SetScale(scale, scale);
+    DrawTableCard(*card, 0, how.Hint1, how.Hint2, how.Design);
+    if (scale != 1.0f) plat::SetScale(1, 1);
+  }
+}
+
+void DrawDealInProgress(const TCardList* cards, int dealNumber, int deckX, int deckY, TAnimation* hint1,
+                        TAnimation* hint2, int design) {
+  const auto deck = std::make_shared<TCard>();
+  deck->DrawClosedCard(0, deckX, deckY, hint1, hint2, design);
+  if (!cards) return;
+  for (int i = 0; i <= dealNumber && i < cards->Count(); ++i) DrawTableCard(cards->At(i), 0, hint1, hint2, design);
 }
 
 float HintLiftOffset(TAnimation* slider) {

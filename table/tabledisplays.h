@@ -3,10 +3,13 @@
 // band (a backdrop with white, centred lines over it), the score pop-up that
 // rises from the score point, the numbers put into texts, and the lift of a
 // stock card that a hint points at. Both games draw these the same way.
+#include <functional>
 #include <memory>
 #include <string>
 
 class TAnimation;
+class TCard;
+class TCardList;
 class TSprellParticleFX;
 
 // The backdrop `backdrop` (an image of the bank, drawn centred) at (400, backY)
@@ -24,6 +27,31 @@ std::string WithNumber(std::string text, int number);
 // each 50 px per phase, fading out over the second; any other value, an absent
 // or idle timer draws nothing.
 void DrawScorePopupFor(TAnimation* timer, int points, int plusX, int plusY);
+
+// How the layout cards are drawn: the index of the card under the pointer
+// (-1 for none), the two hint fades, the card back design, which cards show
+// the selection mark, and the size of a card in flight (1 when not given).
+struct TLayoutDrawing {
+  int MouseOverIndex = -1;
+  TAnimation* Hint1 = nullptr;
+  TAnimation* Hint2 = nullptr;
+  int Design = 1;
+  std::function<bool(const TCard&)> Marked;
+  std::function<float(const TCard&)> FlightScale;
+};
+
+// One card at its place in whole pixels: face up (with the mouse-over when
+// asked) or face down with the back `design`.
+void DrawTableCard(TCard& card, int mouseOver, TAnimation* hint1, TAnimation* hint2, int design);
+
+// The layout: the cards at rest in list order, each face-up one with its
+// mouse-over (by list index) and mark, then the cards in flight over them.
+void DrawLayoutCards(const TCardList& cards, const TLayoutDrawing& how);
+
+// The deal in progress: a card back at the deck (deckX, deckY), then the
+// cards 0 to dealNumber at their current places; nothing else.
+void DrawDealInProgress(const TCardList* cards, int dealNumber, int deckX, int deckY, TAnimation* hint1,
+                        TAnimation* hint2, int design);
 
 // How far a hinted stock card is lifted (0 to 20 px): rising over phase 1 of
 // the slider timer, held in phase 2, falling in phase 3; 0 while the timer is

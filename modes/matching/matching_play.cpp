@@ -373,55 +373,24 @@ int TGameModeMatching::Draw() {
 
 int TGameModeMatching::DrawPlayingCards() {
   if (!Cards) return 0;
-  TAnimation* hint1 = Hint1Animation.get();
-  TAnimation* hint2 = Hint2Animation.get();
-  std::vector<TCard*> flying;
-  int i = 0;
-  for (const std::shared_ptr<TCard>& card : *Cards) {
-    const int index = i++;
-    if (card->IsMoving) {
-      flying.push_back(card.get());
-      continue;
-    }
-    const int x = Truncated(card->x), y = Truncated(card->y);
-    if (card->Opened) {
-      const int mouseOver = LastPlayingCardMouseOverPosition != -1 && LastPlayingCardMouseOverPosition == index;
-      card->DrawOpenedCard(mouseOver, x, y, 0, 0, hint1, hint2);
-      if (CheckIfCardMarked(card.get())) card->DrawMarked(x, y);
-    } else {
-      card->DrawClosedCard(0, x, y, hint1, hint2, CardBackground);
-    }
-  }
-  for (TCard* card : flying) {
-    const int x = Truncated(card->x), y = Truncated(card->y);
-    const bool shrinking = card->AnimationType == 1 || card->AnimationType == 2;
-    if (shrinking) {
-      const float scale = 1 - (card->Bezier ? card->Bezier->t : 1.0f);
-      plat::SetScale(scale, scale);
-    }
-    if (card->Opened)
-      card->DrawOpenedCard(0, x, y, 0, 0, hint1, hint2);
-    else
-      card->DrawClosedCard(0, x, y, hint1, hint2, CardBackground);
-    if (shrinking) plat::SetScale(1, 1);
-  }
+  TLayoutDrawing how;
+  how.MouseOverIndex = LastPlayingCardMouseOverPosition;
+  how.Hint1 = Hint1Animation.get();
+  how.Hint2 = Hint2Animation.get();
+  how.Design = CardBackground;
+  how.Marked = [this](const TCard& card) { return CheckIfCardMarked(&card) != 0; };
+  // A pair flying to the score shrinks on its way.
+  how.FlightScale = [](const TCard& card) {
+    const bool shrinking = card.AnimationType == 1 || card.AnimationType == 2;
+    return shrinking ? 1 - (card.Bezier ? card.Bezier->t : 1.0f) : 1.0f;
+  };
+  DrawLayoutCards(*Cards, how);
   return 0;
 }
 
 int TGameModeMatching::DrawDealAnimation() {
-  TAnimation* hint1 = Hint1Animation.get();
-  TAnimation* hint2 = Hint2Animation.get();
-  const auto deck = std::make_shared<TCard>();
-  deck->DrawClosedCard(0, TMatchingStock::PileX, TMatchingStock::PileY, hint1, hint2, CardBackground);
-  if (!Cards) return 0;
-  for (int i = 0; i <= DealNumber && i < Cards->Count(); ++i) {
-    TCard& card = Cards->At(i);
-    const int x = Truncated(card.x), y = Truncated(card.y);
-    if (card.Opened)
-      card.DrawOpenedCard(0, x, y, 0, 0, hint1, hint2);
-    else
-      card.DrawClosedCard(0, x, y, hint1, hint2, CardBackground);
-  }
+  DrawDealInProgress(Cards.get(), DealNumber, TMatchingStock::PileX, TMatchingStock::PileY, Hint1Animation.get(),
+                     Hint2Animation.get(), CardBackground);
   return 0;
 }
 

@@ -59,7 +59,7 @@ int TGameModeTripeaks::Clear() {
   FadeOutAnimation.reset();
   HintList.reset();
   BonusCounter = 0;
-  BonusEndAnimation.reset();
+  DropBonusDisplay();
   CheckedEndBonus = 0;
   ClearUndoes();
   qmTimeStartClock();
@@ -79,7 +79,7 @@ int TGameModeTripeaks::Reset() {
   Cards->UpdatePosition();
   qmTimeStartClock();
   BonusCounter = 0;
-  BonusEndAnimation.reset();
+  DropBonusDisplay();
   CheckedEndBonus = 0;
   ClearUndoes();
   states.Clear();

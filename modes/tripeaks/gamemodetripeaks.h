@@ -9,8 +9,7 @@
 // tripeaks_deal.cpp (the deal, the play-out test and the deal animation),
 // tripeaks_play.cpp (plays and card flights), tripeaks_undo.cpp (undo and
 // restart snapshots), tripeaks_savegame.cpp (the ".tsave" files),
-// tripeaks_later.cpp (drawing, hints and the streak bonus: still to come,
-// they do nothing yet).
+// tripeaks_later.cpp (drawing, hints, the streak bonus).
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -147,6 +146,9 @@ class TGameModeTripeaks : public TGameMode {
   int SolveLevel();
   int StartDealAnimation();
   int StopHelpMessage();
+  // Drops the streak result on show, and with it the fireworks of a long
+  // streak (a new deal, a restart or a reshuffle shows no old result).
+  void DropBonusDisplay();
 
   // Every random draw of the deal and the play-outs comes through here (the
   // game's generator); tests script it.

@@ -195,7 +195,7 @@ bool TGameModeTripeaks::Shuffle() {
   states.Clear();
   StartDealAnimation();
   BonusCounter = 0;
-  BonusEndAnimation.reset();
+  DropBonusDisplay();
   CheckedEndBonus = 0;
   ResetScore();
   ResetHint();

@@ -4,8 +4,10 @@
 #include "core/qmmouse.h"
 #include "graphics/imagebank.h"
 #include "modes/tripeaks/gamemodetripeaks.h"
+#include "platform/gfx/draw.h"
 #include "platform/io/random.h"
 #include "table/gameplay.h"
+#include "table/tabledisplays.h"
 
 namespace {
 
@@ -207,7 +209,7 @@ int TTripeaksStock::Manage() {
   return 0;
 }
 
-// ---- Drawing: the table drawing comes with the hints and notices ----
+// ---- Drawing ----
 
 int TTripeaksStock::Draw() {
   DrawHintCards();
@@ -216,6 +218,60 @@ int TTripeaksStock::Draw() {
   return 0;
 }
 
-int TTripeaksStock::DrawCards() { return 0; }
-int TTripeaksStock::DrawHintCards() { return 0; }
-int TTripeaksStock::DrawMovingCards() { return 0; }
+int TTripeaksStock::DrawCards() {
+  TAnimation* hint1 = GameMode ? GameMode->Hint1Animation.get() : nullptr;
+  TAnimation* hint2 = GameMode ? GameMode->Hint2Animation.get() : nullptr;
+  const int design = GameMode ? GameMode->CardBackground : 1;
+  // A finished game fades the stock out, then no longer shows it.
+  if (TAnimation* fade = GameMode ? GameMode->FadeOutAnimation.get() : nullptr) {
+    if (fade->Finished) return 0;
+    plat::SetAlpha(fade->GetRatio());
+  }
+  const int P = Cards->CurrentPosition;
+  // No card left to turn, or the last one on its way to the waste.
+  const bool lastInFlight = P == 0 && !Cards->IsEmpty() && Cards->At(0).IsMoving;
+  if (StockDeniedCard && (P < 0 || lastInFlight)) StockDeniedCard->DrawStockDeniedCard();
+  if (StockCard1) {
+    const int notMoving = StockCard1->IsMoving ? 0 : 1;
+    if (StockCard1->CardNumber == 0)
+      StockCard1->DrawClosedCard(notMoving, static_cast<int>(StockCard1->x), static_cast<int>(StockCard1->y), hint1,
+                                 hint2, design);
+    else
+      StockCard1->DrawStockCard(notMoving, hint1, hint2);
+  }
+  const int lift = static_cast<int>(HintLiftOffset(GameMode ? GameMode->StockSliderAnimation.get() : nullptr));
+  int i = 0;
+  for (const std::shared_ptr<TCard>& card : *Cards) {
+    const int index = i++;
+    if (card == StockCard1 || index > P) continue;
+    const int x = static_cast<int>(card->x), y = static_cast<int>(card->y);
+    if (index == P)
+      card->DrawClosedCard(card->IsMoving ? 0 : 1, x, y, hint1, hint2, design);
+    else
+      card->DrawClosedCard(0, x, card->DoDrawHint ? y - lift : y, hint1, hint2, design);
+  }
+  plat::SetAlpha(1);
+  return 0;
+}
+
+int TTripeaksStock::DrawHintCards() {
+  TAnimation* slider = GameMode ? GameMode->StockSliderAnimation.get() : nullptr;
+  if (!slider || !slider->Active) return 0;
+  const int y = WasteY - static_cast<int>(HintLiftOffset(slider));
+  const int P = Cards->CurrentPosition;
+  int i = 0;
+  for (const std::shared_ptr<TCard>& card : *Cards) {
+    const int index = i++;
+    if (index > P + 1 && card->DoDrawHint)
+      card->DrawOpenedCard(0, WasteX, y, 0, 0, GameMode->Hint1Animation.get(), GameMode->Hint2Animation.get());
+  }
+  return 0;
+}
+
+int TTripeaksStock::DrawMovingCards() {
+  TAnimation* hint1 = GameMode ? GameMode->Hint1Animation.get() : nullptr;
+  TAnimation* hint2 = GameMode ? GameMode->Hint2Animation.get() : nullptr;
+  for (const std::shared_ptr<TCard>& card : *MovingCards)
+    card->DrawOpenedCard(0, static_cast<int>(card->x), static_cast<int>(card->y), 0, 0, hint1, hint2);
+  return 0;
+}

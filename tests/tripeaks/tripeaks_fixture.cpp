@@ -4,6 +4,10 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/game.h"
+#include "graphics/imagebank.h"
+#include "graphics/particle.h"
+#include "graphics/victoryparticles.h"
 #include "platform/io/random.h"
 #include "table/gameplay.h"
 #include "tests/support/test_display.h"
@@ -71,6 +75,7 @@ std::string Describe(const TGameModeTripeaks& mode) {
 
 void TripeaksTest::SetUp() {
   if (!h.HasArt()) GTEST_SKIP() << "no card art in the build folder";
+  Game->DataPrefix = testsupport::BuildDir() + "/";  // a bonus play loads its token's effect
   RegisterTripeaksMode();
 }
 
@@ -118,6 +123,42 @@ void TripeaksTest::PressDraw() {
   h.PressKey(TTripeaksStock::DrawKey);
   h.Tick();
   h.ReleaseKey(TTripeaksStock::DrawKey);
+}
+
+void TripeaksTableTest::SetUp() {
+  TripeaksTest::SetUp();
+  if (IsSkipped()) return;
+  images.SetPath(testsupport::BuildDir() + "/data/graphics/");
+  for (const char* name : {"helptextback", "helptextback2", "scoreplus", "scoreminus1"}) images.Load(name, "", -1, 1);
+  GamePlay.Score = 0;
+  GamePlay.ScoreAdder = 0;
+  GamePlay.ShowVictoryParticles = 0;
+  states = TState{};
+}
+
+void TripeaksTableTest::TearDown() {
+  TripeaksTest::TearDown();
+  VictoryParticles.reset();
+  GamePlay.ShowVictoryParticles = 0;
+  states = TState{};
+}
+
+TGameModeTripeaks& TripeaksTableTest::Settled(int n, int seed) {
+  TGameModeTripeaks& m = Start(LooseCards(n), seed);
+  m.CardBackground = 1;
+  SettleDeal();
+  h.MoveMouse(-100, -100);
+  h.Tick();
+  h.Sounds.ClearPlayed();
+  return m;
+}
+
+void TripeaksTableTest::Play(int i) {
+  TGameModeTripeaks& m = Mode();
+  const auto card = m.Cards->ValueAtIndex(i);
+  Click(*card);
+  ASSERT_TRUE(card->IsMoving) << "card " << i << " is no play";
+  ASSERT_GE(TickUntil([&] { return !m.Cards->Contains(card.get()); }), 0);
 }
 
 }  // namespace tripeakstest

@@ -58,4 +58,17 @@ class TripeaksTest : public ::testing::Test {
   testsupport::TTableHarness h;
 };
 
+// The table's notices, pop-ups and bonus tokens as well: their images filed,
+// the data folder set, score, fireworks and states fresh.
+class TripeaksTableTest : public TripeaksTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  // A settled game of n loose cards, all face up, backs of design 1, the
+  // pointer off the table.
+  TGameModeTripeaks& Settled(int n, int seed = 1);
+  // Clicks layout card i and ticks until it has landed on the waste.
+  void Play(int i);
+};
+
 }  // namespace tripeakstest
