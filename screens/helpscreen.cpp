@@ -6,7 +6,6 @@
 #include "graphics/imagebank.h"
 #include "graphics/sprite.h"
 #include "platform/gfx/draw.h"
-#include "platform/window/display.h"
 #include "screens/frontscreens.h"
 #include "ui/button.h"
 #include "ui/gamefonts.h"
@@ -69,7 +68,6 @@ int THelpScreen::Logic() {
 }
 
 int THelpScreen::Draw() {
-  if (!plat::GraphicsOpen()) return 0;
   plat::SetBlend(plat::SOLIDBLEND);
   if (Background)
     plat::DrawImage(*Background, static_cast<float>(ScreenWidth / 2) + x, static_cast<float>(ScreenHeight / 2) + y);

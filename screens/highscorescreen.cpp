@@ -10,7 +10,6 @@
 #include "graphics/imagebank.h"
 #include "graphics/sprite.h"
 #include "platform/gfx/draw.h"
-#include "platform/window/display.h"
 #include "screens/frontscreens.h"
 #include "storage/solitairehighscorelist.h"
 #include "table/gameplay.h"
@@ -130,7 +129,6 @@ int THighScoreScreen::Logic() {
 }
 
 int THighScoreScreen::Draw() {
-  if (!plat::GraphicsOpen()) return 0;
   plat::SetBlend(plat::SOLIDBLEND);
   if (Background)
     plat::DrawImage(*Background, static_cast<float>(ScreenWidth / 2) + x, static_cast<float>(ScreenHeight / 2) + y);

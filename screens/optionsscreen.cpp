@@ -9,7 +9,6 @@
 #include "graphics/sprite.h"
 #include "platform/gfx/draw.h"
 #include "platform/io/clock.h"
-#include "platform/window/display.h"
 #include "screens/frontscreens.h"
 #include "storage/gameconfig.h"
 #include "table/gameplay.h"
@@ -99,7 +98,6 @@ int TOptionsScreen::ClickSound() {
 }
 
 int TOptionsScreen::Draw() {
-  if (!plat::GraphicsOpen()) return 0;
   plat::SetBlend(plat::SOLIDBLEND);
   if (Background)
     plat::DrawImage(*Background, static_cast<float>(ScreenWidth / 2) + x, static_cast<float>(ScreenHeight / 2) + y);
