@@ -42,7 +42,10 @@ namespace testsupport {
 
 namespace fs = std::filesystem;
 
-class FrontScreenTest : public ::testing::Test {
+// Base is the test type: ::testing::Test for the headless tests, the canvas
+// test for pictures drawn in a real window.
+template <class Base>
+class TFrontScreenFixture : public Base {
  protected:
   static void SetUpTestSuite() {
     pakManager = TPakFileManager::Create(testsupport::BuildDir() + "/data/resources/", ".pak");
@@ -54,6 +57,8 @@ class FrontScreenTest : public ::testing::Test {
   }
 
   void SetUp() override {
+    Base::SetUp();
+    if (this->IsSkipped()) return;
     h = std::make_unique<testsupport::TTableHarness>();
     home_ = testsupport::MakeTempDir("front");
     setenv("XDG_DATA_HOME", home_.c_str(), 1);
@@ -94,6 +99,10 @@ class FrontScreenTest : public ::testing::Test {
   }
 
   void TearDown() override {
+    if (!h) {
+      Base::TearDown();
+      return;
+    }
     for (int type = 1; type <= 4; ++type) TGamePlay::RegisterGameMode(type, nullptr);
     GamePlay.GameMode.reset();
     currentProfile.reset();
@@ -110,6 +119,7 @@ class FrontScreenTest : public ::testing::Test {
     h.reset();
     std::error_code ec;
     fs::remove_all(home_, ec);
+    Base::TearDown();
   }
 
   // The first arrival, as start-up makes it, with the fade-in run out.
@@ -155,5 +165,7 @@ class FrontScreenTest : public ::testing::Test {
   std::string home_;
   static inline int fonts_ = 0;
 };
+
+using FrontScreenTest = TFrontScreenFixture<::testing::Test>;
 
 }  // namespace testsupport

@@ -8,13 +8,17 @@
 #include <fstream>
 #include <sstream>
 
+#include "audio/gamesound.h"
 #include "core/game_display.h"
+#include "core/gamebanks.h"
 #include "core/keys.h"
 #include "storage/gameconfig.h"
 #include "storage/solitairehighscorelist.h"
+#include "screens/qmtutorial.h"
 #include "tests/screens/front_screen_fixture.h"
 #include "ui/dialogyesno.h"
 #include "ui/slider.h"
+#include "ui/button.h"
 
 namespace fs = std::filesystem;
 using testsupport::FrontScreenTest;
@@ -437,6 +441,125 @@ TEST_F(HighScoreScreenTest, ClearAnsweredNoOrYesThenEscNoLongerLeaves) {
   Esc();
   EXPECT_TRUE(Game->Fading());
   EXPECT_EQ(Game->DestinationTScreen, TitleScreen.get());
+}
+
+// ---- The tutorial ----
+
+class TutorialTest : public FrontScreenTest {
+ protected:
+  void SetUp() override {
+    FrontScreenTest::SetUp();
+    // No loader files these two: the tutorial's tests bring them.
+    for (const char* name : {"TUTPREV", "TUTNEXT"}) {
+      auto sound = std::make_shared<TGameSound>();
+      sound->name = name;
+      sounds.Items[name] = sound;
+    }
+    Game->CurrentTScreen = TitleScreen.get();
+  }
+  void TearDown() override {
+    sounds.Items.erase("TUTPREV");
+    sounds.Items.erase("TUTNEXT");
+    FrontScreenTest::TearDown();
+  }
+  // The buttons drawn in the last frame, by name.
+  std::vector<std::string> Shown(QMTutorial& t) {
+    h->OnFrame = [&t] { t.Draw(); };
+    std::vector<std::string> out;
+    const auto& frame = h->Frame();
+    for (const auto& b : t.menu->Items)
+      for (const auto& r : frame)
+        if (r.Op == plat::TDrawOp::Image && r.X == b->x && r.Y == b->y) {
+          out.push_back(b->name);
+          break;
+        }
+    return out;
+  }
+  void ClickTutorial(QMTutorial& t, const std::string& name) {
+    h->OnTick = [&t] { t.Logic(); };
+    auto b = t.menu->FindButton(name);
+    ASSERT_TRUE(b);
+    h->MoveMouse(static_cast<int>(b->x) + b->w / 2, static_cast<int>(b->y) + b->h / 2);
+    Tick();
+    Game->Mouse.ButtonDown(1);
+    Game->Mouse.ButtonUp(1);
+    Tick();
+    Game->Mouse.ClearMouseHit();
+    h->MoveMouse(0, 0);
+    Tick(40);
+  }
+  int Played(const std::string& name) {
+    int n = 0;
+    for (const auto& s : h->Sounds.Played()) n += s == name;
+    return n;
+  }
+};
+
+TEST_F(TutorialTest, ButtonsStandBackCloseForwardInARowUnderThePage) {
+  QMTutorial t;
+  t.Init(1, 2, "", "");
+  const auto prev = t.menu->FindButton("tutprev"), close = t.menu->FindButton("tutclose"),
+             next = t.menu->FindButton("tutnext");
+  for (const auto& b : {prev, close, next}) EXPECT_FLOAT_EQ(b->y, 300.0f + 160.0f) << b->name;
+  EXPECT_LE(prev->x + static_cast<float>(prev->w), close->x);
+  EXPECT_LE(close->x + static_cast<float>(close->w), next->x);
+  EXPECT_EQ(next->OKButton, 1);
+  EXPECT_EQ(t.isActive, 1);
+}
+
+TEST_F(TutorialTest, PagingShowsTheRightButtonsAndStopsAtEmptyPages) {
+  // Three pages declared, two added.
+  QMTutorial t;
+  t.Init(1, 3, "", "");
+  EXPECT_EQ(t.AddPage("helpimage"), 0);
+  EXPECT_EQ(t.AddPage("helpimage2"), 1);
+  h->OnTick = [&t] { t.Logic(); };
+  Tick();
+  EXPECT_EQ(Shown(t), std::vector<std::string>{"tutnext"});
+  ClickTutorial(t, "tutnext");
+  EXPECT_EQ(t.currPage, 1);
+  EXPECT_EQ(Played("TUTNEXT"), 1);
+  EXPECT_EQ(Shown(t), (std::vector<std::string>{"tutprev", "tutnext"}));
+  // Forward onto the empty third page: nothing happens, no sound.
+  ClickTutorial(t, "tutnext");
+  EXPECT_EQ(t.currPage, 1);
+  EXPECT_EQ(Played("TUTNEXT"), 1);
+  ClickTutorial(t, "tutprev");
+  EXPECT_EQ(t.currPage, 0);
+  EXPECT_EQ(Played("TUTPREV"), 1);
+  // The third page filled: forward reaches it and close replaces forward.
+  EXPECT_EQ(t.AddPage("helpimage3"), 2);
+  EXPECT_EQ(t.AddPage("helpimage"), 0) << "beyond numPages";
+  ClickTutorial(t, "tutnext");
+  ClickTutorial(t, "tutnext");
+  EXPECT_EQ(t.currPage, 2);
+  EXPECT_EQ(Shown(t), (std::vector<std::string>{"tutprev", "tutclose"}));
+  ClickTutorial(t, "tutclose");
+  EXPECT_EQ(t.isActive, 0);
+}
+
+TEST_F(TutorialTest, OnePageShowsOnlyCloseAndNoPagesShowNothing) {
+  QMTutorial one;
+  one.Init(1, 1, "", "logo");
+  one.AddPage("helpimage");
+  h->OnTick = [&one] { one.Logic(); };
+  Tick();
+  EXPECT_EQ(Shown(one), std::vector<std::string>{"tutclose"});
+  bool title = false, page = false;
+  for (const auto& r : h->Frame()) {
+    title |= r.Op == plat::TDrawOp::Image && r.X == 400 && r.Y == 300 - 177;
+    page |= r.Op == plat::TDrawOp::Image && r.X == 400 && r.Y == 300;
+  }
+  EXPECT_TRUE(title);
+  EXPECT_TRUE(page);
+
+  QMTutorial none;
+  none.Init(1, 0, "", "");
+  h->OnTick = [&none] { none.Logic(); };
+  Tick();
+  EXPECT_TRUE(Shown(none).empty());
+  EXPECT_TRUE(h->Frame().empty());
+  EXPECT_EQ(none.AddPage("helpimage"), 0);
 }
 
 }  // namespace
