@@ -11,6 +11,8 @@
 
 namespace {
 
+constexpr int kButtonGap = 15;
+
 std::unique_ptr<TImage> LoadPicture(const std::string& name) {
   return ccLoadBitmap(Game->ImagePath + name + ".png", -1);
 }
@@ -35,10 +37,18 @@ int QMTutorial::Init(int showThis, int pageCount, const std::string& pagePrefix,
   menu->AddQuick("tutprev", "tutprev");
   menu->AddQuick("tutclose", "tutclose");
   menu->AddQuick("tutnext", "tutnext")->OKButton = 1;
-  // Back, close and forward side by side, centred under the anchor.
-  menu->MakeRow(15);
+  menu->MakeRow(kButtonGap);
   menu->SetY(static_cast<float>(posy + 160));
-  menu->SetX(menu->x + static_cast<float>(posx - ScreenWidth / 2));
+  // Back, close and forward side by side from left to right, the row
+  // centred under the anchor (the row layout above would let buttons of
+  // different widths overlap).
+  int rowWidth = kButtonGap * (static_cast<int>(menu->Items.size()) - 1);
+  for (const auto& b : menu->Items) rowWidth += b->w;
+  float left = static_cast<float>(posx - rowWidth / 2);
+  for (const auto& b : menu->Items) {
+    b->MoveBy(left - b->x, 0);
+    left += static_cast<float>(b->w + kButtonGap);
+  }
   pages.clear();
   if (numPages > 0) {
     pages.resize(static_cast<size_t>(numPages));

@@ -61,6 +61,12 @@ class MenuScreensTest : public FrontScreenTest {
     h->ReleaseKey(plat::kKeyEsc);
     Keys[plat::kKeyEsc] = 0;
   }
+  // The left button held down and let go, as the platform's events set it.
+  void Hold() {
+    Game->Mouse.ButtonDown(1);
+    Game->Mouse.ClearMouseHit();
+  }
+  void Let() { Game->Mouse.ButtonUp(1); }
   int Clicks() const {
     int n = 0;
     for (const auto& s : h->Sounds.Played()) n += s == "BUTTONCLICK";
@@ -86,9 +92,9 @@ TEST_F(MenuScreensTest, SliderZonesGiveZeroAndHundredOnlyWithinTheBarsHeight) {
     s.SetValue(37);
     Game->MusicSetVolume(37, 0);
     h->MoveMouse(c.px, c.py);
-    h->PressLeft();
+    Hold();
     Tick();
-    h->ReleaseLeft();
+    Let();
     Tick();
     const int expected = c.value < 0 ? 37 : c.value;
     EXPECT_NEAR(s.Value, expected, c.value == 50 ? 1 : 0);
@@ -103,19 +109,19 @@ TEST_F(MenuScreensTest, DraggingTheSoundSliderClicksAtMostFourTimesASecond) {
   // The music slider: no test clicks at all.
   h->Sounds.ClearPlayed();
   h->MoveMouse(static_cast<int>(musicSlider.x) + 30, static_cast<int>(musicSlider.y) + 2);
-  h->PressLeft();
+  Hold();
   for (int i = 0; i < 200; ++i) {
     h->MoveMouse(static_cast<int>(musicSlider.x) + 30 + i % 150, static_cast<int>(musicSlider.y) + 2);
     Tick();
   }
-  h->ReleaseLeft();
+  Let();
   Tick();
   EXPECT_EQ(Clicks(), 0);
   // The sound slider dragged for two seconds, a new value on every tick.
   std::vector<int> at;  // clock of every click
   int volumeOk = 0;
   h->MoveMouse(static_cast<int>(sound.x) + 30, static_cast<int>(sound.y) + 2);
-  h->PressLeft();
+  Hold();
   const int start = h->Clock.Now();
   for (int i = 0; i < 400; ++i) {
     h->MoveMouse(static_cast<int>(sound.x) + 30 + i % 150, static_cast<int>(sound.y) + 2);
@@ -126,7 +132,7 @@ TEST_F(MenuScreensTest, DraggingTheSoundSliderClicksAtMostFourTimesASecond) {
       volumeOk += Game->SoundVolume == sound.Value;
     }
   }
-  h->ReleaseLeft();
+  Let();
   ASSERT_FALSE(at.empty());
   EXPECT_LE(at.front(), 5) << "the first click comes at once";
   EXPECT_EQ(volumeOk, static_cast<int>(at.size())) << "each click at the volume just set";
@@ -149,15 +155,15 @@ TEST_F(MenuScreensTest, OkSavesBothFilesEscSavesNeitherButKeepsTheChanges) {
     Enter(*OptionsScreen);
     TSlider& sound = *OptionsScreen->SoundSlider;
     h->MoveMouse(static_cast<int>(sound.x) + 22, static_cast<int>(sound.y) + 1);
-    h->PressLeft();
+    Hold();
     Tick();
-    h->ReleaseLeft();
+    Let();
     Tick(60);  // past the button's hover
     ASSERT_EQ(Game->SoundVolume, 0);
     ClickButton(*OptionsScreen->OptionsMenu, "showtimer");
     const int timer = GamePlay.ShowTimer;
     EXPECT_EQ(timer, ok ? 0 : 1);
-    EXPECT_EQ(OptionsScreen->OptionsMenu->FindButton("showtimer")->name, "showtimer");
+    EXPECT_EQ(OptionsScreen->OptionsMenu->FindButton("showtimer")->name, "SHOWTIMER");
     if (ok)
       ClickButton(*OptionsScreen->Menu, "ok");
     else
@@ -200,7 +206,6 @@ TEST_F(MenuScreensTest, FullScreenTogglesAndSavesOrIsRefusedWhileWindowedIsForce
     Game->ForceWindowedMode = forced;
     Enter(*OptionsScreen);
     auto button = [&] { return OptionsScreen->OptionsMenu->FindButton("fullscreen"); };
-    const auto offPicture = button()->image;
     for (int click = 1; click <= 2; ++click) {
       fs::remove(marker);
       ClickButton(*OptionsScreen->OptionsMenu, "fullscreen");
@@ -208,8 +213,8 @@ TEST_F(MenuScreensTest, FullScreenTogglesAndSavesOrIsRefusedWhileWindowedIsForce
       const int expectFull = forced ? 0 : click % 2;
       EXPECT_EQ(Game->FullScreen, expectFull) << click;
       EXPECT_EQ(fs::exists(marker), !forced) << "the settings file saved";
-      EXPECT_EQ(button()->image == offPicture, expectFull == 0) << click;
-      EXPECT_EQ(button()->name, "fullscreen");
+      EXPECT_EQ(button()->image->name, expectFull ? "FULLSCREENON" : "FULLSCREEN") << click;
+      EXPECT_EQ(button()->name, "FULLSCREEN");
       if (forced) break;
     }
   }
@@ -304,11 +309,13 @@ class HighScoreScreenTest : public MenuScreensTest {
     for (size_t i = 0; i + 1 < texts.size(); i += 2) rows.emplace_back(texts[i], texts[i + 1]);
     return rows;
   }
-  // Entering without running the fade: the rows start with the screen.
+  // Entering with the fade-in cut short, so the rows move from the first tick.
   void EnterNow() {
     Game->CurrentTScreen = TitleScreen.get();
     HighScoreScreen->Load();
     HighScoreScreen->Start();
+    Game->GameFade.Finish();
+    Game->GameFade.Active = 0;
   }
 };
 
@@ -336,10 +343,13 @@ TEST_F(HighScoreScreenTest, TenRowsSlideInFromAlternatingSidesThenFlashGreenToWh
     }
   }
   EXPECT_EQ(headings, 2);
-  // 5 ms per tick: follow the tenth row (odd: from 800) and the second.
+  // Follow the tenth row (odd: from 800) tick by tick; the phases last the
+  // logic ticks of 270 ms (its wait), 600 ms and 500 ms.
+  auto ticks = [](int ms) { return static_cast<int>(Game->CalcAnimLengthFromFloat(static_cast<float>(ms))); };
+  const int wait = ticks(270), slide = ticks(600), flash = ticks(500);
   int tenthLeftAt = -1, tenthRestAt = -1, tenthWhiteAt = -1;
   bool sawGreen = false;
-  for (int t = 5; t <= 1500; t += 5) {
+  for (int t = 1; t <= wait + slide + flash + 20; ++t) {
     Tick();
     rows = Rows();
     const auto& [name, score] = rows[9];
@@ -358,9 +368,12 @@ TEST_F(HighScoreScreenTest, TenRowsSlideInFromAlternatingSidesThenFlashGreenToWh
       EXPECT_EQ(name.G, 255);
     }
   }
-  EXPECT_NEAR(tenthLeftAt, 270, 10);
-  EXPECT_NEAR(tenthRestAt, 870, 10);
-  EXPECT_NEAR(tenthWhiteAt, 1370, 10);
+  EXPECT_NEAR(tenthLeftAt, wait, 2);
+  EXPECT_NEAR(tenthRestAt, wait + slide, 2);
+  EXPECT_NEAR(tenthWhiteAt, wait + slide + flash, 2);
+  // 270 and 1370 ms on the game's logic clock.
+  EXPECT_NEAR(Game->CalcMilliSecsFromFrames(tenthLeftAt), 270, 10);
+  EXPECT_NEAR(Game->CalcMilliSecsFromFrames(tenthWhiteAt), 1370, 10);
   EXPECT_TRUE(sawGreen);
   for (int i = 0; i < 10; ++i) EXPECT_FLOAT_EQ(Rows()[static_cast<size_t>(i)].first.X, 150.0f);
 }
@@ -515,11 +528,11 @@ TEST_F(TutorialTest, PagingShowsTheRightButtonsAndStopsAtEmptyPages) {
   EXPECT_EQ(t.AddPage("helpimage2"), 1);
   h->OnTick = [&t] { t.Logic(); };
   Tick();
-  EXPECT_EQ(Shown(t), std::vector<std::string>{"tutnext"});
+  EXPECT_EQ(Shown(t), std::vector<std::string>{"TUTNEXT"});
   ClickTutorial(t, "tutnext");
   EXPECT_EQ(t.currPage, 1);
   EXPECT_EQ(Played("TUTNEXT"), 1);
-  EXPECT_EQ(Shown(t), (std::vector<std::string>{"tutprev", "tutnext"}));
+  EXPECT_EQ(Shown(t), (std::vector<std::string>{"TUTPREV", "TUTNEXT"}));
   // Forward onto the empty third page: nothing happens, no sound.
   ClickTutorial(t, "tutnext");
   EXPECT_EQ(t.currPage, 1);
@@ -533,7 +546,7 @@ TEST_F(TutorialTest, PagingShowsTheRightButtonsAndStopsAtEmptyPages) {
   ClickTutorial(t, "tutnext");
   ClickTutorial(t, "tutnext");
   EXPECT_EQ(t.currPage, 2);
-  EXPECT_EQ(Shown(t), (std::vector<std::string>{"tutprev", "tutclose"}));
+  EXPECT_EQ(Shown(t), (std::vector<std::string>{"TUTPREV", "TUTCLOSE"}));
   ClickTutorial(t, "tutclose");
   EXPECT_EQ(t.isActive, 0);
 }
@@ -544,7 +557,7 @@ TEST_F(TutorialTest, OnePageShowsOnlyCloseAndNoPagesShowNothing) {
   one.AddPage("helpimage");
   h->OnTick = [&one] { one.Logic(); };
   Tick();
-  EXPECT_EQ(Shown(one), std::vector<std::string>{"tutclose"});
+  EXPECT_EQ(Shown(one), std::vector<std::string>{"TUTCLOSE"});
   bool title = false, page = false;
   for (const auto& r : h->Frame()) {
     title |= r.Op == plat::TDrawOp::Image && r.X == 400 && r.Y == 300 - 177;
