@@ -231,13 +231,20 @@ TEST(FrontScreensE2E, OptionsHelpAndHighScoresFromTheTitle) {
   KeepShot(run, run.Dir + "help-matching.ppm", "help-matching");
   for (const char* tab : {"TRIPEAKS", "KLONDIKE", "MATCHING"}) {
     SCOPED_TRACE(tab);
+    // The page picture's area, summed.
+    auto picture = [&run] {
+      long sum = 0;
+      for (int y = 250; y < 370; y += 2)
+        for (int x = 95; x < 255; x += 2) sum += run.Pixel(x, y).Sum();
+      return sum;
+    };
     ASSERT_TRUE(run.Grab());
-    const TRgb before = run.Pixel(175, 330);
+    const long before = picture();
     ASSERT_TRUE(run.ClickButton("help", tab));
     const long end = NowMs() + 5000;
     bool changed = false;
     while (!changed && NowMs() < end) {
-      changed = run.Grab() && run.Pixel(175, 330).Sum() != before.Sum();
+      changed = run.Grab() && picture() != before;
     }
     EXPECT_TRUE(changed) << "the page did not change";
     ASSERT_TRUE(run.Grab(run.Dir + "help.ppm"));
