@@ -194,7 +194,6 @@ TEST(FrontScreensE2E, ClosingTheWindowOverTheFirstPlayerPromptEndsCleanly) {
 TEST(FrontScreensE2E, OptionsHelpAndHighScoresFromTheTitle) {
   REQUIRE_DISPLAY();
   TGameRun run("front-menus");
-  run.SetDefault("FADE", "0");
   run.Start();
   const std::string prompt = TableText("Enter Name");
   int mark = run.WaitReport({"dialog-open", prompt}, 90000);
