@@ -10,9 +10,9 @@ std::unique_ptr<QMLoadingScreen> LoadingScreen;
 std::unique_ptr<TPlayScreen> PlayScreen;
 std::unique_ptr<TMatchingPlayScreen> MatchingPlayScreen;
 std::unique_ptr<TTripeaksPlayScreen> TripeaksPlayScreen;
-std::unique_ptr<TScreen> HelpScreen;
-std::unique_ptr<TScreen> OptionsScreen;
-std::unique_ptr<TScreen> HighScoreScreen;
+std::unique_ptr<THelpScreen> HelpScreen;
+std::unique_ptr<TOptionsScreen> OptionsScreen;
+std::unique_ptr<THighScoreScreen> HighScoreScreen;
 
 void MakeFrontScreens() {
   TitleScreen = std::make_unique<TTitleScreen>();
@@ -20,10 +20,9 @@ void MakeFrontScreens() {
   PlayScreen = std::make_unique<TPlayScreen>();
   MatchingPlayScreen = std::make_unique<TMatchingPlayScreen>();
   TripeaksPlayScreen = std::make_unique<TTripeaksPlayScreen>();
-  // Backgrounds with Esc back to the title until the real screens come.
-  HelpScreen = std::make_unique<TStandInScreen>("help", "titlescreen");
-  OptionsScreen = std::make_unique<TStandInScreen>("options", "titlescreen");
-  HighScoreScreen = std::make_unique<TStandInScreen>("highscore", "titlescreen");
+  HelpScreen = std::make_unique<THelpScreen>();
+  OptionsScreen = std::make_unique<TOptionsScreen>();
+  HighScoreScreen = std::make_unique<THighScoreScreen>();
   TableLinks.PlayScreen = PlayScreen.get();
   TableLinks.MatchingPlayScreen = MatchingPlayScreen.get();
   TableLinks.TripeaksPlayScreen = TripeaksPlayScreen.get();

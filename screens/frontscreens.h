@@ -3,7 +3,10 @@
 // entry before start-up and dropped at its end.
 #include <memory>
 
+#include "screens/helpscreen.h"
+#include "screens/highscorescreen.h"
 #include "screens/levelselectscreen.h"
+#include "screens/optionsscreen.h"
 #include "screens/playscreen.h"
 #include "screens/qmloadingscreen.h"
 #include "screens/titlescreen.h"
@@ -14,9 +17,9 @@ extern std::unique_ptr<TPlayScreen> PlayScreen;
 // The level choosers, help, options and the high scores.
 extern std::unique_ptr<TMatchingPlayScreen> MatchingPlayScreen;
 extern std::unique_ptr<TTripeaksPlayScreen> TripeaksPlayScreen;
-extern std::unique_ptr<TScreen> HelpScreen;
-extern std::unique_ptr<TScreen> OptionsScreen;
-extern std::unique_ptr<TScreen> HighScoreScreen;
+extern std::unique_ptr<THelpScreen> HelpScreen;
+extern std::unique_ptr<TOptionsScreen> OptionsScreen;
+extern std::unique_ptr<THighScoreScreen> HighScoreScreen;
 
 // Makes every front-end screen and hands the card table the ones it returns
 // to; releases them again.

@@ -1209,10 +1209,18 @@ void MiniCard(cairo_t* cr, double cx, double cy, double angle, bool faceUp, Suit
   cairo_restore(cr);
 }
 
+// The help pages' pictures are drawn on a 340 x 220 sheet and kept at a
+// scale that fits the panel's left side beside the rules text.
+class HelpCanvas : public Canvas {
+ public:
+  static constexpr int kW = 150, kH = 97;
+  HelpCanvas() : Canvas(kW, kH) { cairo_scale(cr(), kW / 340.0, kH / 220.0); }
+};
+
 void HelpImages() {
   const int w = 340, h = 220;
   {
-    Canvas c(w, h);
+    HelpCanvas c;
     cairo_t* cr = c.cr();
     RoundRect(cr, 1, 1, w - 2, h - 2, 12);
     SetColor(cr, {0.08, 0.34, 0.17});
@@ -1226,7 +1234,7 @@ void HelpImages() {
     SavePng(c, Graphics("helpimage"));
   }
   {
-    Canvas c(w, h);
+    HelpCanvas c;
     cairo_t* cr = c.cr();
     RoundRect(cr, 1, 1, w - 2, h - 2, 12);
     SetColor(cr, {0.08, 0.34, 0.17});
@@ -1239,7 +1247,7 @@ void HelpImages() {
     SavePng(c, Graphics("helpimage2"));
   }
   {
-    Canvas c(w, h);
+    HelpCanvas c;
     cairo_t* cr = c.cr();
     RoundRect(cr, 1, 1, w - 2, h - 2, 12);
     SetColor(cr, {0.08, 0.34, 0.17});

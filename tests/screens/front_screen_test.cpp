@@ -2,162 +2,25 @@
 // headless through the frame loop's screen handling: layout, the drawn texts,
 // the first arrival's player settling, keys and clicks during fades, the way
 // between the screens and the games and levels they start.
+#include "tests/screens/front_screen_fixture.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
+#include <tuple>
 
-#include "common/errors.h"
-#include "common/pakfile.h"
-#include "core/game.h"
-#include "core/keys.h"
-#include "core/playlist.h"
-#include "graphics/imagebank.h"
-#include "graphics/sprite.h"
 #include "platform/window/keycodes.h"
 #include "screens/levelthumbnails.h"
 #include "screens/qmlevellist.h"
 #include "storage/savegamemanager.h"
-#include "platform/gfx/image.h"
-#include "platform/io/folders.h"
-#include "screens/frontscreens.h"
-#include "storage/profiles.h"
-#include "storage/qmplayermanager.h"
-#include "table/gamegui.h"
-#include "table/gamemenu.h"
-#include "table/gameplay.h"
-#include "table/gamescreen.h"
 #include "table/generatescreen.h"
-#include "tests/support/test_display.h"
-#include "tests/table/ingame_fixture.h"
-#include "tests/table/table_harness.h"
-#include "ui/button.h"
 #include "ui/label.h"
-#include "ui/dialogtextinput.h"
-#include "ui/gamefonts.h"
-#include "ui/gametext.h"
-#include "ui/menu.h"
-#include "ui/pointerparticles.h"
-#include "ui/textinput.h"
 
 namespace fs = std::filesystem;
+using testsupport::FrontScreenTest;
 using testsupport::TScriptedMode;
 
 namespace {
-
-class FrontScreenTest : public ::testing::Test {
- protected:
-  static void SetUpTestSuite() {
-    pakManager = TPakFileManager::Create(testsupport::BuildDir() + "/data/resources/", ".pak");
-    fonts_ = qmLoadGameFonts();
-  }
-  static void TearDownTestSuite() {
-    qmFreeGameFonts();
-    pakManager.reset();
-  }
-
-  void SetUp() override {
-    h = std::make_unique<testsupport::TTableHarness>();
-    home_ = testsupport::MakeTempDir("front");
-    setenv("XDG_DATA_HOME", home_.c_str(), 1);
-    plat::SetDataFolder(testsupport::BuildDir());
-    ccGraphicalErrors = 0;
-    GameAlert = [](const std::string&, const std::string&) {};
-    Game->DataInAppBundle = 1;
-    Game->SetSubPathWrapper("Quillmere Games/Tarnwick", 0);
-    Game->CheckGoodExit();
-    Game->Init(0, 0);
-    // Silent: the music tracks are not loaded here.
-    Game->Music = 0;
-    fs::create_directories(Game->ProfilePath);
-    images.SetPath(Game->ImagePath);
-    for (const char* name : {"manager", "input", "inputlong", "menu", "textback"}) images.Load(name, "", -1, 1);
-    for (const char* name : {"titlescreen", "playscreen", "gamescreen1", "gamescreen2", "gamescreen3",
-                             "gamescreen4", "gamescreen5", "particle1", "particle2"})
-      AddToImageBank(std::make_shared<TImage>(8, 6), name, 1, nullptr);
-    GameTextPath = Game->TextPath;
-    GameText = TGameText::Create("gametext.txt");
-    MakeFrontScreens();
-    GameScreen = std::make_unique<TGameScreen>();
-    GameGUI = std::make_unique<TGameGUI>();
-    GameMenu = std::make_unique<TGameMenu>();
-    h->Clock.Set(1000000);
-    // The screen part of a logic tick of the frame loop.
-    h->OnTick = [] {
-      Game->GameFade.Manage();
-      if (Game->Fading() && !Game->GameFade.AllowAnim) return;
-      Game->ScreenChange();
-      if (Game->CurrentTScreen) Game->CurrentTScreen->Logic();
-      Game->ScreenChange();
-    };
-    h->OnFrame = [] {
-      if (Game->CurrentTScreen) Game->CurrentTScreen->Draw();
-    };
-  }
-
-  void TearDown() override {
-    for (int type = 1; type <= 4; ++type) TGamePlay::RegisterGameMode(type, nullptr);
-    GamePlay.GameMode.reset();
-    currentProfile.reset();
-    GameMenu.reset();
-    GameGUI.reset();
-    GameScreen.reset();
-    ReleaseFrontScreens();
-    GameText.reset();
-    for (const char* name : {"MANAGER", "INPUT", "INPUTLONG", "MENU", "TEXTBACK", "TITLESCREEN", "PLAYSCREEN",
-                             "GAMESCREEN1", "GAMESCREEN2", "GAMESCREEN3", "GAMESCREEN4", "GAMESCREEN5",
-                             "PARTICLE1", "PARTICLE2"})
-      images.Items.erase(name);
-    h.reset();
-    std::error_code ec;
-    fs::remove_all(home_, ec);
-  }
-
-  // The first arrival, as start-up makes it, with the fade-in run out.
-  void Arrive() {
-    Game->CurrentTScreen = LoadingScreen.get();
-    TitleScreen->Load();
-    TitleScreen->Start();
-    Tick(110);
-  }
-  void Tick(int n = 1) { h->Tick(n); }
-  void Touch(const std::string& name) {
-    std::ofstream(Game->ProfilePath + name, std::ios::binary) << std::string("\x01\0\0\0", 4);
-  }
-  void Click(int x, int y) {
-    h->MoveMouse(x, y);
-    Tick();
-    Game->Mouse.ButtonDown(1);
-    Game->Mouse.ButtonUp(1);
-    Tick();
-    Game->Mouse.ClearMouseHit();
-  }
-  void ClickButton(TMenu& menu, const std::string& name) {
-    auto b = menu.FindButton(name);
-    ASSERT_TRUE(b) << name;
-    Click(static_cast<int>(b->x) + b->w / 2, static_cast<int>(b->y) + b->h / 2);
-  }
-  void Press(int key) {
-    h->PressKey(key);
-    if (key == 13 || key == 27 || key == 32) PutChar(key);
-    Tick();
-    h->ReleaseKey(key);
-    Keys[static_cast<size_t>(key)] = 0;
-  }
-  std::vector<plat::TDrawRecord> Texts() {
-    std::vector<plat::TDrawRecord> out;
-    for (const auto& r : h->Frame())
-      if (r.Op == plat::TDrawOp::Text) out.push_back(r);
-    return out;
-  }
-  static std::string Text(const std::string& key) { return GameText->FindString(key); }
-
-  std::unique_ptr<testsupport::TTableHarness> h;
-  std::string home_;
-  static inline int fonts_ = 0;
-};
 
 TEST_F(FrontScreenTest, TitleColumnIsCentredThenFiftyLowerWithChangePlayerAtTheBottom) {
   Touch("Ace.dat");

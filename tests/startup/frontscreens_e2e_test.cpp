@@ -286,3 +286,98 @@ TEST(FrontScreensE2E, MatchingLevelTenFromTheKeysAndBackToItsPageThenTriPeaksTen
   EXPECT_EQ(run.ExitStatus, 0);
   ExpectNoSanitizerReport(run.Log());
 }
+
+// The options, help and high-score screens in the real game, from a first
+// run: the sound volume dragged to nothing and the clock switched on, saved
+// by "ok"; the three help pages; the three tables and a "clear" answered No.
+TEST(FrontScreensE2E, OptionsHelpAndHighScoresFromTheTitle) {
+  REQUIRE_DISPLAY();
+  TGameRun run("front-menus");
+  run.Start();
+  const std::string prompt = TableText("Enter Name");
+  int mark = run.WaitReport({"dialog-open", prompt}, 90000);
+  ASSERT_GE(mark, 0) << run.Log();
+  ASSERT_GE(run.WaitReport({"fade-done", "in"}, 10000, mark), 0);
+  run.Type("ace");
+  run.Key("Return");
+  mark = run.WaitReport({"dialog-close", prompt, "1"}, 10000, mark);
+  ASSERT_GE(mark, 0) << run.Log();
+
+  // Options: the sound slider held from its left end, the clock on, "ok".
+  ASSERT_TRUE(run.ClickButton("title", "OPTIONS"));
+  mark = EnterScreen(run, "options", mark);
+  ASSERT_GE(mark, 0);
+  ASSERT_TRUE(run.Grab(run.Dir + "options.ppm"));
+  KeepShot(run, run.Dir + "options.ppm", "options");
+  run.MoveTo(346 + 60, 194 + 4);
+  Capture("xdotool mousedown 1");
+  for (int x = 346 + 60; x >= 346; x -= 10) run.MoveTo(x, 194 + 4);
+  Capture("xdotool mouseup 1");
+  ASSERT_TRUE(run.ClickButton("options", "SHOWTIMER"));
+  ASSERT_TRUE(run.ClickButton("options", "OK"));
+  mark = EnterScreen(run, "title", mark);
+  ASSERT_GE(mark, 0);
+  EXPECT_NE(run.UserFile("config.ini").find("SHOWTIMER=1"), std::string::npos) << run.UserFile("config.ini");
+  EXPECT_NE(run.UserFile("Tarnwick.ini").find("SOUND VOLUME=0"), std::string::npos);
+  EXPECT_TRUE(run.UserFileExists("inichanged.dat"));
+
+  // Help: Matching first, then each tab changes the page picture.
+  ASSERT_TRUE(run.ClickButton("title", "HELP"));
+  mark = EnterScreen(run, "help", mark);
+  ASSERT_GE(mark, 0);
+  ASSERT_TRUE(run.Grab(run.Dir + "help-matching.ppm"));
+  KeepShot(run, run.Dir + "help-matching.ppm", "help-matching");
+  for (const char* tab : {"TRIPEAKS", "KLONDIKE", "MATCHING"}) {
+    SCOPED_TRACE(tab);
+    // The page picture's area, summed.
+    auto picture = [&run] {
+      long sum = 0;
+      for (int y = 250; y < 370; y += 2)
+        for (int x = 95; x < 255; x += 2) sum += run.Pixel(x, y).Sum();
+      return sum;
+    };
+    ASSERT_TRUE(run.Grab());
+    const long before = picture();
+    ASSERT_TRUE(run.ClickButton("help", tab));
+    const long end = NowMs() + 5000;
+    bool changed = false;
+    while (!changed && NowMs() < end) {
+      changed = run.Grab() && picture() != before;
+    }
+    EXPECT_TRUE(changed) << "the page did not change";
+    ASSERT_TRUE(run.Grab(run.Dir + "help.ppm"));
+    KeepShot(run, run.Dir + "help.ppm", std::string("help-") + tab);
+  }
+  ASSERT_TRUE(run.ClickButton("help", "OK"));
+  mark = EnterScreen(run, "title", mark);
+  ASSERT_GE(mark, 0);
+
+  // High scores: the three tabs, "clear" answered No, "ok".
+  const std::string matchingTable = run.UserFile("profiles/matching.hsdat");
+  ASSERT_TRUE(run.ClickButton("title", "HIGHSCORE"));
+  mark = EnterScreen(run, "highscore", mark);
+  ASSERT_GE(mark, 0);
+  for (const char* tab : {"KLONDIKE", "TRIPEAKS", "MATCHING"}) ASSERT_TRUE(run.ClickButton("highscore", tab));
+  ASSERT_TRUE(run.ClickButton("highscore", "CLEAR"));
+  const int question = run.WaitReport({"dialog-open", TableText("Clear Highscore")}, 5000, mark);
+  ASSERT_GE(question, 0) << run.Log();
+  ASSERT_TRUE(run.ClickButton(TableText("Clear Highscore"), "NO"));
+  ASSERT_GE(run.WaitReport({"dialog-close"}, 5000, question), 0);
+  ASSERT_TRUE(run.Grab(run.Dir + "highscores.ppm"));
+  KeepShot(run, run.Dir + "highscores.ppm", "highscores");
+  EXPECT_EQ(run.UserFile("profiles/matching.hsdat"), matchingTable);
+  ASSERT_TRUE(run.ClickButton("highscore", "OK"));
+  mark = EnterScreen(run, "title", mark);
+  ASSERT_GE(mark, 0);
+
+  ASSERT_TRUE(run.ClickButton("title", "EXIT"));
+  ASSERT_TRUE(run.WaitExit(15000)) << run.Log();
+  EXPECT_EQ(run.ExitStatus, 0);
+  EXPECT_TRUE(run.UserFileExists("goodexit.dat"));
+  EXPECT_FALSE(run.UserFileExists("ErrorLog.txt")) << run.UserFile("ErrorLog.txt");
+  const std::string config = run.UserFile("config.ini");
+  EXPECT_NE(config.find("SHOWTIMER=1"), std::string::npos) << config;
+  EXPECT_NE(config.find("FIRSTRUN=0"), std::string::npos) << config;
+  EXPECT_NE(run.UserFile("Tarnwick.ini").find("SOUND VOLUME=0"), std::string::npos);
+  ExpectNoSanitizerReport(run.Log());
+}

@@ -1,0 +1,121 @@
+#include "screens/optionsscreen.h"
+
+#include "audio/gamesound.h"
+#include "common/ccimages.h"
+#include "common/errors.h"
+#include "core/button_helpers.h"
+#include "core/game.h"
+#include "graphics/imagebank.h"
+#include "graphics/sprite.h"
+#include "platform/gfx/draw.h"
+#include "platform/io/clock.h"
+#include "screens/frontscreens.h"
+#include "storage/gameconfig.h"
+#include "table/gameplay.h"
+#include "ui/button.h"
+#include "ui/menu.h"
+#include "ui/slider.h"
+
+namespace {
+
+void DrawBankImage(const char* name, float x, float y) {
+  if (auto item = images.Find(name); item && item->image) ccDrawImage(*item->image, x, y);
+}
+
+}  // namespace
+
+TOptionsScreen::TOptionsScreen() { name = "options"; }
+
+int TOptionsScreen::Load() {
+  LoadBackground("titlescreen");
+  HeaderLoad("optionsheader", static_cast<float>(ScreenWidth / 2), 50, 1);
+  Header->SetGlow(3, 0, 0.25f, 0, 0.5f);
+
+  Menu = MakeMenu(0, 0, 10);
+  auto ok = Menu->AddNew("oksmall", "oksmallMO", "ok", 0, 0, 1);
+  ok->OKButton = 1;
+  Grow(*ok);
+  Menu->Centre();
+  Menu->SetY(Menu->y + 260);
+
+  OptionsMenu = MakeMenu(0, 0, 10);
+  qmAddCheckButton(*OptionsMenu, Game->FullScreen, "fullscreen");
+  qmAddCheckButton(*OptionsMenu, GamePlay.ShowTimer, "showtimer");
+  OptionsMenu->CentreHoriz();
+  OptionsMenu->SetY(240);
+
+  MusicSlider = TSlider::CreateSpecial("slider", "marker", 346, 138, 22, "musicslider", 0);
+  SoundSlider = TSlider::CreateSpecial("slider", "marker", 346, 194, 22, "soundslider", 0);
+  MusicSlider->SetValue(Game->MusicVolume);
+  SoundSlider->SetValue(Game->SoundVolume);
+
+  PointerSparklesOn();
+  Game->FadeMusic = 0;
+  return 0;
+}
+
+int TOptionsScreen::Start() {
+  TMenuScreen::Start();
+  Game->FixedRateLogic.Init();
+  return 0;
+}
+
+int TOptionsScreen::Logic() {
+  TScreen::Logic();
+  Header->ManageGlow();
+  OptionsMenu->Manage(0, 0);
+
+  if (Menu->Clicked("ok")) {
+    if (TStorageResult saved = ConfigIniUpdate({GamePlay.ShowTimer, GamePlay.FirstRun}); !saved)
+      throw TIniSaveError(saved.Error);
+    Game->IniUpdate(1);
+    LeaveTo(TitleScreen.get());
+  }
+  if (MusicSlider->Manage()) Game->MusicSetVolume(MusicSlider->Value, 0);
+  if (SoundSlider->Manage()) {
+    Game->SoundSetVolume(SoundSlider->Value, 0);
+    const int now = plat::MilliSecs();
+    if (now - LastClickTime >= TEST_CLICK_GAP_MS) {
+      LastClickTime = now;
+      ClickSound();
+    }
+  }
+  if (OptionsMenu->Clicked("showtimer")) {
+    GamePlay.ShowTimer = GamePlay.ShowTimer ? 0 : 1;
+    qmReloadCheckButton(*OptionsMenu, *OptionsMenu->FindButton("showtimer"), GamePlay.ShowTimer);
+  }
+  if (OptionsMenu->Clicked("fullscreen")) {
+    Game->ToggleFullScreen();
+    qmReloadCheckButton(*OptionsMenu, *OptionsMenu->FindButton("fullscreen"), Game->FullScreen);
+  }
+  return 0;
+}
+
+int TOptionsScreen::ClickSound() {
+  auto ok = Menu ? Menu->FindButton("ok") : nullptr;
+  if (ok && ok->SoundClick) ok->SoundClick->PlayInChannel(ok->ChannelClick, 0.0f);
+  return 0;
+}
+
+int TOptionsScreen::Draw() {
+  plat::SetBlend(plat::SOLIDBLEND);
+  if (Background)
+    plat::DrawImage(*Background, static_cast<float>(ScreenWidth / 2) + x, static_cast<float>(ScreenHeight / 2) + y);
+  else
+    plat::Cls();
+  plat::SetBlend(plat::ALPHABLEND);
+  DrawBankImage("blackback", static_cast<float>(ScreenWidth / 2), static_cast<float>(ScreenHeight / 2 - 16));
+  DrawBankImage("music", 242, 151);
+  DrawBankImage("sound", 242, 207);
+  MusicSlider->Draw();
+  SoundSlider->Draw();
+  Header->Draw();
+  Menu->Draw(0, 0);
+  OptionsMenu->Draw(0, 0);
+  return 0;
+}
+
+int TOptionsScreen::SetEscDestination() {
+  Game->DestinationTScreen = TitleScreen.get();
+  return 0;
+}
