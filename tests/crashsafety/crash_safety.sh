@@ -14,20 +14,22 @@ dir=$(mktemp -d /tmp/tarnwick-crash-XXXXXX)
 trap 'rm -rf "$dir"' EXIT
 export ASAN_OPTIONS=detect_leaks=0
 bad=0
+removed=0
 i=0
 while [ $i -lt "$kills" ]; do
   "$writer" write "$dir" >/dev/null 2>&1 &
   pid=$!
-  # 1 to 60 ms: any moment of any file's write.
-  sleep "0.0$(( $(od -An -N2 -tu2 /dev/urandom) % 60 + 1 ))" 2>/dev/null || sleep 0.01
+  # 20 to 219 ms after the start: any moment of any file's write.
+  sleep "$(printf '0.%03d' $(( $(od -An -N2 -tu2 /dev/urandom) % 200 + 20 )))"
   kill -KILL $pid 2>/dev/null
   wait $pid 2>/dev/null
   if ! out=$("$writer" check "$dir" 2>&1); then
     bad=$((bad + 1))
     echo "kill $i: $out" | grep BAD
   fi
+  n=$(echo "$out" | sed -n 's/^removed \([0-9]*\).*/\1/p')
+  removed=$((removed + ${n:-0}))
   i=$((i + 1))
 done
-temporaries=$(ls -A "$dir" | grep -c '\.tmp' || true)
-echo "crash-safety: $kills kills, $bad with a bad file, $temporaries temporary files left"
+echo "crash-safety: $kills kills, $bad with a bad file, $removed stale temporary files removed by the next start"
 [ $bad -eq 0 ]

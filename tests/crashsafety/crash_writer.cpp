@@ -4,8 +4,8 @@
 // version of a file carries its number everywhere in it (every value, score,
 // card), so a torn file, an empty file or a mix of two versions fails the
 // check. "check FOLDER" reads every file back through the game's readers and
-// exits 1 when any is not a whole version; it also names the writer's
-// temporary files left behind.
+// exits 1 when any is not a whole version; like the next start, it first
+// removes the temporary files the killed writer left, and none may remain.
 #include <unistd.h>
 
 #include <cstdio>
@@ -190,7 +190,7 @@ void CheckLayout() {
 
 template <class Block>
 void FillCards(std::vector<TSavedCard>& cards, int n) {
-  for (int i = 0; i < kSaveCards; ++i) cards.push_back(TSavedCard{n, n, 1 + i % 4, 1 + i % 13, 1, 0});
+  for (int i = 0; i < kSaveCards; ++i) cards.push_back(TSavedCard{n % MaxSavedCoordinate, i, 1 + i % 4, 1 + i % 13, 1, 0});
 }
 
 void WriteSaves(int n) {
@@ -221,10 +221,12 @@ void CheckSave(const std::string& name, Read read) {
   }();
   if (game.Value.Score != game.Value.Elapsed || cards.size() != kSaveCards) return Fail(name, "torn");
   for (const auto& card : cards)
-    if (card.X != game.Value.Score) return Fail(name, "mixed");
+    if (card.X != game.Value.Score % MaxSavedCoordinate) return Fail(name, "mixed");
 }
 
 int Check() {
+  // As the next start does first: the temporary files of killed writers go.
+  const int removed = plat::RemoveStaleTemporaries(folder, true);
   CheckSettings();
   CheckConfig();
   CheckScores();
@@ -237,7 +239,8 @@ int Check() {
   int temporaries = 0;
   for (const auto& entry : std::filesystem::directory_iterator(folder))
     if (entry.path().filename().string().find(".tmp") != std::string::npos) ++temporaries;
-  std::printf("temporaries %d\n", temporaries);
+  std::printf("removed %d left %d\n", removed, temporaries);
+  if (temporaries != 0) Fail("folder", "temporary files left");
   return failures == 0 ? 0 : 1;
 }
 
