@@ -5,10 +5,11 @@
 # them. The game is started again whenever the input quits it. Fails on a
 # crash or a sanitizer report; prints the memory at the end of the first
 # minute and at the end.
-#   usage: soak.sh BUILD_DIR [INPUTS]
+#   usage: soak.sh BUILD_DIR [INPUTS] [MAX_SECONDS]
 set -u
 build=$(cd "${1:?build folder}" && pwd)
 inputs=${2:-10000}
+max_seconds=${3:-0}
 src=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d /tmp/tarnwick-soak-XXXXXX)
 xvfb=""
@@ -79,6 +80,7 @@ while [ $sent -lt "$inputs" ]; do
   done
   xdotool "${cmd[@]}" >/dev/null 2>&1
   sent=$((sent + 20))
+  if [ "$max_seconds" -gt 0 ] && [ $(($(date +%s) - began)) -ge "$max_seconds" ]; then break; fi
   if [ -z "$first_minute" ] && [ $(($(date +%s) - began)) -ge 60 ]; then first_minute=$(rss); fi
 done
 last=$(rss)
