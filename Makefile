@@ -1,7 +1,7 @@
 # Two commands, each doing its own set-up on a fresh Debian machine:
 #   make run   - install what is missing, build the game and its data, start it
 #   make test  - the same set-up, then a sanitizer build and every test
-.PHONY: run test deps build build-test clean
+.PHONY: run test deps build build-test clean fuzz crash-safety soak
 
 JOBS ?= $(shell nproc)
 PACKAGES := cmake g++ make pkg-config libsdl2-dev libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0 \
@@ -36,5 +36,24 @@ build-test: deps
 	cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DTARNWICK_SANITIZE=ON -DTARNWICK_BENCH=OFF -DTARNWICK_TEST_REPORT=ON
 	cmake --build build-test -j $(JOBS)
 
+# Not in CI. Each fuzz target for FUZZ_SECONDS under the sanitizers (clang).
+FUZZ_SECONDS ?= 600
+fuzz: deps
+	CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNWICK_SANITIZE=ON \
+	  -DTARNWICK_FUZZ=ON -DTARNWICK_BENCH=OFF
+	cmake --build build-fuzz -j $(JOBS) $(foreach t,$(notdir $(wildcard tests/fuzz/corpus/*)),--target fuzz_$(t))
+	tests/fuzz/run_fuzz.sh build-fuzz $(FUZZ_SECONDS)
+
+# Not in CI. KILLS SIGKILLs while the player files are written.
+KILLS ?= 1000
+crash-safety: build-test
+	cmake --build build-test -j $(JOBS) --target crash_writer
+	tests/crashsafety/crash_safety.sh build-test $(KILLS)
+
+# Not in CI. INPUTS random inputs to the sanitizer build of the game.
+INPUTS ?= 10000
+soak: build-test
+	tests/soak/soak.sh build-test $(INPUTS)
+
 clean:
-	rm -rf build build-test
+	rm -rf build build-test build-fuzz

@@ -1,7 +1,6 @@
 // Feeds arbitrary bytes to the ini readers (the ini file, the single-line
-// reader and the sectioned-text helpers) through a scratch file.
-#include <unistd.h>
-
+// reader and the sectioned-text helpers) through a scratch file kept in
+// memory, so the readers' own write-backs cost no disk write.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -13,26 +12,12 @@
 #include "common/inilines.h"
 #include "common/textbytes.h"
 #include "platform/io/stream.h"
-
-namespace {
-
-const std::string& Folder() {
-  static const std::string folder = [] {
-    char pattern[] = "/tmp/tarnwick-fuzz-ini-XXXXXX";
-    return std::string(mkdtemp(pattern)) + "/";
-  }();
-  return folder;
-}
-
-}  // namespace
+#include "tests/fuzz/fuzz_scratch.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ccGraphicalErrors = 0;
-  const std::string base = Folder() + "fuzz";
-  if (FILE* f = std::fopen((base + ".ini").c_str(), "wb")) {
-    std::fwrite(data, 1, size, f);
-    std::fclose(f);
-  }
+  const std::string base = fuzzsupport::ScratchFolder() + "fuzz";
+  fuzzsupport::WriteScratch("fuzz.ini", data, size);
   // The same bytes through the line reader and the copier.
   (void)ccReadIniLine(base + ".ini", "SOUND");
   ccWriteIniLine(base + ".ini", base + ".out", "PROFILE NAME", "x");

@@ -1,0 +1,29 @@
+// Feeds arbitrary bytes to the layout file reader: a player's ".layout" is
+// read into a pile or refused with its message, never more cards than allowed.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "common/ccimages.h"
+#include "graphics/imagebank.h"
+#include "table/cardlist.h"
+#include "table/layoutfile.h"
+#include "tests/fuzz/fuzz_scratch.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  // The cards of a layout are face down: the back image only has to be
+  // there, and no face is looked up for real.
+  static const bool back = [] {
+    images.Items["CARDBACK1"] = std::make_shared<TGameImage>();
+    ShowErrors = 0;
+    return true;
+  }();
+  (void)back;
+  const std::string path = fuzzsupport::WriteScratch("fuzz.layout", data, size);
+  TCardList pile;
+  const TLayoutResult read = pile.ReadCards(path, 25, 125);
+  if (read && pile.Count() > MaxLayoutCards) std::abort();
+  return 0;
+}
