@@ -289,7 +289,7 @@ TEST_F(TableE2E, KlondikeSaveReshuffleLoadAndAWinThroughTheChooser) {
   ASSERT_TRUE(scores.Decode(ReadFile(profiles + "klondike.hsdat")));
   ASSERT_FALSE(scores.Entries.empty());
   EXPECT_EQ(scores.Entries.front().name, "Ace");
-  EXPECT_GT(scores.Entries.front().score, 1200);
+  EXPECT_EQ(scores.Entries.front().score, 2000);  // 1200 loaded, 50 for each of the last 16 cards
 
   // Enter dismisses the message; "nextpuzzle" deals anew.
   mark = run.ReportLines() - 1;
