@@ -1,8 +1,10 @@
 // Klondike's per-tick costs: a logic tick with the pointer moving over a
 // full tableau, a drop with its cover recompute, the hint search on a full
 // table, and loading a saved game. Uses the generated card art next to the
-// game (build/data/graphics); needs no display. Target: the logic of a 60 Hz
-// frame (about three ticks) under 0.5 ms, the hint search under 1 ms.
+// game (build/data/graphics); needs no display, except the whole 60 Hz frame
+// (its logic ticks and the draw submission), which needs an X display or
+// SDL's offscreen driver. Targets: the logic of a 60 Hz frame (about three
+// ticks) and the whole frame under 0.5 ms of CPU, the hint search under 1 ms.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -15,7 +17,9 @@
 #include "graphics/imagebank.h"
 #include "modes/klondike/klondike.h"
 #include "platform/io/files.h"
+#include "platform/gfx/draw.h"
 #include "platform/io/random.h"
+#include "platform/window/display.h"
 #include "table/cardimages.h"
 #include "table/gameplay.h"
 
@@ -126,6 +130,46 @@ void BM_LoadSavedGame(benchmark::State& state) {
   plat::DeleteFile(path + ".ksave");
 }
 BENCHMARK(BM_LoadSavedGame);
+
+// One 60 Hz frame in a game under way: three logic ticks (5 ms each) with the
+// pointer moving over the table, then the frame's drawing built and sent
+// (background, stock, foundations and tableau); the present is not timed.
+void BM_Frame60Hz(benchmark::State& state) {
+  static const bool window = plat::OpenGraphics(800, 600, 0, 60, "Tarnwick Klondike frame benchmark");
+  if (!window) return state.SkipWithError("no display");
+  if (!LoadArt()) return state.SkipWithError("no card art next to the benchmark");
+  auto mode = DealtGame();
+  TPixmap felt(800, 600);
+  felt.ClearPixels(plat::ARGB(255, 20, 90, 40));
+  const std::unique_ptr<TImage> background = plat::LoadImageFromPixmap(felt);
+  background->SetHandle(0, 0);
+  int step = 0;
+  const auto frame = [&] {
+    for (int tick = 0; tick < 3; ++tick, ++step) {
+      MoveMouse(90 + (step * 7) % 600, 60 + (step * 5) % 300);
+      mode->Logic();
+    }
+    plat::ResetDrawState();
+    plat::Cls();
+    plat::DrawImage(*background, 0, 0);
+    plat::SetBlend(plat::ALPHABLEND);
+    mode->Draw();
+    plat::FlushDrawing();
+  };
+  frame();  // the first frame uploads the pictures
+  plat::Present(false);
+  double drawCalls = 0;
+  for (auto _ : state) {
+    plat::ResetDrawStats();
+    frame();
+    drawCalls += plat::GetDrawStats().DrawCalls;
+    state.PauseTiming();
+    plat::Present(false);
+    state.ResumeTiming();
+  }
+  state.counters["draw_calls"] = drawCalls / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_Frame60Hz)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

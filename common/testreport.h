@@ -8,6 +8,7 @@
 // A line is tab-separated fields: a kind and its values,
 //   screen       NAME
 //   button       OWNER  NAME  X  Y  W  H     (OWNER: a screen or a dialog's caption)
+//   row          OWNER  TEXT  X  Y  W  H     (a file chooser's visible rows, as it opens)
 //   dialog-open  CAPTION  ""  X  Y  W  H
 //   dialog-close CAPTION  RESULT
 //   level        SCREEN  LEVEL  PAGE         (a level chooser's selection and its page's first index)

@@ -3,6 +3,7 @@
 #include "common/ccimages.h"
 #include "common/color.h"
 #include "common/errors.h"
+#include "common/testreport.h"
 #include "core/dialog_makers.h"
 #include "core/game.h"
 #include "core/player_names.h"
@@ -57,6 +58,13 @@ int TSaveGameManager::Start() {
   BoxSize();
   MenuArrowCreate();
   if (Names() - 1 < ListBox->EndList) ListBox->EndList = Names() - 1;
+  if (TestReportEnabled()) {
+    const std::string caption = Caption ? Caption->Text : "";
+    for (int p = ListBox->StartList; p <= ListBox->EndList; ++p)
+      TestReportRect("row", caption, ListBox->Strings[static_cast<size_t>(p)], ListBox->Box->X,
+                     ListBox->Box->Y + static_cast<float>((p - ListBox->StartList) * ListBox->LineHeight),
+                     gfx::TruncInt(ListBox->Box->W), ListBox->LineHeight);
+  }
   return 0;
 }
 

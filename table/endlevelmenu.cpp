@@ -17,6 +17,7 @@ int QMEndLevelMenu::Init(int x, int y) {
   orgX = x;
   orgY = y;
   PositionMenu();
+  Menu->Report("endlevel");
   images.Load("endlevelback", "", -1, 1);
   Show = 1;
   return 0;
@@ -58,6 +59,7 @@ int QMEndLevelMenu::Draw(int showNext, int showRestart, int showBack) {
       Menu->Items.remove(button);
       // The remaining buttons are centred anew as a block.
       PositionMenu();
+      Menu->Report("endlevel");
     }
   }
   Menu->Draw(0, 0);

@@ -113,6 +113,8 @@ int TGameGUI::Start(int isKlondike) {
   CustomMenu->MakeRow(20);
   CustomMenu->SetY(565);
   CustomMenu->CentreHoriz();
+  MainMenu->Report("ingame");
+  CustomMenu->Report("ingame");
   return 0;
 }
 

@@ -1,0 +1,375 @@
+// The card table in the real game, driven by real input and followed through
+// the test build's report file.
+//
+// The layout editor: cards placed at known points, one after a Ctrl turn, one
+// taken off an overlap with the right button; saved as "mylayout" (the file
+// holds exactly those cards), cleared and brought back through the chooser.
+//
+// Klondike in one run with the timer shown: the clock runs
+// on the table and stands while the pause menu is open; a save from the menu
+// as "first", a reshuffle behind the generating overlay, "first" loaded back
+// through the chooser and saved again as "second"
+// (the same file but for the elapsed time); then a nearly won game loaded
+// through the chooser and won: the finished message, the high-score message
+// and the end menu, the clock still, the high-score table holding the
+// player; the next deal, the way back to the mode choice and a clean end.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "storage/solitairehighscorelist.h"
+#include "tests/startup/game_run.h"
+#include "tests/support/test_display.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+int Brightness(const TGameRun& run, int x, int y) { return run.Pixel(x, y).Sum(); }
+
+void Wait(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+// Grabs the screen until `done` holds for it or the time runs out; the last
+// grab is kept under savePath.
+template <class Done>
+bool GrabUntil(TGameRun& run, const std::string& savePath, int limitMs, Done done) {
+  const long end = NowMs() + limitMs;
+  do {
+    if (run.Grab(savePath) && done()) return true;
+    Wait(100);
+  } while (NowMs() < end);
+  return false;
+}
+
+// The sum of a few probes across the table: unchanged once a deal has ended.
+unsigned TableProbe(const TGameRun& run) {
+  unsigned sum = 0;
+  for (int x = 100; x < 800; x += 100)
+    for (int y = 100; y < 600; y += 100) sum = sum * 31u + static_cast<unsigned>(Brightness(run, x, y));
+  return sum;
+}
+
+// Waits until the table has stood still for a second (a deal or a move has
+// ended); the last frame is kept under savePath.
+bool WaitTableStill(TGameRun& run, const std::string& savePath, int grabs = 10) {
+  int still = 0;
+  return GrabUntil(run, savePath, 30000, [&, last = 0u]() mutable {
+    const unsigned now = TableProbe(run);
+    still = std::exchange(last, now) == now ? still + 1 : 0;
+    return still >= grabs;
+  });
+}
+
+// The pixels of Klondike's clock line ("Time: mm:ss" from x 110, y 517).
+std::vector<int> ClockPixels(const TGameRun& run) {
+  std::vector<int> pixels;
+  for (int y = 512; y < 550; ++y)
+    for (int x = 105; x < 300; ++x) pixels.push_back(Brightness(run, x, y));
+  return pixels;
+}
+
+// The clock line now and after `ms`: whether it changed in between.
+bool ClockMoves(TGameRun& run, int ms) {
+  if (!run.Grab()) return false;
+  const std::vector<int> before = ClockPixels(run);
+  Wait(ms);  // the span the clock is watched over, not a wait for the game
+  if (!run.Grab()) return false;
+  return ClockPixels(run) != before;
+}
+
+// The centre of a chooser's row showing `text`; false when none is reported.
+bool RowCentre(const TGameRun& run, const std::string& text, int& x, int& y) {
+  bool found = false;
+  for (const auto& f : run.Report()) {
+    if (f.size() != 7 || f[0] != "row" || f[2] != text) continue;
+    x = std::atoi(f[3].c_str()) + std::atoi(f[5].c_str()) / 2;
+    y = std::atoi(f[4].c_str()) + std::atoi(f[6].c_str()) / 2;
+    found = true;
+  }
+  return found;
+}
+
+// A press and release of the button held long enough for the game's frames
+// to see the press (the table reads the button's state once a frame).
+void SlowClickAt(TGameRun& run, int x, int y, int button = 1, int times = 1) {
+  run.MoveTo(x, y);
+  const std::string b = std::to_string(button);
+  for (int i = 0; i < times; ++i)
+    testsupport::RunWithDisplay("xdotool mousedown " + b + " sleep 0.08 mouseup " + b + " sleep 0.08");
+}
+
+void DoubleClickAt(TGameRun& run, int x, int y) { SlowClickAt(run, x, y, 1, 2); }
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// Waits for a file to appear; its text ("" when it never does).
+std::string WaitFile(const std::string& path) {
+  const long end = NowMs() + 10000;
+  while (!fs::exists(path) && NowMs() < end) Wait(50);
+  EXPECT_TRUE(fs::exists(path)) << path;
+  return ReadFile(path);
+}
+
+class TableE2E : public ::testing::Test {
+ protected:
+  TGameRun run{"table-e2e"};
+  std::string profiles;
+
+  void SetUp() override {
+    REQUIRE_DISPLAY();
+    run.SetDefault("FADE", "0");
+    run.AddPlayer("Ace", true);
+    profiles = run.UserDir + "profiles/";
+    std::ofstream(run.UserDir + "config.ini", std::ios::binary) << "ShowTimer=1\r\nFirstRun=0\r\n";
+    fs::copy_file(testsupport::SourceDir() + "/tests/klondike/expected/nearly_won.ksave", profiles + "Nearlywon.ksave");
+  }
+
+  // Every frame grabbed, kept beside the build for looking at.
+  void TearDown() override {
+    const std::string shots = testsupport::BuildDir() + "/test-shots/";
+    std::system(("mkdir -p '" + shots + "'").c_str());
+    for (const auto& entry : fs::directory_iterator(run.Dir))
+      if (entry.path().extension() == ".ppm")
+        std::system(("convert-im6.q16 '" + entry.path().string() + "' '" + shots + "table-" +
+                     entry.path().stem().string() + ".png'").c_str());
+  }
+
+  // From the start to the mode choice; then a click on its button and the
+  // in-game screen at rest (the frame kept under shot).
+  void StartAndChoose(const std::string& button, const std::string& shot) {
+    run.Start();
+    ASSERT_GE(run.WaitReport({"screen", "title"}, 60000), 0) << run.Log();
+    int mark = run.ReportLines() - 1;
+    run.Key("Return");
+    ASSERT_GE(run.WaitReport({"screen", "play"}, 10000, mark), 0) << run.Log();
+    ASSERT_GE(run.WaitReport({"fade-done", "in"}, 10000, mark), 0) << run.Log();
+    mark = run.ReportLines() - 1;
+    ASSERT_TRUE(run.ClickButton("play", button));
+    ASSERT_GE(run.WaitReport({"screen", "ingame"}, 20000, mark), 0) << run.Log();
+    ASSERT_TRUE(WaitTableStill(run, run.Dir + shot + ".ppm"));
+  }
+
+  // Opens a dialog with a click on a reported button; its caption.
+  std::string ClickForDialog(const std::string& owner, const std::string& button) {
+    const int mark = run.ReportLines() - 1;
+    EXPECT_TRUE(run.ClickButton(owner, button));
+    const int at = run.WaitReport({"dialog-open"}, 10000, mark);
+    EXPECT_GE(at, 0) << button << "\n" << run.Log();
+    // The dialog has come to rest and takes input.
+    EXPECT_TRUE(WaitTableStill(run, run.Dir + "dialog.ppm", 4));
+    return at < 0 ? std::string() : run.Report()[static_cast<size_t>(at)][1];
+  }
+
+  // Keys given to the open dialog of the caption, until it closes.
+  void Answer(const std::string& caption, const std::string& keys) {
+    const int mark = run.ReportLines() - 1;
+    run.Key(keys);
+    EXPECT_GE(run.WaitReport({"dialog-close", caption}, 10000, mark), 0) << run.Log();
+  }
+
+  // Picks the chooser's row and loads it; the frame with the row picked is
+  // kept under shot when given.
+  void ChooseRow(const std::string& caption, const std::string& row, int mark, const std::string& shot = "") {
+    ASSERT_GE(run.WaitReport({"row", caption, row}, 10000, mark), 0) << run.Log();
+    int x = 0, y = 0;
+    ASSERT_TRUE(RowCentre(run, row, x, y));
+    run.ClickAt(x, y);
+    if (!shot.empty()) {
+      ASSERT_TRUE(GrabUntil(run, run.Dir + shot + ".ppm", 5000, [] { return true; }));
+    }
+    const int picked = run.ReportLines() - 1;
+    ASSERT_TRUE(run.ClickButton(caption, "LOAD"));
+    ASSERT_GE(run.WaitReport({"dialog-close", caption}, 10000, picked), 0) << run.Log();
+  }
+
+  // Opens the pause menu with Esc; the report line index of its opening.
+  int OpenPauseMenu() {
+    const int mark = run.ReportLines() - 1;
+    run.Key("Escape");
+    const int at = run.WaitReport({"menu-open", "pausemenu"}, 10000, mark);
+    EXPECT_GE(at, 0) << run.Log();
+    return at;
+  }
+
+  std::string ClickForDialog(const std::string& button) { return ClickForDialog("pausemenu", button); }
+
+  // Saves from the open pause menu under the typed name; the file written.
+  std::string SaveAs(const std::string& typed, const std::string& file) {
+    const std::string caption = ClickForDialog("SAVEGAME");
+    run.Type(typed);
+    Answer(caption, "Return");
+    return WaitFile(profiles + file);
+  }
+
+  // Loads from the open pause menu the saved game of the chooser's row.
+  void LoadFromChooser(const std::string& row, const std::string& shot = "") {
+    const int mark = run.ReportLines() - 1;
+    const std::string caption = ClickForDialog("LOADGAME");
+    ChooseRow(caption, row, mark, shot);
+  }
+};
+
+TEST_F(TableE2E, KlondikeSaveReshuffleLoadAndAWinThroughTheChooser) {
+  StartAndChoose("KLONDIKE", "deal");
+  if (HasFatalFailure()) return;
+  int mark = 0;
+  const unsigned firstDeal = TableProbe(run);
+  const int table = Brightness(run, 760, 450);
+
+  // The timer is shown and runs on the table; the pause menu holds it.
+  EXPECT_TRUE(ClockMoves(run, 1500)) << "the clock stands on the table";
+  ASSERT_GE(OpenPauseMenu(), 0);
+  ASSERT_TRUE(GrabUntil(run, run.Dir + "pause.ppm", 5000, [&] { return Brightness(run, 760, 450) < table / 2; }));
+  EXPECT_FALSE(ClockMoves(run, 1500)) << "the clock runs behind the pause menu";
+
+  const std::string first = SaveAs("first", "First.ksave");
+  ASSERT_GE(Lines(first).size(), 3u);
+
+  // The menu stays after a save; a reshuffle and Y deal anew behind the overlay.
+  const std::string shuffleCaption = ClickForDialog("SHUFFLEPUZZLE");
+  ASSERT_TRUE(GrabUntil(run, run.Dir + "question.ppm", 5000, [] { return true; }));
+  const unsigned question = TableProbe(run);
+  mark = run.ReportLines() - 1;
+  run.Key("y");
+  ASSERT_GE(run.WaitReport({"dialog-close", shuffleCaption}, 10000, mark), 0) << run.Log();
+  // The overlay over the closed question, before the new deal's screen starts.
+  EXPECT_TRUE(GrabUntil(run, run.Dir + "overlay.ppm", 5000, [&] { return TableProbe(run) != question; }));
+  ASSERT_GE(run.WaitReport({"screen", "ingame"}, 20000, mark), 0) << run.Log();
+  ASSERT_TRUE(WaitTableStill(run, run.Dir + "reshuffled.ppm"));
+  EXPECT_NE(TableProbe(run), firstDeal) << "no new deal";
+
+  // "first" loaded back through the chooser hides the menu; saved again.
+  ASSERT_GE(OpenPauseMenu(), 0);
+  LoadFromChooser("First", "chooser");
+  ASSERT_TRUE(WaitTableStill(run, run.Dir + "loaded.ppm"));
+  ASSERT_GE(OpenPauseMenu(), 0);
+  const std::string second = SaveAs("second", "Second.ksave");
+  std::vector<std::string> a = Lines(first), b = Lines(second);
+  ASSERT_EQ(a.size(), b.size());
+  EXPECT_NE(a[1], b[1]) << "the elapsed time of the loaded game did not go on";
+  a.erase(a.begin() + 1);
+  b.erase(b.begin() + 1);
+  EXPECT_EQ(a, b);
+
+  // A nearly won game, finished by hand and the auto-complete button.
+  LoadFromChooser("Nearlywon");
+  ASSERT_TRUE(WaitTableStill(run, run.Dir + "nearlywon.ppm"));
+  run.Key("d");                     // the stock's last card up: the ten of spades
+  ASSERT_TRUE(WaitTableStill(run, run.Dir + "turned.ppm"));
+  DoubleClickAt(run, 120, 225);     // the ten of clubs home
+  ASSERT_TRUE(WaitTableStill(run, run.Dir + "tenhome.ppm"));
+  DoubleClickAt(run, 330, 70);      // the waste's ten home
+  ASSERT_TRUE(WaitTableStill(run, run.Dir + "wastehome.ppm"));
+  mark = run.ReportLines() - 1;
+  SlowClickAt(run, 336 + 55, 538 + 18);  // the auto-complete button
+  const int placed = run.WaitReport({"dialog-open"}, 60000, mark);
+  ASSERT_GE(placed, 0) << run.Log();
+  const std::string placeCaption = run.Report()[static_cast<size_t>(placed)][1];
+  EXPECT_NE(placeCaption.find("1!"), std::string::npos) << placeCaption;
+  ASSERT_TRUE(GrabUntil(run, run.Dir + "won.ppm", 5000, [] { return true; }));
+
+  // The high-score table read back: the player first.
+  TSolitaireHighScoreList scores;
+  ASSERT_TRUE(scores.Decode(ReadFile(profiles + "klondike.hsdat")));
+  ASSERT_FALSE(scores.Entries.empty());
+  EXPECT_EQ(scores.Entries.front().name, "Ace");
+  EXPECT_EQ(scores.Entries.front().score, 2000);  // 1200 loaded, 50 for each of the last 16 cards
+
+  // Enter dismisses the message; "nextpuzzle" deals anew.
+  mark = run.ReportLines() - 1;
+  run.Key("Return");
+  ASSERT_GE(run.WaitReport({"dialog-close", placeCaption}, 10000, mark), 0) << run.Log();
+  ASSERT_TRUE(GrabUntil(run, run.Dir + "endmenu.ppm", 5000, [] { return true; }));
+  const unsigned won = TableProbe(run);
+  ASSERT_TRUE(run.ClickButton("endlevel", "NEXTPUZZLE"));
+  ASSERT_TRUE(WaitTableStill(run, run.Dir + "next.ppm"));
+  EXPECT_NE(TableProbe(run), won);
+  EXPECT_TRUE(ClockMoves(run, 1500)) << "the next deal's clock stands";
+
+  // "backtomenu" and Y: the mode choice; closing the window ends cleanly.
+  ASSERT_GE(OpenPauseMenu(), 0);
+  ClickForDialog("BACKTOMENU");
+  mark = run.ReportLines() - 1;
+  run.Key("y");
+  ASSERT_GE(run.WaitReport({"screen", "play"}, 20000, mark), 0) << run.Log();
+  ASSERT_TRUE(run.CloseWindow());
+  ASSERT_TRUE(run.WaitExit(20000)) << run.Log();
+  EXPECT_EQ(run.ExitStatus, 0) << run.Log();
+}
+
+TEST_F(TableE2E, EditorPlacesTurnsRemovesSavesAndLoadsALayout) {
+  StartAndChoose("CUSTOM", "editor-empty");
+  if (HasFatalFailure()) return;
+  const auto place = [&](int x, int y, const std::string& shot) {
+    SlowClickAt(run, x, y);
+    return WaitTableStill(run, run.Dir + shot + ".ppm");
+  };
+  // Two cards on the 15-pixel grid, a third over the second.
+  ASSERT_TRUE(place(310, 200, "editor-1"));  // at (300, 195)
+  ASSERT_TRUE(place(460, 200, "editor-2"));  // at (450, 195)
+  ASSERT_TRUE(place(470, 260, "editor-3"));  // at (465, 255), over the second
+  // A hold of Ctrl turns the next card by 10 degrees; the preview stays at
+  // the point where Ctrl went down.
+  run.MoveTo(610, 320);
+  const std::string id = run.WindowId();
+  ASSERT_EQ(testsupport::RunWithDisplay("xdotool keydown --window " + id + " Control_L"), 0);
+  EXPECT_TRUE(WaitTableStill(run, run.Dir + "editor-turning.ppm"));
+  ASSERT_EQ(testsupport::RunWithDisplay("xdotool keyup --window " + id + " Control_L"), 0);
+  ASSERT_TRUE(place(610, 320, "editor-4"));  // at (600, 315), turned
+  ASSERT_TRUE(place(310, 320, "editor-5"));  // at (300, 315), turned
+  // The right button takes the free third card off the second.
+  SlowClickAt(run, 465, 290, 3);
+  ASSERT_TRUE(WaitTableStill(run, run.Dir + "editor-cards.ppm"));
+
+  // Saved as "mylayout": the first letter upper-cased, the cards less the
+  // play area's corner (25, 25), in the order placed.
+  std::string caption = ClickForDialog("ingame", "SAVECUSTOM");
+  run.Type("mylayout");
+  Answer(caption, "Return");
+  const std::string expected =
+      "Tarnwick Card Layout\r\n"
+      "275,170,0.00000000\r\n"
+      "425,170,0.00000000\r\n"
+      "575,290,10.0000000\r\n"
+      "275,290,10.0000000\r\n";
+  EXPECT_EQ(WaitFile(profiles + "Mylayout.layout"), expected);
+
+  // Cleared, then brought back through the chooser: saved again, the same file.
+  caption = ClickForDialog("ingame", "RESET");
+  Answer(caption, "y");
+  ASSERT_TRUE(WaitTableStill(run, run.Dir + "editor-cleared.ppm"));
+  int mark = run.ReportLines() - 1;
+  caption = ClickForDialog("ingame", "LOADCUSTOM");
+  ChooseRow(caption, "Mylayout", mark, "editor-chooser");
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(WaitTableStill(run, run.Dir + "editor-loaded.ppm"));
+  caption = ClickForDialog("ingame", "SAVECUSTOM");
+  run.Key("End BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace");
+  run.Type("again");
+  Answer(caption, "Return");
+  EXPECT_EQ(WaitFile(profiles + "Again.layout"), expected);
+
+  // Back to the mode choice; closing the window ends the program cleanly.
+  caption = ClickForDialog("ingame", "BACKTOMENU");
+  mark = run.ReportLines() - 1;
+  run.Key("y");
+  ASSERT_GE(run.WaitReport({"screen", "play"}, 20000, mark), 0) << run.Log();
+  ASSERT_TRUE(run.CloseWindow());
+  ASSERT_TRUE(run.WaitExit(20000)) << run.Log();
+  EXPECT_EQ(run.ExitStatus, 0) << run.Log();
+}
+
+}  // namespace
