@@ -1,44 +1,512 @@
-// Start-up cost of the real game: from process start to the first frame of
-// the title screen with fades off, the resident memory once the title is
-// showing, and the time from the window's close request to the process's end. Each iteration starts the built game in a private folder under the
-// benchmark's own X server, reads the screen until the title shows, then
-// closes the window.
-#include <benchmark/benchmark.h>
+// The game as a user meets it, measured as a process: start -> window mapped,
+// -> first drawn frame, -> settled title; resident and anonymous memory on the
+// title; idle CPU of the game and of the X server over 10 s on the title and on
+// a dealt Klondike table; threads. Every run starts the Release build in a
+// fresh HOME under a private X server and watches only the window (map events
+// and its pixels), so the build needs no report file. Prints the median of the
+// runs as a table; `--peer 'command'` adds another program's column, measured
+// the same way on whatever it shows first.
+//
+//   build/startup [--runs 5] [--idle 10] [--peer '/usr/games/sol'] [--shots DIR]
+// (--shots keeps the screens measured as pictures in DIR.)
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
-#include "tests/startup/game_run.h"
-#include "tests/support/test_display.h"
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace fs = std::filesystem;
 
 namespace {
 
-void BM_StartupToTitle(benchmark::State& state) {
-  if (testsupport::EnsureDisplay().empty()) {
-    state.SkipWithError("no X server");
-    return;
-  }
-  long residentKb = 0;
-  long closeMs = 0;
-  for (auto _ : state) {
-    TGameRun run("bench-startup");
-    run.SetDefault("FADE", "0");
-    run.Start();
-    if (!run.WaitFor(TFrameKind::Title, 30000)) {
-      state.SkipWithError("the title screen never showed");
-      return;
+double NowMs() {
+  using namespace std::chrono;
+  return duration<double, std::milli>(steady_clock::now().time_since_epoch()).count();
+}
+
+void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+// ---- The private X server ----
+
+struct TServer {
+  pid_t pid = -1;
+  std::string name;
+  ~TServer() {
+    if (pid > 0) {
+      kill(pid, SIGTERM);
+      waitpid(pid, nullptr, 0);
     }
-    state.SetIterationTime(static_cast<double>(NowMs() - run.StartMs) / 1000.0);
-    run.WaitExit(1000);  // let the title settle before reading the memory
-    residentKb = run.ResidentKb();
-    const long asked = NowMs();
-    run.CloseWindow();
-    run.WaitExit(10000);
-    closeMs = NowMs() - asked;
   }
-  state.counters["resident_MB"] = static_cast<double>(residentKb) / 1024.0;
-  state.counters["close_to_exit_ms"] = static_cast<double>(closeMs);
+  bool Start() {
+    int fds[2];
+    if (pipe(fds) != 0) return false;
+    pid = fork();
+    if (pid == 0) {
+      close(fds[0]);
+      const int devnull = open("/dev/null", O_RDWR);
+      dup2(devnull, 1);
+      dup2(devnull, 2);
+      const std::string fd = std::to_string(fds[1]);
+      execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
+             "-noreset", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(fds[1]);
+    std::string number;
+    char c;
+    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(fds[0]);
+    if (number.empty()) return false;
+    name = ":" + number;
+    setenv("DISPLAY", name.c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    return true;
+  }
+};
+
+// ---- Process figures from /proc ----
+
+// User plus system CPU time in clock ticks.
+long CpuTicks(pid_t pid) {
+  const std::string stat = ReadFile("/proc/" + std::to_string(pid) + "/stat");
+  const size_t close = stat.rfind(')');
+  if (close == std::string::npos) return 0;
+  std::istringstream fields(stat.substr(close + 2));
+  std::string field;
+  long utime = 0, stime = 0;
+  for (int i = 3; fields >> field; ++i) {
+    if (i == 14) utime = std::atol(field.c_str());
+    if (i == 15) {
+      stime = std::atol(field.c_str());
+      break;
+    }
+  }
+  return utime + stime;
+}
+
+// A "Key:  value kB" figure of /proc/PID/status.
+long StatusValue(pid_t pid, const std::string& key) {
+  std::istringstream lines(ReadFile("/proc/" + std::to_string(pid) + "/status"));
+  std::string line;
+  while (std::getline(lines, line))
+    if (line.rfind(key + ":", 0) == 0) return std::atol(line.c_str() + key.size() + 1);
+  return 0;
+}
+
+// ---- One run ----
+
+struct TFigures {
+  double mapMs = -1, drawnMs = -1, settledMs = -1;
+  double residentMb = -1, anonMb = -1;
+  double titleCpu = -1, titleXCpu = -1, tableCpu = -1, tableXCpu = -1;
+  double threads = -1;
+};
+
+struct TFrame {
+  double t = 0;
+  bool drawn = false;
+  bool title = false;
+  unsigned long background = 0;  // a hash of four probes away from the title's pulse
+  unsigned long whole = 0;       // a hash of a grid across the window
+};
+
+class TRun {
+ public:
+  TRun(Display* display, pid_t server) : display_(display), server_(server) {}
+  ~TRun() {
+    if (pid_ > 0) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    std::error_code ec;
+    if (!dir_.empty()) fs::remove_all(dir_, ec);
+  }
+
+  // A private game folder (the executable and links to its data) with the
+  // shipped settings changed as given, and a fresh HOME.
+  void MakeGame(const std::string& build, const std::map<std::string, std::string>& defaults, bool player) {
+    MakeDir();
+    const std::string game = dir_ + "game/";
+    fs::create_directories(game + "data");
+    fs::copy_file(build + "tarnwick", game + "tarnwick");
+    for (const auto& entry : fs::directory_iterator(build + "data"))
+      if (entry.path().filename() != "default.ini")
+        fs::create_symlink(entry.path(), game + "data/" + entry.path().filename().string());
+    if (fs::exists(build + "layouts")) fs::create_directory_symlink(build + "layouts", game + "layouts");
+    std::istringstream in(ReadFile(build + "data/default.ini"));
+    std::string line, out;
+    while (std::getline(in, line)) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      for (const auto& [key, value] : defaults)
+        if (line.rfind(key + "=", 0) == 0) line = key + "=" + value;
+      out += line + "\r\n";
+    }
+    std::ofstream(game + "data/default.ini", std::ios::binary) << out;
+    if (player) {
+      const std::string profiles = dir_ + "home/.local/share/Quillmere Games/Tarnwick/profiles/";
+      fs::create_directories(profiles);
+      std::ofstream(profiles + "Bench.dat", std::ios::binary) << std::string("\x01\0\0\0", 4);
+    }
+    command_ = "exec '" + game + "tarnwick'";
+  }
+  void UseCommand(const std::string& command) {
+    MakeDir();
+    command_ = "exec " + command;
+  }
+
+  bool Start() {
+    XSelectInput(display_, DefaultRootWindow(display_), SubstructureNotifyMask);
+    XSync(display_, True);
+    start_ = NowMs();
+    pid_ = fork();
+    if (pid_ == 0) {
+      const int log = open((dir_ + "log.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      dup2(log, 1);
+      dup2(log, 2);
+      setenv("HOME", (dir_ + "home").c_str(), 1);
+      unsetenv("XDG_DATA_HOME");
+      unsetenv("XDG_CONFIG_HOME");
+      unsetenv("XDG_CACHE_HOME");
+      setenv("ALSOFT_DRIVERS", "null", 1);
+      if (chdir(dir_.c_str()) != 0) _exit(126);
+      execl("/bin/sh", "sh", "-c", command_.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    return pid_ > 0;
+  }
+
+  bool Running() {
+    if (pid_ <= 0) return false;
+    return waitpid(pid_, nullptr, WNOHANG) == 0;
+  }
+
+  // Waits for the first top-level window of at least the size given to map.
+  bool WaitMap(int minW, int minH, int ms) {
+    const double end = NowMs() + ms;
+    pollfd fd{ConnectionNumber(display_), POLLIN, 0};
+    while (NowMs() < end && Running()) {
+      while (XPending(display_)) {
+        XEvent event;
+        XNextEvent(display_, &event);
+        if (event.type != MapNotify) continue;
+        XWindowAttributes attributes;
+        if (!XGetWindowAttributes(display_, event.xmap.window, &attributes)) continue;
+        if (attributes.width < minW || attributes.height < minH) continue;
+        window_ = event.xmap.window;
+        width_ = attributes.width;
+        height_ = attributes.height;
+        figures.mapMs = NowMs() - start_;
+        XSelectInput(display_, DefaultRootWindow(display_), 0);
+        return true;
+      }
+      poll(&fd, 1, 5);
+    }
+    return false;
+  }
+
+  TFrame Look() {
+    TFrame frame;
+    frame.t = NowMs() - start_;
+    XImage* image = XGetImage(display_, window_, 0, 0, static_cast<unsigned>(width_), static_cast<unsigned>(height_),
+                              AllPlanes, ZPixmap);
+    if (!image) return frame;
+    auto at = [&](int x, int y) { return XGetPixel(image, x, y) & 0xffffff; };
+    for (int y = 10; y < height_; y += 20)
+      for (int x = 10; x < width_; x += 20) {
+        const unsigned long p = at(x, y);
+        frame.whole = frame.whole * 1000003ul + p;
+        if (p != 0) frame.drawn = true;
+      }
+    if (width_ == 800 && height_ == 600) {
+      for (auto [x, y] : {std::pair{100, 100}, {700, 100}, {100, 560}, {700, 560}})
+        frame.background = frame.background * 1000003ul + at(x, y);
+      const unsigned long c = at(100, 100);
+      const int r = static_cast<int>(c >> 16), g = static_cast<int>((c >> 8) & 255);
+      frame.title = g > 60 && g > r + 30;
+    } else {
+      frame.background = frame.whole;
+      frame.title = frame.drawn;
+    }
+    XDestroyImage(image);
+    return frame;
+  }
+
+  // Watches the window until it shows the title (or, for another program,
+  // anything) and its background then holds still for `stillMs`. The settled
+  // time is the first frame from which the background no longer changed.
+  bool WaitSettled(int stillMs, int ms) {
+    const double end = NowMs() + ms;
+    std::vector<TFrame> frames;
+    while (NowMs() < end && Running()) {
+      frames.push_back(Look());
+      const TFrame& now = frames.back();
+      if (now.drawn && figures.drawnMs < 0) figures.drawnMs = now.t;
+      if (now.title) {
+        size_t first = frames.size() - 1;
+        while (first > 0 && frames[first - 1].title && frames[first - 1].background == now.background) --first;
+        if (now.t - frames[first].t >= stillMs) {
+          figures.settledMs = frames[first].t;
+          return true;
+        }
+      }
+      Pause(4);
+    }
+    return false;
+  }
+
+  // Waits until the whole window holds still for `stillMs` (after a change
+  // from `from` when given).
+  bool WaitStill(int stillMs, int ms) {
+    const double end = NowMs() + ms;
+    unsigned long last = Look().whole;
+    double since = NowMs();
+    while (NowMs() < end && Running()) {
+      Pause(20);
+      const unsigned long now = Look().whole;
+      if (now != last) {
+        last = now;
+        since = NowMs();
+      } else if (NowMs() - since >= stillMs) {
+        return true;
+      }
+    }
+    return false;
+  }
+
+  // Writes what the window shows as a PPM picture.
+  void Save(const std::string& path) {
+    XImage* image = XGetImage(display_, window_, 0, 0, static_cast<unsigned>(width_), static_cast<unsigned>(height_),
+                              AllPlanes, ZPixmap);
+    if (!image) return;
+    std::ofstream out(path, std::ios::binary);
+    out << "P6\n" << width_ << " " << height_ << "\n255\n";
+    for (int y = 0; y < height_; ++y)
+      for (int x = 0; x < width_; ++x) {
+        const unsigned long p = XGetPixel(image, x, y);
+        out.put(static_cast<char>(p >> 16)).put(static_cast<char>(p >> 8)).put(static_cast<char>(p));
+      }
+    XDestroyImage(image);
+  }
+
+  void ReadMemory() {
+    figures.residentMb = static_cast<double>(StatusValue(pid_, "VmRSS")) / 1024.0;
+    figures.anonMb = static_cast<double>(StatusValue(pid_, "RssAnon")) / 1024.0;
+    figures.threads = static_cast<double>(StatusValue(pid_, "Threads"));
+  }
+
+  // CPU % of one core used by the game and by the X server over `seconds`,
+  // with the pointer still outside the window.
+  std::pair<double, double> IdleCpu(int seconds) {
+    XWarpPointer(display_, None, DefaultRootWindow(display_), 0, 0, 0, 0, 1020, 764);
+    XSync(display_, False);
+    Pause(500);
+    const long game0 = CpuTicks(pid_), x0 = CpuTicks(server_);
+    const double t0 = NowMs();
+    Pause(seconds * 1000);
+    const double wall = (NowMs() - t0) / 1000.0 * static_cast<double>(sysconf(_SC_CLK_TCK));
+    return {100.0 * static_cast<double>(CpuTicks(pid_) - game0) / wall,
+            100.0 * static_cast<double>(CpuTicks(server_) - x0) / wall};
+  }
+
+  void Key(const std::string& keys) {
+    std::system(("xdotool key --window " + std::to_string(window_) + " " + keys + " >/dev/null 2>&1").c_str());
+  }
+  void Click(int x, int y) {
+    std::system(("xdotool mousemove --window " + std::to_string(window_) + " " + std::to_string(x) + " " +
+                 std::to_string(y) + " click 1 >/dev/null 2>&1")
+                    .c_str());
+  }
+
+  void Close() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    for (int i = 0; i < 250 && Running(); ++i) Pause(20);
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+  }
+
+  std::string Log() const { return ReadFile(dir_ + "log.txt"); }
+
+  TFigures figures;
+
+ private:
+  void MakeDir() {
+    char pattern[] = "/tmp/tarnwick-bench-XXXXXX";
+    if (!mkdtemp(pattern)) return;
+    dir_ = std::string(pattern) + "/";
+    fs::create_directories(dir_ + "home");
+  }
+
+  Display* display_;
+  pid_t server_;
+  pid_t pid_ = -1;
+  std::string dir_, command_;
+  double start_ = 0;
+  Window window_ = 0;
+  int width_ = 0, height_ = 0;
+};
+
+// ---- The table ----
+
+double Median(std::vector<double> values) {
+  values.erase(std::remove(values.begin(), values.end(), -1.0), values.end());
+  if (values.empty()) return -1;
+  std::sort(values.begin(), values.end());
+  const size_t n = values.size();
+  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+std::string Cell(double value, const char* format) {
+  if (value < 0) return "-";
+  char text[64];
+  std::snprintf(text, sizeof text, format, value);
+  return text;
 }
 
 }  // namespace
 
-BENCHMARK(BM_StartupToTitle)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+int main(int argc, char** argv) {
+  int runs = 5, idle = 10;
+  std::string peer, shots;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    const std::string arg = argv[i];
+    if (arg == "--runs") runs = std::max(1, std::atoi(argv[i + 1]));
+    else if (arg == "--idle") idle = std::max(1, std::atoi(argv[i + 1]));
+    else if (arg == "--peer") peer = argv[i + 1];
+    else if (arg == "--shots") shots = std::string(argv[i + 1]) + "/";
+  }
+  const std::string build = fs::canonical("/proc/self/exe").parent_path().string() + "/";
+  if (!fs::exists(build + "tarnwick")) {
+    std::fprintf(stderr, "no game next to the benchmark (%starnwick)\n", build.c_str());
+    return 1;
+  }
+  TServer server;
+  if (!server.Start()) {
+    std::fprintf(stderr, "could not start Xvfb\n");
+    return 1;
+  }
+  Display* display = XOpenDisplay(server.name.c_str());
+  if (!display) return 1;
 
-BENCHMARK_MAIN();
+  struct TColumn {
+    std::string name;
+    std::vector<TFigures> runs;
+  };
+  std::vector<TColumn> columns{{"fades off", {}}, {"defaults", {}}};
+  if (!peer.empty()) columns.push_back({fs::path(peer.substr(0, peer.find(' '))).filename().string(), {}});
+
+  for (int r = 0; r < runs; ++r) {
+    // A new user with fades off: start-up, memory and idle on the title.
+    {
+      TRun run(display, server.pid);
+      run.MakeGame(build, {{"FADE", "0"}}, false);
+      if (run.Start() && run.WaitMap(800, 600, 30000) && run.WaitSettled(1000, 60000)) {
+        run.ReadMemory();
+        if (!shots.empty()) run.Save(shots + "title.ppm");
+        std::tie(run.figures.titleCpu, run.figures.titleXCpu) = run.IdleCpu(idle);
+      } else {
+        std::fprintf(stderr, "fades off: the title never settled\n%s\n", run.Log().c_str());
+      }
+      run.Close();
+      columns[0].runs.push_back(run.figures);
+    }
+    // A known player with fades off: the title, then a dealt Klondike table.
+    {
+      TRun run(display, server.pid);
+      run.MakeGame(build, {{"FADE", "0"}, {"PROFILE NAME", "Bench"}}, true);
+      if (run.Start() && run.WaitMap(800, 600, 30000) && run.WaitSettled(300, 60000)) {
+        run.Key("Return");
+        run.WaitStill(500, 10000);
+        if (!shots.empty()) run.Save(shots + "modes.ppm");
+        run.Click(618, 200);  // the mode choice's third game, then its first way: Klondike
+        run.WaitStill(500, 10000);
+        run.Click(400, 267);
+        if (run.WaitStill(1500, 30000) && !shots.empty()) run.Save(shots + "table.ppm");
+        if (run.Running())
+          std::tie(columns[0].runs.back().tableCpu, columns[0].runs.back().tableXCpu) = run.IdleCpu(idle);
+      }
+      run.Close();
+    }
+    // The shipped settings: start-up and memory.
+    {
+      TRun run(display, server.pid);
+      run.MakeGame(build, {}, false);
+      if (run.Start() && run.WaitMap(800, 600, 30000) && run.WaitSettled(1000, 60000)) {
+        Pause(static_cast<int>(std::max(0.0, 5000 - (run.figures.settledMs - run.figures.mapMs))));
+        run.ReadMemory();
+      }
+      run.Close();
+      columns[1].runs.push_back(run.figures);
+    }
+    if (!peer.empty()) {
+      TRun run(display, server.pid);
+      run.UseCommand(peer);
+      // Settled: still for half a second (a clock may tick every second).
+      if (run.Start() && run.WaitMap(200, 200, 30000) && run.WaitSettled(500, 60000)) {
+        run.ReadMemory();
+        if (!shots.empty()) run.Save(shots + "peer.ppm");
+        std::tie(run.figures.titleCpu, run.figures.titleXCpu) = run.IdleCpu(idle);
+      }
+      run.Close();
+      columns[2].runs.push_back(run.figures);
+    }
+    std::fprintf(stderr, "run %d of %d done\n", r + 1, runs);
+  }
+  XCloseDisplay(display);
+
+  struct TRow {
+    const char* name;
+    double TFigures::*field;
+    const char* format;
+  };
+  const TRow rows[] = {
+      {"start -> window mapped (ms)", &TFigures::mapMs, "%.0f"},
+      {"start -> first drawn frame (ms)", &TFigures::drawnMs, "%.0f"},
+      {"start -> settled title (ms)", &TFigures::settledMs, "%.0f"},
+      {"resident memory on the title (MiB)", &TFigures::residentMb, "%.1f"},
+      {"anonymous memory on the title (MiB)", &TFigures::anonMb, "%.1f"},
+      {"idle CPU on the title, game (%)", &TFigures::titleCpu, "%.1f"},
+      {"idle CPU on the title, X server (%)", &TFigures::titleXCpu, "%.1f"},
+      {"idle CPU on a dealt table, game (%)", &TFigures::tableCpu, "%.1f"},
+      {"idle CPU on a dealt table, X server (%)", &TFigures::tableXCpu, "%.1f"},
+      {"threads", &TFigures::threads, "%.0f"},
+  };
+  std::printf("| median of %d runs |", runs);
+  for (const auto& column : columns) std::printf(" %s |", column.name.c_str());
+  std::printf("\n|---|");
+  for (size_t i = 0; i < columns.size(); ++i) std::printf("---|");
+  std::printf("\n");
+  for (const TRow& row : rows) {
+    std::printf("| %s |", row.name);
+    for (const auto& column : columns) {
+      std::vector<double> values;
+      for (const TFigures& f : column.runs) values.push_back(f.*row.field);
+      std::printf(" %s |", Cell(Median(values), row.format).c_str());
+    }
+    std::printf("\n");
+  }
+  return 0;
+}

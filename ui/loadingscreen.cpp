@@ -80,7 +80,8 @@ int TLoadingParts::DrawLoading(int present) {
   }
   if (present != 0) {
     if (GraphicsHost().FadeMouse() == 0) GameMouse().Draw();
-    GraphicsHost().Flip(true);
+    // Shown at once: a loading step never waits for the display's refresh.
+    GraphicsHost().Flip(false);
   }
   return 0;
 }

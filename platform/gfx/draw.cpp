@@ -195,8 +195,10 @@ void FlushDrawing() {
 
 void Present(bool sync) {
   if (Record(TDrawOp::Present)) return;
-  detail::RenderFlush();
-  Flip(sync);
+  if (detail::RenderEndFrame())
+    Flip(sync);
+  else
+    SkipFlip(sync);
   detail::RenderVerifyContext();
 }
 

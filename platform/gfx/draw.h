@@ -106,6 +106,7 @@ struct TDrawStats {
   int TextureBinds = 0;   // texture changes
   int BlendChanges = 0;   // blend state changes
   int Uploads = 0;        // frames uploaded to textures
+  int SkippedPresents = 0;  // presents left out: the frame was the one on the screen
 };
 TDrawStats GetDrawStats();
 void ResetDrawStats();

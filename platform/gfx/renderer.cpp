@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "platform/gfx/atlas.h"
@@ -28,6 +29,31 @@ struct TClip {
   bool operator==(const TClip&) const = default;
 };
 
+// The window's drawing of one frame, held back until it is presented: a frame
+// that draws exactly what the one on the screen drew is not drawn again.
+struct TFrameLog {
+  struct TCommand {
+    bool Clear = false;
+    TClip Clip{};
+    int Blend = SOLIDBLEND, Page = -1;
+    uint8_t ClsR = 0, ClsG = 0, ClsB = 0;
+    bool Bars = false;  // a clear of the whole canvas that blacks the letterbox bars first
+    size_t First = 0, Count = 0;
+    bool operator==(const TCommand&) const = default;
+  };
+  std::vector<TCommand> Commands;
+  std::vector<TVertex> Vertices;
+
+  void Reset() {
+    Commands.clear();
+    Vertices.clear();
+  }
+  bool operator==(const TFrameLog& o) const {
+    return Commands == o.Commands && Vertices.size() == o.Vertices.size() &&
+           (Vertices.empty() || std::memcmp(Vertices.data(), o.Vertices.data(), Vertices.size() * sizeof(TVertex)) == 0);
+  }
+};
+
 struct TRenderer {
   void* Context = nullptr;  // the GL context our objects belong to
   uint32_t Epoch = 0;
@@ -48,6 +74,14 @@ struct TRenderer {
 
   TDrawStats Stats;
 
+  // The window frame being drawn and the one last shown.
+  TFrameLog Pending, Shown;
+  bool Issued = false;      // this frame already went to GL (a grab, an upload or off-screen drawing)
+  bool ShownValid = false;  // Shown is what the window holds
+  unsigned ShownChanges = 0;
+  uint32_t ShownEpoch = 0;
+  TLetterbox ShownBox;
+
   // Off-screen targets being drawn into, the innermost last.
   struct TTarget {
     GLuint Fbo = 0, Texture = 0;
@@ -55,6 +89,8 @@ struct TRenderer {
   };
   std::vector<TTarget> Targets;
 };
+
+void IssuePending();
 
 // Never destroyed: images dropped while the program exits still call in.
 TRenderer& R() {
@@ -161,6 +197,7 @@ bool EnsureContext() {
     // quads already batched from that page go out first.
     SetAtlasReleaseHook([](int page) {
       if (R().BatchPage == page) RenderFlush();
+      IssuePending();  // the page's texture may go before the frame is shown
     });
     r.Program = r.Vbo = r.Vao = 0;
     r.BoundTexture = 0;
@@ -298,6 +335,8 @@ int Upload(const TImage& image, int frame) {
   // batched with (a changed frame, or a dropped image's space reused).
   bool changed = ref.Version != 0 && ref.Epoch == r.Epoch;
   if (!fresh && r.BatchPage == ref.Page && changed) RenderFlush();
+  IssuePending();  // held-back drawing sees the pixels it was drawn with
+  r.Issued = true;
   GLuint tex = PageTexture(ref.Page);
   BindTexture(tex);
   const TPixmap& px = image.Frame(frame);
@@ -378,7 +417,67 @@ void BindCurrentTarget() {
   r.GLClip = {-1, -1, -1, -1};
 }
 
+void IssueDraw(const TClip& clip, int blend, int page, const TVertex* vertices, size_t count) {
+  TRenderer& r = R();
+  glUseProgram(r.Program);
+  glBindVertexArray(r.Vao);
+  glUniform2f(r.ScaleLoc, 2.0f / CanvasW(), 2.0f / CanvasH());
+  ApplyViewportAndClip(clip);
+  ApplyBlend(blend);
+  if (page >= 0) BindTexture(PageTexture(page));
+  glBindBuffer(GL_ARRAY_BUFFER, r.Vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(TVertex)), vertices, GL_STREAM_DRAW);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(count));
+}
+
+void IssueClear(const TFrameLog::TCommand& c) {
+  if (c.Bars) ClearWindow(0, 0, 0);
+  ApplyViewportAndClip(c.Clip);
+  glClearColor(c.ClsR / 255.0f, c.ClsG / 255.0f, c.ClsB / 255.0f, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT);
+}
+
+// Sends the window drawing held back so far; the rest of the frame goes
+// straight out.
+void IssuePending() {
+  TRenderer& r = R();
+  if (r.Issued || !r.Targets.empty()) return;
+  r.Issued = true;
+  if (r.Broken || !r.Context) return;
+  for (const auto& c : r.Pending.Commands) {
+    if (c.Clear)
+      IssueClear(c);
+    else
+      IssueDraw(c.Clip, c.Blend, c.Page, r.Pending.Vertices.data() + c.First, c.Count);
+  }
+}
+
 }  // namespace
+
+bool RenderEndFrame() {
+  TRenderer& r = R();
+  RenderFlush();
+  const TLetterbox& box = CurrentLetterbox();
+  const bool same = r.ShownValid && !r.Issued && r.ShownChanges == WindowChanges() && r.ShownEpoch == r.Epoch &&
+                    r.ShownBox.WindowW == box.WindowW && r.ShownBox.WindowH == box.WindowH &&
+                    r.ShownBox.ViewX == box.ViewX && r.ShownBox.ViewY == box.ViewY && r.ShownBox.ViewW == box.ViewW &&
+                    r.ShownBox.ViewH == box.ViewH && r.Pending == r.Shown;
+  if (same) {
+    r.Pending.Reset();
+    ++r.Stats.SkippedPresents;
+    return false;
+  }
+  // A frame partly sent early cannot stand for the next one.
+  r.ShownValid = !r.Issued && r.Targets.empty();
+  IssuePending();
+  std::swap(r.Shown, r.Pending);
+  r.Pending.Reset();
+  r.Issued = false;
+  r.ShownChanges = WindowChanges();
+  r.ShownEpoch = r.Epoch;
+  r.ShownBox = box;
+  return true;
+}
 
 void RenderQuad(const TImage* image, int frame, const float x[4], const float y[4], const float u[4],
                 const float v[4]) {
@@ -426,17 +525,20 @@ void RenderFlush() {
     r.Vertices.clear();
     return;
   }
-  glUseProgram(r.Program);
-  glBindVertexArray(r.Vao);
-  glUniform2f(r.ScaleLoc, 2.0f / CanvasW(), 2.0f / CanvasH());
-  ApplyViewportAndClip(r.BatchClip);
-  ApplyBlend(r.BatchBlend);
-  if (r.BatchPage >= 0) BindTexture(PageTexture(r.BatchPage));
-  glBindBuffer(GL_ARRAY_BUFFER, r.Vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(r.Vertices.size() * sizeof(TVertex)), r.Vertices.data(),
-               GL_STREAM_DRAW);
-  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(r.Vertices.size()));
   ++r.Stats.DrawCalls;
+  if (r.Targets.empty()) {
+    TFrameLog::TCommand c;
+    c.Clip = r.BatchClip, c.Blend = r.BatchBlend, c.Page = r.BatchPage;
+    c.First = r.Pending.Vertices.size(), c.Count = r.Vertices.size();
+    r.Pending.Commands.push_back(c);
+    r.Pending.Vertices.insert(r.Pending.Vertices.end(), r.Vertices.begin(), r.Vertices.end());
+  }
+  if (r.Targets.empty() && !r.Issued) {
+    r.Vertices.clear();
+    r.BatchPage = -1;
+    return;
+  }
+  IssueDraw(r.BatchClip, r.BatchBlend, r.BatchPage, r.Vertices.data(), r.Vertices.size());
   r.Vertices.clear();
   r.BatchPage = -1;
 }
@@ -452,19 +554,28 @@ void RenderClear() {
   RenderFlush();
   R().Verify = true;
   if (!EnsureContext()) return;
+  TRenderer& r = R();
   const TState& s = State();
   const TLetterbox& lb = Box();
   bool wholeCanvas = s.ViewX <= 0 && s.ViewY <= 0 && s.ViewX + s.ViewW >= CanvasW() && s.ViewY + s.ViewH >= CanvasH();
-  if (wholeCanvas && R().Targets.empty() && (lb.ViewW != lb.WindowW || lb.ViewH != lb.WindowH)) ClearWindow(0, 0, 0);  // the bars
-  ApplyViewportAndClip(CurrentClip());
-  glClearColor(s.ClsR / 255.0f, s.ClsG / 255.0f, s.ClsB / 255.0f, 1.0f);
-  glClear(GL_COLOR_BUFFER_BIT);
+  TFrameLog::TCommand c;
+  c.Clear = true;
+  c.Bars = wholeCanvas && r.Targets.empty() && (lb.ViewW != lb.WindowW || lb.ViewH != lb.WindowH);
+  c.Clip = CurrentClip();
+  c.ClsR = static_cast<uint8_t>(s.ClsR), c.ClsG = static_cast<uint8_t>(s.ClsG), c.ClsB = static_cast<uint8_t>(s.ClsB);
+  if (r.Targets.empty()) {
+    c.First = r.Pending.Vertices.size();
+    r.Pending.Commands.push_back(c);
+    if (!r.Issued) return;
+  }
+  IssueClear(c);
 }
 
 std::unique_ptr<TPixmap> RenderGrab(int x, int y, int width, int height) {
   auto out = std::make_unique<TPixmap>(std::max(width, 1), std::max(height, 1), PF_RGBA8888);
   RenderFlush();
   if (width <= 0 || height <= 0 || !EnsureContext()) return out;
+  IssuePending();
   if (!R().Targets.empty()) {
     ReadTarget(x, y, *out);
     return out;
@@ -512,6 +623,7 @@ std::unique_ptr<TPixmap> RenderGrab(int x, int y, int width, int height) {
 bool RenderBeginTarget(int width, int height) {
   RenderFlush();
   if (width <= 0 || height <= 0 || !EnsureContext()) return false;
+  IssuePending();
   TRenderer& r = R();
   TRenderer::TTarget t;
   glGenTextures(1, &t.Texture);

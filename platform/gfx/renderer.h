@@ -17,6 +17,11 @@ void RenderQuad(const TImage* image, int frame, const float x[4], const float y[
 // A plain-colour triangle.
 void RenderTriangle(const float x[3], const float y[3]);
 void RenderFlush();
+// Ends the window's frame: draws it and returns true, or returns false
+// without drawing when it draws exactly what the frame on the screen drew
+// (nothing was grabbed, uploaded or drawn off-screen meanwhile and the window
+// was not resized or uncovered).
+bool RenderEndFrame();
 // Uploads every frame now (when a context is current).
 void RenderPrecache(const TImage& image);
 // The display may have been reopened: check the GL objects before the next use.

@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string_view>
 #include <system_error>
@@ -224,12 +226,44 @@ void SyncFolder(const std::string& target) {
 
 }  // namespace
 
+namespace {
+
+// True when the target is a plain file (not a link) that already holds exactly
+// these bytes with the mode a write would give it: writing it again changes
+// nothing but costs two disk flushes.
+bool SameRegularFile(const std::string& target, const void* data, size_t size) {
+  struct stat st;
+  if (::lstat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  if ((st.st_mode & 07777 & ~static_cast<mode_t>(S_IRWXU | S_IRWXG | S_IROTH | S_IXOTH)) != 0) return false;
+  if (static_cast<size_t>(st.st_size) != size) return false;
+  const int fd = ::open(target.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  const auto* want = static_cast<const uint8_t*>(data);
+  uint8_t buffer[16384];
+  size_t at = 0;
+  bool same = true;
+  while (same && at < size) {
+    const ssize_t n = ::read(fd, buffer, std::min(sizeof buffer, size - at));
+    if (n <= 0) {
+      same = false;
+      break;
+    }
+    same = std::memcmp(buffer, want + at, static_cast<size_t>(n)) == 0;
+    at += static_cast<size_t>(n);
+  }
+  ::close(fd);
+  return same && at == size;
+}
+
+}  // namespace
+
 bool AtomicWriteFile(const std::string& path, const void* data, size_t size) {
   std::string target = Plain(path);
   if (target.empty() || target.back() == '/') return false;
   struct stat old;
   bool hadOld = stat(target.c_str(), &old) == 0;
   if (hadOld && S_ISDIR(old.st_mode)) return false;
+  if (hadOld && SameRegularFile(target, data, size)) return true;
 
   std::string temp;
   int fd = CreateTemporary(target, temp);

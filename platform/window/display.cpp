@@ -110,7 +110,15 @@ uint32_t CurrentWindowID() {
 }
 
 void OnWindowSizeChanged() {
+  ++WindowChangeCount();
   if (auto& d = Display()) UpdateLetterbox(*d);
+}
+
+void OnWindowExposed() { ++WindowChangeCount(); }
+
+unsigned& WindowChangeCount() {
+  static unsigned count = 0;
+  return count;
 }
 
 }  // namespace detail
@@ -174,6 +182,7 @@ bool OpenGraphics(int width, int height, int depth, int hz, const std::string& t
   glClear(GL_COLOR_BUFFER_BIT);
   SDL_StartTextInput();
   Display() = std::move(d);
+  ++detail::WindowChangeCount();
   // A freshly opened display starts with polled input on; the game leaves it
   // (and drops what queued meanwhile) once its display is set up.
   EnablePolledInput();
@@ -219,6 +228,16 @@ void Flip(bool sync) {
   }
   SDL_GL_SwapWindow(d->window);
 }
+
+void SkipFlip(bool sync) {
+  auto& d = Display();
+  if (!d || !sync) return;
+  // No swap to wait on: the pacer stands in for the vertical blank.
+  int wait = d->pacer.WaitBefore(MilliSecs());
+  if (wait > 0) Delay(wait);
+}
+
+unsigned WindowChanges() { return detail::WindowChangeCount(); }
 
 void ShowPointer() {
   if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_ShowCursor(SDL_ENABLE);

@@ -30,6 +30,12 @@ int GraphicsHeight();
 // Shows the back buffer. With sync, waits for the vertical blank; where the
 // driver does not honour that, waits for the next 60 Hz boundary itself.
 void Flip(bool sync);
+// A present left out because the frame is the one on the screen already: with
+// sync, waits as Flip would so that the frame loop keeps its pace.
+void SkipFlip(bool sync);
+// Counts what may have spoilt the window's picture (opening, resizing,
+// uncovering): a frame is shown again when this changed since it was shown.
+unsigned WindowChanges();
 
 // Clears the whole window, bars included (the viewport does not limit it).
 void ClearWindow(float r, float g, float b);

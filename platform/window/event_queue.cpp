@@ -57,6 +57,7 @@ void PumpEvents() {
   while (SDL_PollEvent(&e)) {
     if (ForOtherWindow(e)) continue;
     if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) detail::OnWindowSizeChanged();
+    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED) detail::OnWindowExposed();
     translated.clear();
     detail::TranslateEvent(e, CurrentLetterbox(), static_cast<Uint16>(SDL_GetModState()), translated);
     for (const TEvent& ev : translated) {

@@ -14,6 +14,9 @@ bool HasWindowSystem();
 uint32_t CurrentWindowID();
 // The window's drawable changed size: recompute the letterbox and viewport.
 void OnWindowSizeChanged();
+// Part of the window was uncovered: its picture has to be shown again.
+void OnWindowExposed();
+unsigned& WindowChangeCount();
 // Hands one translated event to the polled input state (when it is on).
 void FeedPolledInput(const TEvent& ev);
 

@@ -315,6 +315,42 @@ TEST_F(GfxDrawTest, ManyImagesOfOnePageGoOutInOneDrawCall) {
   EXPECT_TRUE(Near(At(736, 550), {255, 255, 0}));
 }
 
+TEST_F(GfxDrawTest, AFrameLikeTheOneShownIsNotDrawnAgain) {
+  auto img = Picture(gfxtest::Solid(20, 20, ARGB(255, 200, 40, 40)));
+  auto frame = [&](float x) {
+    plat::SetClsColor(10, 20, 30);
+    plat::Cls();
+    plat::DrawImage(*img, x, 50);
+  };
+  // The first frame is shown, and so is the next: the first one uploaded the picture.
+  for (int i = 0; i < 2; ++i) {
+    frame(40);
+    plat::Present(false);
+  }
+  plat::ResetDrawStats();
+  frame(40);
+  plat::Present(false);
+  frame(40);
+  plat::Present(false);
+  EXPECT_EQ(plat::GetDrawStats().SkippedPresents, 2);
+  // A moved image is drawn and shown, and what was left out did not spoil it.
+  frame(80);
+  plat::Present(false);
+  EXPECT_EQ(plat::GetDrawStats().SkippedPresents, 2);
+  frame(80);
+  EXPECT_TRUE(Near(At(85, 55), {200, 40, 40}));
+  EXPECT_TRUE(Near(At(45, 55), {10, 20, 30}));
+  // A frame read back before its present is shown, and so is the next one.
+  plat::Present(false);
+  frame(80);
+  plat::Present(false);
+  EXPECT_EQ(plat::GetDrawStats().SkippedPresents, 2);
+  frame(80);
+  plat::Present(false);
+  EXPECT_EQ(plat::GetDrawStats().SkippedPresents, 3);
+  plat::SetClsColor(0, 0, 0);
+}
+
 }  // namespace
 
 namespace {

@@ -128,6 +128,21 @@ TEST(AtomicWrite, ReplacementKeepsTheOwnersModeButNeverWorldWritable) {
   EXPECT_EQ(st.st_mode & 07777, 0664u);
 }
 
+TEST(AtomicWrite, TheSameBytesLeaveTheFileAsItWas) {
+  TTempDir dir;
+  ASSERT_TRUE(plat::AtomicWriteFile(dir / "config.ini", std::string("FADE=1\r\n")));
+  struct stat before, after;
+  ASSERT_EQ(stat((dir / "config.ini").c_str(), &before), 0);
+  EXPECT_TRUE(plat::AtomicWriteFile(dir / "config.ini", std::string("FADE=1\r\n")));
+  ASSERT_EQ(stat((dir / "config.ini").c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);  // not replaced
+  // One byte more, or the same bytes at another length, is written.
+  EXPECT_TRUE(plat::AtomicWriteFile(dir / "config.ini", std::string("FADE=0\r\n")));
+  EXPECT_EQ(dir.Get("config.ini"), "FADE=0\r\n");
+  EXPECT_TRUE(plat::AtomicWriteFile(dir / "config.ini", std::string("FADE=0\r")));
+  EXPECT_EQ(dir.Get("config.ini"), "FADE=0\r");
+}
+
 TEST(AtomicWrite, ReplacingALinkWritesAFileAndLeavesTheLinkTargetAlone) {
   TTempDir dir;
   dir.Put("elsewhere.txt", "theirs");
