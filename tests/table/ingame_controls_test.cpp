@@ -442,5 +442,54 @@ TEST_F(PauseMenuTest, TheGameAndItsClockStandStillWhileTheMenuIsOpen) {
   EXPECT_TRUE(GameGUI->SaveGameNameInput);
 }
 
+// The answers that replace the table close the pause menu behind them; the
+// others leave it open.
+TEST_F(PauseMenuTest, ALoadOrAConfirmedRestartClosesTheMenuASaveCancelOrNoKeepIt) {
+  enum class TAnswer { RestartYes, RestartNo, Save, LoadDone, LoadRefused };
+  const struct {
+    const char* what;
+    TAnswer answer;
+    bool menuStays;
+  } cases[] = {{"restart, yes", TAnswer::RestartYes, false},
+               {"restart, no", TAnswer::RestartNo, true},
+               {"save", TAnswer::Save, true},
+               {"load", TAnswer::LoadDone, false},
+               {"load refused", TAnswer::LoadRefused, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TScriptedMode& mode = StartGame(2);
+    PressKey(27);
+    Tick(40);
+    ASSERT_EQ(GameMenu->Active, 1);
+    switch (c.answer) {
+      case TAnswer::RestartYes:
+      case TAnswer::RestartNo:
+        ClickMenuButton(*GameMenu->Menu, "restartpuzzle");
+        ASSERT_TRUE(GameGUI->RestartInput);
+        PressKey(c.answer == TAnswer::RestartYes ? 'Y' : 'N');
+        EXPECT_FALSE(GameGUI->RestartInput);
+        EXPECT_EQ(mode.Resets, c.answer == TAnswer::RestartYes ? 1 : 0);
+        break;
+      case TAnswer::Save:
+        ASSERT_EQ(GameGUI->SaveUnderName("Kept"), 0);
+        EXPECT_EQ(mode.Saves, 1);
+        EXPECT_FALSE(GameGUI->OKInput);
+        break;
+      case TAnswer::LoadDone:
+      case TAnswer::LoadRefused:
+        mode.LoadResult = c.answer == TAnswer::LoadDone ? 1 : 0;
+        GameGUI->LoadChosenFile("Kept");
+        EXPECT_EQ(mode.Loads, 1);
+        // A refused file is said in a dialog; the game stays as it was.
+        EXPECT_EQ(static_cast<bool>(GameGUI->OKInput), c.answer == TAnswer::LoadRefused);
+        GameGUI->OKInput.reset();
+        states.disableButtons = 0;
+        break;
+    }
+    Tick(60);
+    EXPECT_EQ(GameMenu->Active, c.menuStays ? 1 : 0);
+  }
+}
+
 }  // namespace
 }  // namespace testsupport

@@ -52,6 +52,11 @@ class TScriptedMode : public TGameMode {
   }
   TSolitaireHighScoreList* GetHighscoreList() override { return Table; }
   bool IsBusy() const override { return Busy != 0; }
+  // A saved game loads (1) or is refused (0) as the test says.
+  int LoadResult = 1, Loads = 0;
+  int LoadGame(const std::string&) override { return ++Loads, LoadResult; }
+  int SaveGame(const std::string&) override { return ++Saves, 1; }
+  int Saves = 0;
 };
 
 class InGameTest : public ::testing::Test {
