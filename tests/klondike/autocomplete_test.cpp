@@ -8,19 +8,7 @@
 namespace klondiketest {
 namespace {
 
-constexpr int Col(int c) { return 120 + 90 * c; }
-constexpr int Row(int r) { return 205 + 20 * r; }
-
-class AutoCompleteTest : public KlondikeTest {
- protected:
-  void SetUp() override {
-    KlondikeTest::SetUp();
-    if (IsSkipped()) return;
-    FinishDeal();
-    ClearTable();
-    h.Sounds.ClearPlayed();
-  }
-};
+using AutoCompleteTest = ClearedTableTest;
 
 TEST_F(AutoCompleteTest, OfferedOnceTheMoveTurningTheLastFaceDownCardIsMade) {
   Put(Col(0), Row(0), 2, 4, 0);

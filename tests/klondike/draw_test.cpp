@@ -8,17 +8,8 @@
 namespace klondiketest {
 namespace {
 
-constexpr int Col(int c) { return 120 + 90 * c; }
-constexpr int Row(int r) { return 205 + 20 * r; }
-
-class DrawTest : public KlondikeTest {
+class DrawTest : public ClearedTableTest {
  protected:
-  void SetUp() override {
-    KlondikeTest::SetUp();
-    if (IsSkipped()) return;
-    FinishDeal();
-    ClearTable();
-  }
   // Where the popup picture was drawn in the last frame, with its alpha.
   struct Seen {
     float X = -1, Y = -1, Alpha = -1;

@@ -8,18 +8,8 @@
 namespace klondiketest {
 namespace {
 
-constexpr int Col(int c) { return 120 + 90 * c; }
-constexpr int Row(int r) { return 205 + 20 * r; }
-
-class HintsTest : public KlondikeTest {
+class HintsTest : public ClearedTableTest {
  protected:
-  void SetUp() override {
-    KlondikeTest::SetUp();
-    if (IsSkipped()) return;
-    FinishDeal();
-    ClearTable();
-    h.Sounds.ClearPlayed();
-  }
   // The hints the search finds, as "first>second" names.
   std::vector<std::string> Found() {
     mode->CreateHints();

@@ -58,4 +58,22 @@ class KlondikeTest : public ::testing::Test {
   void TearDown() override;
 };
 
+// Tableau places on a cleared table: columns at x 120, 210, ... 660; cards
+// 20 pixels apart from y 205.
+constexpr int Col(int c) { return 120 + 90 * c; }
+constexpr int Row(int r) { return 205 + 20 * r; }
+
+// A dealt game whose table the test then arranges itself: the deal finished,
+// every pile emptied, the sounds so far forgotten.
+class ClearedTableTest : public KlondikeTest {
+ protected:
+  void SetUp() override {
+    KlondikeTest::SetUp();
+    if (IsSkipped()) return;
+    FinishDeal();
+    ClearTable();
+    h.Sounds.ClearPlayed();
+  }
+};
+
 }  // namespace klondiketest

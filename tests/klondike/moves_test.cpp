@@ -7,19 +7,8 @@
 namespace klondiketest {
 namespace {
 
-// Columns at x 120, 210, ... 660; cards 20 pixels apart from y 205.
-constexpr int Col(int c) { return 120 + 90 * c; }
-constexpr int Row(int r) { return 205 + 20 * r; }
-
-class MovesTest : public KlondikeTest {
+class MovesTest : public ClearedTableTest {
  protected:
-  void SetUp() override {
-    KlondikeTest::SetUp();
-    if (IsSkipped()) return;
-    FinishDeal();
-    ClearTable();
-    h.Sounds.ClearPlayed();
-  }
   size_t Undos() const { return mode->UndoList ? mode->UndoList->size() : 0; }
   // Ticks until nothing flies; the number of ticks.
   int TicksToRest() {
