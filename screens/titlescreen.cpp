@@ -86,7 +86,7 @@ int TTitleScreen::Start() {
 int TTitleScreen::PromptForName() {
   const auto files = ListFilesWithExtension(Game->ProfilePath, "dat");
   if (!files) {
-    ccRunTimeError(Text("Failed Read Directory") + Game->ProfilePath + "'", 1);
+    ccFatalError(Text("Failed Read Directory") + Game->ProfilePath + "'");
     return 0;
   }
   // A player file: an entry of a valid player name with the extension "dat".

@@ -109,7 +109,7 @@ int TPlayerManager::FillList() {
   ListBox->Strings.clear();
   auto files = ListFilesWithExtension(ProfileFolder(), "dat");
   if (!files) {
-    ccRunTimeError(ChooserText("Failed Read Directory") + ProfileFolder() + "'", 1);
+    ccFatalError(ChooserText("Failed Read Directory") + ProfileFolder() + "'");
     return 0;
   }
   // The framework's rule: every ".dat" file, an empty name (".dat") included.

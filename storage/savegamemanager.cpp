@@ -127,7 +127,7 @@ int TSaveGameManager::FillList() {
   ListBox->Strings.clear();
   auto files = ListFilesWithExtension(Directory, Extension);
   if (!files) {
-    ccRunTimeError(ChooserText("Failed Read Directory") + Directory + "'", 1);
+    ccFatalError(ChooserText("Failed Read Directory") + Directory + "'");
     files.emplace();
   }
   // A name that could not have been saved under (empty, leading dot...) is

@@ -156,9 +156,9 @@ int TCardList::UpdateSetOpenedIfNoCardsOnTop() {
 
 // ---- The layout file ----
 
-TLayoutResult TCardList::ReadCards(const std::string& path, int offsetX, int offsetY) {
+TResult<> TCardList::ReadCards(const std::string& path, int offsetX, int offsetY) {
   std::ifstream file(path, std::ios::binary);
-  if (!file) return TLayoutResult::Failure(FileMessage("Could Not Read File", path));
+  if (!file) return Fail(FileMessage("Could Not Read File", path));
 
   // Lines end at LF, at a NUL byte or at the end of the file; CR bytes are
   // dropped wherever they stand. The first line is the header, whatever it
@@ -184,29 +184,29 @@ TLayoutResult TCardList::ReadCards(const std::string& path, int offsetX, int off
       else if (c != '\r' && line.size() < kMaxLineBytes) line += c;
     }
   }
-  if (file.bad()) return TLayoutResult::Failure(FileMessage("Could Not Read File", path));
+  if (file.bad()) return Fail(FileMessage("Could Not Read File", path));
   if (!line.empty()) endLine();
   if (cards.size() > static_cast<size_t>(MaxLayoutCards))
-    return TLayoutResult::Failure(FileMessage("Could Not Read File", path));
+    return Fail(FileMessage("Could Not Read File", path));
 
   Clear();
   const std::shared_ptr<TGameImage> back = images.Find("cardback1");
   for (const TLayoutLine& card : cards) AddNew(offsetX + card.X, offsetY + card.Y, back, 1, 1, 0, card.Angle);
-  return TLayoutResult::Success();
+  return TResult<>{};
 }
 
 int TCardList::LoadCards(const std::string& path, int offsetX, int offsetY) {
-  const TLayoutResult result = ReadCards(path, offsetX, offsetY);
-  if (!result) ccRunTimeError(result.Message(), 1);
+  const TResult<> result = ReadCards(path, offsetX, offsetY);
+  if (!result) ccFatalError(result.error());
   return 1;
 }
 
-TLayoutResult TCardList::SaveCards(const std::string& path, int offsetX, int offsetY) const {
+TResult<> TCardList::SaveCards(const std::string& path, int offsetX, int offsetY) const {
   std::string text = std::string(LAYOUT_HEADER) + "\r\n";
   for (const auto& card : items_)
     text += FormatLayoutLine(LayoutCoordinate(card->x, offsetX), LayoutCoordinate(card->y, offsetY),
                              card->RotationAngle) +
             "\r\n";
-  if (!plat::AtomicWriteFile(path, text)) return TLayoutResult::Failure(FileMessage("Could Not Create File", path));
-  return TLayoutResult::Success();
+  if (!plat::AtomicWriteFile(path, text)) return Fail(FileMessage("Could Not Create File", path));
+  return TResult<>{};
 }

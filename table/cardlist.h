@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "table/card.h"
-#include "table/result.h"
+#include "common/result.h"
 
 class TGameImage;
 
@@ -82,11 +82,11 @@ class TCardList {
   // face-down "cardback1" card at offset + (X, Y). A file that cannot be read
   // or holds more than MaxLayoutCards cards leaves the pile as it was and
   // gives the message. For the player's own (custom) layouts.
-  TLayoutResult ReadCards(const std::string& path, int offsetX, int offsetY);
+  TResult<> ReadCards(const std::string& path, int offsetX, int offsetY);
   // The same for the layouts the game ships: a failure ends the program. 1.
   int LoadCards(const std::string& path, int offsetX, int offsetY);
   // Writes the pile as a layout (a temporary file renamed over the old one).
-  TLayoutResult SaveCards(const std::string& path, int offsetX, int offsetY) const;
+  TResult<> SaveCards(const std::string& path, int offsetX, int offsetY) const;
 
   // A pile only lets its cards point at it through this.
   const std::shared_ptr<TCardList*>& Anchor() const { return anchor_; }

@@ -266,9 +266,9 @@ int TGameGUI::LoadChosenFile(const std::string& name) {
   if (TGameModeEditor* editor = Editor()) {
     const std::string path = Game->ProfilePath + name + ".layout";
     TCardList layout;
-    if (const TLayoutResult read = layout.ReadCards(path, TGameModeEditor::FileOffsetX, TGameModeEditor::FileOffsetY);
+    if (const TResult<> read = layout.ReadCards(path, TGameModeEditor::FileOffsetX, TGameModeEditor::FileOffsetY);
         !read) {
-      OKInput = qmMakeDialogOK(read.Message());
+      OKInput = qmMakeDialogOK(read.error());
       return 0;
     }
     if (!editor->Cards) editor->Clear();
@@ -295,10 +295,10 @@ int TGameGUI::SaveUnderName(const std::string& name) {
   if (TGameModeEditor* editor = Editor()) {
     const std::string path = Game->ProfilePath + name + ".layout";
     if (!editor->Cards) editor->Clear();
-    if (const TLayoutResult saved =
+    if (const TResult<> saved =
             editor->Cards->SaveCards(path, TGameModeEditor::FileOffsetX, TGameModeEditor::FileOffsetY);
         !saved) {
-      OKInput = qmMakeDialogOK(saved.Message());
+      OKInput = qmMakeDialogOK(saved.error());
       return 0;
     }
     editor->FileName = name;

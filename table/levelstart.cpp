@@ -32,8 +32,8 @@ void MoveToGame() {
 // Why a layout cannot become a game: the reader's message, or empty when it reads.
 std::string LayoutProblem(const std::string& path) {
   TCardList probe;
-  const TLayoutResult read = probe.ReadCards(path, 0, 0);
-  return read ? std::string() : read.Message();
+  const TResult<> read = probe.ReadCards(path, 0, 0);
+  return read ? std::string() : read.error();
 }
 
 std::string NotDealtMessage() { return TableText("Editor Error Unsolvable"); }

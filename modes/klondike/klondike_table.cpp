@@ -77,9 +77,9 @@ bool TGameModeKlondike::Init(const std::string& layoutPath, int isCustom) {
   // holds more cards than the 28 values the stock leaves, is refused through
   // the top-level handler (a deal of more cards would never find a value).
   TCardList layout;
-  const TLayoutResult read = layout.ReadCards(layoutPath, LAYOUT_OFFSET_X, LAYOUT_OFFSET_Y);
+  const TResult<> read = layout.ReadCards(layoutPath, LAYOUT_OFFSET_X, LAYOUT_OFFSET_Y);
   if (!read) {
-    ccRunTimeError(read.Message(), 1);
+    ccFatalError(read.error());
     return false;
   }
   if (layout.Count() > KLONDIKE_MAX_LAYOUT_CARDS) {

@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)back;
   const std::string path = fuzzsupport::WriteScratch("fuzz.layout", data, size);
   TCardList pile;
-  const TLayoutResult read = pile.ReadCards(path, 25, 125);
+  const TResult<> read = pile.ReadCards(path, 25, 125);
   if (read && pile.Count() > MaxLayoutCards) std::abort();
   return 0;
 }

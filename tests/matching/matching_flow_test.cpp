@@ -29,7 +29,7 @@ class FlowTest : public MatchingTest {
     TCardList pile;
     for (const TPlace& p : places) pile.AddNew(p.X, p.Y, nullptr, 1, 1, 0, p.Angle);
     const std::string path = (dir_ / ("l" + std::to_string(files_++) + ".layout")).string();
-    EXPECT_TRUE(pile.SaveCards(path, 0, 0).Ok());
+    EXPECT_TRUE(pile.SaveCards(path, 0, 0).has_value());
     return path;
   }
   TGameModeMatching& Started(const std::vector<TPlace>& places) {

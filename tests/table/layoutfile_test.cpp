@@ -158,9 +158,9 @@ TEST_F(LayoutFileTest, ALayoutOfMoreThanAThousandCardsIsRefused) {
   ASSERT_TRUE(pile.ReadCards(dir + "/full.layout", 0, 0));
   EXPECT_EQ(pile.Count(), MaxLayoutCards);
 
-  const TLayoutResult over = pile.ReadCards(dir + "/over.layout", 0, 0);
+  const TResult<> over = pile.ReadCards(dir + "/over.layout", 0, 0);
   EXPECT_FALSE(over);
-  EXPECT_NE(over.Message().find(dir + "/over.layout'"), std::string::npos);
+  EXPECT_NE(over.error().find(dir + "/over.layout'"), std::string::npos);
   EXPECT_EQ(pile.Count(), MaxLayoutCards);  // left as it was
 }
 
@@ -169,16 +169,16 @@ TEST_F(LayoutFileTest, ACustomLayoutThatCannotBeReadOrWrittenIsReported) {
   pile.AddNew(30, 40, images.Find("cardback1"), 1, 1, 0, 0);
 
   const std::string missing = dir + "/missing.layout";
-  const TLayoutResult read = pile.ReadCards(missing, 0, 0);
+  const TResult<> read = pile.ReadCards(missing, 0, 0);
   EXPECT_FALSE(read);
-  EXPECT_EQ(read.Message(), "Could Not Read File" + missing + "'");
+  EXPECT_EQ(read.error(), "Could Not Read File" + missing + "'");
   EXPECT_EQ(pile.Count(), 1);
   EXPECT_FALSE(pile.ReadCards(dir, 0, 0));  // a folder
 
   const std::string nowhere = dir + "/no/such/folder/x.layout";
-  const TLayoutResult write = pile.SaveCards(nowhere, 0, 0);
+  const TResult<> write = pile.SaveCards(nowhere, 0, 0);
   EXPECT_FALSE(write);
-  EXPECT_EQ(write.Message(), "Could Not Create File" + nowhere + "'");
+  EXPECT_EQ(write.error(), "Could Not Create File" + nowhere + "'");
   std::filesystem::create_directory(dir + "/taken.layout");
   EXPECT_FALSE(pile.SaveCards(dir + "/taken.layout", 0, 0));
 
