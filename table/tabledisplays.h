@@ -4,6 +4,7 @@
 // rises from the score point, the numbers put into texts, and the lift of a
 // stock card that a hint points at. Both games draw these the same way.
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -63,3 +64,11 @@ float HintLiftOffset(TAnimation* slider);
 // (again only when that folder changes) and every token gets its own copy;
 // a file that cannot be read is the engine's fatal report.
 std::unique_ptr<TSprellParticleFX> NewBonusFlyEffect();
+
+// A started timer with the given phase lengths in milliseconds (reverse 0,
+// so each phase's ratio runs from 1 to 0).
+std::unique_ptr<TAnimation> StartedPhases(std::initializer_list<int> phases);
+// Marks a card for the hint overlay: number 1 the first hint picture, else the second.
+void MarkHint(TCard& card, int number);
+// The same rank and suit (b may be null: never the same).
+bool SameCard(const TCard& a, const TCard* b);

@@ -7,17 +7,11 @@
 #include "platform/io/random.h"
 #include "table/gameplay.h"
 #include "table/layoutdealtest.h"
+#include "table/tabledisplays.h"
 
 namespace {
 
 constexpr int kMatchingMode = 3;
-
-std::unique_ptr<TAnimation> StartedTimer(int ms, int secondPhaseMs = 0) {
-  std::unique_ptr<TAnimation> timer = TAnimation::Create(ms, 0, 0, 0, 0);
-  if (secondPhaseMs > 0) timer->AddPhase(secondPhaseMs);
-  timer->Start();
-  return timer;
-}
 
 }  // namespace
 
@@ -126,7 +120,7 @@ int TGameModeMatching::ManageAnimations() {
   for (TAnimation* timer : {HintAnimation.get(), Hint1Animation.get(), Hint2Animation.get(),
                             StockSliderAnimation.get(), ScoreAnimation.get(), FadeOutAnimation.get()})
     if (timer) timer->Manage();
-  if (states.stateFinished && !FadeOutAnimation) FadeOutAnimation = StartedTimer(500);
+  if (states.stateFinished && !FadeOutAnimation) FadeOutAnimation = StartedPhases({500});
   return 0;
 }
 
@@ -142,7 +136,7 @@ int TGameModeMatching::ScorePlus(int x, int y) {
   ScorePoints = PairPoints;
   ScorePlusX = x;
   ScorePlusY = y;
-  ScoreAnimation = StartedTimer(500, 500);
+  ScoreAnimation = StartedPhases({500, 500});
   return 0;
 }
 
@@ -150,7 +144,7 @@ int TGameModeMatching::ScoreMinus(int points, int bonusMatch) {
   GamePlay.ScoreAdder += points;
   if (bonusMatch != 0) GamePlay.ScoreAdder -= BonusUndoExtra;
   ScorePoints = points;
-  ScoreAnimation = StartedTimer(500, 500);
+  ScoreAnimation = StartedPhases({500, 500});
   return 0;
 }
 

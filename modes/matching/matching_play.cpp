@@ -20,27 +20,10 @@ namespace {
 
 int Truncated(float v) { return static_cast<int>(v); }
 
-std::unique_ptr<TAnimation> StartedPhases(std::initializer_list<int> phases) {
-  auto it = phases.begin();
-  std::unique_ptr<TAnimation> timer = TAnimation::Create(*it, 0, 0, 0, 0);
-  for (++it; it != phases.end(); ++it) timer->AddPhase(*it);
-  timer->Start();
-  return timer;
-}
-
 // An open stock card that can take part in a pair: the blank cards flying
 // home during a recycle never can.
 std::shared_ptr<TCard> Pairable(const std::shared_ptr<TCard>& card) {
   return card && card->CardNumber != 0 ? card : nullptr;
-}
-
-void MarkHint(TCard& card, int number) {
-  card.DoDrawHint = 1;
-  card.HintNumber = number;
-}
-
-bool SameCard(const TCard& a, const TCard* b) {
-  return b && a.CardNumber == b->CardNumber && a.CardSuit == b->CardSuit;
 }
 
 // The shared bonus window and result timers.

@@ -6,17 +6,7 @@
 #include "core/gamebanks.h"
 #include "platform/io/random.h"
 #include "table/gameplay.h"
-
-namespace {
-
-std::unique_ptr<TAnimation> StartedTimer(int ms, int secondPhaseMs = 0) {
-  std::unique_ptr<TAnimation> timer = TAnimation::Create(ms, 0, 0, 0, 0);
-  if (secondPhaseMs > 0) timer->AddPhase(secondPhaseMs);
-  timer->Start();
-  return timer;
-}
-
-}  // namespace
+#include "table/tabledisplays.h"
 
 void RegisterTripeaksMode() {
   TGamePlay::RegisterGameMode(4, [] { return std::make_unique<TGameModeTripeaks>(); });
@@ -130,7 +120,7 @@ int TGameModeTripeaks::ManageAnimations() {
   for (TAnimation* timer : {HintAnimation.get(), Hint1Animation.get(), Hint2Animation.get(),
                             StockSliderAnimation.get(), ScoreAnimation.get(), FadeOutAnimation.get()})
     if (timer) timer->Manage();
-  if (states.stateFinished && !FadeOutAnimation) FadeOutAnimation = StartedTimer(500);
+  if (states.stateFinished && !FadeOutAnimation) FadeOutAnimation = StartedPhases({500});
   return 0;
 }
 
@@ -141,7 +131,7 @@ int TGameModeTripeaks::ScorePlus(int x, int y) {
   ScorePoints = PlayPoints;
   ScorePlusX = x;
   ScorePlusY = y;
-  ScoreAnimation = StartedTimer(500, 500);
+  ScoreAnimation = StartedPhases({500, 500});
   return 0;
 }
 
@@ -149,7 +139,7 @@ int TGameModeTripeaks::ScoreMinus(int points, int bonusMatch) {
   GamePlay.ScoreAdder += points;
   if (bonusMatch != 0) GamePlay.ScoreAdder -= BonusUndoExtra;
   ScorePoints = points;
-  ScoreAnimation = StartedTimer(500, 500);
+  ScoreAnimation = StartedPhases({500, 500});
   return 0;
 }
 

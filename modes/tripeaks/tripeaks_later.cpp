@@ -17,23 +17,6 @@
 
 namespace {
 
-std::unique_ptr<TAnimation> StartedPhases(std::initializer_list<int> phases) {
-  auto it = phases.begin();
-  std::unique_ptr<TAnimation> timer = TAnimation::Create(*it, 0, 0, 0, 0);
-  for (++it; it != phases.end(); ++it) timer->AddPhase(*it);
-  timer->Start();
-  return timer;
-}
-
-void MarkHint(TCard& card, int number) {
-  card.DoDrawHint = 1;
-  card.HintNumber = number;
-}
-
-bool SameCard(const TCard& a, const TCard* b) {
-  return b && a.CardNumber == b->CardNumber && a.CardSuit == b->CardSuit;
-}
-
 // A streak sends tokens from its fifth play on, each worth 50, to the score
 // point; ten plays or more earn applause and fireworks.
 constexpr int kFirstBonusPlay = 5;
