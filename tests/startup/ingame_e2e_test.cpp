@@ -136,6 +136,11 @@ TEST(InGameE2E, TitleEnterKlondikeThePauseMenuAndAWinByBlindInputOnAFixtureLayou
   ASSERT_TRUE(WaitTableStill(run, run.Dir + "swept.ppm", 4));
   int bx = 0, by = 0;
   ASSERT_TRUE(run.ButtonCentre("ingame", "AUTOCOMPLETE", bx, by)) << "no card went home";
+  for (const auto& f : run.Report()) {
+    if (f.size() == 7 && f[0] == "button" && f[2] == "AUTOCOMPLETE") {
+      EXPECT_EQ(f[3] + "," + f[4], "336,538");
+    }
+  }
   mark = run.ReportLines() - 1;
   SlowClickAt(run, bx, by);
   const int placed = run.WaitReport({"dialog-open"}, 60000, mark);
