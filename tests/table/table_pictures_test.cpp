@@ -2,8 +2,8 @@
 // game's backgrounds, card art, buttons, dialogs, fonts and texts, and
 // compared with the pictures kept beside this test: the layout editor with
 // turned cards and the preview held while Ctrl turns it, the editor's layout
-// chooser and save prompt, and the generating overlay over a game at the end
-// of its fade-in. To renew the kept pictures after a deliberate change, run
+// chooser and save prompt, the saved-game chooser opened from the pause menu,
+// and the generating overlay over a game at the end of its fade-in. To renew the kept pictures after a deliberate change, run
 // the test with TARNWICK_UPDATE_EXPECTED=1, look at the new pictures, and keep
 // them.
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <fstream>
 #include <string>
 
 #include "common/gameclock.h"
@@ -26,6 +27,7 @@
 #include "platform/window/display.h"
 #include "storage/savegamemanager.h"
 #include "table/gamegui.h"
+#include "table/gamemenu.h"
 #include "table/gamemodeeditor.h"
 #include "table/gameplay.h"
 #include "table/gamescreen.h"
@@ -175,6 +177,25 @@ TEST_F(TablePicturesTest, EditorLayoutChooserAndSavePrompt) {
   h->MoveMouse(790, 300);  // right of the play area: no preview
   Tick(20);
   Expect("editor_layout_chooser");
+}
+
+TEST_F(TablePicturesTest, SavedGameChooserOpenedFromThePauseMenu) {
+  for (const char* name : {"First", "Second"})
+    std::ofstream(Game->ProfilePath + name + ".ksave", std::ios::binary) << "x";
+  StartGame(2);
+  h->MoveMouse(790, 300);
+  PressKey(27);
+  Tick(40);
+  ASSERT_EQ(GameMenu->Active, 1);
+  ClickMenuButton(*GameMenu->Menu, "loadgame");
+  ASSERT_TRUE(GameGUI->SaveGameManager);
+  auto& list = GameGUI->SaveGameManager->ListBox->Strings;
+  std::sort(list.begin(), list.end());
+  ASSERT_EQ(list, (std::vector<std::string>{"First", "Second"}));
+  GameGUI->SaveGameManager->ListBox->SetIndex(0);
+  h->MoveMouse(790, 300);
+  Tick(20);
+  Expect("pause_savegame_chooser");
 }
 
 TEST_F(TablePicturesTest, GeneratingOverlayAtTheEndOfItsFadeIn) {
