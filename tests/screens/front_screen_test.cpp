@@ -9,6 +9,7 @@
 #include <cmath>
 #include <tuple>
 
+#include "core/shutdown.h"
 #include "platform/window/keycodes.h"
 #include "screens/levelthumbnails.h"
 #include "screens/qmlevellist.h"
@@ -141,6 +142,133 @@ TEST_F(FrontScreenTest, FirstArrivalSettlesThePlayerByTheProfileFolder) {
       if (r.Op == plat::TDrawOp::Image && r.X == play->x && r.Y == play->y) menuDrawn = true;
     EXPECT_EQ(menuDrawn, !c.prompt && !c.chooser);
   }
+}
+
+// The welcome's lines stand 25 apart with the last at y 535, each centred;
+// the column's centring counts the change-player picture's height although
+// that button then moves to the bottom. Both read from the recorded frame.
+TEST_F(FrontScreenTest, TwoLineWelcomeAndTheColumnPlacedWithTheChangePlayerHeight) {
+  Touch("Ace.dat");
+  Game->ProfileName = "Ace";
+  GameText->Items["WELCOME MESSAGE"] = {"Welcome back,", "good to see you, "};
+  Arrive();
+  h->Frame();  // the first frame set the text shadow the welcome uses
+  std::vector<plat::TDrawRecord> welcome;
+  for (const auto& r : Texts())
+    if ((r.Text == "Welcome back," || r.Text == "good to see you, Ace!") && r.R == 255 && r.G == 255 &&
+        r.B == 255 && r.Alpha > 0.99f)
+      welcome.push_back(r);
+  ASSERT_EQ(welcome.size(), 2u);
+  EXPECT_EQ(welcome[0].Text, "Welcome back,");
+  EXPECT_FLOAT_EQ(welcome[0].Y, 510.0f);
+  EXPECT_FLOAT_EQ(welcome[1].Y, 535.0f);
+  for (const auto& r : welcome)
+    EXPECT_NEAR(r.X + static_cast<float>(FontCalibri20->TextWidth(r.Text)) / 2, 400.0f, 1.0f) << r.Text;
+
+  TMenu& menu = *TitleScreen->Menu;
+  const auto change = menu.FindButton("changeplayer");
+  int five = 0;
+  for (const char* name : {"play", "help", "options", "highscore", "exit"}) five += menu.FindButton(name)->h + 10;
+  const int withChange = five + change->h, withoutChange = five - 10;
+  ASSERT_NE((600 - withChange) / 2, (600 - withoutChange) / 2);
+  const float top = static_cast<float>((600 - withChange) / 2 + 50);
+  const auto play = menu.FindButton("play");
+  bool drawnThere = false;
+  for (const auto& r : h->Frame())
+    drawnThere = drawnThere || (r.Op == plat::TDrawOp::Image && r.Image == play->image->image.get() &&
+                                r.X == play->x && r.Y == top);
+  EXPECT_TRUE(drawnThere) << "play not drawn with its top at " << top;
+  bool changeThere = false;
+  for (const auto& r : h->Frame())
+    changeThere = changeThere || (r.Op == plat::TDrawOp::Image && r.Image == change->image->image.get() &&
+                                  r.Y == 560.0f && r.X == 400.0f - change->w2);
+  EXPECT_TRUE(changeThere);
+}
+
+// Esc through the game object's key handling: on the chooser that the first
+// arrival opened the program ends, as on the bare menu (the screen's Start
+// gave Esc back to the game); the chooser opened with "changeplayer" keeps
+// Esc for itself and only closes, the player kept.
+TEST_F(FrontScreenTest, EscOnTheChooserDependsOnWhoOpenedIt) {
+  auto esc = [this] {
+    h->PressKey(plat::kKeyEsc);
+    Game->ReadKeys();
+    Tick();
+    h->ReleaseKey(plat::kKeyEsc);
+    Keys[plat::kKeyEsc] = 0;
+  };
+  Touch("Ace.dat");
+  Touch("Bea.dat");
+  Game->ProfileName = "Bea";
+  Arrive();
+  ASSERT_FALSE(TitleScreen->PlayerManager);
+  ClickButton(*TitleScreen->Menu, "changeplayer");
+  ASSERT_TRUE(TitleScreen->PlayerManager);
+  EXPECT_EQ(Game->IgnoreEscapeKey, 1);
+  esc();
+  Tick();
+  EXPECT_FALSE(TitleScreen->PlayerManager);
+  EXPECT_FALSE(Game->Fading());
+  EXPECT_EQ(Game->DestinationTScreen, nullptr);
+  EXPECT_EQ(Game->CurrentTScreen, TitleScreen.get());
+  ASSERT_TRUE(currentProfile);
+  EXPECT_EQ(currentProfile->Name, "Bea");
+  EXPECT_EQ(Game->IgnoreEscapeKey, 0);
+  // The menu is back and answers.
+  Press(13);
+  EXPECT_EQ(Game->DestinationTScreen, PlayScreen.get());
+  Game->GameFade.Finish();
+  Game->GameFade.Active = 0;
+  Game->DestinationTScreen = nullptr;
+
+  // The chooser of the first arrival: Esc ends the program.
+  currentProfile.reset();
+  Game->ProfileName.clear();
+  Arrive();
+  ASSERT_TRUE(TitleScreen->PlayerManager);
+  EXPECT_EQ(Game->IgnoreEscapeKey, 0);
+  esc();
+  EXPECT_EQ(Game->DestinationTScreen, Game->ExitScreen.get());
+  EXPECT_TRUE(Game->Fading());
+}
+
+// The listing failure taken through the program's protected block: the
+// handler shows and logs the directory message, and the run ends with 1.
+TEST_F(FrontScreenTest, AListingFailureReachesTheTopLevelHandler) {
+  fs::remove_all(Game->ProfilePath);
+  std::ofstream(Game->ProfilePath.substr(0, Game->ProfilePath.size() - 1)) << "x";
+  const std::string expected = Text("Failed Read Directory") + Game->ProfilePath + "'";
+  // The child's exit removes the test's temporary folders: what it reports
+  // goes to a folder of its own that the test removes.
+  const std::string kept = home_ + "-kept/";
+  fs::create_directories(kept);
+  GTEST_FLAG_SET(death_test_style, "fast");  // the child works on this test's folders
+  EXPECT_EXIT(
+      {
+        DebugInt = 0;
+        HandledErrors = ShutdownRuns = 0;
+        ccErrorPath = kept;
+        GameAlert = [kept](const std::string&, const std::string& text) {
+          std::ofstream(kept + "alert.txt", std::ios::binary) << text;
+        };
+        RunProgram(
+            [] {
+              Game->CurrentTScreen = LoadingScreen.get();
+              TitleScreen->Load();
+            },
+            nullptr);
+      },
+      ::testing::ExitedWithCode(1), "");
+  auto slurp = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  EXPECT_EQ(slurp(kept + "alert.txt"), expected);
+  const std::string logged = slurp(kept + "ErrorLog.txt");
+  EXPECT_EQ(logged.rfind("Date: ", 0), 0u);
+  EXPECT_NE(logged.find("\r\n" + expected + "\r\n"), std::string::npos) << logged;
+  std::error_code ec;
+  fs::remove_all(kept, ec);
 }
 
 TEST_F(FrontScreenTest, AnUnreadableProfileFolderStopsWithTheDirectoryError) {

@@ -1,10 +1,12 @@
-// The options screen, the three help pages and the high-score screen after
-// its rows have slid in, drawn for real (Mesa under a private Xvfb) with the
+// The title screen from the first-player prompt to the welcome, the mode
+// choice with a game button under the pointer, the options screen, the three
+// help pages and the high-score screen after its rows have slid in, drawn for real (Mesa under a private Xvfb) with the
 // game's own pictures and fonts and compared with the pictures kept beside
 // this test. To renew them after a deliberate change, run the test with
 // TARNWICK_UPDATE_EXPECTED=1, look at the new pictures, and keep them.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "common/pakfile.h"
@@ -38,6 +40,7 @@ class MenuScreenPicturesTest : public Fixture {
     for (const char* name : {"blackback", "music", "sound", "helpimage", "helpimage2", "helpimage3"})
       images.Load(name, "", -1, 1);
     AddToImageBank(pakManager->GetImage("titlescreen.jpg", -1), "titlescreen", 1, nullptr);
+    AddToImageBank(pakManager->GetImage("playscreen.jpg", -1), "playscreen", 1, nullptr);
     Touch("Ace.dat");
     Game->ProfileName = "Ace";
     Arrive();
@@ -61,6 +64,36 @@ class MenuScreenPicturesTest : public Fixture {
                                               testsupport::BuildDir() + "/menu_screens_" + name + "_actual.png");
   }
 };
+
+TEST_F(MenuScreenPicturesTest, TitleFromTheFirstPlayerPromptToTheWelcome) {
+  // A first start: no player yet, the prompt over the title.
+  std::filesystem::remove(Game->ProfilePath + "Ace.dat");
+  currentProfile.reset();
+  Game->ProfileName.clear();
+  Arrive();
+  ASSERT_TRUE(TitleScreen->EnterName);
+  Expect(*TitleScreen, "title_prompt");
+  for (char c : std::string("ace")) {
+    PutChar(c);
+    Tick();
+  }
+  Press(13);
+  Tick(5);
+  ASSERT_FALSE(TitleScreen->EnterName);
+  ASSERT_TRUE(currentProfile);
+  Tick(40);  // the column has come back under a pointer off every button
+  Expect(*TitleScreen, "title_welcome");
+}
+
+TEST_F(MenuScreenPicturesTest, ModeChoiceWithKlondikeUnderThePointer) {
+  Enter(*PlayScreen);
+  ccShadowTextSet(2, 2, 0.6f);  // as the title screen leaves it
+  auto klondike = PlayScreen->GameMenu->FindButton("klondike");
+  ASSERT_TRUE(klondike);
+  h->MoveMouse(static_cast<int>(klondike->x) + klondike->w / 2, static_cast<int>(klondike->y) + klondike->h / 2);
+  Tick(60);  // grown to its full size
+  Expect(*PlayScreen, "modechoice_klondike");
+}
 
 TEST_F(MenuScreenPicturesTest, OptionsScreen) {
   Game->FullScreen = 0;
