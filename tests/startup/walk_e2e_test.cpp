@@ -83,6 +83,8 @@ struct TArea {
   int x0 = 0, y0 = 0, x1 = 800, y1 = 600;
 };
 constexpr TArea kWholeScreen{};
+// The card table between the clock lines (the clock is shown on this walk).
+constexpr TArea kTableArea{0, 110, 800, 500};
 // The high-score rows, away from the header's glow and the tabs.
 constexpr TArea kScoreRows{100, 190, 700, 460};
 
@@ -140,18 +142,21 @@ int CheckMarkPixels(const TGameRun& run) {
 // dialogs opened and answered, the screen kept at rest.
 class TWalk {
  public:
-  explicit TWalk(const std::string& tag) : run(tag) {}
+  explicit TWalk(const std::string& tag) : run(tag), tag_(tag) {}
   // The report is kept beside the shots for looking at.
   ~TWalk() {
     const std::string shots_dir = testsupport::BuildDir() + "/test-shots/";
     std::system(("mkdir -p '" + shots_dir + "'").c_str());
-    std::ofstream(shots_dir + "walk-report-" + fs::path(run.Dir).parent_path().filename().string() + ".txt",
-                  std::ios::binary)
-        << ReadFile(run.UserDir + "testreport.txt");
+    std::ofstream(shots_dir + tag_ + "-report.txt", std::ios::binary) << ReadFile(run.UserDir + "testreport.txt");
   }
 
   TGameRun run;
   int shots = 0;
+
+ private:
+  std::string tag_;
+
+ public:
 
   int Mark() const { return run.ReportLines() - 1; }
 
@@ -173,7 +178,7 @@ class TWalk {
     return false;
   }
 
-  // The frame now, kept as test-shots/walk-NN-name.png.
+  // The frame now, kept as test-shots/TAG-NN-name.png.
   void Shot(const std::string& name) {
     const std::string ppm = run.Dir + "shot.ppm";
     ASSERT_TRUE(run.Grab(ppm)) << name;
@@ -181,7 +186,7 @@ class TWalk {
     std::system(("mkdir -p '" + shots_dir + "'").c_str());
     char number[8];
     std::snprintf(number, sizeof number, "%02d", ++shots);
-    std::system(("convert-im6.q16 '" + ppm + "' '" + shots_dir + "walk-" + number + "-" + name + ".png'").c_str());
+    std::system(("convert-im6.q16 '" + ppm + "' '" + shots_dir + tag_ + "-" + number + "-" + name + ".png'").c_str());
   }
 
   // The screen started after `after` and its fade-in ended; the line index.
@@ -213,6 +218,14 @@ class TWalk {
     return run.Report()[static_cast<size_t>(at)][1];
   }
 
+  // Waits for a file of the per-user folder to appear (a file is written
+  // once the dialog that asked for it has gone).
+  bool WaitFile(const std::string& name) {
+    const long end = NowMs() + 15000;
+    while (!run.UserFileExists(name) && NowMs() < end) Wait(50);
+    return run.UserFileExists(name);
+  }
+
   // Waits until the dialog opened on the report's line has slid in (input
   // made before is flushed then).
   bool DialogAtRest(int line) {
@@ -236,7 +249,7 @@ class TWalk {
     run.Key("Escape");
     const int at = run.WaitReport({"menu-open", "pausemenu"}, 15000, mark);
     EXPECT_GE(at, 0) << run.Log();
-    EXPECT_TRUE(WaitStill(4));
+    EXPECT_TRUE(WaitStill(4, kTableArea));
     return at;
   }
 
@@ -288,11 +301,11 @@ class TWalk {
 // Pairs the layout cards of a dealt Matching table until the layout is empty:
 // two layout cards of one rank together, else a layout card with an open
 // stock card of its rank, else the stock turned with D.
-void ClearMatchingLayout(TWalk& walk, int after) {
+void ClearMatchingLayout(TWalk& walk, int after, size_t cards) {
   TMatchingTable table;
   int line = -1;
   ASSERT_TRUE(walk.NextMatchingTable(after, 30000, table, line)) << walk.run.Log();
-  ASSERT_EQ(table.layout.size(), 2u) << "the dealt layout";
+  ASSERT_EQ(table.layout.size(), cards) << "the dealt layout";
   walk.Shot("matching-dealt");
   const int slotX[2] = {330, 420};
   for (int step = 0; step < 400 && !table.layout.empty(); ++step) {
@@ -431,7 +444,7 @@ TEST(WalkE2E, EveryScreenFromAFirstRunToTheExit) {
   ASSERT_GE(walk.ClickTo("title", "PLAY", "play"), 0);
   walk.Shot("play");
   ASSERT_GE(walk.ClickTo("play", "KLONDIKE", "ingame"), 0);
-  ASSERT_TRUE(walk.WaitStill(10));
+  ASSERT_TRUE(walk.WaitStill(10, kTableArea));
   walk.Shot("klondike");
   ASSERT_GE(walk.PauseMenu(), 0);
   walk.Shot("klondike-pause");
@@ -439,11 +452,10 @@ TEST(WalkE2E, EveryScreenFromAFirstRunToTheExit) {
   run.Type("walk");
   walk.Shot("klondike-save");
   EXPECT_EQ(walk.Answer(caption, "Return"), "1");
-  const std::string saved = run.UserFile("profiles/Walk.ksave");
-  ASSERT_FALSE(saved.empty()) << "no Walk.ksave";
+  ASSERT_TRUE(walk.WaitFile("profiles/Walk.ksave")) << "no Walk.ksave";
   ASSERT_GE(walk.BackToMenu("pausemenu", "play"), 0);
   ASSERT_GE(walk.ClickTo("play", "KLONDIKE", "ingame"), 0);
-  ASSERT_TRUE(walk.WaitStill(10));
+  ASSERT_TRUE(walk.WaitStill(10, kTableArea));
   ASSERT_GE(walk.PauseMenu(), 0);
   mark = walk.Mark();
   caption = walk.OpenDialog("pausemenu", "LOADGAME");
@@ -454,14 +466,14 @@ TEST(WalkE2E, EveryScreenFromAFirstRunToTheExit) {
   mark = walk.Mark();
   ASSERT_TRUE(run.ClickButton(caption, "LOAD"));
   ASSERT_GE(run.WaitReport({"dialog-close", caption}, 15000, mark), 0) << run.Log();
-  ASSERT_TRUE(walk.WaitStill(10));
+  ASSERT_TRUE(walk.WaitStill(10, kTableArea));
   walk.Shot("klondike-loaded");
   ASSERT_GE(walk.PauseMenu(), 0);
   ASSERT_GE(walk.BackToMenu("pausemenu", "play"), 0);
 
   // ---- The layout editor and its back button ----
   ASSERT_GE(walk.ClickTo("play", "CUSTOM", "ingame"), 0);
-  ASSERT_TRUE(walk.WaitStill(6));
+  ASSERT_TRUE(walk.WaitStill(6, kTableArea));
   walk.Shot("editor");
   ASSERT_GE(walk.BackToMenu("ingame", "play"), 0);
 
@@ -477,7 +489,7 @@ TEST(WalkE2E, EveryScreenFromAFirstRunToTheExit) {
   const int dealt = run.WaitReport({"level-start", "3", "Twocards.layout"}, 30000, mark);
   ASSERT_GE(dealt, 0) << run.Log();
   ASSERT_GE(walk.Enter("ingame", dealt), 0);
-  ClearMatchingLayout(walk, dealt);
+  ClearMatchingLayout(walk, dealt, 2);
   if (testing::Test::HasFatalFailure()) return;
   const int place = run.WaitReport({"dialog-open"}, 60000, dealt);
   ASSERT_GE(place, 0) << run.Log();
@@ -515,7 +527,7 @@ TEST(WalkE2E, EveryScreenFromAFirstRunToTheExit) {
   const int peaks = run.WaitReport({"level-start", "4", "001.layout"}, 30000, mark);
   ASSERT_GE(peaks, 0) << run.Log();
   ASSERT_GE(walk.Enter("ingame", peaks), 0);
-  ASSERT_TRUE(walk.WaitStill(10));
+  ASSERT_TRUE(walk.WaitStill(10, kTableArea));
   walk.Shot("tripeaks-001");
   ASSERT_GE(walk.PauseMenu(), 0);
   ASSERT_GE(walk.BackToMenu("pausemenu", "tripeaks"), 0);
@@ -533,7 +545,7 @@ TEST(WalkE2E, EveryScreenFromAFirstRunToTheExit) {
   run.Type("bob");
   walk.Shot("create-bob");
   EXPECT_EQ(walk.Answer(create, "Return"), "1");
-  EXPECT_TRUE(run.UserFileExists("profiles/Bob.dat"));
+  EXPECT_TRUE(walk.WaitFile("profiles/Bob.dat"));
   walk.Shot("change-player-bob");
   mark = walk.Mark();
   ASSERT_TRUE(run.ClickButton(caption, "CANCEL"));
@@ -605,5 +617,38 @@ TEST(WalkE2E, TheTimerSwitchedOnBeforeAnEscOnTheOptionsIsSavedAtTheEnd) {
   EXPECT_EQ(run.ExitStatus, 0);
   EXPECT_EQ(IniValue(run.UserFile("config.ini"), "SHOWTIMER"), "1") << run.UserFile("config.ini");
   EXPECT_EQ(IniValue(run.UserFile("config.ini"), "FIRSTRUN"), "0") << run.UserFile("config.ini");
+  ExpectNoSanitizerReport(run.Log());
+}
+
+// Three cards side by side: one of them is always paired from the stock,
+// turned with D until its partner shows.
+TEST(WalkE2E, AMatchingLayoutOfThreeCardsIsClearedWithAPartnerFromTheStock) {
+  REQUIRE_DISPLAY();
+  TWalk walk("walk-stock");
+  TGameRun& run = walk.run;
+  run.SetDefault("FADE", "0");
+  run.AddPlayer("Ace", true);
+  std::ofstream(run.UserDir + "profiles/Threecards.layout", std::ios::binary)
+      << "Tarnwick Card Layout\r\n125,170,0.00000000\r\n275,170,0.00000000\r\n425,170,0.00000000\r\n";
+  run.Start();
+  int mark = walk.Enter("title", -1, 90000);
+  ASSERT_GE(mark, 0);
+  ASSERT_GE(walk.ClickTo("title", "PLAY", "play"), 0);
+  mark = walk.ClickTo("play", "MATCHING", "matching");
+  ASSERT_GE(mark, 0);
+  ASSERT_TRUE(run.ClickButton("matching", "CUSTOMLEVEL"));
+  ASSERT_GE(run.WaitReport({"level", "matching", "Threecards"}, 15000, mark), 0) << run.Log();
+  mark = walk.Mark();
+  ASSERT_TRUE(run.ClickButton("matching", "PLAYSMALL"));
+  const int dealt = run.WaitReport({"level-start", "3", "Threecards.layout"}, 30000, mark);
+  ASSERT_GE(dealt, 0) << run.Log();
+  ASSERT_GE(walk.Enter("ingame", dealt), 0);
+  ClearMatchingLayout(walk, dealt, 3);
+  if (testing::Test::HasFatalFailure()) return;
+  ASSERT_GE(run.WaitReport({"dialog-open"}, 60000, dealt), 0) << run.Log();
+  EXPECT_EQ(IniValue(run.UserFile("profiles/Acemc.ini"), "THREECARDS"), "1");
+  ASSERT_TRUE(run.CloseWindow());
+  ASSERT_TRUE(run.WaitExit(30000)) << run.Log();
+  EXPECT_EQ(run.ExitStatus, 0);
   ExpectNoSanitizerReport(run.Log());
 }
