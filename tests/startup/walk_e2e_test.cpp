@@ -6,7 +6,11 @@
 // kept beside the build (test-shots/walk-*.png).
 //
 // Also: an Esc on the options screen saves nothing, yet the timer switched on
-// there reaches "config.ini" when the game ends.
+// there reaches "config.ini" when the game ends; and a Matching layout of
+// three cards, one of which always finds its partner in the stock.
+//
+// The Matching games read the dealt cards from the report's "matching-table"
+// lines, since the deal is random.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -153,11 +157,6 @@ class TWalk {
   TGameRun run;
   int shots = 0;
 
- private:
-  std::string tag_;
-
- public:
-
   int Mark() const { return run.ReportLines() - 1; }
 
   // Grabs until the area has stood still for `grabs` grabs in a row (the
@@ -296,6 +295,9 @@ class TWalk {
     table = ParseMatchingTable(lines[static_cast<size_t>(line)]);
     return true;
   }
+
+ private:
+  std::string tag_;  // names the shots and the kept report
 };
 
 // Pairs the layout cards of a dealt Matching table until the layout is empty:
