@@ -1,7 +1,10 @@
 #include "common/testreport.h"
 
+#include <signal.h>
+
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "common/errors.h"
 
@@ -22,6 +25,30 @@ void TestReport(const std::vector<std::string>& fields) {
   if (std::FILE* f = std::fopen((ccErrorPath + "testreport.txt").c_str(), "ab")) {
     std::fwrite(line.data(), 1, line.size(), f);
     std::fclose(f);
+  }
+}
+
+namespace {
+
+std::vector<std::vector<std::string>>& FrameLines() {
+  static std::vector<std::vector<std::string>> lines;
+  return lines;
+}
+
+}  // namespace
+
+void TestReportAfterFrame(const std::vector<std::string>& fields) {
+  if (TestReportEnabled()) FrameLines().push_back(fields);
+}
+
+void TestReportShownFrame() {
+  if (!TestReportEnabled() || FrameLines().empty()) return;
+  const std::vector<std::vector<std::string>> lines = std::move(FrameLines());
+  FrameLines().clear();
+  const char* hold = std::getenv("TARNWICK_TEST_HOLD");
+  for (const auto& fields : lines) {
+    TestReport(fields);
+    if (hold && fields.size() >= 2 && fields[0] + " " + fields[1] == hold) raise(SIGSTOP);
   }
 }
 

@@ -15,9 +15,17 @@
 //   level        SCREEN  LEVEL  PAGE         (a level chooser's selection and its page's first index)
 //   level-start  MODE  LAYOUT FILE  CARD BACK
 //   overlay      show                       (the generating overlay starts its fade-in)
+//   overlay      shown                      (its whole picture is on the screen; written after that frame)
+//   card-landed  PLACE                      (a card at rest: "waste" after a stock turn)
 //   matching-table  LAYOUT  OPEN1  OPEN2     (a Matching table at rest when it changes: LAYOUT the
 //                                            layout cards as NUMBER:SUIT:X:Y joined by blanks, OPEN1 and
 //                                            OPEN2 the open stock cards as NUMBER:SUIT, "-" for none)
+//
+// A line queued with TestReportAfterFrame is written once its frame is on
+// the screen. When the environment variable TARNWICK_TEST_HOLD names such a
+// line's kind and first value ("overlay shown"), the game stops itself
+// (SIGSTOP) right after writing it, so that a test reads a frame that cannot
+// change under it, and goes on when the test continues it (SIGCONT).
 #include <string>
 #include <vector>
 
@@ -26,6 +34,11 @@ bool TestReportEnabled();
 // Appends one line of fields joined by tabs; nothing before the per-user
 // folder is known.
 void TestReport(const std::vector<std::string>& fields);
+// Queues a line for the end of the frame being drawn (see above).
+void TestReportAfterFrame(const std::vector<std::string>& fields);
+// Writes the queued lines, holding when asked: called once a frame has been
+// presented and the window system's queue flushed.
+void TestReportShownFrame();
 // A rectangle's four fields, whole pixels.
 void TestReportRect(const std::string& kind, const std::string& owner, const std::string& name, float x, float y,
                     int w, int h);

@@ -5,6 +5,7 @@
 
 #include "common/errors.h"
 #include "common/screenshot.h"
+#include "common/testreport.h"
 #include "core/game.h"
 #include "core/keys.h"
 #include "core/qmmouse.h"
@@ -54,6 +55,8 @@ int TGame::RunTick(bool quillmere) {
   Mouse.ClearMouseHit();
   Mouse.Manage();
   DoPeekEvent();
+  // The last frame is on the screen now: the test build's lines that waited for it.
+  TestReportShownFrame();
   ReadKeys();
   if (quillmere) static_cast<TQuillmereGame*>(this)->CheckCommandQForMac();
   if (InstantExit) return -1;

@@ -104,6 +104,7 @@ int QMGenerateScreen::Draw() {
   }
 
   if (!Running(FadeIn) && HasGenerated == 0) {
+    TestReportAfterFrame({"overlay", "shown"});
     if (GenerateFunction) GenerateFunction();
     HasGenerated = 1;
     if (Game) Game->Mouse.On();

@@ -837,7 +837,10 @@ void Panels() {
   // The pause menu's title plate: drawn centred 50 pixels above its first
   // button, so it stays under 88 pixels high to end above the column.
   Panel("menu", 260, 76, 0.92, true, "Paused");
-  Panel("endlevelback", 320, 260, 0.92);
+  // Drawn centred on the screen over the finished message, whose first line
+  // starts at y 385: the panel holds the three buttons (y 226-373) and ends
+  // above the message, which it would otherwise all but hide.
+  Panel("endlevelback", 320, 168, 0.92);
   Panel("blackback", 600, 340, 0.80);
   Panel("textback", 460, 72, 0.80);
   Panel("helptextback", 760, 70, 0.75);

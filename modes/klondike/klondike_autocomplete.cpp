@@ -1,6 +1,7 @@
 // The auto-complete: offered once the tableau is all face up; its click
 // scores the stock and waste at once and flies the tableau cards to the
 // four foundation places in turn, ending with the four Kings.
+#include "common/testreport.h"
 #include "modes/klondike/flight.h"
 #include "modes/klondike/klondike.h"
 #include "table/gameplay.h"
@@ -15,6 +16,9 @@ constexpr float kAutoCompleteSpeed = 0.04f;
 int TGameModeKlondike::CheckAutoComplete() {
   if (Cards.AreAllCardsOpened()) {
     AutoCompleteButton = MakeAutoCompleteButton ? MakeAutoCompleteButton() : nullptr;
+    if (AutoCompleteButton)
+      TestReportRect("button", "ingame", AutoCompleteButton->name, AutoCompleteButton->x, AutoCompleteButton->y,
+                     AutoCompleteButton->w, AutoCompleteButton->h);
   } else {
     AutoCompleteButton.reset();
   }

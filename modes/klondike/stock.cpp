@@ -1,5 +1,6 @@
 #include "modes/klondike/stock.h"
 
+#include "common/testreport.h"
 #include "core/keys.h"
 #include "core/qmmouse.h"
 #include "graphics/imagebank.h"
@@ -177,6 +178,7 @@ int TStock::LandFlight(TCard& card) {
     case FLIGHT_TURN:
       ClearFlight(card);
       SetStockCard(card);
+      TestReport({"card-landed", "waste"});
       return 0;
     case FLIGHT_RECYCLE:
       ClearFlight(card);

@@ -1,16 +1,24 @@
-// The title screen and the mode choice in the real game, driven by real
-// input and followed through the test build's report file: the first run's
-// name prompt, the welcome, the mode choice and a dealt Klondike table, the
-// way back and a clean end; a second start; the chooser over the title; and
-// closing the window while the first-player prompt is open.
+// The title screen, the mode choice and the level-select screens in the real
+// game, driven by real input and followed through the test build's report
+// file: the first run's name prompt, the welcome, the mode choice and a dealt
+// Klondike table, the way back and a clean end; a second start; the chooser
+// over the title; closing the window while the first-player prompt is open;
+// Matching 010 started behind the generating overlay (its frame held by the
+// test build while it is read, and kept as an expected picture) and left for
+// its page again; Tri Peaks 010 dealt with back 4, saved from the pause menu,
+// listed by "load" and resumed.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
+#include "platform/gfx/pixmap.h"
 #include "tests/startup/game_run.h"
+#include "tests/support/canvas_test.h"
 #include "tests/support/test_display.h"
 
 namespace {
@@ -199,6 +207,61 @@ long EdgeBrightness(const TGameRun& run) {
   return sum;
 }
 
+// Mean difference per channel between the window's 72 x 100 card centred on
+// (cx, cy) and a card picture, over rows top..bottom of the card (corners
+// left out): a face-down card shows its back picture unchanged.
+double CardDifference(const TGameRun& run, int cx, int cy, const TPixmap& back, int top, int bottom) {
+  long sum = 0, count = 0;
+  for (int row = top; row <= bottom; ++row)
+    for (int column = 8; column < 64; ++column) {
+      const uint32_t argb = back.ReadPixel(column, row);
+      const TRgb shown = run.Pixel(cx - 36 + column, cy - 50 + row);
+      sum += std::abs(shown.r - static_cast<int>(argb >> 16 & 255)) + std::abs(shown.g - static_cast<int>(argb >> 8 & 255)) +
+             std::abs(shown.b - static_cast<int>(argb & 255));
+      count += 3;
+    }
+  return static_cast<double>(sum) / static_cast<double>(count);
+}
+
+// The card back (1-6) the face-down card centred on (cx, cy) shows, by the
+// closest of the game's six back pictures; 0 when none is close.
+int ShownCardBack(const TGameRun& run, int cx, int cy, int top, int bottom) {
+  int best = 0;
+  double bestDifference = 4.0;
+  for (int n = 1; n <= 6; ++n) {
+    const auto back = plat::LoadPixmap(testsupport::BuildDir() + "/data/graphics/cardback" + std::to_string(n) + ".png");
+    if (!back) continue;
+    const double difference = CardDifference(run, cx, cy, *back, top, bottom);
+    if (difference < bestDifference) bestDifference = difference, best = n;
+  }
+  return best;
+}
+
+// The inner pixels of the 72 x 100 card centred on (cx, cy), 8 pixels in
+// from its sides and top and down to its row `bottom`, row by row.
+std::vector<int> CardInside(const TGameRun& run, int cx, int cy, int bottom = 92) {
+  std::vector<int> pixels;
+  for (int row = 8; row < bottom; ++row)
+    for (int column = 8; column < 64; ++column) {
+      const TRgb c = run.Pixel(cx - 36 + column, cy - 50 + row);
+      pixels.push_back(c.r << 16 | c.g << 8 | c.b);
+    }
+  return pixels;
+}
+
+// Waits for the generating overlay's whole picture: the game holds itself on
+// that frame (TARNWICK_TEST_HOLD) until continued. The frame is read while it
+// holds and kept under savePath; false when the overlay never came.
+// `dimmed` tells the overlay's frame from the one before.
+bool GrabHeldOverlay(TGameRun& run, int after, const std::string& savePath, const std::function<bool()>& dimmed) {
+  if (run.WaitReport({"overlay", "shown"}, 10000, after) < 0 || !run.WaitStopped(5000)) return false;
+  // The frame cannot change while the game stands; the first reads may still
+  // find the window system drawing it.
+  const bool read = GrabUntil(run, savePath, 5000, dimmed);
+  run.Continue();
+  return read;
+}
+
 // Moves a level chooser's selection one step right and waits until the
 // screen reports the level; false when it never does.
 bool StepRight(TGameRun& run, const std::string& screen, const std::string& level, int& mark) {
@@ -211,11 +274,12 @@ bool StepRight(TGameRun& run, const std::string& screen, const std::string& leve
 
 }  // namespace
 
-TEST(FrontScreensE2E, MatchingLevelTenFromTheKeysAndBackToItsPageThenTriPeaksTenWithBackFour) {
+TEST(FrontScreensE2E, MatchingLevelTenAndBackToItsPageThenTriPeaksTenWithBackFourSavedAndResumed) {
   REQUIRE_DISPLAY();
   TGameRun run("front-levels");
   run.SetDefault("FADE", "0");
   run.AddPlayer("Ace", true);
+  run.Env.emplace_back("TARNWICK_TEST_HOLD", "overlay shown");
   run.Start();
   int mark = EnterScreen(run, "title", -1, 60000);
   ASSERT_GE(mark, 0);
@@ -232,18 +296,26 @@ TEST(FrontScreensE2E, MatchingLevelTenFromTheKeysAndBackToItsPageThenTriPeaksTen
     std::snprintf(level, sizeof level, "%03d", n);
     ASSERT_TRUE(StepRight(run, "matching", level, mark)) << level;
   }
-  // Play: the overlay, then the game on that layout.
+  // Play: the overlay over the dimmed screen, then the game on that layout.
   ASSERT_TRUE(run.Grab());
   const long before = EdgeBrightness(run);
   ASSERT_TRUE(run.ClickButton("matching", "PLAYSMALL"));
+  int px = 0, py = 0;
+  ASSERT_TRUE(run.ButtonCentre("matching", "PLAYSMALL", px, py));
   ASSERT_GE(run.WaitReport({"overlay", "show"}, 5000, mark), 0) << run.Log();
-  // The dimmed screen is up for about a second: a slow grab may miss it, so
-  // the picture is kept when caught, and the report above is the proof.
-  const long overlayEnd = NowMs() + 1500;
-  bool dimmed = false;
-  while (!dimmed && NowMs() < overlayEnd)
-    dimmed = run.Grab(run.Dir + "generating.ppm") && EdgeBrightness(run) * 4 < before * 3;
-  if (dimmed) KeepShot(run, run.Dir + "generating.ppm", "generating");
+  ASSERT_TRUE(GrabHeldOverlay(run, mark, run.Dir + "generating.ppm",
+                              [&] { return EdgeBrightness(run) * 4 < before * 3; }))
+      << run.Log();
+  KeepShot(run, run.Dir + "generating.ppm", "generating");
+  {
+    // The header's glow, the Play button's and the pointer's sparkles move
+    // with the time the test took: they are left out.
+    auto frame = run.FramePixmap();
+    BlankRect(*frame, 200, 10, 400, 70);
+    BlankRect(*frame, px - 70, py - 25, 150, 75);
+    testsupport::ExpectMatchesExpectedPicture(*frame, testsupport::SourceDir() + "/tests/startup/expected/generating.png",
+                                              testsupport::BuildDir() + "/test-shots/generating-actual.png");
+  }
   const int started = run.WaitReport({"level-start", "3", "010.layout", "4"}, 10000, mark);
   ASSERT_GE(started, 0) << run.Log();
   mark = EnterScreen(run, "ingame", started);
@@ -276,11 +348,84 @@ TEST(FrontScreensE2E, MatchingLevelTenFromTheKeysAndBackToItsPageThenTriPeaksTen
     ASSERT_TRUE(StepRight(run, "tripeaks", level, mark)) << level;
   }
   run.Key("Return");  // Enter is Play
+  ASSERT_TRUE(GrabHeldOverlay(run, mark, "", [] { return true; })) << run.Log();
   const int dealt = run.WaitReport({"level-start", "4", "010.layout", "4"}, 10000, mark);
   ASSERT_GE(dealt, 0) << run.Log();
   ASSERT_GE(EnterScreen(run, "ingame", dealt), 0);
-  ASSERT_TRUE(run.Grab(run.Dir + "tripeaks.ppm"));
+  run.MoveTo(795, 595);
+  ASSERT_TRUE(WaitTableStill(run, run.Dir + "tripeaks.ppm"));
   KeepShot(run, run.Dir + "tripeaks.ppm", "tripeaks-010");
+  // The top card of the first peak lies face down under two others: its
+  // uncovered top 44 rows show the back, which is picture 4 of the six.
+  EXPECT_EQ(ShownCardBack(run, 400, 179, 8, 40), 4);
+  // The bottom row's two face-up cards (above the help line) and the waste,
+  // to be found again.
+  const std::vector<int> left = CardInside(run, 363, 487, 75), right = CardInside(run, 437, 487, 75);
+  const std::vector<int> waste = CardInside(run, 330, 70);
+
+  // Saved from the pause menu as "peaks"; the menu stays.
+  const std::string profiles = run.UserDir + "profiles/";
+  mark = run.ReportLines() - 1;
+  run.Key("Escape");
+  ASSERT_GE(run.WaitReport({"menu-open", "pausemenu"}, 5000, mark), 0) << run.Log();
+  const auto saveAs = [&](const std::string& typed, const std::string& file) {
+    const int at = run.ReportLines() - 1;
+    EXPECT_TRUE(run.ClickButton("pausemenu", "SAVEGAME"));
+    const int open = run.WaitReport({"dialog-open"}, 5000, at);
+    EXPECT_GE(open, 0) << run.Log();
+    if (open < 0) return std::string();
+    const std::string caption = run.Report()[static_cast<size_t>(open)][1];
+    EXPECT_TRUE(WaitTableStill(run, run.Dir + "save.ppm", 4));
+    run.Type(typed);
+    run.Key("Return");
+    EXPECT_GE(run.WaitReport({"dialog-close", caption}, 5000, open), 0) << run.Log();
+    return WaitFile(profiles + file);
+  };
+  const std::string first = saveAs("peaks", "Peaks.tsave");
+  ASSERT_GE(Lines(first).size(), 3u) << first;
+
+  // "backtomenu" and Yes: back on the Tri Peaks level-select screen.
+  mark = run.ReportLines() - 1;
+  ASSERT_TRUE(run.ClickButton("pausemenu", "BACKTOMENU"));
+  const int question = run.WaitReport({"dialog-open"}, 5000, mark);
+  ASSERT_GE(question, 0) << run.Log();
+  ASSERT_TRUE(run.ButtonCentre(run.Report()[static_cast<size_t>(question)][1], "YES", bx, by));
+  run.ClickAt(bx, by);
+  mark = EnterScreen(run, "tripeaks", question);
+  ASSERT_GE(mark, 0);
+
+  // "load" lists the saved game; loading it resumes the same table.
+  ASSERT_TRUE(run.ClickButton("tripeaks", "LOAD"));
+  const int chooser = run.WaitReport({"dialog-open"}, 5000, mark);
+  ASSERT_GE(chooser, 0) << run.Log();
+  const std::string caption = run.Report()[static_cast<size_t>(chooser)][1];
+  ASSERT_GE(run.WaitReport({"row", caption, "Peaks"}, 5000, mark), 0) << run.Log();
+  int rx = 0, ry = 0;
+  ASSERT_TRUE(RowCentre(run, "Peaks", rx, ry));
+  ASSERT_TRUE(WaitTableStill(run, run.Dir + "chooser.ppm", 4));
+  run.ClickAt(rx, ry);
+  ASSERT_TRUE(run.ClickButton(caption, "LOAD"));
+  mark = EnterScreen(run, "ingame", chooser);
+  ASSERT_GE(mark, 0);
+  run.MoveTo(795, 595);
+  ASSERT_TRUE(WaitTableStill(run, run.Dir + "resumed.ppm"));
+  KeepShot(run, run.Dir + "resumed.ppm", "tripeaks-resumed");
+  EXPECT_TRUE(CardInside(run, 363, 487, 75) == left && CardInside(run, 437, 487, 75) == right)
+      << "the face-up cards differ";
+  EXPECT_TRUE(CardInside(run, 330, 70) == waste) << "the waste differs";
+  // A loaded game gets a back of its own draw: some back of the six.
+  EXPECT_NE(ShownCardBack(run, 400, 179, 8, 40), 0);
+  // Saved again: the same file but for the time played.
+  mark = run.ReportLines() - 1;
+  run.Key("Escape");
+  ASSERT_GE(run.WaitReport({"menu-open", "pausemenu"}, 5000, mark), 0) << run.Log();
+  std::vector<std::string> a = Lines(first), b = Lines(saveAs("again", "Again.tsave"));
+  ASSERT_EQ(a.size(), b.size());
+  EXPECT_LE(std::atol(a[1].c_str()), std::atol(b[1].c_str()));
+  a.erase(a.begin() + 1);
+  b.erase(b.begin() + 1);
+  EXPECT_EQ(a, b);
+
   ASSERT_TRUE(run.CloseWindow());
   ASSERT_TRUE(run.WaitExit(10000)) << run.Log();
   EXPECT_EQ(run.ExitStatus, 0);

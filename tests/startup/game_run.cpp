@@ -14,6 +14,7 @@
 #include <sstream>
 #include <thread>
 
+#include "platform/gfx/pixmap.h"
 #include "tests/support/test_display.h"
 
 namespace fs = std::filesystem;
@@ -199,6 +200,7 @@ void TGameRun::Start() {
     setenv("PATH", path.c_str(), 1);
     const std::string supp = "suppressions=" + testsupport::SourceDir() + "/tests/lsan.supp";
     setenv("LSAN_OPTIONS", supp.c_str(), 1);
+    for (const auto& [name, value] : Env) setenv(name.c_str(), value.c_str(), 1);
     if (chdir(Dir.c_str()) != 0) _exit(126);
     const std::string exe = GameDir + "tarnwick";
     execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
@@ -214,6 +216,22 @@ bool TGameRun::Running() {
   if (r == 0) return true;
   ExitStatus = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   return false;
+}
+
+bool TGameRun::WaitStopped(int ms) {
+  const long end = NowMs() + ms;
+  for (;;) {
+    // The state is the field after the name in parentheses: "T" when stopped.
+    const std::string stat = ReadFile("/proc/" + std::to_string(Pid) + "/stat");
+    const size_t close = stat.rfind(')');
+    if (close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'T') return true;
+    if (NowMs() > end || !Running()) return false;
+    Pause(5);
+  }
+}
+
+void TGameRun::Continue() {
+  if (Pid > 0) kill(Pid, SIGCONT);
 }
 
 bool TGameRun::WaitExit(int ms) {
@@ -272,6 +290,18 @@ TRgb TGameRun::Pixel(int x, int y) const {
   if (frame_.empty()) return {};
   const size_t i = (static_cast<size_t>(y) * 800 + static_cast<size_t>(x)) * 3;
   return {frame_[i], frame_[i + 1], frame_[i + 2]};
+}
+
+std::unique_ptr<TPixmap> TGameRun::FramePixmap() const {
+  auto picture = std::make_unique<TPixmap>(800, 600);
+  if (frame_.empty()) return picture;
+  for (int y = 0; y < 600; ++y)
+    for (int x = 0; x < 800; ++x) {
+      const TRgb c = Pixel(x, y);
+      picture->WritePixel(x, y, 0xff000000u | static_cast<uint32_t>(c.r) << 16 | static_cast<uint32_t>(c.g) << 8 |
+                                    static_cast<uint32_t>(c.b));
+    }
+  return picture;
 }
 
 TFrameKind TGameRun::Classify() const {
@@ -341,3 +371,84 @@ long TGameRun::ResidentKb() const {
 std::string TGameRun::Log() const { return ReadFile(LogPath); }
 std::string TGameRun::UserFile(const std::string& name) const { return ReadFile(UserDir + name); }
 bool TGameRun::UserFileExists(const std::string& name) const { return fs::exists(UserDir + name); }
+
+bool GrabUntil(TGameRun& run, const std::string& savePath, int limitMs, const std::function<bool()>& done) {
+  const long end = NowMs() + limitMs;
+  do {
+    if (run.Grab(savePath) && done()) return true;
+    Pause(100);
+  } while (NowMs() < end);
+  return false;
+}
+
+unsigned TableProbe(const TGameRun& run) {
+  unsigned sum = 0;
+  for (int x = 100; x < 800; x += 100)
+    for (int y = 100; y < 600; y += 100) sum = sum * 31u + static_cast<unsigned>(run.Pixel(x, y).Sum());
+  return sum;
+}
+
+bool WaitTableStill(TGameRun& run, const std::string& savePath, int grabs) {
+  int still = 0;
+  unsigned last = 0;
+  return GrabUntil(run, savePath, 30000, [&] {
+    const unsigned now = TableProbe(run);
+    still = std::exchange(last, now) == now ? still + 1 : 0;
+    return still >= grabs;
+  });
+}
+
+void SlowClickAt(TGameRun& run, int x, int y, int button, int times) {
+  run.MoveTo(x, y);
+  const std::string b = std::to_string(button);
+  for (int i = 0; i < times; ++i)
+    testsupport::RunWithDisplay("xdotool mousedown " + b + " sleep 0.08 mouseup " + b + " sleep 0.08");
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+bool RowCentre(const TGameRun& run, const std::string& text, int& x, int& y) {
+  bool found = false;
+  for (const auto& f : run.Report()) {
+    if (f.size() != 7 || f[0] != "row" || f[2] != text) continue;
+    x = std::atoi(f[3].c_str()) + std::atoi(f[5].c_str()) / 2;
+    y = std::atoi(f[4].c_str()) + std::atoi(f[6].c_str()) / 2;
+    found = true;
+  }
+  return found;
+}
+
+std::string WaitFile(const std::string& path, int ms) {
+  const long end = NowMs() + ms;
+  while (!fs::exists(path) && NowMs() < end) Pause(50);
+  return ReadFile(path);
+}
+
+namespace {
+
+std::vector<int> KlondikeClockPixels(const TGameRun& run) {
+  std::vector<int> pixels;
+  for (int y = 512; y < 550; ++y)
+    for (int x = 105; x < 300; ++x) pixels.push_back(run.Pixel(x, y).Sum());
+  return pixels;
+}
+
+}  // namespace
+
+bool KlondikeClockMoves(TGameRun& run, int ms) {
+  if (!run.Grab()) return false;
+  const std::vector<int> before = KlondikeClockPixels(run);
+  Pause(ms);  // the span the clock is watched over, not a wait for the game
+  if (!run.Grab()) return false;
+  return KlondikeClockPixels(run) != before;
+}
+
+void BlankRect(TPixmap& picture, int x, int y, int w, int h) {
+  for (int j = y; j < y + h && j < picture.Height(); ++j)
+    for (int i = x; i < x + w && i < picture.Width(); ++i) picture.WritePixel(i, j, 0xff000000u);
+}

@@ -6,8 +6,13 @@
 // back from the test's X server.
 #include <sys/types.h>
 
+#include <functional>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
+
+class TPixmap;
 
 struct TRgb {
   int r = 0, g = 0, b = 0;
@@ -44,8 +49,16 @@ class TGameRun {
   // remember is set (a first run starts from the shipped default settings).
   void AddPlayer(const std::string& name, bool remember);
 
+  // Environment variables given to the game besides the run's own.
+  std::vector<std::pair<std::string, std::string>> Env;
+
   void Start();
   bool Running();
+  // Waits up to ms until the game has stopped itself (the test build's hold,
+  // see common/testreport.h); true when it stands stopped.
+  bool WaitStopped(int ms);
+  // Lets a stopped game go on.
+  void Continue();
 
   // ---- The test build's report file (testreport.txt in the per-user folder) ----
   // The report's lines, each split at its tabs.
@@ -77,6 +90,8 @@ class TGameRun {
   // Reads the game window's 800 x 600 frame; false when none is open.
   bool Grab(const std::string& savePath = "");
   TRgb Pixel(int x, int y) const;
+  // The last frame read as an 800 x 600 picture (opaque); empty when none was read.
+  std::unique_ptr<TPixmap> FramePixmap() const;
   TFrameKind Classify() const;
   // Waits until the window shows the kind (true) or ms pass (false); every
   // frame seen is appended to `seen` when given.
@@ -102,6 +117,34 @@ class TGameRun {
  private:
   std::vector<uint8_t> frame_;  // RGB, 800 x 600
 };
+
+// ---- Waits on what the window shows (each grab is a real read of the screen) ----
+// Grabs until done() holds for the frame or limitMs pass; the last grab is
+// kept under savePath when given.
+bool GrabUntil(TGameRun& run, const std::string& savePath, int limitMs, const std::function<bool()>& done);
+// The sum of a few probes across the window: unchanged once a deal or a move has ended.
+unsigned TableProbe(const TGameRun& run);
+// Waits until the probes have stood still for `grabs` grabs in a row; the
+// last frame is kept under savePath.
+bool WaitTableStill(TGameRun& run, const std::string& savePath, int grabs = 10);
+// A press and release of the button held long enough for the game's frames
+// to see it (the table reads the button once a frame), `times` times.
+void SlowClickAt(TGameRun& run, int x, int y, int button = 1, int times = 1);
+inline void DoubleClickAt(TGameRun& run, int x, int y) { SlowClickAt(run, x, y, 1, 2); }
+// The centre of a file chooser's row showing `text` as last reported; false
+// when none is.
+bool RowCentre(const TGameRun& run, const std::string& text, int& x, int& y);
+// Waits up to ms for a file to appear; its text ("" when it never does).
+std::string WaitFile(const std::string& path, int ms = 10000);
+// Whether Klondike's clock line ("Time: mm:ss" from x 110, y 517) changes
+// over the ms it is watched for.
+bool KlondikeClockMoves(TGameRun& run, int ms);
+// Paints a rectangle of a picture one flat colour: parts that change from run
+// to run (a clock) are taken out of a comparison this way.
+void BlankRect(TPixmap& picture, int x, int y, int w, int h);
+
+// A text's lines.
+std::vector<std::string> Lines(const std::string& text);
 
 long NowMs();
 std::string ReadFile(const std::string& path);

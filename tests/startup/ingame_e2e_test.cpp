@@ -1,79 +1,199 @@
-// The real game under the test's X server: from the title with Enter to the
-// mode choice, "klondike" into the in-game screen, Esc opening the pause menu
-// over the dimmed table and Enter closing it again; then a clean exit.
+// Klondike in the real game under the test's X server, from the title to a
+// win by blind input and back: Enter to the mode choice, "klondike" into the
+// in-game screen with the clock shown; Esc opens the pause menu over the
+// dimmed table with the clock held, Enter closes it.
+//
+// So that blind input wins whatever the deal, this run's copy of the game
+// deals "klondike.layout" as 28 cards in three rows that touch nothing and
+// keep clear of the buttons: every card is face up and free. Each card is
+// double-clicked (whatever fits goes home), the stock is turned card by card
+// and the waste double-clicked after each turn; the first card home brought
+// the auto-complete button, whose click finishes the game: 2600 points, 50 a
+// card. The five table backgrounds of this copy are one picture and the
+// fireworks are off, so the win's frames are kept as expected pictures (the
+// clock line, the run's own time, taken out). Then Enter dismisses the
+// high-score message, "nextpuzzle" deals anew, "backtomenu" and Y return to
+// the mode choice and closing the window ends the program cleanly.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
-#include <thread>
-#include <utility>
+#include <filesystem>
+#include <fstream>
+#include <string>
 
+#include "platform/gfx/pixmap.h"
+#include "storage/solitairehighscorelist.h"
 #include "tests/startup/game_run.h"
+#include "tests/support/canvas_test.h"
 #include "tests/support/test_display.h"
 
 namespace {
 
+namespace fs = std::filesystem;
+
 int Brightness(const TGameRun& run, int x, int y) { return run.Pixel(x, y).Sum(); }
 
-// Grabs the screen until `done` holds for it or the time runs out; the last
-// grab is kept under savePath.
-template <class Done>
-bool GrabUntil(TGameRun& run, const std::string& savePath, int limitMs, Done done) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
-  do {
-    if (run.Grab(savePath) && done()) return true;
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  } while (std::chrono::steady_clock::now() < end);
-  return false;
+// The fixture's card centres: ten columns 76 pixels apart, rows 110 apart,
+// 4 pixels between neighbours; the last row holds eight.
+std::vector<std::pair<int, int>> FixturePlaces() {
+  std::vector<std::pair<int, int>> places;
+  for (int row = 0; row < 3; ++row)
+    for (int column = 0; column < 10 && places.size() < 28; ++column)
+      places.emplace_back(56 + 76 * column, 180 + 110 * row);
+  return places;
 }
 
-// The sum of a few probes across the table: unchanged once the deal has ended.
-unsigned TableProbe(const TGameRun& run) {
-  unsigned sum = 0;
-  for (int x = 100; x < 800; x += 100)
-    for (int y = 100; y < 600; y += 100) sum = sum * 31u + static_cast<unsigned>(Brightness(run, x, y));
-  return sum;
+// The layout file of those places (a layout's points lie 25, 125 up and
+// left of the table's).
+void WriteFixtureLayout(TGameRun& run) {
+  run.OwnFolder("layouts");
+  run.OwnFolder("layouts/klondike");
+  run.RemoveFile("layouts/klondike/klondike.layout");
+  std::ofstream out(run.GameDir + "layouts/klondike/klondike.layout", std::ios::binary);
+  out << "Tarnwick Card Layout\r\n";
+  for (const auto& [x, y] : FixturePlaces()) out << x - 25 << "," << y - 125 << ",0.00000000\r\n";
+}
+
+// Packs this copy's data.pak again with the first table background in the
+// place of all five (the game picks one at random for each table).
+void OneTableBackground(TGameRun& run) {
+  run.OwnFolder("data/resources");
+  run.RemoveFile("data/resources/data.pak");
+  const std::string src = TARNWICK_PAKSRC "/";
+  std::string command = std::string(TARNWICK_PAKGEN) + " '" + run.GameDir + "data/resources/data.pak' calibri.ttf=" +
+                        TARNWICK_FONT_REGULAR;
+  for (int n = 1; n <= 5; ++n) command += " gamescreen" + std::to_string(n) + ".jpg=" + src + "gamescreen1.jpg";
+  for (const char* item : {"playscreen.jpg", "titlescreen.jpg", "particle1.png", "particle2.png"})
+    command += std::string(" ") + item + "=" + src + item;
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+}
+
+// The frame just read, the clock line taken out, compared with the kept picture.
+void ExpectFrameMatches(const TGameRun& run, const std::string& name) {
+  auto frame = run.FramePixmap();
+  BlankRect(*frame, 100, 505, 220, 45);
+  testsupport::ExpectMatchesExpectedPicture(*frame, testsupport::SourceDir() + "/tests/startup/expected/" + name + ".png",
+                                            testsupport::BuildDir() + "/test-shots/" + name + "-actual.png");
 }
 
 }  // namespace
 
-TEST(InGameE2E, TitleEnterKlondikeThenThePauseMenuOpensAndCloses) {
+TEST(InGameE2E, TitleEnterKlondikeThePauseMenuAndAWinByBlindInputOnAFixtureLayout) {
   REQUIRE_DISPLAY();
   TGameRun run("ingame");
   run.SetDefault("FADE", "0");
+  run.SetDefault("PARTICLES", "0");
   run.AddPlayer("Ace", true);
+  fs::create_directories(run.UserDir);
+  std::ofstream(run.UserDir + "config.ini", std::ios::binary) << "ShowTimer=1\r\nFirstRun=0\r\n";
+  WriteFixtureLayout(run);
+  OneTableBackground(run);
+  if (HasFatalFailure()) return;
+  fs::create_directories(testsupport::BuildDir() + "/test-shots");
+
   run.Start();
   ASSERT_GE(run.WaitReport({"screen", "title"}, 60000), 0) << run.Log();
   ASSERT_GE(run.WaitReport({"fade-done", "in"}, 10000), 0) << run.Log();
-  const std::string id = run.WindowId();
   int mark = run.ReportLines() - 1;
   run.Key("Return");
   ASSERT_GE(run.WaitReport({"screen", "play"}, 10000, mark), 0) << run.Log();
   ASSERT_GE(run.WaitReport({"fade-done", "in"}, 10000, mark), 0) << run.Log();
-  ASSERT_TRUE(run.Grab(run.Dir + "playscreen.ppm"));
+  mark = run.ReportLines() - 1;
   ASSERT_TRUE(run.ClickButton("play", "KLONDIKE"));
-  // The table once the deal has ended: nothing moves for a second.
-  int still = 0;
-  ASSERT_TRUE(GrabUntil(run, run.Dir + "ingame.ppm", 20000, [&, last = 0u]() mutable {
-    const unsigned now = TableProbe(run);
-    still = std::exchange(last, now) == now ? still + 1 : 0;
-    return still >= 10;
-  }));
+  ASSERT_GE(run.WaitReport({"screen", "ingame"}, 20000, mark), 0) << run.Log();
+  ASSERT_TRUE(WaitTableStill(run, run.Dir + "deal.ppm"));
+  const unsigned firstDeal = TableProbe(run);
+
+  // Esc: the menu over the dimmed table, the clock held; Enter resumes.
   const int table = Brightness(run, 600, 150);
-  ASSERT_EQ(testsupport::RunWithDisplay("xdotool key --window " + id + " Escape"), 0);
-  // Dimmed to 30 % of the table outside the menu's column.
+  EXPECT_TRUE(KlondikeClockMoves(run, 1500)) << "the clock stands on the table";
+  mark = run.ReportLines() - 1;
+  run.Key("Escape");
+  ASSERT_GE(run.WaitReport({"menu-open", "pausemenu"}, 10000, mark), 0) << run.Log();
   EXPECT_TRUE(GrabUntil(run, run.Dir + "pausemenu.ppm", 5000, [&] { return Brightness(run, 600, 150) < table / 2; }))
       << "no dimming";
-  ASSERT_EQ(testsupport::RunWithDisplay("xdotool key --window " + id + " Return"), 0);
+  EXPECT_FALSE(KlondikeClockMoves(run, 1500)) << "the clock runs behind the pause menu";
+  run.Key("Return");
   EXPECT_TRUE(GrabUntil(run, run.Dir + "resumed.ppm", 5000,
                         [&] { return std::abs(Brightness(run, 600, 150) - table) <= 6; }));
-  EXPECT_TRUE(run.Running()) << run.Log();
+
+  // Every card double-clicked; then the stock turned card by card, the waste
+  // double-clicked once each turned card lies there.
+  for (const auto& [x, y] : FixturePlaces()) DoubleClickAt(run, x, y);
+  for (int turn = 0; turn < 24; ++turn) {
+    // A press while the last waste card flies home does nothing: pressed
+    // again once a turn (about a second) has had time to land. A second
+    // press while a turned card flies does nothing either.
+    mark = run.ReportLines() - 1;
+    int landed = -1;
+    for (int press = 0; press < 5 && landed < 0; ++press) {
+      run.Key("d");
+      landed = run.WaitReport({"card-landed", "waste"}, 3000, mark);
+    }
+    ASSERT_GE(landed, 0) << "turn " << turn << "\n" << run.Log();
+    DoubleClickAt(run, 330, 70);
+  }
+  ASSERT_TRUE(WaitTableStill(run, run.Dir + "swept.ppm", 4));
+  int bx = 0, by = 0;
+  ASSERT_TRUE(run.ButtonCentre("ingame", "AUTOCOMPLETE", bx, by)) << "no card went home";
+  for (const auto& f : run.Report()) {
+    if (f.size() == 7 && f[0] == "button" && f[2] == "AUTOCOMPLETE") {
+      EXPECT_EQ(f[3] + "," + f[4], "336,538");
+    }
+  }
+  mark = run.ReportLines() - 1;
+  SlowClickAt(run, bx, by);
+  const int placed = run.WaitReport({"dialog-open"}, 60000, mark);
+  ASSERT_GE(placed, 0) << run.Log();
+  const std::string placeCaption = run.Report()[static_cast<size_t>(placed)][1];
+  EXPECT_NE(placeCaption.find("1!"), std::string::npos) << placeCaption;
+
+  // The finished message, the high-score message and the end menu at rest.
+  run.MoveTo(760, 470);
+  ASSERT_TRUE(WaitTableStill(run, run.Dir + "won.ppm", 4));
+  ExpectFrameMatches(run, "klondike_won");
+  EXPECT_FALSE(KlondikeClockMoves(run, 1500)) << "the clock runs after the win";
+
+  // The high-score table read back: the player first with 50 a card.
+  TSolitaireHighScoreList scores;
+  ASSERT_TRUE(scores.Decode(ReadFile(run.UserDir + "profiles/klondike.hsdat")));
+  ASSERT_FALSE(scores.Entries.empty());
+  EXPECT_EQ(scores.Entries.front().name, "Ace");
+  EXPECT_EQ(scores.Entries.front().score, 2600);
+
+  // Enter dismisses the message: the end menu over the won table.
+  mark = run.ReportLines() - 1;
+  run.Key("Return");
+  ASSERT_GE(run.WaitReport({"dialog-close", placeCaption}, 10000, mark), 0) << run.Log();
+  ASSERT_TRUE(WaitTableStill(run, run.Dir + "endmenu.ppm", 4));
+  ExpectFrameMatches(run, "klondike_endmenu");
+  EXPECT_FALSE(KlondikeClockMoves(run, 1500)) << "the clock runs under the end menu";
+
+  // "nextpuzzle" deals anew, with a clock that runs.
+  const unsigned won = TableProbe(run);
+  ASSERT_TRUE(run.ClickButton("endlevel", "NEXTPUZZLE"));
+  ASSERT_TRUE(WaitTableStill(run, run.Dir + "next.ppm"));
+  EXPECT_NE(TableProbe(run), won);
+  EXPECT_NE(TableProbe(run), firstDeal);
+  EXPECT_TRUE(KlondikeClockMoves(run, 1500)) << "the next deal's clock stands";
+
+  // "backtomenu" and Y: the mode choice; closing the window ends cleanly.
+  mark = run.ReportLines() - 1;
+  run.Key("Escape");
+  ASSERT_GE(run.WaitReport({"menu-open", "pausemenu"}, 10000, mark), 0) << run.Log();
+  ASSERT_TRUE(run.ClickButton("pausemenu", "BACKTOMENU"));
+  ASSERT_GE(run.WaitReport({"dialog-open"}, 10000, mark), 0) << run.Log();
+  ASSERT_TRUE(WaitTableStill(run, run.Dir + "question.ppm", 4));
+  mark = run.ReportLines() - 1;
+  run.Key("y");
+  ASSERT_GE(run.WaitReport({"screen", "play"}, 20000, mark), 0) << run.Log();
   ASSERT_TRUE(run.CloseWindow());
-  ASSERT_TRUE(run.WaitExit(10000)) << run.Log();
+  ASSERT_TRUE(run.WaitExit(20000)) << run.Log();
   EXPECT_EQ(run.ExitStatus, 0) << run.Log();
+  EXPECT_EQ(run.Log().find("runtime error:"), std::string::npos) << run.Log();
+
   // The frames, kept beside the build for looking at.
-  const std::string shots = testsupport::BuildDir() + "/test-shots/";
-  std::system(("mkdir -p '" + shots + "'").c_str());
-  for (const char* name : {"playscreen", "ingame", "pausemenu", "resumed"})
-    std::system(("convert-im6.q16 '" + run.Dir + name + ".ppm' '" + shots + "ingame-" + name + ".png'").c_str());
+  for (const char* name : {"deal", "pausemenu", "resumed", "swept", "won", "endmenu", "next"})
+    std::system(("convert-im6.q16 '" + run.Dir + name + ".ppm' '" + testsupport::BuildDir() + "/test-shots/ingame-" +
+                 name + ".png' 2>/dev/null").c_str());
 }

@@ -35,94 +35,6 @@ namespace fs = std::filesystem;
 
 int Brightness(const TGameRun& run, int x, int y) { return run.Pixel(x, y).Sum(); }
 
-void Wait(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
-
-// Grabs the screen until `done` holds for it or the time runs out; the last
-// grab is kept under savePath.
-template <class Done>
-bool GrabUntil(TGameRun& run, const std::string& savePath, int limitMs, Done done) {
-  const long end = NowMs() + limitMs;
-  do {
-    if (run.Grab(savePath) && done()) return true;
-    Wait(100);
-  } while (NowMs() < end);
-  return false;
-}
-
-// The sum of a few probes across the table: unchanged once a deal has ended.
-unsigned TableProbe(const TGameRun& run) {
-  unsigned sum = 0;
-  for (int x = 100; x < 800; x += 100)
-    for (int y = 100; y < 600; y += 100) sum = sum * 31u + static_cast<unsigned>(Brightness(run, x, y));
-  return sum;
-}
-
-// Waits until the table has stood still for a second (a deal or a move has
-// ended); the last frame is kept under savePath.
-bool WaitTableStill(TGameRun& run, const std::string& savePath, int grabs = 10) {
-  int still = 0;
-  return GrabUntil(run, savePath, 30000, [&, last = 0u]() mutable {
-    const unsigned now = TableProbe(run);
-    still = std::exchange(last, now) == now ? still + 1 : 0;
-    return still >= grabs;
-  });
-}
-
-// The pixels of Klondike's clock line ("Time: mm:ss" from x 110, y 517).
-std::vector<int> ClockPixels(const TGameRun& run) {
-  std::vector<int> pixels;
-  for (int y = 512; y < 550; ++y)
-    for (int x = 105; x < 300; ++x) pixels.push_back(Brightness(run, x, y));
-  return pixels;
-}
-
-// The clock line now and after `ms`: whether it changed in between.
-bool ClockMoves(TGameRun& run, int ms) {
-  if (!run.Grab()) return false;
-  const std::vector<int> before = ClockPixels(run);
-  Wait(ms);  // the span the clock is watched over, not a wait for the game
-  if (!run.Grab()) return false;
-  return ClockPixels(run) != before;
-}
-
-// The centre of a chooser's row showing `text`; false when none is reported.
-bool RowCentre(const TGameRun& run, const std::string& text, int& x, int& y) {
-  bool found = false;
-  for (const auto& f : run.Report()) {
-    if (f.size() != 7 || f[0] != "row" || f[2] != text) continue;
-    x = std::atoi(f[3].c_str()) + std::atoi(f[5].c_str()) / 2;
-    y = std::atoi(f[4].c_str()) + std::atoi(f[6].c_str()) / 2;
-    found = true;
-  }
-  return found;
-}
-
-// A press and release of the button held long enough for the game's frames
-// to see the press (the table reads the button's state once a frame).
-void SlowClickAt(TGameRun& run, int x, int y, int button = 1, int times = 1) {
-  run.MoveTo(x, y);
-  const std::string b = std::to_string(button);
-  for (int i = 0; i < times; ++i)
-    testsupport::RunWithDisplay("xdotool mousedown " + b + " sleep 0.08 mouseup " + b + " sleep 0.08");
-}
-
-void DoubleClickAt(TGameRun& run, int x, int y) { SlowClickAt(run, x, y, 1, 2); }
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) lines.push_back(line);
-  return lines;
-}
-
-// Waits for a file to appear; its text ("" when it never does).
-std::string WaitFile(const std::string& path) {
-  const long end = NowMs() + 10000;
-  while (!fs::exists(path) && NowMs() < end) Wait(50);
-  EXPECT_TRUE(fs::exists(path)) << path;
-  return ReadFile(path);
-}
-
 class TableE2E : public ::testing::Test {
  protected:
   TGameRun run{"table-e2e"};
@@ -230,10 +142,10 @@ TEST_F(TableE2E, KlondikeSaveReshuffleLoadAndAWinThroughTheChooser) {
   const int table = Brightness(run, 760, 450);
 
   // The timer is shown and runs on the table; the pause menu holds it.
-  EXPECT_TRUE(ClockMoves(run, 1500)) << "the clock stands on the table";
+  EXPECT_TRUE(KlondikeClockMoves(run, 1500)) << "the clock stands on the table";
   ASSERT_GE(OpenPauseMenu(), 0);
   ASSERT_TRUE(GrabUntil(run, run.Dir + "pause.ppm", 5000, [&] { return Brightness(run, 760, 450) < table / 2; }));
-  EXPECT_FALSE(ClockMoves(run, 1500)) << "the clock runs behind the pause menu";
+  EXPECT_FALSE(KlondikeClockMoves(run, 1500)) << "the clock runs behind the pause menu";
 
   const std::string first = SaveAs("first", "First.ksave");
   ASSERT_GE(Lines(first).size(), 3u);
@@ -297,7 +209,7 @@ TEST_F(TableE2E, KlondikeSaveReshuffleLoadAndAWinThroughTheChooser) {
   ASSERT_TRUE(run.ClickButton("endlevel", "NEXTPUZZLE"));
   ASSERT_TRUE(WaitTableStill(run, run.Dir + "next.ppm"));
   EXPECT_NE(TableProbe(run), won);
-  EXPECT_TRUE(ClockMoves(run, 1500)) << "the next deal's clock stands";
+  EXPECT_TRUE(KlondikeClockMoves(run, 1500)) << "the next deal's clock stands";
 
   // "backtomenu" and Y: the mode choice; closing the window ends cleanly.
   ASSERT_GE(OpenPauseMenu(), 0);

@@ -217,14 +217,6 @@ class TWalk {
     return run.Report()[static_cast<size_t>(at)][1];
   }
 
-  // Waits for a file of the per-user folder to appear (a file is written
-  // once the dialog that asked for it has gone).
-  bool WaitFile(const std::string& name) {
-    const long end = NowMs() + 15000;
-    while (!run.UserFileExists(name) && NowMs() < end) Wait(50);
-    return run.UserFileExists(name);
-  }
-
   // Waits until the dialog opened on the report's line has slid in (input
   // made before is flushed then).
   bool DialogAtRest(int line) {
@@ -261,26 +253,6 @@ class TWalk {
     // (A caption of two lines puts the result on a line of its own.)
     EXPECT_GE(run.WaitReport({"dialog-close", question}, 15000, mark), 0) << run.Log();
     return Enter(screen, mark);
-  }
-
-  // A press and release held long enough for the game's frames to see it.
-  void SlowClickAt(int x, int y) {
-    run.MoveTo(x, y);
-    testsupport::RunWithDisplay("xdotool mousedown 1 sleep 0.08 mouseup 1 sleep 0.08");
-  }
-
-  // The centre of a chooser's row reported after `after`.
-  bool RowCentre(const std::string& caption, const std::string& text, int after, int& x, int& y) const {
-    const auto lines = run.Report();
-    bool found = false;
-    for (size_t i = static_cast<size_t>(after + 1); i < lines.size(); ++i) {
-      const auto& f = lines[i];
-      if (f.size() != 7 || f[0] != "row" || f[1] != caption || f[2] != text) continue;
-      x = std::atoi(f[3].c_str()) + std::atoi(f[5].c_str()) / 2;
-      y = std::atoi(f[4].c_str()) + std::atoi(f[6].c_str()) / 2;
-      found = true;
-    }
-    return found;
   }
 
   // The latest Matching table reported after `after` (its line in `line`),
@@ -327,8 +299,8 @@ void ClearMatchingLayout(TWalk& walk, int after, size_t cards) {
     }
     const size_t before = table.layout.size();
     if (from.first >= 0) {
-      walk.SlowClickAt(from.first, from.second);
-      walk.SlowClickAt(to.first, to.second);
+      SlowClickAt(walk.run, from.first, from.second);
+      SlowClickAt(walk.run, to.first, to.second);
       // Both cards fly to the score; the layout is one card short once they land.
       const long end = NowMs() + 20000;
       while (table.layout.size() >= before && NowMs() < end)
@@ -454,15 +426,14 @@ TEST(WalkE2E, EveryScreenFromAFirstRunToTheExit) {
   run.Type("walk");
   walk.Shot("klondike-save");
   EXPECT_EQ(walk.Answer(caption, "Return"), "1");
-  ASSERT_TRUE(walk.WaitFile("profiles/Walk.ksave")) << "no Walk.ksave";
+  ASSERT_FALSE(WaitFile(profiles + "Walk.ksave").empty()) << "no Walk.ksave";
   ASSERT_GE(walk.BackToMenu("pausemenu", "play"), 0);
   ASSERT_GE(walk.ClickTo("play", "KLONDIKE", "ingame"), 0);
   ASSERT_TRUE(walk.WaitStill(10, kTableArea));
   ASSERT_GE(walk.PauseMenu(), 0);
-  mark = walk.Mark();
   caption = walk.OpenDialog("pausemenu", "LOADGAME");
   int rx = 0, ry = 0;
-  ASSERT_TRUE(walk.RowCentre(caption, "Walk", mark, rx, ry)) << "the chooser does not list Walk";
+  ASSERT_TRUE(RowCentre(run, "Walk", rx, ry)) << "the chooser does not list Walk";
   run.ClickAt(rx, ry);
   walk.Shot("klondike-load");
   mark = walk.Mark();
@@ -547,7 +518,7 @@ TEST(WalkE2E, EveryScreenFromAFirstRunToTheExit) {
   run.Type("bob");
   walk.Shot("create-bob");
   EXPECT_EQ(walk.Answer(create, "Return"), "1");
-  EXPECT_TRUE(walk.WaitFile("profiles/Bob.dat"));
+  EXPECT_FALSE(WaitFile(profiles + "Bob.dat").empty());
   walk.Shot("change-player-bob");
   mark = walk.Mark();
   ASSERT_TRUE(run.ClickButton(caption, "CANCEL"));
