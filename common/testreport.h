@@ -10,12 +10,16 @@
 //   button       OWNER  NAME  X  Y  W  H     (OWNER: a screen or a dialog's caption)
 //   row          OWNER  TEXT  X  Y  W  H     (a file chooser's visible rows, as it opens)
 //   dialog-open  CAPTION  ""  X  Y  W  H
+//   dialog-ready CAPTION                    (its slide-in has ended: it takes input from now on)
 //   dialog-close CAPTION  RESULT
 //   level        SCREEN  LEVEL  PAGE         (a level chooser's selection and its page's first index)
 //   level-start  MODE  LAYOUT FILE  CARD BACK
 //   overlay      show                       (the generating overlay starts its fade-in)
 //   overlay      shown                      (its whole picture is on the screen; written after that frame)
 //   card-landed  PLACE                      (a card at rest: "waste" after a stock turn)
+//   matching-table  LAYOUT  OPEN1  OPEN2     (a Matching table at rest when it changes: LAYOUT the
+//                                            layout cards as NUMBER:SUIT:X:Y joined by blanks, OPEN1 and
+//                                            OPEN2 the open stock cards as NUMBER:SUIT, "-" for none)
 //
 // A line queued with TestReportAfterFrame is written once its frame is on
 // the screen. When the environment variable TARNWICK_TEST_HOLD names such a

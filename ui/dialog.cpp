@@ -53,6 +53,7 @@ int TDialog::Start() {
     const std::string caption = Caption ? Caption->Text : "";
     TestReportRect("dialog-open", caption, "", static_cast<float>(x), static_cast<float>(y), w, h);
     if (Menu) Menu->Report(caption);
+    if (Transitioning != 1) TestReport({"dialog-ready", caption});
   }
   return 0;
 }
@@ -227,6 +228,7 @@ int TDialog::ManageTransitions() {
       if (TChannelArray* channels = AudioHost().Channels())
         FadeChannel = channels->PlayGameSound(ActivateSound, nullptr, 1, 0);
     UiHost().FlushAll();
+    TestReport({"dialog-ready", Caption ? Caption->Text : ""});
   }
   if (TransitionOut) {
     if (TransitionOut->Manage() == 1) {

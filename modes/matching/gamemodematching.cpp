@@ -2,6 +2,7 @@
 
 #include "audio/channelarray.h"
 #include "common/gameclock.h"
+#include "common/testreport.h"
 #include "core/game.h"
 #include "core/gamebanks.h"
 #include "platform/io/random.h"
@@ -113,7 +114,29 @@ int TGameModeMatching::Logic() {
   ManageAnimations();
   ManageScore();
   ManageBonus();
+  ReportTable();
   return 0;
+}
+
+void TGameModeMatching::ReportTable() {
+  if (!TestReportEnabled() || !Cards || !Stock) return;
+  const auto value = [](const TCard& card) {
+    return std::to_string(card.CardNumber) + ":" + std::to_string(card.CardSuit);
+  };
+  std::string layout;
+  for (const auto& card : *Cards) {
+    if (card->IsMoving) continue;
+    if (!layout.empty()) layout += " ";
+    layout += value(*card) + ":" + std::to_string(static_cast<int>(card->x)) + ":" +
+              std::to_string(static_cast<int>(card->y));
+  }
+  const auto open = [&value](const std::shared_ptr<TCard>& card) {
+    return card && card->CardNumber != 0 && !card->IsMoving ? value(*card) : std::string("-");
+  };
+  std::string now = layout + "\t" + open(Stock->StockCard1) + "\t" + open(Stock->StockCard2);
+  if (now == reportedTable_) return;
+  reportedTable_ = now;
+  TestReport({"matching-table", layout, open(Stock->StockCard1), open(Stock->StockCard2)});
 }
 
 int TGameModeMatching::ManageAnimations() {

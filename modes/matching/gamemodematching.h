@@ -167,6 +167,10 @@ class TGameModeMatching : public TGameMode {
   // Drops the chain's result display without showing the rest of it; the
   // fireworks of a long chain stop with it.
   void DropBonusDisplay();
+  // The test build's report: the layout cards at rest and the open stock
+  // cards, a line each time they change once the deal has been laid out.
+  void ReportTable();
+  std::string reportedTable_;
   // Overlaps of the layout as dealt; rebuilt when the layout's places change.
   TOverlapTable overlaps_;
   int lastDealAttempts_ = 0;

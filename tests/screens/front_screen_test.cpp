@@ -543,6 +543,15 @@ TEST_F(LevelSelectTest, OpensOnTheLevelPlayedLastOrTheFirstStandardOne) {
     EXPECT_EQ(texts.back().X, 10);
     EXPECT_EQ(texts.back().Y, 10);
     EXPECT_EQ(h->Frame().back().Op, plat::TDrawOp::Text);
+    // The selected level's size: the shipped label, one colon, the count.
+    int sizes = 0;
+    for (const auto& t : texts)
+      if (t.Text.rfind("Cards", 0) == 0) {
+        ++sizes;
+        EXPECT_EQ(t.Text.rfind(Text("Cards Field") + ": ", 0), 0u) << t.Text;
+        EXPECT_EQ(t.Text.find(": :"), std::string::npos) << t.Text;
+      }
+    EXPECT_GT(sizes, 0);
 
     // Back from a game on level 010: its page, it selected.
     GamePlay.CurrentLevel = Game->DataPrefix + c.folder + "010.layout";

@@ -1,7 +1,8 @@
-// Resource loading without a display: every bank filled in its order, the
-// bar stepped 23 times of 24, the card pictures taken out, the title screen
-// current with the first track playing, and a picture the packed resources
-// lack stopping the program by name.
+// Resource loading without a display: every bank filled in its order (the
+// tutorial's page sounds in none of them), the bar stepped 23 times of 24,
+// the card pictures taken out, the title screen current with the first track
+// playing, and a picture the packed resources lack stopping the program by
+// name.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include "app/gameinits.h"
 #include "common/errors.h"
 #include "common/pakfile.h"
+#include "common/stringhelpers.h"
 #include "core/game.h"
 #include "core/gamebanks.h"
 #include "core/playlist.h"
@@ -72,6 +74,21 @@ TEST_F(LoadDataTest, FillsTheBanksStepsTheBarAndEndsOnTheTitleWithMusic) {
   int r = -1, g = -1, b = -1;
   plat::GetMaskColor(r, g, b);
   EXPECT_EQ(r + g + b, 0);
+}
+
+TEST_F(LoadDataTest, NoLoaderFilesTheTutorialsPageSoundsSoFindingThemIsFatal) {
+  pakManager = TPakFileManager::Create(Game->DataPrefix + "data/resources/", ".pak");
+  ASSERT_EQ(LoadData(), 0);
+  for (const char* name : {"tutprev", "tutnext"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(sounds.Items.count(ccUpper(name)), 0u);
+    try {
+      sounds.Find(name);
+      ADD_FAILURE() << "found";
+    } catch (const TRunTimeError& e) {
+      EXPECT_NE(std::string(e.what()).find(ccUpper(name)), std::string::npos) << e.what();
+    }
+  }
 }
 
 TEST_F(LoadDataTest, TheLoadingScreenLeavesAtOnceOrWaitsForAClickOnItsButton) {
