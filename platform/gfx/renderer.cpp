@@ -5,8 +5,10 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/gfx/atlas.h"
@@ -38,6 +40,7 @@ struct TFrameLog {
     int Blend = SOLIDBLEND, Page = -1;
     uint8_t ClsR = 0, ClsG = 0, ClsB = 0;
     bool Bars = false;  // a clear of the whole canvas that blacks the letterbox bars first
+    bool Whole = false, Plain = false, Opaque = false;  // see TRenderer::BatchWhole
     size_t First = 0, Count = 0;
     bool operator==(const TCommand&) const = default;
   };
@@ -59,6 +62,10 @@ struct TRenderer {
   uint32_t Epoch = 0;
   GLuint Program = 0, Vbo = 0, Vao = 0;
   GLint ScaleLoc = -1, ModeLoc = -1;
+  // The plain program: a frame's texels as they are, for quads that need no
+  // colour, alpha or blend-mode maths.
+  GLuint PlainProgram = 0;
+  GLint PlainScaleLoc = -1;
   bool Broken = false;  // shaders would not build: draw nothing rather than crash
   bool Verify = true;   // check once that our objects still exist (a new context may reuse the old address)
 
@@ -67,10 +74,27 @@ struct TRenderer {
   int BatchPage = -1;  // -1: no texture needed yet
   int BatchBlend = SOLIDBLEND;
   TClip BatchClip{0, 0, 800, 600};
+  // Every quad of the batch shows a frame at its own size on whole pixels
+  // (Whole), and neither tinted nor faded (Plain), and every such frame has
+  // no transparent texel (Opaque).
+  // Quads are Whole when they show a frame at its own size on whole pixels.
+  bool BatchWhole = false, BatchPlain = false, BatchOpaque = false;
   // State last sent to GL.
   GLuint BoundTexture = 0;
-  int GLBlend = -1;
+  int GLBlend = -1;       // the blend mode last set
+  int GLBlendOn = -1;     // GL_BLEND as last set (1/0; -1 unknown)
+  GLuint GLProgram = 0;
   TClip GLClip{-1, -1, -1, -1};
+  // Filter of each atlas page's texture as last set (nearest for plain quads
+  // at one canvas pixel per window pixel, else what the page asks for).
+  struct TPageFilter {
+    GLuint Texture = 0;
+    GLint Filter = 0;
+  };
+  std::vector<TPageFilter> PageFilters;
+  // Frames without a transparent texel, by where they lie in the atlas:
+  // (page, x, y) -> opaque, refreshed by every upload.
+  std::unordered_map<uint64_t, bool> OpaqueFrames;
 
   TDrawStats Stats;
 
@@ -134,6 +158,26 @@ void main() {
 }
 )";
 
+const char* kPlainVertexBody = R"(
+in vec2 aPos;
+in vec2 aUV;
+uniform vec2 uScale;
+out vec2 vUV;
+void main() {
+  gl_Position = vec4(aPos.x * uScale.x - 1.0, 1.0 - aPos.y * uScale.y, 0.0, 1.0);
+  vUV = aUV;
+}
+)";
+
+const char* kPlainFragmentBody = R"(
+in vec2 vUV;
+uniform sampler2D uTex;
+out vec4 oColor;
+void main() {
+  oColor = texture(uTex, vUV);
+}
+)";
+
 GLuint Compile(GLenum kind, const char* version, const char* body) {
   GLuint s = glCreateShader(kind);
   const char* parts[2] = {version, body};
@@ -148,10 +192,10 @@ GLuint Compile(GLenum kind, const char* version, const char* body) {
   return s;
 }
 
-bool BuildProgram(TRenderer& r) {
+GLuint LinkProgram(const char* vertex, const char* fragment) {
   for (const char* version : {"#version 130\n", "#version 150\n"}) {
-    GLuint vs = Compile(GL_VERTEX_SHADER, version, kVertexBody);
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, version, kFragmentBody);
+    GLuint vs = Compile(GL_VERTEX_SHADER, version, vertex);
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, version, fragment);
     if (!vs || !fs) {
       if (vs) glDeleteShader(vs);
       if (fs) glDeleteShader(fs);
@@ -173,13 +217,22 @@ bool BuildProgram(TRenderer& r) {
       glDeleteProgram(p);
       continue;
     }
-    r.Program = p;
-    r.ScaleLoc = glGetUniformLocation(p, "uScale");
-    r.ModeLoc = glGetUniformLocation(p, "uMode");
-    return true;
+    return p;
   }
-  std::fprintf(stderr, "Drawing layer: the OpenGL shaders could not be built\n");
-  return false;
+  return 0;
+}
+
+bool BuildProgram(TRenderer& r) {
+  r.Program = LinkProgram(kVertexBody, kFragmentBody);
+  r.PlainProgram = r.Program ? LinkProgram(kPlainVertexBody, kPlainFragmentBody) : 0;
+  if (!r.Program || !r.PlainProgram) {
+    std::fprintf(stderr, "Drawing layer: the OpenGL shaders could not be built\n");
+    return false;
+  }
+  r.ScaleLoc = glGetUniformLocation(r.Program, "uScale");
+  r.ModeLoc = glGetUniformLocation(r.Program, "uMode");
+  r.PlainScaleLoc = glGetUniformLocation(r.PlainProgram, "uScale");
+  return true;
 }
 
 // Makes sure our GL objects belong to the current context. A new context
@@ -199,9 +252,12 @@ bool EnsureContext() {
       if (R().BatchPage == page) RenderFlush();
       IssuePending();  // the page's texture may go before the frame is shown
     });
-    r.Program = r.Vbo = r.Vao = 0;
+    r.Program = r.PlainProgram = r.Vbo = r.Vao = 0;
     r.BoundTexture = 0;
-    r.GLBlend = -1;
+    r.GLBlend = r.GLBlendOn = -1;
+    r.GLProgram = 0;
+    r.PageFilters.clear();
+    r.OpaqueFrames.clear();
     r.GLClip = {-1, -1, -1, -1};
     r.Broken = false;
     for (auto& page : AtlasPages()) page.Texture = 0;
@@ -258,29 +314,45 @@ void ApplyViewportAndClip(const TClip& clip) {
   glScissor(x0, lb.WindowH - bottom, std::max(x1 - x0, 0), std::max(bottom - top, 0));
 }
 
-void ApplyBlend(int mode) {
+void UseProgram(GLuint program) {
   TRenderer& r = R();
+  if (r.GLProgram == program) return;
+  r.GLProgram = program;
+  glUseProgram(program);
+}
+
+void EnableBlending(bool on) {
+  TRenderer& r = R();
+  if (r.GLBlendOn == static_cast<int>(on)) return;
+  r.GLBlendOn = on;
+  if (on)
+    glEnable(GL_BLEND);
+  else
+    glDisable(GL_BLEND);
+}
+
+// Sets the blend mode; `opaque`: the source covers what lies below whatever
+// the mode, so blending is left off.
+void ApplyBlend(int mode, bool opaque) {
+  TRenderer& r = R();
+  EnableBlending(mode != SOLIDBLEND && !opaque);
   if (mode == r.GLBlend) return;
   r.GLBlend = mode;
   ++r.Stats.BlendChanges;
   switch (mode) {
     case ALPHABLEND:
-      glEnable(GL_BLEND);
       glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
       break;
     case LIGHTBLEND:
-      glEnable(GL_BLEND);
       glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
       break;
     case SHADEBLEND:
-      glEnable(GL_BLEND);
       glBlendFuncSeparate(GL_DST_COLOR, GL_ZERO, GL_ZERO, GL_ONE);
       break;
     default:
-      glDisable(GL_BLEND);
       break;
   }
-  glUseProgram(r.Program);
+  UseProgram(r.Program);
   glUniform1i(r.ModeLoc, mode);
 }
 
@@ -307,7 +379,27 @@ GLuint PageTexture(int page) {
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, p.Width, p.Height, 0, GL_RGBA, GL_UNSIGNED_BYTE, zero.data());
   p.Texture = tex;
   p.Epoch = r.Epoch;
+  if (r.PageFilters.size() <= static_cast<size_t>(page)) r.PageFilters.resize(static_cast<size_t>(page) + 1);
+  r.PageFilters[static_cast<size_t>(page)] = {tex, filter};
   return tex;
+}
+
+// Sets the bound page texture's filter: nearest when every quad samples texel
+// centres (the same picture, at a fraction of the cost), else what the page
+// asks for.
+void SetPageFilter(int page, bool nearest) {
+  TRenderer& r = R();
+  const TAtlasPage& p = AtlasPages()[page];
+  const GLint filter = nearest || !p.Filtered ? GL_NEAREST : GL_LINEAR;
+  TRenderer::TPageFilter& f = r.PageFilters[static_cast<size_t>(page)];
+  if (f.Texture == p.Texture && f.Filter == filter) return;
+  f = {p.Texture, filter};
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+}
+
+uint64_t FrameKey(int page, int x, int y) {
+  return (static_cast<uint64_t>(page) << 40) | (static_cast<uint64_t>(x) << 20) | static_cast<uint64_t>(y);
 }
 
 void BindTexture(GLuint tex) {
@@ -350,6 +442,16 @@ int Upload(const TImage& image, int frame) {
   glTexSubImage2D(GL_TEXTURE_2D, 0, ref.X - g, ref.Y - g, w, h, GL_RGBA, GL_UNSIGNED_BYTE, buf.data());
   ref.Version = version;
   ref.Epoch = r.Epoch;
+  bool opaque = true;
+  for (int y = 0; y < px.Height() && opaque; ++y) {
+    const uint8_t* row = px.Row(y);
+    for (int x = 0; x < px.Width(); ++x)
+      if (row[x * 4 + 3] != 255) {
+        opaque = false;
+        break;
+      }
+  }
+  r.OpaqueFrames[FrameKey(ref.Page, ref.X, ref.Y)] = opaque;
   ++r.Stats.Uploads;
   return ref.Page;
 }
@@ -365,6 +467,7 @@ void PrepareBatch(int page) {
     r.BatchPage = page;
     r.BatchBlend = blend;
     r.BatchClip = clip;
+    r.BatchWhole = r.BatchPlain = r.BatchOpaque = true;
   } else if (r.BatchPage < 0) {
     r.BatchPage = page;
   }
@@ -417,14 +520,23 @@ void BindCurrentTarget() {
   r.GLClip = {-1, -1, -1, -1};
 }
 
-void IssueDraw(const TClip& clip, int blend, int page, const TVertex* vertices, size_t count) {
+void IssueDraw(const TFrameLog::TCommand& c, const TVertex* vertices, size_t count) {
   TRenderer& r = R();
-  glUseProgram(r.Program);
+  // Untinted frames need none of the general program's colour and blend-mode
+  // maths (solid drawing drops transparent texels, so there only frames
+  // without any), and opaque ones no blending.
+  const bool plain = c.Plain && (c.Blend == ALPHABLEND || c.Blend == LIGHTBLEND || (c.Blend == SOLIDBLEND && c.Opaque));
+  ApplyBlend(c.Blend, plain && c.Opaque && c.Blend == ALPHABLEND);
+  const GLuint program = plain ? r.PlainProgram : r.Program;
+  UseProgram(program);
   glBindVertexArray(r.Vao);
-  glUniform2f(r.ScaleLoc, 2.0f / CanvasW(), 2.0f / CanvasH());
-  ApplyViewportAndClip(clip);
-  ApplyBlend(blend);
-  if (page >= 0) BindTexture(PageTexture(page));
+  glUniform2f(plain ? r.PlainScaleLoc : r.ScaleLoc, 2.0f / CanvasW(), 2.0f / CanvasH());
+  ApplyViewportAndClip(c.Clip);
+  if (c.Page >= 0) {
+    BindTexture(PageTexture(c.Page));
+    const TLetterbox& lb = Box();
+    SetPageFilter(c.Page, c.Whole && lb.ViewW == CanvasW() && lb.ViewH == CanvasH());
+  }
   glBindBuffer(GL_ARRAY_BUFFER, r.Vbo);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(TVertex)), vertices, GL_STREAM_DRAW);
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(count));
@@ -448,8 +560,17 @@ void IssuePending() {
     if (c.Clear)
       IssueClear(c);
     else
-      IssueDraw(c.Clip, c.Blend, c.Page, r.Pending.Vertices.data() + c.First, c.Count);
+      IssueDraw(c, r.Pending.Vertices.data() + c.First, c.Count);
   }
+}
+
+// The quad shows its source rectangle at its own size, unturned, on whole
+// canvas pixels: every pixel centre falls on a texel centre.
+bool OneToOne(const float x[4], const float y[4], const float u[4], const float v[4]) {
+  auto whole = [](float f) { return std::floor(f) == f; };
+  return x[0] == x[3] && x[1] == x[2] && y[0] == y[1] && y[2] == y[3] && u[0] == u[3] && u[1] == u[2] &&
+         v[0] == v[1] && v[2] == v[3] && x[1] - x[0] == u[1] - u[0] && y[3] - y[0] == v[3] - v[0] && whole(x[0]) &&
+         whole(y[0]) && whole(x[1]) && whole(y[3]) && whole(u[0]) && whole(v[0]);
 }
 
 }  // namespace
@@ -503,6 +624,15 @@ void RenderQuad(const TImage* image, int frame, const float x[4], const float y[
     }
     VertexColour(q[k]);
   }
+  const bool whole = image && OneToOne(x, y, u, v);
+  const bool untinted = q[0].R == 255 && q[0].G == 255 && q[0].B == 255 && q[0].A == 255;
+  r.BatchWhole = r.BatchWhole && whole;
+  r.BatchPlain = r.BatchPlain && whole && untinted;
+  if (r.BatchPlain && r.BatchOpaque) {
+    const TTexRef& ref = image->TexRef(frame);
+    const auto it = r.OpaqueFrames.find(FrameKey(ref.Page, ref.X, ref.Y));
+    r.BatchOpaque = it != r.OpaqueFrames.end() && it->second;
+  }
   r.Vertices.insert(r.Vertices.end(), {q[0], q[1], q[2], q[0], q[2], q[3]});
   ++r.Stats.Quads;
 }
@@ -511,6 +641,7 @@ void RenderTriangle(const float x[3], const float y[3]) {
   if (!EnsureContext()) return;
   TRenderer& r = R();
   PrepareBatch(-1);
+  r.BatchWhole = r.BatchPlain = false;
   for (int k = 0; k < 3; ++k) {
     TVertex t{x[k], y[k], -1, -1, 0, 0, 0, 0};
     VertexColour(t);
@@ -526,9 +657,10 @@ void RenderFlush() {
     return;
   }
   ++r.Stats.DrawCalls;
+  TFrameLog::TCommand c;
+  c.Clip = r.BatchClip, c.Blend = r.BatchBlend, c.Page = r.BatchPage;
+  c.Whole = r.BatchWhole && r.BatchPage >= 0, c.Plain = r.BatchPlain && c.Whole, c.Opaque = r.BatchOpaque;
   if (r.Targets.empty()) {
-    TFrameLog::TCommand c;
-    c.Clip = r.BatchClip, c.Blend = r.BatchBlend, c.Page = r.BatchPage;
     c.First = r.Pending.Vertices.size(), c.Count = r.Vertices.size();
     r.Pending.Commands.push_back(c);
     r.Pending.Vertices.insert(r.Pending.Vertices.end(), r.Vertices.begin(), r.Vertices.end());
@@ -538,7 +670,7 @@ void RenderFlush() {
     r.BatchPage = -1;
     return;
   }
-  IssueDraw(r.BatchClip, r.BatchBlend, r.BatchPage, r.Vertices.data(), r.Vertices.size());
+  IssueDraw(c, r.Vertices.data(), r.Vertices.size());
   r.Vertices.clear();
   r.BatchPage = -1;
 }

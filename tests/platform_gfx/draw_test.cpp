@@ -315,6 +315,64 @@ TEST_F(GfxDrawTest, ManyImagesOfOnePageGoOutInOneDrawCall) {
   EXPECT_TRUE(Near(At(736, 550), {255, 255, 0}));
 }
 
+// Pictures shown at their own size on whole pixels take a shorter way through
+// the renderer; what they show must not change: texels exactly, transparent
+// texels dropped in solid mode and blended in the others, the colour still
+// tinting, and smooth sampling wherever the picture is moved off the pixel grid.
+TEST_F(GfxDrawTest, PicturesAtTheirOwnSizeShowTheirTexelsExactly) {
+  TPixmap stripes(4, 2);  // black and white columns, a transparent one last
+  for (int y = 0; y < 2; ++y) {
+    stripes.WritePixel(0, y, ARGB(255, 0, 0, 0));
+    stripes.WritePixel(1, y, ARGB(255, 255, 255, 255));
+    stripes.WritePixel(2, y, ARGB(255, 0, 0, 0));
+    stripes.WritePixel(3, y, ARGB(0, 255, 255, 255));
+  }
+  auto img = Picture(stripes, FILTEREDIMAGE);
+  auto opaque = Picture(gfxtest::Solid(8, 8, ARGB(255, 30, 160, 90)), FILTEREDIMAGE);
+  plat::SetColor(100, 100, 100);
+  plat::DrawRect(0, 0, 200, 100);
+  plat::SetColor(255, 255, 255);
+  struct Case {
+    int blend;
+    float x;
+    int r, g, b;
+    TRgb want[4];
+  } cases[] = {
+      {plat::SOLIDBLEND, 10, 255, 255, 255, {{0, 0, 0}, {255, 255, 255}, {0, 0, 0}, {100, 100, 100}}},
+      {plat::ALPHABLEND, 30, 255, 255, 255, {{0, 0, 0}, {255, 255, 255}, {0, 0, 0}, {100, 100, 100}}},
+      {plat::LIGHTBLEND, 50, 255, 255, 255, {{100, 100, 100}, {255, 255, 255}, {100, 100, 100}, {100, 100, 100}}},
+      {plat::ALPHABLEND, 70, 255, 0, 0, {{0, 0, 0}, {255, 0, 0}, {0, 0, 0}, {100, 100, 100}}},
+      // Half a pixel off the grid: each pixel mixes two neighbouring texels.
+      {plat::ALPHABLEND, 90.5f, 255, 255, 255, {{50, 50, 50}, {128, 128, 128}, {128, 128, 128}, {114, 114, 114}}},
+  };
+  for (const Case& c : cases) {
+    plat::SetBlend(c.blend);
+    plat::SetColor(c.r, c.g, c.b);
+    plat::DrawImage(*img, c.x, 10);
+  }
+  // An opaque picture over the stripes hides them in every mode but light.
+  plat::SetColor(255, 255, 255);
+  plat::SetBlend(plat::ALPHABLEND);
+  plat::DrawImage(*opaque, 10, 40);
+  plat::SetBlend(plat::SOLIDBLEND);
+  plat::DrawImage(*opaque, 30, 40);
+  for (const Case& c : cases)
+    for (int i = 0; i < 4; ++i)
+      EXPECT_TRUE(Near(At(static_cast<int>(c.x) + i, 11), c.want[i], 3))
+          << "blend " << c.blend << " at " << c.x << " + " << i;
+  EXPECT_TRUE(Near(At(13, 43), {30, 160, 90}));
+  EXPECT_TRUE(Near(At(33, 43), {30, 160, 90}));
+  // The same picture drawn on the grid and then off it is smooth again.
+  plat::Cls();
+  plat::SetBlend(plat::ALPHABLEND);
+  plat::DrawImage(*img, 20, 10);
+  plat::FlushDrawing();
+  plat::DrawImage(*img, 10.5f, 10);
+  EXPECT_TRUE(Near(At(21, 11), {255, 255, 255}));
+  EXPECT_TRUE(Near(At(11, 11), {128, 128, 128}, 3));
+  plat::SetBlend(plat::SOLIDBLEND);
+}
+
 TEST_F(GfxDrawTest, AFrameLikeTheOneShownIsNotDrawnAgain) {
   auto img = Picture(gfxtest::Solid(20, 20, ARGB(255, 200, 40, 40)));
   auto frame = [&](float x) {
