@@ -114,7 +114,7 @@ struct TRenderer {
   std::vector<TTarget> Targets;
 };
 
-void IssuePending();
+void IssuePending(const TClip* damage = nullptr);
 
 // Never destroyed: images dropped while the program exits still call in.
 TRenderer& R() {
@@ -520,7 +520,21 @@ void BindCurrentTarget() {
   r.GLClip = {-1, -1, -1, -1};
 }
 
-void IssueDraw(const TFrameLog::TCommand& c, const TVertex* vertices, size_t count) {
+TClip Intersect(const TClip& a, const TClip& b) {
+  const int x0 = std::max(a.X, b.X), y0 = std::max(a.Y, b.Y);
+  const int x1 = std::min(a.X + a.W, b.X + b.W), y1 = std::min(a.Y + a.H, b.Y + b.H);
+  return {x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0)};
+}
+
+TClip Union(const TClip& a, const TClip& b) {
+  if (a.W <= 0 || a.H <= 0) return b;
+  if (b.W <= 0 || b.H <= 0) return a;
+  const int x0 = std::min(a.X, b.X), y0 = std::min(a.Y, b.Y);
+  const int x1 = std::max(a.X + a.W, b.X + b.W), y1 = std::max(a.Y + a.H, b.Y + b.H);
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+void IssueDraw(const TFrameLog::TCommand& c, const TVertex* vertices, size_t count, const TClip& clip) {
   TRenderer& r = R();
   // Untinted frames need none of the general program's colour and blend-mode
   // maths (solid drawing drops transparent texels, so there only frames
@@ -531,7 +545,7 @@ void IssueDraw(const TFrameLog::TCommand& c, const TVertex* vertices, size_t cou
   UseProgram(program);
   glBindVertexArray(r.Vao);
   glUniform2f(plain ? r.PlainScaleLoc : r.ScaleLoc, 2.0f / CanvasW(), 2.0f / CanvasH());
-  ApplyViewportAndClip(c.Clip);
+  ApplyViewportAndClip(clip);
   if (c.Page >= 0) {
     BindTexture(PageTexture(c.Page));
     const TLetterbox& lb = Box();
@@ -542,26 +556,93 @@ void IssueDraw(const TFrameLog::TCommand& c, const TVertex* vertices, size_t cou
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(count));
 }
 
-void IssueClear(const TFrameLog::TCommand& c) {
-  if (c.Bars) ClearWindow(0, 0, 0);
-  ApplyViewportAndClip(c.Clip);
+// `whole`: the bars around a letterboxed canvas are cleared too.
+void IssueClear(const TFrameLog::TCommand& c, const TClip& clip, bool whole) {
+  if (c.Bars && whole) ClearWindow(0, 0, 0);
+  ApplyViewportAndClip(clip);
   glClearColor(c.ClsR / 255.0f, c.ClsG / 255.0f, c.ClsB / 255.0f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT);
 }
 
 // Sends the window drawing held back so far; the rest of the frame goes
-// straight out.
-void IssuePending() {
+// straight out. With `damage`, only that part of the canvas is drawn (the
+// window holds the rest already).
+void IssuePending(const TClip* damage) {
   TRenderer& r = R();
   if (r.Issued || !r.Targets.empty()) return;
   r.Issued = true;
   if (r.Broken || !r.Context) return;
   for (const auto& c : r.Pending.Commands) {
+    const TClip clip = damage ? Intersect(c.Clip, *damage) : c.Clip;
+    if (clip.W <= 0 || clip.H <= 0) continue;
     if (c.Clear)
-      IssueClear(c);
+      IssueClear(c, clip, !damage);
     else
-      IssueDraw(c, r.Pending.Vertices.data() + c.First, c.Count);
+      IssueDraw(c, r.Pending.Vertices.data() + c.First, c.Count, clip);
   }
+}
+
+// The two commands draw the same (wherever they lie in their frames).
+bool SameDrawing(const TFrameLog& a, const TFrameLog::TCommand& ca, const TFrameLog& b,
+                 const TFrameLog::TCommand& cb) {
+  TFrameLog::TCommand moved = cb;
+  moved.First = ca.First;
+  return ca == moved && (ca.Count == 0 || std::memcmp(a.Vertices.data() + ca.First, b.Vertices.data() + cb.First,
+                                                      ca.Count * sizeof(TVertex)) == 0);
+}
+
+// The canvas pixels a command may touch; false when it reaches beyond the
+// canvas (a clear of the letterbox bars).
+bool Touches(const TFrameLog& log, const TFrameLog::TCommand& c, TClip& out) {
+  if (c.Clear) {
+    out = c.Clip;
+    return !c.Bars;
+  }
+  if (c.Count == 0) {
+    out = {0, 0, 0, 0};
+    return true;
+  }
+  float x0 = log.Vertices[c.First].X, x1 = x0, y0 = log.Vertices[c.First].Y, y1 = y0;
+  for (size_t i = c.First; i < c.First + c.Count; ++i) {
+    const TVertex& v = log.Vertices[i];
+    x0 = std::min(x0, v.X), x1 = std::max(x1, v.X), y0 = std::min(y0, v.Y), y1 = std::max(y1, v.Y);
+  }
+  // A pixel's worth of margin for smooth sampling and the scaled canvas.
+  auto bound = [](float f) { return static_cast<int>(std::clamp(f, -1.0e6f, 1.0e6f)); };
+  const int left = bound(std::floor(x0)) - 2, top = bound(std::floor(y0)) - 2;
+  const int right = bound(std::ceil(x1)) + 2, bottom = bound(std::ceil(y1)) + 2;
+  out = Intersect(c.Clip, {left, top, right - left, bottom - top});
+  return true;
+}
+
+// The part of the canvas where the pending frame may differ from the one
+// shown: outside it, every pixel is drawn by the same commands in both.
+// False when that is (nearly) the whole canvas.
+bool Damage(const TFrameLog& now, const TFrameLog& was, TClip& damage) {
+  const auto& a = now.Commands;
+  const auto& b = was.Commands;
+  size_t head = 0, tail = 0;
+  while (head < a.size() && head < b.size() && SameDrawing(now, a[head], was, b[head])) ++head;
+  while (tail < a.size() - head && tail < b.size() - head &&
+         SameDrawing(now, a[a.size() - 1 - tail], was, b[b.size() - 1 - tail]))
+    ++tail;
+  const size_t na = a.size() - head - tail, nb = b.size() - head - tail;
+  damage = {0, 0, 0, 0};
+  TClip part;
+  for (size_t i = 0; i < std::max(na, nb); ++i) {
+    const bool paired = na == nb;
+    if (paired && SameDrawing(now, a[head + i], was, b[head + i])) continue;
+    if (i < na) {
+      if (!Touches(now, a[head + i], part)) return false;
+      damage = Union(damage, part);
+    }
+    if (i < nb) {
+      if (!Touches(was, b[head + i], part)) return false;
+      damage = Union(damage, part);
+    }
+  }
+  damage = Intersect(damage, {0, 0, CanvasW(), CanvasH()});
+  return static_cast<long>(damage.W) * damage.H * 2 < static_cast<long>(CanvasW()) * CanvasH();
 }
 
 // The quad shows its source rectangle at its own size, unturned, on whole
@@ -579,18 +660,26 @@ bool RenderEndFrame() {
   TRenderer& r = R();
   RenderFlush();
   const TLetterbox& box = CurrentLetterbox();
-  const bool same = r.ShownValid && !r.Issued && r.ShownChanges == WindowChanges() && r.ShownEpoch == r.Epoch &&
-                    r.ShownBox.WindowW == box.WindowW && r.ShownBox.WindowH == box.WindowH &&
-                    r.ShownBox.ViewX == box.ViewX && r.ShownBox.ViewY == box.ViewY && r.ShownBox.ViewW == box.ViewW &&
-                    r.ShownBox.ViewH == box.ViewH && r.Pending == r.Shown;
-  if (same) {
+  // The window still holds the frame last shown.
+  const bool shownHeld = r.ShownValid && r.ShownChanges == WindowChanges() && r.ShownEpoch == r.Epoch &&
+                         r.ShownBox.WindowW == box.WindowW && r.ShownBox.WindowH == box.WindowH &&
+                         r.ShownBox.ViewX == box.ViewX && r.ShownBox.ViewY == box.ViewY &&
+                         r.ShownBox.ViewW == box.ViewW && r.ShownBox.ViewH == box.ViewH;
+  if (shownHeld && !r.Issued && r.Pending == r.Shown) {
     r.Pending.Reset();
     ++r.Stats.SkippedPresents;
     return false;
   }
   // A frame partly sent early cannot stand for the next one.
   r.ShownValid = !r.Issued && r.Targets.empty();
-  IssuePending();
+  // Where the window keeps the last frame's pixels, only what changed is drawn.
+  TClip damage;
+  if (r.ShownValid && shownHeld && BackBufferKept() && Damage(r.Pending, r.Shown, damage)) {
+    IssuePending(&damage);
+    ++r.Stats.PartialFrames;
+  } else {
+    IssuePending();
+  }
   std::swap(r.Shown, r.Pending);
   r.Pending.Reset();
   r.Issued = false;
@@ -670,7 +759,7 @@ void RenderFlush() {
     r.BatchPage = -1;
     return;
   }
-  IssueDraw(c, r.Vertices.data(), r.Vertices.size());
+  IssueDraw(c, r.Vertices.data(), r.Vertices.size(), c.Clip);
   r.Vertices.clear();
   r.BatchPage = -1;
 }
@@ -700,7 +789,7 @@ void RenderClear() {
     r.Pending.Commands.push_back(c);
     if (!r.Issued) return;
   }
-  IssueClear(c);
+  IssueClear(c, c.Clip, true);
 }
 
 std::unique_ptr<TPixmap> RenderGrab(int x, int y, int width, int height) {

@@ -1,6 +1,8 @@
 #include "platform/window/display.h"
 
 #include <SDL2/SDL.h>
+#define EGL_NO_X11
+#include <EGL/egl.h>
 #include <GL/gl.h>
 #include <dlfcn.h>
 #include <link.h>
@@ -31,6 +33,7 @@ struct TDisplay {
   TLetterbox letterbox;
   int swapInterval = -1;      // last interval set; -1 not set yet
   bool pacePresents = false;  // the driver ignores the swap interval
+  bool keepsBackBuffer = false;
   TFramePacer pacer;
 
   TDisplay() = default;
@@ -128,6 +131,16 @@ bool CreateWindowAndContext(TDisplay& d, const std::string& title, int x, int y,
   return attempt();
 }
 
+// Asks an EGL window surface to keep its back buffer through a swap.
+bool KeepBackBuffer() {
+  EGLDisplay display = eglGetCurrentDisplay();
+  EGLSurface surface = eglGetCurrentSurface(EGL_DRAW);
+  if (display == EGL_NO_DISPLAY || surface == EGL_NO_SURFACE) return false;
+  EGLint behaviour = 0;
+  return eglSurfaceAttrib(display, surface, EGL_SWAP_BEHAVIOR, EGL_BUFFER_PRESERVED) &&
+         eglQuerySurface(display, surface, EGL_SWAP_BEHAVIOR, &behaviour) && behaviour == EGL_BUFFER_PRESERVED;
+}
+
 void SetSwapInterval(TDisplay& d, int interval) {
   if (d.swapInterval == interval) return;
   d.swapInterval = interval;
@@ -199,6 +212,7 @@ bool OpenGraphics(int width, int height, int depth, int hz, const std::string& t
   KeepDriverModulesLoaded();
 
   d->pacePresents = SwapIntervalIgnored();
+  d->keepsBackBuffer = KeepBackBuffer();
   d->pacer.Reset(MilliSecs(), hz >= 24 && hz <= 240 ? hz : kModeHz);
   UpdateLetterbox(*d);
   glClearColor(0, 0, 0, 1);
@@ -259,6 +273,8 @@ void SkipFlip(bool sync) {
   int wait = d->pacer.WaitBefore(MilliSecs());
   if (wait > 0) Delay(wait);
 }
+
+bool BackBufferKept() { return Display() && Display()->keepsBackBuffer; }
 
 unsigned WindowChanges() { return detail::WindowChangeCount(); }
 

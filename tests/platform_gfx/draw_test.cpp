@@ -409,6 +409,56 @@ TEST_F(GfxDrawTest, AFrameLikeTheOneShownIsNotDrawnAgain) {
   plat::SetClsColor(0, 0, 0);
 }
 
+// Where the window keeps its last frame, a frame that differs from it in a
+// small part is drawn only there; the picture is what a full redraw gives.
+TEST_F(GfxDrawTest, AFrameThatChangesLittleIsDrawnOnlyWhereItChanged) {
+  if (!plat::BackBufferKept()) GTEST_SKIP() << "this display does not keep its back buffer";
+  auto back = Picture(gfxtest::Solid(800, 600, ARGB(255, 20, 90, 40)), FILTEREDIMAGE);
+  auto spot = Picture(gfxtest::Solid(10, 10, ARGB(255, 250, 200, 0)));
+  auto frame = [&](float x, int cls) {
+    plat::SetClsColor(cls, 0, 0);
+    plat::Cls();
+    plat::SetBlend(plat::SOLIDBLEND);
+    plat::DrawImage(*back, 0, 0);
+    plat::SetBlend(plat::ALPHABLEND);
+    plat::DrawImage(*spot, x, 100);
+    plat::SetBlend(plat::SOLIDBLEND);
+  };
+  for (int i = 0; i < 2; ++i) {  // the first frame uploads the pictures: the second is the one shown
+    frame(100, 0);
+    plat::Present(false);
+  }
+  plat::ResetDrawStats();
+  // The spot moves: only its old and new places are drawn.
+  frame(300, 0);
+  plat::Present(false);
+  EXPECT_EQ(plat::GetDrawStats().PartialFrames, 1);
+  // Another spot appears (the frame gains a command) and moves on.
+  auto second = [&](float x, int cls) {
+    frame(300, cls);
+    plat::DrawImage(*spot, x, 400);
+  };
+  second(500, 0);
+  plat::Present(false);
+  second(520, 0);
+  plat::Present(false);
+  EXPECT_EQ(plat::GetDrawStats().PartialFrames, 3);
+  // A change that covers the whole canvas is drawn in full.
+  second(520, 50);
+  plat::Present(false);
+  EXPECT_EQ(plat::GetDrawStats().PartialFrames, 3);
+  second(540, 50);
+  plat::Present(false);
+  EXPECT_EQ(plat::GetDrawStats().PartialFrames, 4);
+  // What the window shows now.
+  EXPECT_TRUE(Near(At(105, 105), {20, 90, 40}));
+  EXPECT_TRUE(Near(At(305, 105), {250, 200, 0}));
+  EXPECT_TRUE(Near(At(525, 405), {20, 90, 40}));
+  EXPECT_TRUE(Near(At(545, 405), {250, 200, 0}));
+  plat::Present(false);
+  plat::SetClsColor(0, 0, 0);
+}
+
 }  // namespace
 
 namespace {
