@@ -74,10 +74,9 @@ struct TRenderer {
   int BatchPage = -1;  // -1: no texture needed yet
   int BatchBlend = SOLIDBLEND;
   TClip BatchClip{0, 0, 800, 600};
-  // Every quad of the batch shows a frame at its own size on whole pixels
-  // (Whole), and neither tinted nor faded (Plain), and every such frame has
-  // no transparent texel (Opaque).
-  // Quads are Whole when they show a frame at its own size on whole pixels.
+  // Every quad of the batch shows a part of a frame at its own size on whole
+  // pixels (Whole), and neither tinted nor faded (Plain), and every such
+  // frame has no transparent texel (Opaque).
   bool BatchWhole = false, BatchPlain = false, BatchOpaque = false;
   // State last sent to GL.
   GLuint BoundTexture = 0;
@@ -645,13 +644,15 @@ bool Damage(const TFrameLog& now, const TFrameLog& was, TClip& damage) {
   return static_cast<long>(damage.W) * damage.H * 2 < static_cast<long>(CanvasW()) * CanvasH();
 }
 
-// The quad shows its source rectangle at its own size, unturned, on whole
-// canvas pixels: every pixel centre falls on a texel centre.
-bool OneToOne(const float x[4], const float y[4], const float u[4], const float v[4]) {
+// The quad shows a part of a w x h frame at its own size, unturned, on whole
+// canvas pixels: every pixel centre falls on the centre of a texel of the frame.
+bool OneToOne(const float x[4], const float y[4], const float u[4], const float v[4], int w, int h) {
   auto whole = [](float f) { return std::floor(f) == f; };
+  auto inside = [](float a, float b, int size) { return std::min(a, b) >= 0 && std::max(a, b) <= size; };
   return x[0] == x[3] && x[1] == x[2] && y[0] == y[1] && y[2] == y[3] && u[0] == u[3] && u[1] == u[2] &&
          v[0] == v[1] && v[2] == v[3] && x[1] - x[0] == u[1] - u[0] && y[3] - y[0] == v[3] - v[0] && whole(x[0]) &&
-         whole(y[0]) && whole(x[1]) && whole(y[3]) && whole(u[0]) && whole(v[0]);
+         whole(y[0]) && whole(x[1]) && whole(y[3]) && whole(u[0]) && whole(v[0]) && inside(u[0], u[1], w) &&
+         inside(v[0], v[2], h);
 }
 
 }  // namespace
@@ -713,7 +714,7 @@ void RenderQuad(const TImage* image, int frame, const float x[4], const float y[
     }
     VertexColour(q[k]);
   }
-  const bool whole = image && OneToOne(x, y, u, v);
+  const bool whole = image && OneToOne(x, y, u, v, image->Width(), image->Height());
   const bool untinted = q[0].R == 255 && q[0].G == 255 && q[0].B == 255 && q[0].A == 255;
   r.BatchWhole = r.BatchWhole && whole;
   r.BatchPlain = r.BatchPlain && whole && untinted;

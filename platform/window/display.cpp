@@ -97,11 +97,12 @@ void KeepDriverModulesLoaded() {
       nullptr);
 }
 
-// Makes the window and its context. On X11 the context comes through EGL
-// first: SDL's GLX path probes the server with a window and a context of its
-// own before it makes the real ones. Where EGL offers no desktop OpenGL
-// context (or no EGL at all), SDL's video starts again on GLX. A choice made
-// in the environment (SDL_VIDEO_X11_FORCE_EGL) is left as it is.
+// Makes the window and its context. On X11 the context comes through EGL,
+// whose window surface can be asked to keep its back buffer through a swap
+// (see BackBufferKept); GLX makes no such promise. Where EGL offers no
+// desktop OpenGL context (or there is no EGL at all), SDL's video starts
+// again on GLX. A choice made in the environment (SDL_VIDEO_X11_FORCE_EGL) is
+// left as it is.
 bool CreateWindowAndContext(TDisplay& d, const std::string& title, int x, int y, int w, int h, Uint32 flags) {
   static bool eglFailed = false;
   auto attempt = [&] {

@@ -356,12 +356,17 @@ TEST_F(GfxDrawTest, PicturesAtTheirOwnSizeShowTheirTexelsExactly) {
   plat::DrawImage(*opaque, 10, 40);
   plat::SetBlend(plat::SOLIDBLEND);
   plat::DrawImage(*opaque, 30, 40);
+  // A source rectangle reaching past the frame shows nothing there.
+  plat::DrawSubImageRect(*opaque, 110, 40, 12, 12, 0, 0, 12, 12);
   for (const Case& c : cases)
     for (int i = 0; i < 4; ++i)
       EXPECT_TRUE(Near(At(static_cast<int>(c.x) + i, 11), c.want[i], 3))
           << "blend " << c.blend << " at " << c.x << " + " << i;
   EXPECT_TRUE(Near(At(13, 43), {30, 160, 90}));
   EXPECT_TRUE(Near(At(33, 43), {30, 160, 90}));
+  EXPECT_TRUE(Near(At(113, 43), {30, 160, 90}));
+  EXPECT_TRUE(Near(At(118, 43), {100, 100, 100}));
+  EXPECT_TRUE(Near(At(120, 50), {100, 100, 100}));
   // The same picture drawn on the grid and then off it is smooth again.
   plat::Cls();
   plat::SetBlend(plat::ALPHABLEND);
