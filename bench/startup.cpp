@@ -480,6 +480,9 @@ int main(int argc, char** argv) {
       run.UseCommand(peer);
       // Settled: still for half a second (a clock may tick every second).
       if (run.Start() && run.WaitMap(200, 200, 30000) && run.WaitSettled(500, 60000)) {
+        // Memory as for the shipped settings: 5 s after the window mapped
+        // (a toolkit may load more once it shows).
+        Pause(static_cast<int>(std::max(0.0, 5000 - (run.figures.settledMs - run.figures.mapMs))));
         run.ReadMemory();
         if (!shots.empty()) run.Save(shots + "peer.ppm");
         std::tie(run.figures.titleCpu, run.figures.titleXCpu) = run.IdleCpu(idle);
@@ -527,7 +530,8 @@ int main(int argc, char** argv) {
     std::printf("\n");
   }
   if (!peer.empty())
-    std::printf("(%s: measured on the first screen it shows, which stands for both the title and the table.)\n",
+    std::printf("(%s: measured on the first screen it shows, which stands for both the title and the table; its "
+                "memory, like that of the shipped settings, 5 s after its window mapped.)\n",
                 columns[2].name.c_str());
   return 0;
 }
