@@ -4,8 +4,11 @@
 // a dealt Klondike table; threads. Every run starts the Release build in a
 // fresh HOME under a private X server and watches only the window (map events
 // and its pixels), so the build needs no report file. Prints the median of the
-// runs as a table; `--peer 'command'` adds another program's column, measured
-// the same way on whatever it shows first.
+// runs as a table. A peer program gets a column of its own, measured the same
+// way on whatever it shows first (settled: its whole window held still for
+// half a second); its idle figure stands in both idle rows. The peer is
+// Aisleriot (/usr/games/sol) when it is installed, or `--peer 'command'`;
+// `--peer none` leaves it out.
 //
 //   build/startup [--runs 5] [--idle 10] [--peer '/usr/games/sol'] [--shots DIR]
 // (--shots keeps the screens measured as pictures in DIR.)
@@ -171,9 +174,12 @@ class TRun {
     }
     command_ = "exec '" + game + "tarnwick'";
   }
+  // Another program, watched as a black box: it has settled once the whole
+  // window holds still, whatever it shows.
   void UseCommand(const std::string& command) {
     MakeDir();
     command_ = "exec " + command;
+    peer_ = true;
   }
 
   bool Start() {
@@ -239,7 +245,7 @@ class TRun {
         frame.whole = frame.whole * 1000003ul + p;
         if (p != 0) frame.drawn = true;
       }
-    if (width_ == 800 && height_ == 600) {
+    if (!peer_ && width_ == 800 && height_ == 600) {
       for (auto [x, y] : {std::pair{100, 100}, {700, 100}, {100, 560}, {700, 560}})
         frame.background = frame.background * 1000003ul + at(x, y);
       const unsigned long c = at(100, 100);
@@ -253,9 +259,10 @@ class TRun {
     return frame;
   }
 
-  // Watches the window until it shows the title (or, for another program,
-  // anything) and its background then holds still for `stillMs`. The settled
-  // time is the first frame from which the background no longer changed.
+  // Watches the window until it shows the title and its background then holds
+  // still for `stillMs` (another program: until anything is drawn and the whole
+  // window then holds still). The settled time is the first frame from which
+  // the picture watched no longer changed.
   bool WaitSettled(int stillMs, int ms) {
     const double end = NowMs() + ms;
     std::vector<TFrame> frames;
@@ -367,6 +374,7 @@ class TRun {
   double start_ = 0;
   Window window_ = 0;
   int width_ = 0, height_ = 0;
+  bool peer_ = false;
 };
 
 // ---- The table ----
@@ -386,16 +394,19 @@ std::string Cell(double value, const char* format) {
   return text;
 }
 
+constexpr const char* kDefaultPeer = "/usr/games/sol";
+
 }  // namespace
 
 int main(int argc, char** argv) {
   int runs = 5, idle = 10;
-  std::string peer, shots;
+  // Aisleriot's Klondike runs beside the game when it is installed.
+  std::string peer = fs::exists(kDefaultPeer) ? kDefaultPeer : "", shots;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string arg = argv[i];
     if (arg == "--runs") runs = std::max(1, std::atoi(argv[i + 1]));
     else if (arg == "--idle") idle = std::max(1, std::atoi(argv[i + 1]));
-    else if (arg == "--peer") peer = argv[i + 1];
+    else if (arg == "--peer") peer = std::string(argv[i + 1]) == "none" ? "" : argv[i + 1];
     else if (arg == "--shots") shots = std::string(argv[i + 1]) + "/";
   }
   const std::string build = fs::canonical("/proc/self/exe").parent_path().string() + "/";
@@ -416,7 +427,10 @@ int main(int argc, char** argv) {
     std::vector<TFigures> runs;
   };
   std::vector<TColumn> columns{{"fades off", {}}, {"defaults", {}}};
-  if (!peer.empty()) columns.push_back({fs::path(peer.substr(0, peer.find(' '))).filename().string(), {}});
+  if (!peer.empty()) {
+    const std::string program = fs::path(peer.substr(0, peer.find(' '))).filename().string();
+    columns.push_back({program == "sol" ? "Aisleriot (sol)" : program, {}});
+  }
 
   for (int r = 0; r < runs; ++r) {
     // A new user with fades off: start-up, memory and idle on the title.
@@ -466,9 +480,16 @@ int main(int argc, char** argv) {
       run.UseCommand(peer);
       // Settled: still for half a second (a clock may tick every second).
       if (run.Start() && run.WaitMap(200, 200, 30000) && run.WaitSettled(500, 60000)) {
+        // Memory as for the shipped settings: 5 s after the window mapped
+        // (a toolkit may load more once it shows).
+        Pause(static_cast<int>(std::max(0.0, 5000 - (run.figures.settledMs - run.figures.mapMs))));
         run.ReadMemory();
         if (!shots.empty()) run.Save(shots + "peer.ppm");
         std::tie(run.figures.titleCpu, run.figures.titleXCpu) = run.IdleCpu(idle);
+        run.figures.tableCpu = run.figures.titleCpu;
+        run.figures.tableXCpu = run.figures.titleXCpu;
+      } else {
+        std::fprintf(stderr, "peer: its window never settled\n%s\n", run.Log().c_str());
       }
       run.Close();
       columns[2].runs.push_back(run.figures);
@@ -508,5 +529,9 @@ int main(int argc, char** argv) {
     }
     std::printf("\n");
   }
+  if (!peer.empty())
+    std::printf("(%s: measured on the first screen it shows, which stands for both the title and the table; its "
+                "memory, like that of the shipped settings, 5 s after its window mapped.)\n",
+                columns[2].name.c_str());
   return 0;
 }

@@ -107,6 +107,7 @@ struct TDrawStats {
   int BlendChanges = 0;   // blend state changes
   int Uploads = 0;        // frames uploaded to textures
   int SkippedPresents = 0;  // presents left out: the frame was the one on the screen
+  int PartialFrames = 0;    // frames drawn only where they differ from the one on the screen
 };
 TDrawStats GetDrawStats();
 void ResetDrawStats();

@@ -5,8 +5,10 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/gfx/atlas.h"
@@ -38,6 +40,7 @@ struct TFrameLog {
     int Blend = SOLIDBLEND, Page = -1;
     uint8_t ClsR = 0, ClsG = 0, ClsB = 0;
     bool Bars = false;  // a clear of the whole canvas that blacks the letterbox bars first
+    bool Whole = false, Plain = false, Opaque = false;  // see TRenderer::BatchWhole
     size_t First = 0, Count = 0;
     bool operator==(const TCommand&) const = default;
   };
@@ -59,6 +62,10 @@ struct TRenderer {
   uint32_t Epoch = 0;
   GLuint Program = 0, Vbo = 0, Vao = 0;
   GLint ScaleLoc = -1, ModeLoc = -1;
+  // The plain program: a frame's texels as they are, for quads that need no
+  // colour, alpha or blend-mode maths.
+  GLuint PlainProgram = 0;
+  GLint PlainScaleLoc = -1;
   bool Broken = false;  // shaders would not build: draw nothing rather than crash
   bool Verify = true;   // check once that our objects still exist (a new context may reuse the old address)
 
@@ -67,10 +74,26 @@ struct TRenderer {
   int BatchPage = -1;  // -1: no texture needed yet
   int BatchBlend = SOLIDBLEND;
   TClip BatchClip{0, 0, 800, 600};
+  // Every quad of the batch shows a part of a frame at its own size on whole
+  // pixels (Whole), and neither tinted nor faded (Plain), and every such
+  // frame has no transparent texel (Opaque).
+  bool BatchWhole = false, BatchPlain = false, BatchOpaque = false;
   // State last sent to GL.
   GLuint BoundTexture = 0;
-  int GLBlend = -1;
+  int GLBlend = -1;       // the blend mode last set
+  int GLBlendOn = -1;     // GL_BLEND as last set (1/0; -1 unknown)
+  GLuint GLProgram = 0;
   TClip GLClip{-1, -1, -1, -1};
+  // Filter of each atlas page's texture as last set (nearest for plain quads
+  // at one canvas pixel per window pixel, else what the page asks for).
+  struct TPageFilter {
+    GLuint Texture = 0;
+    GLint Filter = 0;
+  };
+  std::vector<TPageFilter> PageFilters;
+  // Frames without a transparent texel, by where they lie in the atlas:
+  // (page, x, y) -> opaque, refreshed by every upload.
+  std::unordered_map<uint64_t, bool> OpaqueFrames;
 
   TDrawStats Stats;
 
@@ -90,7 +113,7 @@ struct TRenderer {
   std::vector<TTarget> Targets;
 };
 
-void IssuePending();
+void IssuePending(const TClip* damage = nullptr);
 
 // Never destroyed: images dropped while the program exits still call in.
 TRenderer& R() {
@@ -134,6 +157,26 @@ void main() {
 }
 )";
 
+const char* kPlainVertexBody = R"(
+in vec2 aPos;
+in vec2 aUV;
+uniform vec2 uScale;
+out vec2 vUV;
+void main() {
+  gl_Position = vec4(aPos.x * uScale.x - 1.0, 1.0 - aPos.y * uScale.y, 0.0, 1.0);
+  vUV = aUV;
+}
+)";
+
+const char* kPlainFragmentBody = R"(
+in vec2 vUV;
+uniform sampler2D uTex;
+out vec4 oColor;
+void main() {
+  oColor = texture(uTex, vUV);
+}
+)";
+
 GLuint Compile(GLenum kind, const char* version, const char* body) {
   GLuint s = glCreateShader(kind);
   const char* parts[2] = {version, body};
@@ -148,10 +191,10 @@ GLuint Compile(GLenum kind, const char* version, const char* body) {
   return s;
 }
 
-bool BuildProgram(TRenderer& r) {
+GLuint LinkProgram(const char* vertex, const char* fragment) {
   for (const char* version : {"#version 130\n", "#version 150\n"}) {
-    GLuint vs = Compile(GL_VERTEX_SHADER, version, kVertexBody);
-    GLuint fs = Compile(GL_FRAGMENT_SHADER, version, kFragmentBody);
+    GLuint vs = Compile(GL_VERTEX_SHADER, version, vertex);
+    GLuint fs = Compile(GL_FRAGMENT_SHADER, version, fragment);
     if (!vs || !fs) {
       if (vs) glDeleteShader(vs);
       if (fs) glDeleteShader(fs);
@@ -173,13 +216,22 @@ bool BuildProgram(TRenderer& r) {
       glDeleteProgram(p);
       continue;
     }
-    r.Program = p;
-    r.ScaleLoc = glGetUniformLocation(p, "uScale");
-    r.ModeLoc = glGetUniformLocation(p, "uMode");
-    return true;
+    return p;
   }
-  std::fprintf(stderr, "Drawing layer: the OpenGL shaders could not be built\n");
-  return false;
+  return 0;
+}
+
+bool BuildProgram(TRenderer& r) {
+  r.Program = LinkProgram(kVertexBody, kFragmentBody);
+  r.PlainProgram = r.Program ? LinkProgram(kPlainVertexBody, kPlainFragmentBody) : 0;
+  if (!r.Program || !r.PlainProgram) {
+    std::fprintf(stderr, "Drawing layer: the OpenGL shaders could not be built\n");
+    return false;
+  }
+  r.ScaleLoc = glGetUniformLocation(r.Program, "uScale");
+  r.ModeLoc = glGetUniformLocation(r.Program, "uMode");
+  r.PlainScaleLoc = glGetUniformLocation(r.PlainProgram, "uScale");
+  return true;
 }
 
 // Makes sure our GL objects belong to the current context. A new context
@@ -199,9 +251,12 @@ bool EnsureContext() {
       if (R().BatchPage == page) RenderFlush();
       IssuePending();  // the page's texture may go before the frame is shown
     });
-    r.Program = r.Vbo = r.Vao = 0;
+    r.Program = r.PlainProgram = r.Vbo = r.Vao = 0;
     r.BoundTexture = 0;
-    r.GLBlend = -1;
+    r.GLBlend = r.GLBlendOn = -1;
+    r.GLProgram = 0;
+    r.PageFilters.clear();
+    r.OpaqueFrames.clear();
     r.GLClip = {-1, -1, -1, -1};
     r.Broken = false;
     for (auto& page : AtlasPages()) page.Texture = 0;
@@ -258,29 +313,45 @@ void ApplyViewportAndClip(const TClip& clip) {
   glScissor(x0, lb.WindowH - bottom, std::max(x1 - x0, 0), std::max(bottom - top, 0));
 }
 
-void ApplyBlend(int mode) {
+void UseProgram(GLuint program) {
   TRenderer& r = R();
+  if (r.GLProgram == program) return;
+  r.GLProgram = program;
+  glUseProgram(program);
+}
+
+void EnableBlending(bool on) {
+  TRenderer& r = R();
+  if (r.GLBlendOn == static_cast<int>(on)) return;
+  r.GLBlendOn = on;
+  if (on)
+    glEnable(GL_BLEND);
+  else
+    glDisable(GL_BLEND);
+}
+
+// Sets the blend mode; `opaque`: the source covers what lies below whatever
+// the mode, so blending is left off.
+void ApplyBlend(int mode, bool opaque) {
+  TRenderer& r = R();
+  EnableBlending(mode != SOLIDBLEND && !opaque);
   if (mode == r.GLBlend) return;
   r.GLBlend = mode;
   ++r.Stats.BlendChanges;
   switch (mode) {
     case ALPHABLEND:
-      glEnable(GL_BLEND);
       glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
       break;
     case LIGHTBLEND:
-      glEnable(GL_BLEND);
       glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
       break;
     case SHADEBLEND:
-      glEnable(GL_BLEND);
       glBlendFuncSeparate(GL_DST_COLOR, GL_ZERO, GL_ZERO, GL_ONE);
       break;
     default:
-      glDisable(GL_BLEND);
       break;
   }
-  glUseProgram(r.Program);
+  UseProgram(r.Program);
   glUniform1i(r.ModeLoc, mode);
 }
 
@@ -307,7 +378,27 @@ GLuint PageTexture(int page) {
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, p.Width, p.Height, 0, GL_RGBA, GL_UNSIGNED_BYTE, zero.data());
   p.Texture = tex;
   p.Epoch = r.Epoch;
+  if (r.PageFilters.size() <= static_cast<size_t>(page)) r.PageFilters.resize(static_cast<size_t>(page) + 1);
+  r.PageFilters[static_cast<size_t>(page)] = {tex, filter};
   return tex;
+}
+
+// Sets the bound page texture's filter: nearest when every quad samples texel
+// centres (the same picture, at a fraction of the cost), else what the page
+// asks for.
+void SetPageFilter(int page, bool nearest) {
+  TRenderer& r = R();
+  const TAtlasPage& p = AtlasPages()[page];
+  const GLint filter = nearest || !p.Filtered ? GL_NEAREST : GL_LINEAR;
+  TRenderer::TPageFilter& f = r.PageFilters[static_cast<size_t>(page)];
+  if (f.Texture == p.Texture && f.Filter == filter) return;
+  f = {p.Texture, filter};
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+}
+
+uint64_t FrameKey(int page, int x, int y) {
+  return (static_cast<uint64_t>(page) << 40) | (static_cast<uint64_t>(x) << 20) | static_cast<uint64_t>(y);
 }
 
 void BindTexture(GLuint tex) {
@@ -350,6 +441,16 @@ int Upload(const TImage& image, int frame) {
   glTexSubImage2D(GL_TEXTURE_2D, 0, ref.X - g, ref.Y - g, w, h, GL_RGBA, GL_UNSIGNED_BYTE, buf.data());
   ref.Version = version;
   ref.Epoch = r.Epoch;
+  bool opaque = true;
+  for (int y = 0; y < px.Height() && opaque; ++y) {
+    const uint8_t* row = px.Row(y);
+    for (int x = 0; x < px.Width(); ++x)
+      if (row[x * 4 + 3] != 255) {
+        opaque = false;
+        break;
+      }
+  }
+  r.OpaqueFrames[FrameKey(ref.Page, ref.X, ref.Y)] = opaque;
   ++r.Stats.Uploads;
   return ref.Page;
 }
@@ -365,6 +466,7 @@ void PrepareBatch(int page) {
     r.BatchPage = page;
     r.BatchBlend = blend;
     r.BatchClip = clip;
+    r.BatchWhole = r.BatchPlain = r.BatchOpaque = true;
   } else if (r.BatchPage < 0) {
     r.BatchPage = page;
   }
@@ -417,39 +519,140 @@ void BindCurrentTarget() {
   r.GLClip = {-1, -1, -1, -1};
 }
 
-void IssueDraw(const TClip& clip, int blend, int page, const TVertex* vertices, size_t count) {
+TClip Intersect(const TClip& a, const TClip& b) {
+  const int x0 = std::max(a.X, b.X), y0 = std::max(a.Y, b.Y);
+  const int x1 = std::min(a.X + a.W, b.X + b.W), y1 = std::min(a.Y + a.H, b.Y + b.H);
+  return {x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0)};
+}
+
+TClip Union(const TClip& a, const TClip& b) {
+  if (a.W <= 0 || a.H <= 0) return b;
+  if (b.W <= 0 || b.H <= 0) return a;
+  const int x0 = std::min(a.X, b.X), y0 = std::min(a.Y, b.Y);
+  const int x1 = std::max(a.X + a.W, b.X + b.W), y1 = std::max(a.Y + a.H, b.Y + b.H);
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+void IssueDraw(const TFrameLog::TCommand& c, const TVertex* vertices, size_t count, const TClip& clip) {
   TRenderer& r = R();
-  glUseProgram(r.Program);
+  // Untinted frames need none of the general program's colour and blend-mode
+  // maths (solid drawing drops transparent texels, so there only frames
+  // without any), and opaque ones no blending.
+  const bool plain = c.Plain && (c.Blend == ALPHABLEND || c.Blend == LIGHTBLEND || (c.Blend == SOLIDBLEND && c.Opaque));
+  ApplyBlend(c.Blend, plain && c.Opaque && c.Blend == ALPHABLEND);
+  const GLuint program = plain ? r.PlainProgram : r.Program;
+  UseProgram(program);
   glBindVertexArray(r.Vao);
-  glUniform2f(r.ScaleLoc, 2.0f / CanvasW(), 2.0f / CanvasH());
+  glUniform2f(plain ? r.PlainScaleLoc : r.ScaleLoc, 2.0f / CanvasW(), 2.0f / CanvasH());
   ApplyViewportAndClip(clip);
-  ApplyBlend(blend);
-  if (page >= 0) BindTexture(PageTexture(page));
+  if (c.Page >= 0) {
+    BindTexture(PageTexture(c.Page));
+    const TLetterbox& lb = Box();
+    SetPageFilter(c.Page, c.Whole && lb.ViewW == CanvasW() && lb.ViewH == CanvasH());
+  }
   glBindBuffer(GL_ARRAY_BUFFER, r.Vbo);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(count * sizeof(TVertex)), vertices, GL_STREAM_DRAW);
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(count));
 }
 
-void IssueClear(const TFrameLog::TCommand& c) {
-  if (c.Bars) ClearWindow(0, 0, 0);
-  ApplyViewportAndClip(c.Clip);
+// `whole`: the bars around a letterboxed canvas are cleared too.
+void IssueClear(const TFrameLog::TCommand& c, const TClip& clip, bool whole) {
+  if (c.Bars && whole) ClearWindow(0, 0, 0);
+  ApplyViewportAndClip(clip);
   glClearColor(c.ClsR / 255.0f, c.ClsG / 255.0f, c.ClsB / 255.0f, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT);
 }
 
 // Sends the window drawing held back so far; the rest of the frame goes
-// straight out.
-void IssuePending() {
+// straight out. With `damage`, only that part of the canvas is drawn (the
+// window holds the rest already).
+void IssuePending(const TClip* damage) {
   TRenderer& r = R();
   if (r.Issued || !r.Targets.empty()) return;
   r.Issued = true;
   if (r.Broken || !r.Context) return;
   for (const auto& c : r.Pending.Commands) {
+    const TClip clip = damage ? Intersect(c.Clip, *damage) : c.Clip;
+    if (clip.W <= 0 || clip.H <= 0) continue;
     if (c.Clear)
-      IssueClear(c);
+      IssueClear(c, clip, !damage);
     else
-      IssueDraw(c.Clip, c.Blend, c.Page, r.Pending.Vertices.data() + c.First, c.Count);
+      IssueDraw(c, r.Pending.Vertices.data() + c.First, c.Count, clip);
   }
+}
+
+// The two commands draw the same (wherever they lie in their frames).
+bool SameDrawing(const TFrameLog& a, const TFrameLog::TCommand& ca, const TFrameLog& b,
+                 const TFrameLog::TCommand& cb) {
+  TFrameLog::TCommand moved = cb;
+  moved.First = ca.First;
+  return ca == moved && (ca.Count == 0 || std::memcmp(a.Vertices.data() + ca.First, b.Vertices.data() + cb.First,
+                                                      ca.Count * sizeof(TVertex)) == 0);
+}
+
+// The canvas pixels a command may touch; false when it reaches beyond the
+// canvas (a clear of the letterbox bars).
+bool Touches(const TFrameLog& log, const TFrameLog::TCommand& c, TClip& out) {
+  if (c.Clear) {
+    out = c.Clip;
+    return !c.Bars;
+  }
+  if (c.Count == 0) {
+    out = {0, 0, 0, 0};
+    return true;
+  }
+  float x0 = log.Vertices[c.First].X, x1 = x0, y0 = log.Vertices[c.First].Y, y1 = y0;
+  for (size_t i = c.First; i < c.First + c.Count; ++i) {
+    const TVertex& v = log.Vertices[i];
+    x0 = std::min(x0, v.X), x1 = std::max(x1, v.X), y0 = std::min(y0, v.Y), y1 = std::max(y1, v.Y);
+  }
+  // A pixel's worth of margin for smooth sampling and the scaled canvas.
+  auto bound = [](float f) { return static_cast<int>(std::clamp(f, -1.0e6f, 1.0e6f)); };
+  const int left = bound(std::floor(x0)) - 2, top = bound(std::floor(y0)) - 2;
+  const int right = bound(std::ceil(x1)) + 2, bottom = bound(std::ceil(y1)) + 2;
+  out = Intersect(c.Clip, {left, top, right - left, bottom - top});
+  return true;
+}
+
+// The part of the canvas where the pending frame may differ from the one
+// shown: outside it, every pixel is drawn by the same commands in both.
+// False when that is (nearly) the whole canvas.
+bool Damage(const TFrameLog& now, const TFrameLog& was, TClip& damage) {
+  const auto& a = now.Commands;
+  const auto& b = was.Commands;
+  size_t head = 0, tail = 0;
+  while (head < a.size() && head < b.size() && SameDrawing(now, a[head], was, b[head])) ++head;
+  while (tail < a.size() - head && tail < b.size() - head &&
+         SameDrawing(now, a[a.size() - 1 - tail], was, b[b.size() - 1 - tail]))
+    ++tail;
+  const size_t na = a.size() - head - tail, nb = b.size() - head - tail;
+  damage = {0, 0, 0, 0};
+  TClip part;
+  for (size_t i = 0; i < std::max(na, nb); ++i) {
+    const bool paired = na == nb;
+    if (paired && SameDrawing(now, a[head + i], was, b[head + i])) continue;
+    if (i < na) {
+      if (!Touches(now, a[head + i], part)) return false;
+      damage = Union(damage, part);
+    }
+    if (i < nb) {
+      if (!Touches(was, b[head + i], part)) return false;
+      damage = Union(damage, part);
+    }
+  }
+  damage = Intersect(damage, {0, 0, CanvasW(), CanvasH()});
+  return static_cast<long>(damage.W) * damage.H * 2 < static_cast<long>(CanvasW()) * CanvasH();
+}
+
+// The quad shows a part of a w x h frame at its own size, unturned, on whole
+// canvas pixels: every pixel centre falls on the centre of a texel of the frame.
+bool OneToOne(const float x[4], const float y[4], const float u[4], const float v[4], int w, int h) {
+  auto whole = [](float f) { return std::floor(f) == f; };
+  auto inside = [](float a, float b, int size) { return std::min(a, b) >= 0 && std::max(a, b) <= size; };
+  return x[0] == x[3] && x[1] == x[2] && y[0] == y[1] && y[2] == y[3] && u[0] == u[3] && u[1] == u[2] &&
+         v[0] == v[1] && v[2] == v[3] && x[1] - x[0] == u[1] - u[0] && y[3] - y[0] == v[3] - v[0] && whole(x[0]) &&
+         whole(y[0]) && whole(x[1]) && whole(y[3]) && whole(u[0]) && whole(v[0]) && inside(u[0], u[1], w) &&
+         inside(v[0], v[2], h);
 }
 
 }  // namespace
@@ -458,18 +661,26 @@ bool RenderEndFrame() {
   TRenderer& r = R();
   RenderFlush();
   const TLetterbox& box = CurrentLetterbox();
-  const bool same = r.ShownValid && !r.Issued && r.ShownChanges == WindowChanges() && r.ShownEpoch == r.Epoch &&
-                    r.ShownBox.WindowW == box.WindowW && r.ShownBox.WindowH == box.WindowH &&
-                    r.ShownBox.ViewX == box.ViewX && r.ShownBox.ViewY == box.ViewY && r.ShownBox.ViewW == box.ViewW &&
-                    r.ShownBox.ViewH == box.ViewH && r.Pending == r.Shown;
-  if (same) {
+  // The window still holds the frame last shown.
+  const bool shownHeld = r.ShownValid && r.ShownChanges == WindowChanges() && r.ShownEpoch == r.Epoch &&
+                         r.ShownBox.WindowW == box.WindowW && r.ShownBox.WindowH == box.WindowH &&
+                         r.ShownBox.ViewX == box.ViewX && r.ShownBox.ViewY == box.ViewY &&
+                         r.ShownBox.ViewW == box.ViewW && r.ShownBox.ViewH == box.ViewH;
+  if (shownHeld && !r.Issued && r.Pending == r.Shown) {
     r.Pending.Reset();
     ++r.Stats.SkippedPresents;
     return false;
   }
   // A frame partly sent early cannot stand for the next one.
   r.ShownValid = !r.Issued && r.Targets.empty();
-  IssuePending();
+  // Where the window keeps the last frame's pixels, only what changed is drawn.
+  TClip damage;
+  if (r.ShownValid && shownHeld && BackBufferKept() && Damage(r.Pending, r.Shown, damage)) {
+    IssuePending(&damage);
+    ++r.Stats.PartialFrames;
+  } else {
+    IssuePending();
+  }
   std::swap(r.Shown, r.Pending);
   r.Pending.Reset();
   r.Issued = false;
@@ -503,6 +714,15 @@ void RenderQuad(const TImage* image, int frame, const float x[4], const float y[
     }
     VertexColour(q[k]);
   }
+  const bool whole = image && OneToOne(x, y, u, v, image->Width(), image->Height());
+  const bool untinted = q[0].R == 255 && q[0].G == 255 && q[0].B == 255 && q[0].A == 255;
+  r.BatchWhole = r.BatchWhole && whole;
+  r.BatchPlain = r.BatchPlain && whole && untinted;
+  if (r.BatchPlain && r.BatchOpaque) {
+    const TTexRef& ref = image->TexRef(frame);
+    const auto it = r.OpaqueFrames.find(FrameKey(ref.Page, ref.X, ref.Y));
+    r.BatchOpaque = it != r.OpaqueFrames.end() && it->second;
+  }
   r.Vertices.insert(r.Vertices.end(), {q[0], q[1], q[2], q[0], q[2], q[3]});
   ++r.Stats.Quads;
 }
@@ -511,6 +731,7 @@ void RenderTriangle(const float x[3], const float y[3]) {
   if (!EnsureContext()) return;
   TRenderer& r = R();
   PrepareBatch(-1);
+  r.BatchWhole = r.BatchPlain = false;
   for (int k = 0; k < 3; ++k) {
     TVertex t{x[k], y[k], -1, -1, 0, 0, 0, 0};
     VertexColour(t);
@@ -526,9 +747,10 @@ void RenderFlush() {
     return;
   }
   ++r.Stats.DrawCalls;
+  TFrameLog::TCommand c;
+  c.Clip = r.BatchClip, c.Blend = r.BatchBlend, c.Page = r.BatchPage;
+  c.Whole = r.BatchWhole && r.BatchPage >= 0, c.Plain = r.BatchPlain && c.Whole, c.Opaque = r.BatchOpaque;
   if (r.Targets.empty()) {
-    TFrameLog::TCommand c;
-    c.Clip = r.BatchClip, c.Blend = r.BatchBlend, c.Page = r.BatchPage;
     c.First = r.Pending.Vertices.size(), c.Count = r.Vertices.size();
     r.Pending.Commands.push_back(c);
     r.Pending.Vertices.insert(r.Pending.Vertices.end(), r.Vertices.begin(), r.Vertices.end());
@@ -538,7 +760,7 @@ void RenderFlush() {
     r.BatchPage = -1;
     return;
   }
-  IssueDraw(r.BatchClip, r.BatchBlend, r.BatchPage, r.Vertices.data(), r.Vertices.size());
+  IssueDraw(c, r.Vertices.data(), r.Vertices.size(), c.Clip);
   r.Vertices.clear();
   r.BatchPage = -1;
 }
@@ -568,7 +790,7 @@ void RenderClear() {
     r.Pending.Commands.push_back(c);
     if (!r.Issued) return;
   }
-  IssueClear(c);
+  IssueClear(c, c.Clip, true);
 }
 
 std::unique_ptr<TPixmap> RenderGrab(int x, int y, int width, int height) {

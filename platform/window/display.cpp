@@ -1,6 +1,8 @@
 #include "platform/window/display.h"
 
 #include <SDL2/SDL.h>
+#define EGL_NO_X11
+#include <EGL/egl.h>
 #include <GL/gl.h>
 #include <dlfcn.h>
 #include <link.h>
@@ -31,6 +33,7 @@ struct TDisplay {
   TLetterbox letterbox;
   int swapInterval = -1;      // last interval set; -1 not set yet
   bool pacePresents = false;  // the driver ignores the swap interval
+  bool keepsBackBuffer = false;
   TFramePacer pacer;
 
   TDisplay() = default;
@@ -94,6 +97,51 @@ void KeepDriverModulesLoaded() {
       nullptr);
 }
 
+// Makes the window and its context. On X11 the context comes through EGL,
+// whose window surface can be asked to keep its back buffer through a swap
+// (see BackBufferKept); GLX makes no such promise. Where EGL offers no
+// desktop OpenGL context (or there is no EGL at all), SDL's video starts
+// again on GLX. A choice made in the environment (SDL_VIDEO_X11_FORCE_EGL) is
+// left as it is.
+bool CreateWindowAndContext(TDisplay& d, const std::string& title, int x, int y, int w, int h, Uint32 flags) {
+  static bool eglFailed = false;
+  auto attempt = [&] {
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    d.window = SDL_CreateWindow(title.c_str(), x, y, w, h, flags);
+    if (d.window) d.context = SDL_GL_CreateContext(d.window);
+    return d.context != nullptr;
+  };
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const bool x11 = driver && std::strcmp(driver, "x11") == 0;
+  if (!x11 || SDL_getenv(SDL_HINT_VIDEO_X11_FORCE_EGL)) return attempt();
+  SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, eglFailed ? "0" : "1");
+  if (attempt() || eglFailed) return d.context != nullptr;
+  eglFailed = true;
+  if (d.window) SDL_DestroyWindow(d.window);
+  d.window = nullptr;
+  // SDL keeps the EGL entry points it switched to until its video restarts.
+  SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "0");
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  return attempt();
+}
+
+// Asks an EGL window surface to keep its back buffer through a swap.
+bool KeepBackBuffer() {
+  EGLDisplay display = eglGetCurrentDisplay();
+  EGLSurface surface = eglGetCurrentSurface(EGL_DRAW);
+  if (display == EGL_NO_DISPLAY || surface == EGL_NO_SURFACE) return false;
+  EGLint behaviour = 0;
+  return eglSurfaceAttrib(display, surface, EGL_SWAP_BEHAVIOR, EGL_BUFFER_PRESERVED) &&
+         eglQuerySurface(display, surface, EGL_SWAP_BEHAVIOR, &behaviour) && behaviour == EGL_BUFFER_PRESERVED;
+}
+
 void SetSwapInterval(TDisplay& d, int interval) {
   if (d.swapInterval == interval) return;
   d.swapInterval = interval;
@@ -143,14 +191,6 @@ bool OpenGraphics(int width, int height, int depth, int hz, const std::string& t
   bool full = depth != 0;
   if (full && !GraphicsModeExists(width, height, depth, 0)) return false;
 
-  SDL_GL_ResetAttributes();
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
-  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-
   auto d = std::make_unique<TDisplay>();
   d->fullScreen = full;
   d->canvasW = width;
@@ -168,14 +208,12 @@ bool OpenGraphics(int width, int height, int depth, int hz, const std::string& t
     w = desktop.w;
     h = desktop.h;
   }
-  d->window = SDL_CreateWindow(title.c_str(), x, y, w, h, flags);
-  if (!d->window) return false;
-  d->context = SDL_GL_CreateContext(d->window);
-  if (!d->context) return false;
+  if (!CreateWindowAndContext(*d, title, x, y, w, h, flags)) return false;
   SDL_GL_MakeCurrent(d->window, d->context);
   KeepDriverModulesLoaded();
 
   d->pacePresents = SwapIntervalIgnored();
+  d->keepsBackBuffer = KeepBackBuffer();
   d->pacer.Reset(MilliSecs(), hz >= 24 && hz <= 240 ? hz : kModeHz);
   UpdateLetterbox(*d);
   glClearColor(0, 0, 0, 1);
@@ -236,6 +274,8 @@ void SkipFlip(bool sync) {
   int wait = d->pacer.WaitBefore(MilliSecs());
   if (wait > 0) Delay(wait);
 }
+
+bool BackBufferKept() { return Display() && Display()->keepsBackBuffer; }
 
 unsigned WindowChanges() { return detail::WindowChangeCount(); }
 

@@ -33,6 +33,9 @@ void Flip(bool sync);
 // A present left out because the frame is the one on the screen already: with
 // sync, waits as Flip would so that the frame loop keeps its pace.
 void SkipFlip(bool sync);
+// True when the back buffer keeps its pixels through a present, so that a
+// frame need only draw what changed since the last one.
+bool BackBufferKept();
 // Counts what may have spoilt the window's picture (opening, resizing,
 // uncovering): a frame is shown again when this changed since it was shown.
 unsigned WindowChanges();

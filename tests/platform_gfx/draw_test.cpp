@@ -315,6 +315,69 @@ TEST_F(GfxDrawTest, ManyImagesOfOnePageGoOutInOneDrawCall) {
   EXPECT_TRUE(Near(At(736, 550), {255, 255, 0}));
 }
 
+// Pictures shown at their own size on whole pixels take a shorter way through
+// the renderer; what they show must not change: texels exactly, transparent
+// texels dropped in solid mode and blended in the others, the colour still
+// tinting, and smooth sampling wherever the picture is moved off the pixel grid.
+TEST_F(GfxDrawTest, PicturesAtTheirOwnSizeShowTheirTexelsExactly) {
+  TPixmap stripes(4, 2);  // black and white columns, a transparent one last
+  for (int y = 0; y < 2; ++y) {
+    stripes.WritePixel(0, y, ARGB(255, 0, 0, 0));
+    stripes.WritePixel(1, y, ARGB(255, 255, 255, 255));
+    stripes.WritePixel(2, y, ARGB(255, 0, 0, 0));
+    stripes.WritePixel(3, y, ARGB(0, 255, 255, 255));
+  }
+  auto img = Picture(stripes, FILTEREDIMAGE);
+  auto opaque = Picture(gfxtest::Solid(8, 8, ARGB(255, 30, 160, 90)), FILTEREDIMAGE);
+  plat::SetColor(100, 100, 100);
+  plat::DrawRect(0, 0, 200, 100);
+  plat::SetColor(255, 255, 255);
+  struct Case {
+    int blend;
+    float x;
+    int r, g, b;
+    TRgb want[4];
+  } cases[] = {
+      {plat::SOLIDBLEND, 10, 255, 255, 255, {{0, 0, 0}, {255, 255, 255}, {0, 0, 0}, {100, 100, 100}}},
+      {plat::ALPHABLEND, 30, 255, 255, 255, {{0, 0, 0}, {255, 255, 255}, {0, 0, 0}, {100, 100, 100}}},
+      {plat::LIGHTBLEND, 50, 255, 255, 255, {{100, 100, 100}, {255, 255, 255}, {100, 100, 100}, {100, 100, 100}}},
+      {plat::ALPHABLEND, 70, 255, 0, 0, {{0, 0, 0}, {255, 0, 0}, {0, 0, 0}, {100, 100, 100}}},
+      // Half a pixel off the grid: each pixel mixes two neighbouring texels.
+      {plat::ALPHABLEND, 90.5f, 255, 255, 255, {{50, 50, 50}, {128, 128, 128}, {128, 128, 128}, {114, 114, 114}}},
+  };
+  for (const Case& c : cases) {
+    plat::SetBlend(c.blend);
+    plat::SetColor(c.r, c.g, c.b);
+    plat::DrawImage(*img, c.x, 10);
+  }
+  // An opaque picture over the stripes hides them in every mode but light.
+  plat::SetColor(255, 255, 255);
+  plat::SetBlend(plat::ALPHABLEND);
+  plat::DrawImage(*opaque, 10, 40);
+  plat::SetBlend(plat::SOLIDBLEND);
+  plat::DrawImage(*opaque, 30, 40);
+  // A source rectangle reaching past the frame shows nothing there.
+  plat::DrawSubImageRect(*opaque, 110, 40, 12, 12, 0, 0, 12, 12);
+  for (const Case& c : cases)
+    for (int i = 0; i < 4; ++i)
+      EXPECT_TRUE(Near(At(static_cast<int>(c.x) + i, 11), c.want[i], 3))
+          << "blend " << c.blend << " at " << c.x << " + " << i;
+  EXPECT_TRUE(Near(At(13, 43), {30, 160, 90}));
+  EXPECT_TRUE(Near(At(33, 43), {30, 160, 90}));
+  EXPECT_TRUE(Near(At(113, 43), {30, 160, 90}));
+  EXPECT_TRUE(Near(At(118, 43), {100, 100, 100}));
+  EXPECT_TRUE(Near(At(120, 50), {100, 100, 100}));
+  // The same picture drawn on the grid and then off it is smooth again.
+  plat::Cls();
+  plat::SetBlend(plat::ALPHABLEND);
+  plat::DrawImage(*img, 20, 10);
+  plat::FlushDrawing();
+  plat::DrawImage(*img, 10.5f, 10);
+  EXPECT_TRUE(Near(At(21, 11), {255, 255, 255}));
+  EXPECT_TRUE(Near(At(11, 11), {128, 128, 128}, 3));
+  plat::SetBlend(plat::SOLIDBLEND);
+}
+
 TEST_F(GfxDrawTest, AFrameLikeTheOneShownIsNotDrawnAgain) {
   auto img = Picture(gfxtest::Solid(20, 20, ARGB(255, 200, 40, 40)));
   auto frame = [&](float x) {
@@ -348,6 +411,56 @@ TEST_F(GfxDrawTest, AFrameLikeTheOneShownIsNotDrawnAgain) {
   frame(80);
   plat::Present(false);
   EXPECT_EQ(plat::GetDrawStats().SkippedPresents, 3);
+  plat::SetClsColor(0, 0, 0);
+}
+
+// Where the window keeps its last frame, a frame that differs from it in a
+// small part is drawn only there; the picture is what a full redraw gives.
+TEST_F(GfxDrawTest, AFrameThatChangesLittleIsDrawnOnlyWhereItChanged) {
+  if (!plat::BackBufferKept()) GTEST_SKIP() << "this display does not keep its back buffer";
+  auto back = Picture(gfxtest::Solid(800, 600, ARGB(255, 20, 90, 40)), FILTEREDIMAGE);
+  auto spot = Picture(gfxtest::Solid(10, 10, ARGB(255, 250, 200, 0)));
+  auto frame = [&](float x, int cls) {
+    plat::SetClsColor(cls, 0, 0);
+    plat::Cls();
+    plat::SetBlend(plat::SOLIDBLEND);
+    plat::DrawImage(*back, 0, 0);
+    plat::SetBlend(plat::ALPHABLEND);
+    plat::DrawImage(*spot, x, 100);
+    plat::SetBlend(plat::SOLIDBLEND);
+  };
+  for (int i = 0; i < 2; ++i) {  // the first frame uploads the pictures: the second is the one shown
+    frame(100, 0);
+    plat::Present(false);
+  }
+  plat::ResetDrawStats();
+  // The spot moves: only its old and new places are drawn.
+  frame(300, 0);
+  plat::Present(false);
+  EXPECT_EQ(plat::GetDrawStats().PartialFrames, 1);
+  // Another spot appears (the frame gains a command) and moves on.
+  auto second = [&](float x, int cls) {
+    frame(300, cls);
+    plat::DrawImage(*spot, x, 400);
+  };
+  second(500, 0);
+  plat::Present(false);
+  second(520, 0);
+  plat::Present(false);
+  EXPECT_EQ(plat::GetDrawStats().PartialFrames, 3);
+  // A change that covers the whole canvas is drawn in full.
+  second(520, 50);
+  plat::Present(false);
+  EXPECT_EQ(plat::GetDrawStats().PartialFrames, 3);
+  second(540, 50);
+  plat::Present(false);
+  EXPECT_EQ(plat::GetDrawStats().PartialFrames, 4);
+  // What the window shows now.
+  EXPECT_TRUE(Near(At(105, 105), {20, 90, 40}));
+  EXPECT_TRUE(Near(At(305, 105), {250, 200, 0}));
+  EXPECT_TRUE(Near(At(525, 405), {20, 90, 40}));
+  EXPECT_TRUE(Near(At(545, 405), {250, 200, 0}));
+  plat::Present(false);
   plat::SetClsColor(0, 0, 0);
 }
 

@@ -1,10 +1,13 @@
 // The real window under a private X server: it opens at 800 x 600, shows what
 // is drawn, and real X input arrives as the game's events.
 #include <SDL2/SDL.h>
+#define EGL_NO_X11
+#include <EGL/egl.h>
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -143,6 +146,26 @@ TEST_F(WindowTest, OpensAnEightHundredBySixHundredWindowThatShowsItsClearColour)
   DesktopSize(w, h);
   EXPECT_EQ(w, 1024);
   EXPECT_EQ(h, 768);
+}
+
+// Where EGL has nothing to offer (here: no EGL driver at all), the window
+// still opens, through GLX, and draws; so does the next one.
+TEST_F(WindowTest, WithoutEglTheWindowOpensThroughGlx) {
+  setenv("__EGL_VENDOR_LIBRARY_FILENAMES", "/nonexistent/no-egl-driver.json", 1);
+  for (int i = 0; i < 2; ++i) {
+    Open(0);
+    ASSERT_NE(SDL_GL_GetCurrentContext(), nullptr);
+    EXPECT_EQ(eglGetCurrentContext(), EGL_NO_CONTEXT);
+    EXPECT_FALSE(BackBufferKept());
+    ClearWindow(0, 0.5f, 1);
+    TRgb got = BackPixel(400, 300);
+    EXPECT_NEAR(got.g, 128, 1);
+    EXPECT_NEAR(got.b, 255, 1);
+    Flip(false);
+    glFinish();
+    EXPECT_EQ(ScreenPixel(400, 300), "0,128,255");
+    CloseGraphics();
+  }
 }
 
 TEST_F(WindowTest, ClicksArriveAtTheirLogicalPosition) {
