@@ -110,6 +110,20 @@ TEST_F(TextInputDialogTest, TheFirstLetterIsUpperCasedWhenTheTextIsAccepted) {
   }
 }
 
+// On a slow frame a whole name and its Enter arrive in one tick; the OK
+// button hears the Enter too, and must not finish the text before the
+// letters typed ahead of it are in.
+TEST_F(TextInputDialogTest, LettersAndEnterTypedWithinOneTickAreAllTaken) {
+  auto d = MakeStarted(Prompt::PlayerName, 0);
+  Run(*d, 30);  // slid in
+  Keys.Type("ace");
+  Keys.Press(13);
+  Keys.Type("x");
+  EXPECT_EQ(d->Manage(), 1);
+  EXPECT_EQ(d->TextInput->Text, "Ace");
+  EXPECT_EQ(d->Active, 0);
+}
+
 TEST_F(TextInputDialogTest, ARefusedNameShowsTheErrorDialogOnTopAndReArmsTheField) {
   auto d = MakePrompt(Prompt::PlayerName, 0);
   std::vector<std::string> checked;
