@@ -85,16 +85,17 @@ int AtlasAllocate(int w, int h, bool filtered, int& x, int& y) {
         return static_cast<int>(i);
       }
     }
-    if (p.NextY + bh <= p.Height) {
+    if (p.NextY + bh <= kAtlasPageSize) {
       p.Shelves.push_back({p.NextY, bh, bw, {}});
       x = kAtlasGutter;
       y = p.NextY + kAtlasGutter;
       p.NextY += bh;
+      while (p.Height < p.NextY) p.Height *= 2;
       ++p.Items;
       return static_cast<int>(i);
     }
   }
-  NewPage(filtered, false, kAtlasPageSize, kAtlasPageSize);
+  NewPage(filtered, false, kAtlasPageSize, kAtlasMinHeight);
   return AtlasAllocate(w, h, filtered, x, y);
 }
 

@@ -91,6 +91,7 @@ struct TRenderer {
 };
 
 void IssuePending();
+void BindCurrentTarget();
 
 // Never destroyed: images dropped while the program exits still call in.
 TRenderer& R() {
@@ -306,8 +307,39 @@ GLuint PageTexture(int page) {
   std::vector<uint8_t> zero(static_cast<size_t>(p.Width) * p.Height * 4, 0);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, p.Width, p.Height, 0, GL_RGBA, GL_UNSIGNED_BYTE, zero.data());
   p.Texture = tex;
+  p.TextureHeight = p.Height;
   p.Epoch = r.Epoch;
   return tex;
+}
+
+// A shared page whose shelves outgrew its texture gets a taller one holding
+// the same texels at the same places. Quads batched or held back from the
+// page keep their texels: their V coordinates shrink by the same factor.
+void GrowPageTexture(int page) {
+  TAtlasPage& p = AtlasPages()[page];
+  TRenderer& r = R();
+  if (!p.Texture || p.Epoch != r.Epoch || p.TextureHeight >= p.Height) return;
+  const GLuint old = p.Texture;
+  const int oldHeight = p.TextureHeight;
+  p.Texture = 0;
+  const GLuint tex = PageTexture(page);  // cleared, at the new height, and bound
+  GLuint fbo = 0;
+  glGenFramebuffers(1, &fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, old, 0);
+  glReadBuffer(GL_COLOR_ATTACHMENT0);
+  glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, p.Width, oldHeight);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glDeleteFramebuffers(1, &fbo);
+  BindCurrentTarget();
+  glDeleteTextures(1, &old);
+  (void)tex;
+  const float scale = static_cast<float>(oldHeight) / static_cast<float>(p.Height);
+  if (r.BatchPage == page)
+    for (TVertex& v : r.Vertices) v.V *= scale;
+  for (const auto& c : r.Pending.Commands)
+    if (!c.Clear && c.Page == page)
+      for (size_t i = c.First; i < c.First + c.Count; ++i) r.Pending.Vertices[i].V *= scale;
 }
 
 void BindTexture(GLuint tex) {
@@ -337,6 +369,7 @@ int Upload(const TImage& image, int frame) {
   if (!fresh && r.BatchPage == ref.Page && changed) RenderFlush();
   IssuePending();  // held-back drawing sees the pixels it was drawn with
   r.Issued = true;
+  GrowPageTexture(ref.Page);
   GLuint tex = PageTexture(ref.Page);
   BindTexture(tex);
   const TPixmap& px = image.Frame(frame);

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/gfx/atlas.h"
 #include "platform/gfx/draw.h"
 #include "platform/gfx/image.h"
 #include "platform/window/display.h"
@@ -313,6 +314,32 @@ TEST_F(GfxDrawTest, ManyImagesOfOnePageGoOutInOneDrawCall) {
   cards[0]->SetHandle(0, 0);
   plat::DrawImage(*cards[0], 700, 500);
   EXPECT_TRUE(Near(At(736, 550), {255, 255, 0}));
+}
+
+// Pictures are uploaded as they are first drawn; frames of different
+// heights keep adding shelves, so their page grows under quads already
+// batched from it. Every picture still shows its own colour.
+TEST_F(GfxDrawTest, PicturesKeepTheirPixelsWhileTheirPageGrows) {
+  const int heights[] = {30, 45, 65, 90, 125, 170, 230, 310, 420};
+  std::vector<std::unique_ptr<TImage>> pictures;
+  for (int i = 0; i < 9; ++i)
+    pictures.push_back(Picture(gfxtest::Solid(20, heights[i], ARGB(255, 25 * i, 250 - 25 * i, 90))));
+  plat::FlushDrawing();
+  plat::SetBlend(plat::SOLIDBLEND);
+  bool grew = false;
+  int lastPage = -1, lastHeight = 0;
+  for (int i = 0; i < 9; ++i) {
+    plat::DrawImage(*pictures[i], 10 + i * 60, 10);
+    const int page = pictures[i]->TexRef(0).Page;
+    const int height = plat::detail::AtlasPages()[page].Height;
+    if (page == lastPage && height > lastHeight) grew = true;
+    lastPage = page, lastHeight = height;
+  }
+  plat::DrawImage(*pictures[0], 700, 10);
+  plat::FlushDrawing();
+  EXPECT_TRUE(grew) << "the page never grew while the pictures went in";
+  for (int i = 0; i < 9; ++i) EXPECT_TRUE(Near(At(20 + i * 60, 10 + heights[i] / 2), {25 * i, 250 - 25 * i, 90})) << i;
+  EXPECT_TRUE(Near(At(710, 25), {0, 250, 90}));
 }
 
 TEST_F(GfxDrawTest, AFrameLikeTheOneShownIsNotDrawnAgain) {

@@ -1,6 +1,8 @@
 // Images: loading with the mask colour, frame strips, handles, pixel access.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "platform/gfx/image.h"
 #include "platform/io/stream.h"
 #include "tests/platform_gfx/fixtures.h"
@@ -192,6 +194,37 @@ TEST(GfxAtlas, RegionsNeverOverlapAndFreedSpaceIsReused) {
   AtlasFree(big.page, big.x, big.y, 800, 600);
   EXPECT_FALSE(AtlasPages()[big.page].InUse);
   for (const Region& r : live) AtlasFree(r.page, r.x, r.y, r.w, r.h);
+}
+
+// A shared page is only as tall as its shelves: it starts small and doubles.
+TEST(GfxAtlas, SharedPagesAreSizedToWhatTheyHold) {
+  using namespace plat::detail;
+  // Small frames go wherever earlier ones left room, until one starts a page.
+  std::vector<std::array<int, 3>> held;
+  int x = 0, y = 0, first = -1;
+  while (first < 0 && held.size() < 5000) {
+    const int at = AtlasAllocate(300, 20, false, x, y);
+    held.push_back({at, x, y});
+    if (AtlasPages()[at].Items == 1) first = at;
+  }
+  ASSERT_GE(first, 0);
+  const TAtlasPage& p = AtlasPages()[first];
+  EXPECT_EQ(p.Width, kAtlasPageSize);
+  EXPECT_EQ(p.Height, kAtlasMinHeight) << "one small frame, one small page";
+  const size_t small = held.size();
+  const int heights[] = {40, 70, 110, 160, 230, 330, 470};
+  for (int h : heights) {
+    const int at = AtlasAllocate(300, h, false, x, y);
+    ASSERT_EQ(at, first) << "the page grows rather than a new one starting";
+    held.push_back({at, x, y});
+    const TAtlasPage& grown = AtlasPages()[first];
+    EXPECT_GE(grown.Height, grown.NextY);
+    EXPECT_LT(grown.Height / 2, std::max(grown.NextY, kAtlasMinHeight)) << "no more than twice what it holds";
+    EXPECT_EQ(grown.Height & (grown.Height - 1), 0) << "a power of two";
+    EXPECT_LE(y + h + kAtlasGutter, grown.Height);
+  }
+  for (size_t i = 0; i < held.size(); ++i)
+    AtlasFree(held[i][0], held[i][1], held[i][2], 300, i < small ? 20 : heights[i - small]);
 }
 
 }  // namespace
