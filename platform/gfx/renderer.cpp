@@ -384,6 +384,14 @@ int Upload(const TImage& image, int frame) {
   ref.Version = version;
   ref.Epoch = r.Epoch;
   ++r.Stats.Uploads;
+  // Once every frame is in video memory, a picture read from a file lets go
+  // of its pixels (they are decoded again should they be needed).
+  bool all = true;
+  for (int f = 0; f < image.Frames() && all; ++f) {
+    const TTexRef& t = image.TexRef(f);
+    all = t.Page >= 0 && t.Epoch == r.Epoch && t.Version == image.FrameVersion(f);
+  }
+  if (all) image.ReleasePixels();
   return ref.Page;
 }
 

@@ -342,6 +342,29 @@ TEST_F(GfxDrawTest, PicturesKeepTheirPixelsWhileTheirPageGrows) {
   EXPECT_TRUE(Near(At(710, 25), {0, 250, 90}));
 }
 
+// Once in video memory, a picture read from a file holds no pixels of its own
+// and still draws; changed, it is uploaded again from its own pixels.
+TEST_F(GfxDrawTest, APictureFromAFileLetsGoOfItsPixelsOnceUploaded) {
+  const auto png = gfxtest::Png(gfxtest::Solid(16, 16, ARGB(255, 30, 160, 220)));
+  auto img = plat::LoadImageFromMemory(png.data(), png.size(), 0);
+  ASSERT_TRUE(img);
+  img->SetHandle(0, 0);
+  plat::DrawImage(*img, 100, 100);
+  plat::FlushDrawing();
+  EXPECT_FALSE(img->PixelsHeld());
+  EXPECT_TRUE(Near(At(108, 108), {30, 160, 220}));
+  plat::Cls();
+  plat::DrawImage(*img, 200, 100);
+  plat::FlushDrawing();
+  EXPECT_TRUE(Near(At(208, 108), {30, 160, 220}));
+  img->Lock(0).ClearPixels(ARGB(255, 240, 240, 0));
+  img->Unlock(0);
+  plat::DrawImage(*img, 300, 100);
+  plat::FlushDrawing();
+  EXPECT_TRUE(img->PixelsHeld());
+  EXPECT_TRUE(Near(At(308, 108), {240, 240, 0}));
+}
+
 TEST_F(GfxDrawTest, AFrameLikeTheOneShownIsNotDrawnAgain) {
   auto img = Picture(gfxtest::Solid(20, 20, ARGB(255, 200, 40, 40)));
   auto frame = [&](float x) {

@@ -135,6 +135,41 @@ TEST_F(GfxImageTest, BadFilesAndSizesGiveNull) {
   EXPECT_NE(plat::LastImageError(), "");
 }
 
+// A picture read from a file keeps only the file's bytes once its pixels are
+// let go, and gives the same pixels, mask and cells when next asked; a
+// changed picture keeps its own pixels.
+TEST_F(GfxImageTest, PicturesFromFilesLetGoOfTheirPixelsAndDecodeThemAgain) {
+  TPixmap strip = gfxtest::Solid(6, 2, kRed);
+  for (int x = 0; x < 6; ++x) strip.WritePixel(x, 1, ARGB(255, 10 * x, 20, 30));
+  strip.WritePixel(4, 0, kMagenta);
+  const auto bytes = gfxtest::Png(strip);
+  plat::SetMaskColor(255, 0, 255);
+  auto cells = plat::LoadAnimImageFromMemory(bytes.data(), bytes.size(), 2, 2, 1, 2);
+  ASSERT_TRUE(cells);
+  plat::SetMaskColor(0, 0, 0);
+  EXPECT_FALSE(cells->PixelsHeld()) << "checked at load, then only the bytes are kept";
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(cells->ReadPixel(0, 1, 0), ARGB(255, 20, 20, 30)) << round;
+    EXPECT_EQ(cells->ReadPixel(1, 1, 1), ARGB(255, 50, 20, 30));
+    EXPECT_EQ(cells->ReadPixel(0, 0, 1), 0u) << "the mask of the load, not the current one";
+    EXPECT_TRUE(cells->PixelsHeld());
+    cells->ReleasePixels();
+    EXPECT_FALSE(cells->PixelsHeld());
+  }
+  auto copy = cells->Clone();
+  EXPECT_EQ(copy->ReadPixel(1, 0, 1), kRed);
+
+  cells->WritePixel(0, 0, kBlack, 1);
+  cells->ReleasePixels();
+  EXPECT_TRUE(cells->PixelsHeld()) << "a changed picture is its own";
+  EXPECT_EQ(cells->ReadPixel(0, 0, 1), kBlack);
+  EXPECT_EQ(cells->ReadPixel(0, 1, 0), ARGB(255, 20, 20, 30));
+
+  auto made = plat::LoadImageFromPixmap(strip);
+  made->ReleasePixels();
+  EXPECT_TRUE(made->PixelsHeld()) << "a picture made in memory has nothing to decode again";
+}
+
 }  // namespace
 
 #include "platform/gfx/atlas.h"
