@@ -290,7 +290,9 @@ TClip CurrentClip() {
   return {s.ViewX, s.ViewY, s.ViewW, s.ViewH};
 }
 
-GLuint PageTexture(int page) {
+// The page's texture, made (cleared, and bound) when it has none. The bind
+// of a texture made to grow a page is no bind for drawing: not counted.
+GLuint PageTexture(int page, bool countBind = true) {
   TAtlasPage& p = AtlasPages()[page];
   TRenderer& r = R();
   if (p.Texture && p.Epoch == r.Epoch) return p.Texture;
@@ -298,7 +300,7 @@ GLuint PageTexture(int page) {
   glGenTextures(1, &tex);
   glBindTexture(GL_TEXTURE_2D, tex);
   r.BoundTexture = tex;
-  ++r.Stats.TextureBinds;
+  if (countBind) ++r.Stats.TextureBinds;
   GLint filter = p.Filtered ? GL_LINEAR : GL_NEAREST;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
@@ -307,39 +309,41 @@ GLuint PageTexture(int page) {
   std::vector<uint8_t> zero(static_cast<size_t>(p.Width) * p.Height * 4, 0);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, p.Width, p.Height, 0, GL_RGBA, GL_UNSIGNED_BYTE, zero.data());
   p.Texture = tex;
+  p.TextureWidth = p.Width;
   p.TextureHeight = p.Height;
   p.Epoch = r.Epoch;
   return tex;
 }
 
-// A shared page whose shelves outgrew its texture gets a taller one holding
-// the same texels at the same places. Quads batched or held back from the
-// page keep their texels: their V coordinates shrink by the same factor.
+// A shared page that outgrew its texture gets a larger one holding the same
+// texels at the same places. Quads batched or held back from the page keep
+// their texels: their texture coordinates shrink by the same factors.
 void GrowPageTexture(int page) {
   TAtlasPage& p = AtlasPages()[page];
   TRenderer& r = R();
-  if (!p.Texture || p.Epoch != r.Epoch || p.TextureHeight >= p.Height) return;
+  if (!p.Texture || p.Epoch != r.Epoch || (p.TextureWidth >= p.Width && p.TextureHeight >= p.Height)) return;
   const GLuint old = p.Texture;
-  const int oldHeight = p.TextureHeight;
+  const int oldWidth = p.TextureWidth, oldHeight = p.TextureHeight;
   p.Texture = 0;
-  const GLuint tex = PageTexture(page);  // cleared, at the new height, and bound
+  PageTexture(page, false);  // cleared, at the new size, and bound
   GLuint fbo = 0;
   glGenFramebuffers(1, &fbo);
   glBindFramebuffer(GL_FRAMEBUFFER, fbo);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, old, 0);
   glReadBuffer(GL_COLOR_ATTACHMENT0);
-  glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, p.Width, oldHeight);
+  glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, oldWidth, oldHeight);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glDeleteFramebuffers(1, &fbo);
   BindCurrentTarget();
   glDeleteTextures(1, &old);
-  (void)tex;
-  const float scale = static_cast<float>(oldHeight) / static_cast<float>(p.Height);
-  if (r.BatchPage == page)
-    for (TVertex& v : r.Vertices) v.V *= scale;
+  const float su = static_cast<float>(oldWidth) / static_cast<float>(p.Width);
+  const float sv = static_cast<float>(oldHeight) / static_cast<float>(p.Height);
+  auto rescale = [&](TVertex& v) { v.U *= su, v.V *= sv; };
+  if (r.BatchPage == page) std::for_each(r.Vertices.begin(), r.Vertices.end(), rescale);
   for (const auto& c : r.Pending.Commands)
     if (!c.Clear && c.Page == page)
-      for (size_t i = c.First; i < c.First + c.Count; ++i) r.Pending.Vertices[i].V *= scale;
+      std::for_each(r.Pending.Vertices.begin() + static_cast<std::ptrdiff_t>(c.First),
+                    r.Pending.Vertices.begin() + static_cast<std::ptrdiff_t>(c.First + c.Count), rescale);
 }
 
 void BindTexture(GLuint tex) {

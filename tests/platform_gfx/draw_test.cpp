@@ -327,13 +327,13 @@ TEST_F(GfxDrawTest, PicturesKeepTheirPixelsWhileTheirPageGrows) {
   plat::FlushDrawing();
   plat::SetBlend(plat::SOLIDBLEND);
   bool grew = false;
-  int lastPage = -1, lastHeight = 0;
+  int lastPage = -1, lastArea = 0;
   for (int i = 0; i < 9; ++i) {
     plat::DrawImage(*pictures[i], 10 + i * 60, 10);
     const int page = pictures[i]->TexRef(0).Page;
-    const int height = plat::detail::AtlasPages()[page].Height;
-    if (page == lastPage && height > lastHeight) grew = true;
-    lastPage = page, lastHeight = height;
+    const auto& p = plat::detail::AtlasPages()[page];
+    if (page == lastPage && p.Width * p.Height > lastArea) grew = true;
+    lastPage = page, lastArea = p.Width * p.Height;
   }
   plat::DrawImage(*pictures[0], 700, 10);
   plat::FlushDrawing();

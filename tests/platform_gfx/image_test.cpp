@@ -231,35 +231,45 @@ TEST(GfxAtlas, RegionsNeverOverlapAndFreedSpaceIsReused) {
   for (const Region& r : live) AtlasFree(r.page, r.x, r.y, r.w, r.h);
 }
 
-// A shared page is only as tall as its shelves: it starts small and doubles.
+// A shared page is only as large as its frames need: it starts small and
+// doubles the side they need, down for new shelves, across for full ones.
 TEST(GfxAtlas, SharedPagesAreSizedToWhatTheyHold) {
   using namespace plat::detail;
   // Small frames go wherever earlier ones left room, until one starts a page.
-  std::vector<std::array<int, 3>> held;
+  std::vector<std::array<int, 5>> held;  // page, x, y, w, h
   int x = 0, y = 0, first = -1;
   while (first < 0 && held.size() < 5000) {
     const int at = AtlasAllocate(300, 20, false, x, y);
-    held.push_back({at, x, y});
+    held.push_back({at, x, y, 300, 20});
     if (AtlasPages()[at].Items == 1) first = at;
   }
   ASSERT_GE(first, 0);
-  const TAtlasPage& p = AtlasPages()[first];
-  EXPECT_EQ(p.Width, kAtlasPageSize);
-  EXPECT_EQ(p.Height, kAtlasMinHeight) << "one small frame, one small page";
-  const size_t small = held.size();
-  const int heights[] = {40, 70, 110, 160, 230, 330, 470};
-  for (int h : heights) {
-    const int at = AtlasAllocate(300, h, false, x, y);
+  EXPECT_EQ(AtlasPages()[first].Width, 512) << "one small frame, one small page";
+  EXPECT_EQ(AtlasPages()[first].Height, kAtlasMinSide);
+  // A second one takes a new shelf in the room there is; a third widens the
+  // page and joins the first on its shelf.
+  int at = AtlasAllocate(300, 20, false, x, y);
+  held.push_back({at, x, y, 300, 20});
+  EXPECT_EQ(at, first);
+  EXPECT_EQ(y, 20 + 3 * kAtlasGutter);
+  at = AtlasAllocate(300, 20, false, x, y);
+  held.push_back({at, x, y, 300, 20});
+  EXPECT_EQ(at, first);
+  EXPECT_EQ(y, kAtlasGutter);
+  EXPECT_EQ(AtlasPages()[first].Width, 1024);
+  EXPECT_EQ(AtlasPages()[first].Height, kAtlasMinSide);
+  for (int h : {40, 70, 110, 160, 230, 330, 470}) {
+    at = AtlasAllocate(300, h, false, x, y);
     ASSERT_EQ(at, first) << "the page grows rather than a new one starting";
-    held.push_back({at, x, y});
-    const TAtlasPage& grown = AtlasPages()[first];
-    EXPECT_GE(grown.Height, grown.NextY);
-    EXPECT_LT(grown.Height / 2, std::max(grown.NextY, kAtlasMinHeight)) << "no more than twice what it holds";
-    EXPECT_EQ(grown.Height & (grown.Height - 1), 0) << "a power of two";
-    EXPECT_LE(y + h + kAtlasGutter, grown.Height);
+    held.push_back({at, x, y, 300, h});
+    const TAtlasPage& p = AtlasPages()[first];
+    EXPECT_EQ(p.Width, 1024) << "frames of new heights go below the others";
+    EXPECT_GE(p.Height, p.NextY);
+    EXPECT_LT(p.Height / 2, p.NextY) << "no more than twice what it holds";
+    EXPECT_EQ(p.Height & (p.Height - 1), 0) << "a power of two";
+    EXPECT_LE(y + h + kAtlasGutter, p.Height);
   }
-  for (size_t i = 0; i < held.size(); ++i)
-    AtlasFree(held[i][0], held[i][1], held[i][2], 300, i < small ? 20 : heights[i - small]);
+  for (const auto& r : held) AtlasFree(r[0], r[1], r[2], r[3], r[4]);
 }
 
 }  // namespace
