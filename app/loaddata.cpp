@@ -6,6 +6,7 @@
 #include "core/gamebanks.h"
 #include "graphics/imagebank.h"
 #include "platform/gfx/image.h"
+#include "platform/sound/sound.h"
 #include "screens/frontscreens.h"
 #include "table/cardimages.h"
 #include "ui/loadingbar.h"
@@ -44,8 +45,9 @@ int LoadSounds() {
 }
 
 int LoadMusic() {
+  // Checked now, decoded while they play.
   for (const char* name : {"music1.ogg", "music2.ogg"}) {
-    music.Load(name, 1.0f, 1.0f, "", 0);
+    music.Load(name, 1.0f, 1.0f, "", SOUND_STREAM);
     Step();
   }
   return 0;

@@ -5,14 +5,17 @@
 #include "graphics/gameimage.h"
 #include "graphics/sprite.h"
 #include "platform/gfx/draw.h"
+#include "platform/sound/sound.h"
 #include "platform/sound/timer.h"
 #include "platform/window/display.h"
 #include "platform/window/events.h"
 #include "platform/window/keycodes.h"
 
 int TGame::DoPeekEvent() {
-  // The streamed-music refill timer ticks reach their hooks here, once per drain.
+  // The streamed-music refill timer ticks reach their hooks here, once per
+  // drain, and streamed sounds get their next buffers.
   plat::RunTimers();
+  plat::UpdateSoundStreams();
   plat::TEvent ev;
   while (plat::PollEvent(ev)) {
     switch (ev.id) {

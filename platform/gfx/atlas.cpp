@@ -58,6 +58,45 @@ bool TryShelf(TAtlasPage& p, TAtlasPage::Shelf& s, int w, int& x) {
   return false;
 }
 
+bool Suits(const TAtlasPage::Shelf& s, int bh) { return s.Height >= bh && s.Height <= bh + bh / 3 + 4; }
+
+// Room for a bw x bh box (gutter included) within the page's present size:
+// a shelf of about the right height (not wasting more than a third), else a
+// new shelf below the others.
+bool Place(TAtlasPage& p, int bw, int bh, int& x, int& y) {
+  for (auto& s : p.Shelves) {
+    if (!Suits(s, bh)) continue;
+    int sx;
+    if (TryShelf(p, s, bw, sx)) {
+      x = sx + kAtlasGutter;
+      y = s.Y + kAtlasGutter;
+      return true;
+    }
+  }
+  if (bw > p.Width || p.NextY + bh > p.Height) return false;
+  p.Shelves.push_back({p.NextY, bh, bw, {}});
+  x = kAtlasGutter;
+  y = p.NextY + kAtlasGutter;
+  p.NextY += bh;
+  return true;
+}
+
+// Doubles a side of a shared page so that a box that did not fit may: the
+// width when the box is wider or a shelf of its height is full, else the
+// height for a new shelf. False when the page cannot grow for it.
+bool Grow(TAtlasPage& p, int bw, int bh) {
+  const bool shelf = std::any_of(p.Shelves.begin(), p.Shelves.end(), [&](const auto& s) { return Suits(s, bh); });
+  if (p.Width < kAtlasPageSize && (bw > p.Width || shelf)) {
+    p.Width *= 2;
+    return true;
+  }
+  if (p.Height < kAtlasPageSize) {
+    p.Height *= 2;
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void SetAtlasReleaseHook(TPageReleaseHook hook) { ReleaseHook() = hook; }
@@ -74,27 +113,14 @@ int AtlasAllocate(int w, int h, bool filtered, int& x, int& y) {
   for (size_t i = 0; i < pages.size(); ++i) {
     TAtlasPage& p = pages[i];
     if (!p.InUse || p.Solo || p.Filtered != filtered) continue;
-    // A shelf of about the right height (not wasting more than a third).
-    for (auto& s : p.Shelves) {
-      if (s.Height < bh || s.Height > bh + bh / 3 + 4) continue;
-      int sx;
-      if (TryShelf(p, s, bw, sx)) {
-        x = sx + kAtlasGutter;
-        y = s.Y + kAtlasGutter;
+    do {
+      if (Place(p, bw, bh, x, y)) {
         ++p.Items;
         return static_cast<int>(i);
       }
-    }
-    if (p.NextY + bh <= p.Height) {
-      p.Shelves.push_back({p.NextY, bh, bw, {}});
-      x = kAtlasGutter;
-      y = p.NextY + kAtlasGutter;
-      p.NextY += bh;
-      ++p.Items;
-      return static_cast<int>(i);
-    }
+    } while (Grow(p, bw, bh));
   }
-  NewPage(filtered, false, kAtlasPageSize, kAtlasPageSize);
+  NewPage(filtered, false, kAtlasMinSide, kAtlasMinSide);
   return AtlasAllocate(w, h, filtered, x, y);
 }
 

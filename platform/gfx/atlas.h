@@ -8,7 +8,8 @@
 
 namespace plat::detail {
 
-constexpr int kAtlasPageSize = 2048;
+constexpr int kAtlasPageSize = 2048;  // the most a shared page grows to on either side
+constexpr int kAtlasMinSide = 64;     // a shared page starts this size and doubles a side as it fills
 constexpr int kAtlasMaxItem = 512;  // frames larger than this on either side get their own page
 constexpr int kAtlasGutter = 1;     // transparent texels around each frame
 
@@ -16,8 +17,11 @@ struct TAtlasPage {
   bool InUse = false;
   bool Filtered = true;
   bool Solo = false;
+  // The page's size. A shared page is only as large as its frames need (each
+  // side a power of two); its frames never move as it grows.
   int Width = 0, Height = 0;
   uint32_t Texture = 0;  // GL name, 0 when not created in the current context
+  int TextureWidth = 0, TextureHeight = 0;  // size of Texture as made; smaller once the page has grown since
   uint32_t Epoch = 0;    // context epoch of Texture
   int Items = 0;
   struct Shelf {

@@ -7,17 +7,6 @@
 #include "platform/io/stream.h"
 
 namespace plat {
-namespace {
-
-struct TLoadSettings {
-  int MaskR = 0, MaskG = 0, MaskB = 0;
-  bool AutoMid = false;
-};
-
-TLoadSettings& Settings() {
-  static TLoadSettings s;
-  return s;
-}
 
 // Pixels of exactly the mask colour become fully transparent black.
 void ApplyMask(TPixmap& p, int r, int g, int b) {
@@ -28,6 +17,18 @@ void ApplyMask(TPixmap& p, int r, int g, int b) {
       if (px[0] == r && px[1] == g && px[2] == b) px[0] = px[1] = px[2] = px[3] = 0;
     }
   }
+}
+
+namespace {
+
+struct TLoadSettings {
+  int MaskR = 0, MaskG = 0, MaskB = 0;
+  bool AutoMid = false;
+};
+
+TLoadSettings& Settings() {
+  static TLoadSettings s;
+  return s;
 }
 
 }  // namespace
@@ -86,37 +87,88 @@ std::unique_ptr<TImage> LoadImageFromPixmap(const TPixmap& pixmap, int flags) {
   return LoadAnimImageFromPixmap(pixmap, pixmap.Width(), pixmap.Height(), 0, 1, flags);
 }
 
+namespace {
+
+using TBytes = std::shared_ptr<const std::vector<uint8_t>>;
+
+// Decodes the file's bytes now (so that a damaged picture is reported at
+// once), then keeps only the bytes: the pixels come back when first needed.
+// cellWidth 0 takes the whole picture as the one frame.
+std::unique_ptr<TImage> LoadFromBytes(TBytes bytes, int cellWidth, int cellHeight, int first, int count,
+                                      int flags) {
+  if (!bytes) return nullptr;
+  auto pixmap = LoadPixmapFromMemory(bytes->data(), bytes->size());
+  if (!pixmap) return nullptr;
+  if (cellWidth == 0) cellWidth = pixmap->Width(), cellHeight = pixmap->Height(), first = 0, count = 1;
+  auto image = LoadAnimImageFromPixmap(*pixmap, cellWidth, cellHeight, first, count, flags);
+  if (!image) return nullptr;
+  TImage::TSource source;
+  source.Bytes = std::move(bytes);
+  source.CellWidth = cellWidth, source.CellHeight = cellHeight, source.First = first;
+  image->GetMaskColor(source.MaskR, source.MaskG, source.MaskB);
+  image->KeepSource(std::move(source));
+  image->ReleasePixels();
+  return image;
+}
+
+TBytes CopyBytes(const void* data, size_t size) {
+  if (!data) return nullptr;
+  const auto* p = static_cast<const uint8_t*>(data);
+  return std::make_shared<const std::vector<uint8_t>>(p, p + size);
+}
+
+TBytes StreamBytes(TStream& stream) {
+  auto bytes = std::make_shared<std::vector<uint8_t>>();
+  uint8_t buf[65536];
+  for (size_t n; (n = stream.Read(buf, sizeof buf)) > 0;) {
+    bytes->insert(bytes->end(), buf, buf + n);
+    if (bytes->size() > 512u * 1024 * 1024) {
+      SetLastImageError("Image file too large");
+      return nullptr;
+    }
+  }
+  return bytes;
+}
+
+TBytes FileBytes(const std::string& path) {
+  auto stream = ReadFile(path);
+  if (!stream) {
+    SetLastImageError("Cannot open " + path);
+    return nullptr;
+  }
+  return StreamBytes(*stream);
+}
+
+}  // namespace
+
 std::unique_ptr<TImage> LoadImageFromMemory(const void* data, size_t size, int flags) {
-  auto pixmap = LoadPixmapFromMemory(data, size);
-  return pixmap ? LoadImageFromPixmap(*pixmap, flags) : nullptr;
+  return LoadFromBytes(CopyBytes(data, size), 0, 0, 0, 1, flags);
 }
 
 std::unique_ptr<TImage> LoadImage(TStream& stream, int flags) {
-  auto pixmap = LoadPixmap(stream);
-  return pixmap ? LoadImageFromPixmap(*pixmap, flags) : nullptr;
+  return LoadFromBytes(StreamBytes(stream), 0, 0, 0, 1, flags);
 }
 
 std::unique_ptr<TImage> LoadImage(const std::string& path, int flags) {
-  auto pixmap = LoadPixmap(path);
-  return pixmap ? LoadImageFromPixmap(*pixmap, flags) : nullptr;
+  return LoadFromBytes(FileBytes(path), 0, 0, 0, 1, flags);
 }
 
 std::unique_ptr<TImage> LoadAnimImageFromMemory(const void* data, size_t size, int cellWidth, int cellHeight,
                                                 int first, int count, int flags) {
-  auto pixmap = LoadPixmapFromMemory(data, size);
-  return pixmap ? LoadAnimImageFromPixmap(*pixmap, cellWidth, cellHeight, first, count, flags) : nullptr;
+  if (cellWidth <= 0) cellWidth = -1;  // refused by the strip loader, never taken as "whole"
+  return LoadFromBytes(CopyBytes(data, size), cellWidth, cellHeight, first, count, flags);
 }
 
 std::unique_ptr<TImage> LoadAnimImage(TStream& stream, int cellWidth, int cellHeight, int first, int count,
                                       int flags) {
-  auto pixmap = LoadPixmap(stream);
-  return pixmap ? LoadAnimImageFromPixmap(*pixmap, cellWidth, cellHeight, first, count, flags) : nullptr;
+  if (cellWidth <= 0) cellWidth = -1;
+  return LoadFromBytes(StreamBytes(stream), cellWidth, cellHeight, first, count, flags);
 }
 
 std::unique_ptr<TImage> LoadAnimImage(const std::string& path, int cellWidth, int cellHeight, int first, int count,
                                       int flags) {
-  auto pixmap = LoadPixmap(path);
-  return pixmap ? LoadAnimImageFromPixmap(*pixmap, cellWidth, cellHeight, first, count, flags) : nullptr;
+  if (cellWidth <= 0) cellWidth = -1;
+  return LoadFromBytes(FileBytes(path), cellWidth, cellHeight, first, count, flags);
 }
 
 }  // namespace plat
@@ -138,7 +190,37 @@ TImage::~TImage() {
   }
 }
 
-TPixmap& TImage::Lock(int frame) { return frames_[ClampFrame(frame)]; }
+void TImage::ReleasePixels() const {
+  if (!source_ || released_) return;
+  for (auto& f : frames_) f = TPixmap();
+  released_ = true;
+}
+
+void TImage::EnsurePixels() const {
+  if (!released_) return;
+  released_ = false;
+  const TSource& s = *source_;
+  auto pixmap = plat::LoadPixmapFromMemory(s.Bytes->data(), s.Bytes->size());
+  const int across = pixmap ? std::max(pixmap->Width() / s.CellWidth, 1) : 1;
+  for (int i = 0; i < Frames(); ++i) {
+    TPixmap& dst = frames_[i];
+    dst = TPixmap(width_, height_, PF_RGBA8888);
+    if (!pixmap) continue;  // the same bytes decoded at load: cannot happen
+    const int cell = s.First + i;
+    CopyCell(*pixmap, (cell % across) * s.CellWidth, (cell / across) * s.CellHeight, dst);
+    if (flags_ & MASKEDIMAGE) plat::ApplyMask(dst, s.MaskR, s.MaskG, s.MaskB);
+  }
+}
+
+void TImage::OwnPixels() {
+  EnsurePixels();
+  source_.reset();
+}
+
+TPixmap& TImage::Lock(int frame) {
+  OwnPixels();
+  return frames_[ClampFrame(frame)];
+}
 
 void TImage::Unlock(int frame) {
   int f = ClampFrame(frame);
@@ -146,11 +228,9 @@ void TImage::Unlock(int frame) {
   masks_[f].reset();
 }
 
-void TImage::SetFramePixels(int frame, const TPixmap& pixels, int srcX, int srcY) {
-  int f = ClampFrame(frame);
-  TPixmap& dst = frames_[f];
+void TImage::CopyCell(const TPixmap& pixels, int srcX, int srcY, TPixmap& dst) {
   srcX = std::max(srcX, 0), srcY = std::max(srcY, 0);
-  int w = std::clamp(pixels.Width() - srcX, 0, width_), h = std::clamp(pixels.Height() - srcY, 0, height_);
+  int w = std::clamp(pixels.Width() - srcX, 0, dst.Width()), h = std::clamp(pixels.Height() - srcY, 0, dst.Height());
   dst.ClearPixels(0);
   for (int y = 0; y < h; ++y) {
     if (pixels.Format() == PF_RGBA8888) {
@@ -159,6 +239,12 @@ void TImage::SetFramePixels(int frame, const TPixmap& pixels, int srcX, int srcY
       for (int x = 0; x < w; ++x) dst.WritePixel(x, y, pixels.ReadPixel(srcX + x, srcY + y));
     }
   }
+}
+
+void TImage::SetFramePixels(int frame, const TPixmap& pixels, int srcX, int srcY) {
+  OwnPixels();
+  int f = ClampFrame(frame);
+  CopyCell(pixels, srcX, srcY, frames_[f]);
   Unlock(f);
 }
 
@@ -171,12 +257,12 @@ std::unique_ptr<TImage> TImage::Clone() const {
   auto copy = std::make_unique<TImage>(width_, height_, Frames(), flags_);
   copy->SetHandle(handleX_, handleY_);
   copy->SetMaskColor(maskR_, maskG_, maskB_);
-  for (int i = 0; i < Frames(); ++i) copy->SetFramePixels(i, frames_[i]);
+  for (int i = 0; i < Frames(); ++i) copy->SetFramePixels(i, Frame(i));
   return copy;
 }
 
 std::shared_ptr<const plat::detail::TCollisionMask> TImage::CollisionMask(int frame) const {
   int f = ClampFrame(frame);
-  if (!masks_[f]) masks_[f] = plat::detail::BuildCollisionMask(frames_[f]);
+  if (!masks_[f]) masks_[f] = plat::detail::BuildCollisionMask(Frame(f));
   return masks_[f];
 }

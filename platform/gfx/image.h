@@ -56,7 +56,10 @@ class TImage {
   void GetMaskColor(int& r, int& g, int& b) const { r = maskR_, g = maskG_, b = maskB_; }
 
   // Read access to a frame (frame numbers are clamped into range).
-  const TPixmap& Frame(int frame) const { return frames_[ClampFrame(frame)]; }
+  const TPixmap& Frame(int frame) const {
+    EnsurePixels();
+    return frames_[ClampFrame(frame)];
+  }
   // Write access: change the pixels, then Unlock so that the frame is
   // uploaded again and its collision shape rebuilt.
   TPixmap& Lock(int frame);
@@ -79,11 +82,32 @@ class TImage {
   plat::detail::TTexRef& TexRef(int frame) const { return texRefs_[ClampFrame(frame)]; }
   std::shared_ptr<const plat::detail::TCollisionMask> CollisionMask(int frame) const;
 
+  // A picture read from a file remembers the file's bytes: its pixels may
+  // then be let go (the renderer does once every frame is in video memory)
+  // and are decoded again when next asked for. Changing a frame through Lock,
+  // SetFramePixels or WritePixel makes the pixels the image's own for good.
+  struct TSource {
+    std::shared_ptr<const std::vector<uint8_t>> Bytes;
+    int CellWidth = 0, CellHeight = 0, First = 0;
+    int MaskR = 0, MaskG = 0, MaskB = 0;
+  };
+  void KeepSource(TSource source) { source_ = std::make_unique<TSource>(std::move(source)); }
+  void ReleasePixels() const;
+  bool PixelsHeld() const { return !released_; }
+
  private:
+  void EnsurePixels() const;
+  void OwnPixels();  // before a change: the source no longer describes the frames
+  // The w x h cell of pixels at (srcX, srcY) into dst, converted to RGBA;
+  // what lies outside pixels becomes transparent.
+  static void CopyCell(const TPixmap& pixels, int srcX, int srcY, TPixmap& dst);
+
   int width_ = 0, height_ = 0, flags_ = 0;
   float handleX_ = 0, handleY_ = 0;
   int maskR_ = 0, maskG_ = 0, maskB_ = 0;
-  std::vector<TPixmap> frames_;
+  mutable std::vector<TPixmap> frames_;
+  std::unique_ptr<TSource> source_;
+  mutable bool released_ = false;
   std::vector<uint32_t> versions_;
   mutable std::vector<plat::detail::TTexRef> texRefs_;
   mutable std::vector<std::shared_ptr<const plat::detail::TCollisionMask>> masks_;
@@ -93,6 +117,8 @@ namespace plat {
 
 // The colour that masked images turn transparent while they load.
 void SetMaskColor(int r, int g, int b);
+// Pixels of exactly that colour in an RGBA pixmap become transparent black.
+void ApplyMask(TPixmap& p, int r, int g, int b);
 void GetMaskColor(int& r, int& g, int& b);
 
 // When on, every image made afterwards gets its handle at its centre.

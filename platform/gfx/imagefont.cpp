@@ -9,7 +9,7 @@
 #include "platform/io/stream.h"
 
 struct TImageFont::TFace {
-  std::vector<uint8_t> Bytes;  // FreeType reads the face from here while the font lives
+  std::shared_ptr<const std::vector<uint8_t>> Bytes;  // FreeType reads the face from here while the font lives
   FT_Face Face = nullptr;
   ~TFace() {
     if (Face) FT_Done_Face(Face);
@@ -27,6 +27,20 @@ FT_Library Library() {
 
 int Shift6(FT_Pos v) { return static_cast<int>(v >= 0 ? v >> 6 : -((-v) >> 6)); }
 
+// The bytes of a face: the copy a living font already holds when one has the
+// same bytes, else a new one.
+std::shared_ptr<const std::vector<uint8_t>> SharedFaceBytes(const uint8_t* data, size_t size) {
+  static auto* held = new std::vector<std::weak_ptr<const std::vector<uint8_t>>>();
+  std::erase_if(*held, [](const auto& w) { return w.expired(); });
+  for (const auto& w : *held) {
+    auto bytes = w.lock();
+    if (bytes && bytes->size() == size && std::memcmp(bytes->data(), data, size) == 0) return bytes;
+  }
+  auto bytes = std::make_shared<const std::vector<uint8_t>>(data, data + size);
+  held->push_back(bytes);
+  return bytes;
+}
+
 }  // namespace
 
 const TImage* TImageFontGlyph::Image() const {
@@ -41,12 +55,14 @@ const TImage* TImageFontGlyph::Image() const {
 
 TImageFont::~TImageFont() = default;
 
-std::unique_ptr<TImageFont> LoadImageFontImpl(std::vector<uint8_t> bytes, int size, int style) {
+std::unique_ptr<TImageFont> LoadImageFontImpl(std::shared_ptr<const std::vector<uint8_t>> bytes, int size,
+                                              int style) {
   FT_Library lib = Library();
-  if (!lib || bytes.empty() || size <= 0) return nullptr;
+  if (!lib || !bytes || bytes->empty() || size <= 0) return nullptr;
   auto face = std::make_unique<TImageFont::TFace>();
   face->Bytes = std::move(bytes);
-  if (FT_New_Memory_Face(lib, face->Bytes.data(), static_cast<FT_Long>(face->Bytes.size()), 0, &face->Face) != 0) {
+  if (FT_New_Memory_Face(lib, face->Bytes->data(), static_cast<FT_Long>(face->Bytes->size()), 0, &face->Face) !=
+      0) {
     face->Face = nullptr;
     return nullptr;
   }
@@ -170,15 +186,14 @@ uint32_t NextCodePoint(const std::string& text, size_t& pos) {
 
 std::unique_ptr<TImageFont> LoadImageFontFromMemory(const void* data, size_t size, int pixelSize, int style) {
   if (!data || size == 0) return nullptr;
-  auto* p = static_cast<const uint8_t*>(data);
-  return LoadImageFontImpl(std::vector<uint8_t>(p, p + size), pixelSize, style);
+  return LoadImageFontImpl(SharedFaceBytes(static_cast<const uint8_t*>(data), size), pixelSize, style);
 }
 
 std::unique_ptr<TImageFont> LoadImageFont(const std::string& path, int pixelSize, int style) {
   auto stream = ReadFile(path);
   if (!stream) return nullptr;
-  std::vector<uint8_t> bytes = stream->ReadAll();
-  return LoadImageFontImpl(std::move(bytes), pixelSize, style);
+  const std::vector<uint8_t> bytes = stream->ReadAll();
+  return LoadImageFontImpl(SharedFaceBytes(bytes.data(), bytes.size()), pixelSize, style);
 }
 
 }  // namespace plat

@@ -58,7 +58,8 @@ class TImageFont {
 
  private:
   friend class TBuiltinFontMaker;
-  friend std::unique_ptr<TImageFont> LoadImageFontImpl(std::vector<uint8_t> bytes, int size, int style);
+  friend std::unique_ptr<TImageFont> LoadImageFontImpl(std::shared_ptr<const std::vector<uint8_t>> bytes, int size,
+                                                       int style);
   TImageFont() = default;
   std::unique_ptr<TFace> face_;
   int size_ = 0, style_ = 0, height_ = 0, ascender_ = 0, descender_ = 0;
@@ -72,7 +73,8 @@ namespace plat {
 
 // A font from TrueType bytes at a pixel height, tried one pixel smaller while
 // the face refuses the size; nullptr when FreeType refuses the bytes or no
-// size from `size` down to 1 works.
+// size from `size` down to 1 works. Fonts of the same bytes at other sizes
+// share one copy of them.
 std::unique_ptr<TImageFont> LoadImageFontFromMemory(const void* data, size_t size, int pixelSize,
                                                     int style = FONT_SMOOTH);
 std::unique_ptr<TImageFont> LoadImageFont(const std::string& path, int pixelSize, int style = FONT_SMOOTH);

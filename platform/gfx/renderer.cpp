@@ -114,6 +114,7 @@ struct TRenderer {
 };
 
 void IssuePending(const TClip* damage = nullptr);
+void BindCurrentTarget();
 
 // Never destroyed: images dropped while the program exits still call in.
 TRenderer& R() {
@@ -360,7 +361,9 @@ TClip CurrentClip() {
   return {s.ViewX, s.ViewY, s.ViewW, s.ViewH};
 }
 
-GLuint PageTexture(int page) {
+// The page's texture, made (cleared, and bound) when it has none. The bind
+// of a texture made to grow a page is no bind for drawing: not counted.
+GLuint PageTexture(int page, bool countBind = true) {
   TAtlasPage& p = AtlasPages()[page];
   TRenderer& r = R();
   if (p.Texture && p.Epoch == r.Epoch) return p.Texture;
@@ -368,7 +371,7 @@ GLuint PageTexture(int page) {
   glGenTextures(1, &tex);
   glBindTexture(GL_TEXTURE_2D, tex);
   r.BoundTexture = tex;
-  ++r.Stats.TextureBinds;
+  if (countBind) ++r.Stats.TextureBinds;
   GLint filter = p.Filtered ? GL_LINEAR : GL_NEAREST;
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
@@ -377,6 +380,8 @@ GLuint PageTexture(int page) {
   std::vector<uint8_t> zero(static_cast<size_t>(p.Width) * p.Height * 4, 0);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, p.Width, p.Height, 0, GL_RGBA, GL_UNSIGNED_BYTE, zero.data());
   p.Texture = tex;
+  p.TextureWidth = p.Width;
+  p.TextureHeight = p.Height;
   p.Epoch = r.Epoch;
   if (r.PageFilters.size() <= static_cast<size_t>(page)) r.PageFilters.resize(static_cast<size_t>(page) + 1);
   r.PageFilters[static_cast<size_t>(page)] = {tex, filter};
@@ -399,6 +404,37 @@ void SetPageFilter(int page, bool nearest) {
 
 uint64_t FrameKey(int page, int x, int y) {
   return (static_cast<uint64_t>(page) << 40) | (static_cast<uint64_t>(x) << 20) | static_cast<uint64_t>(y);
+}
+
+// A shared page that outgrew its texture gets a larger one holding the same
+// texels at the same places. Quads batched or held back from the page keep
+// their texels: their texture coordinates shrink by the same factors.
+void GrowPageTexture(int page) {
+  TAtlasPage& p = AtlasPages()[page];
+  TRenderer& r = R();
+  if (!p.Texture || p.Epoch != r.Epoch || (p.TextureWidth >= p.Width && p.TextureHeight >= p.Height)) return;
+  const GLuint old = p.Texture;
+  const int oldWidth = p.TextureWidth, oldHeight = p.TextureHeight;
+  p.Texture = 0;
+  PageTexture(page, false);  // cleared, at the new size, and bound
+  GLuint fbo = 0;
+  glGenFramebuffers(1, &fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+  glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, old, 0);
+  glReadBuffer(GL_COLOR_ATTACHMENT0);
+  glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, oldWidth, oldHeight);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glDeleteFramebuffers(1, &fbo);
+  BindCurrentTarget();
+  glDeleteTextures(1, &old);
+  const float su = static_cast<float>(oldWidth) / static_cast<float>(p.Width);
+  const float sv = static_cast<float>(oldHeight) / static_cast<float>(p.Height);
+  auto rescale = [&](TVertex& v) { v.U *= su, v.V *= sv; };
+  if (r.BatchPage == page) std::for_each(r.Vertices.begin(), r.Vertices.end(), rescale);
+  for (const auto& c : r.Pending.Commands)
+    if (!c.Clear && c.Page == page)
+      std::for_each(r.Pending.Vertices.begin() + static_cast<std::ptrdiff_t>(c.First),
+                    r.Pending.Vertices.begin() + static_cast<std::ptrdiff_t>(c.First + c.Count), rescale);
 }
 
 void BindTexture(GLuint tex) {
@@ -428,6 +464,7 @@ int Upload(const TImage& image, int frame) {
   if (!fresh && r.BatchPage == ref.Page && changed) RenderFlush();
   IssuePending();  // held-back drawing sees the pixels it was drawn with
   r.Issued = true;
+  GrowPageTexture(ref.Page);
   GLuint tex = PageTexture(ref.Page);
   BindTexture(tex);
   const TPixmap& px = image.Frame(frame);
@@ -452,6 +489,14 @@ int Upload(const TImage& image, int frame) {
   }
   r.OpaqueFrames[FrameKey(ref.Page, ref.X, ref.Y)] = opaque;
   ++r.Stats.Uploads;
+  // Once every frame is in video memory, a picture read from a file lets go
+  // of its pixels (they are decoded again should they be needed).
+  bool all = true;
+  for (int f = 0; f < image.Frames() && all; ++f) {
+    const TTexRef& t = image.TexRef(f);
+    all = t.Page >= 0 && t.Epoch == r.Epoch && t.Version == image.FrameVersion(f);
+  }
+  if (all) image.ReleasePixels();
   return ref.Page;
 }
 

@@ -46,6 +46,125 @@ void TSound::AttachBuffer(unsigned buffer, unsigned generation) {
 
 namespace {
 
+ALenum FormatOf(int channels, int bits) {
+  if (channels == 1) return bits == 8 ? AL_FORMAT_MONO8 : AL_FORMAT_MONO16;
+  return bits == 8 ? AL_FORMAT_STEREO8 : AL_FORMAT_STEREO16;
+}
+
+// The playback of a streamed sound on one source: its file, the decoder and
+// a small ring of buffers, each refilled with the next part of the sound as
+// soon as the source has played it.
+class TSoundStream {
+ public:
+  static constexpr int kBuffers = 4;
+  static constexpr size_t kBufferFrames = 16384;  // about 0.37 s at 44.1 kHz
+
+  // nullptr when the file can no longer be read or decoded.
+  static std::unique_ptr<TSoundStream> Open(const TSound& sound, ALuint source) {
+    std::unique_ptr<TSoundStream> s(new TSoundStream(source, (sound.Flags() & SOUND_LOOP) != 0));
+    s->file_ = plat::ReadFile(sound.StreamPath());
+    if (!s->file_ || !s->StartDecoder()) return nullptr;
+    alGetError();
+    alGenBuffers(kBuffers, s->buffers_);
+    if (alGetError() != AL_NO_ERROR) return nullptr;
+    s->haveBuffers_ = true;
+    s->chunk_.resize(kBufferFrames * 2 * static_cast<size_t>(s->channels_));
+    for (ALuint buffer : s->buffers_)
+      if (!s->FillAndQueue(buffer)) break;
+    return s;
+  }
+
+  ~TSoundStream() {
+    if (!Alive(generation_)) return;  // the buffers went with the closed device
+    alSourceStop(source_);
+    alSourcei(source_, AL_BUFFER, 0);  // takes back every queued buffer
+    if (haveBuffers_) alDeleteBuffers(kBuffers, buffers_);
+  }
+
+  // False once the sound has ended (and does not loop): nothing more to queue.
+  bool More() const { return !ended_; }
+
+  // Refills and queues again the buffers the source has played.
+  void Refill() {
+    ALint processed = 0;
+    alGetSourcei(source_, AL_BUFFERS_PROCESSED, &processed);
+    for (ALint i = 0; i < processed; ++i) {
+      ALuint buffer = 0;
+      alSourceUnqueueBuffers(source_, 1, &buffer);
+      if (!ended_) FillAndQueue(buffer);
+    }
+  }
+
+  ALint Queued() const {
+    ALint queued = 0;
+    alGetSourcei(source_, AL_BUFFERS_QUEUED, &queued);
+    return queued;
+  }
+
+ private:
+  TSoundStream(ALuint source, bool loop) : source_(source), loop_(loop), generation_(plat::audio::Current()) {}
+
+  bool StartDecoder() {
+    decoder_.reset();
+    file_->Seek(0);
+    decoder_ = plat::TOggDecoder::Open(*file_);
+    if (!decoder_ || decoder_->Channels() > 2 || decoder_->Rate() <= 0) {
+      decoder_.reset();
+      return false;
+    }
+    channels_ = decoder_->Channels();
+    rate_ = decoder_->Rate();
+    return true;
+  }
+
+  // Decodes the next part into the buffer and queues it; false (and ended)
+  // when the sound is over and the buffer stays empty.
+  bool FillAndQueue(ALuint buffer) {
+    const size_t frameBytes = 2 * static_cast<size_t>(channels_);
+    size_t done = 0;
+    bool restarted = false;  // a loop restart that has not produced anything yet
+    while (done < chunk_.size() && decoder_) {
+      const size_t got = decoder_->Read(chunk_.data() + done, chunk_.size() - done);
+      done += got - got % frameBytes;
+      if (got > 0) restarted = false;
+      if (done >= chunk_.size()) break;
+      // The end, or data that cannot be decoded: a looping sound starts again,
+      // unless the last restart gave nothing.
+      if (!loop_ || restarted || !StartDecoder()) {
+        ended_ = true;
+        break;
+      }
+      restarted = true;
+    }
+    if (done == 0) {
+      ended_ = true;
+      return false;
+    }
+    alBufferData(buffer, FormatOf(channels_, 16), chunk_.data(), static_cast<ALsizei>(done), rate_);
+    alSourceQueueBuffers(source_, 1, &buffer);
+    return !ended_;
+  }
+
+  ALuint source_;
+  bool loop_;
+  unsigned generation_;
+  std::unique_ptr<TStream> file_;
+  std::unique_ptr<plat::TOggDecoder> decoder_;
+  std::vector<uint8_t> chunk_;
+  ALuint buffers_[kBuffers] = {};
+  bool haveBuffers_ = false;
+  bool ended_ = false;
+  int channels_ = 2, rate_ = 44100;
+};
+
+class TOpenALChannel;
+
+// The channels that play a streamed sound, for UpdateSoundStreams.
+std::vector<TOpenALChannel*>& StreamingChannels() {
+  static auto* channels = new std::vector<TOpenALChannel*>();
+  return *channels;
+}
+
 // One OpenAL source, placed in front of the listener and never attenuated.
 class TOpenALChannel final : public TChannel {
  public:
@@ -56,6 +175,7 @@ class TOpenALChannel final : public TChannel {
     SetPan(0.0f);
   }
   ~TOpenALChannel() override {
+    EndStream();
     if (!Alive(generation_)) return;
     alSourceStop(source_);
     alSourcei(source_, AL_BUFFER, 0);
@@ -64,6 +184,8 @@ class TOpenALChannel final : public TChannel {
 
   void Stop() override {
     cued_ = false;
+    running_ = false;
+    EndStream();
     if (!Alive(generation_)) return;
     alSourceStop(source_);
   }
@@ -71,9 +193,11 @@ class TOpenALChannel final : public TChannel {
     if (!Alive(generation_)) return;
     ALint state = State();
     if (paused) {
+      running_ = false;
       if (state == AL_PLAYING) alSourcePause(source_);
-    } else if (cued_ || state == AL_PAUSED) {
+    } else if (cued_ || state == AL_PAUSED || (stream_ && !running_ && state != AL_PLAYING && stream_->More())) {
       cued_ = false;
+      running_ = stream_ != nullptr;
       alSourcePlay(source_);
     }
   }
@@ -104,11 +228,29 @@ class TOpenALChannel final : public TChannel {
     // OpenAL takes only positive rates; anything else keeps the current one.
     if (Alive(generation_) && rate > 0.0f) alSourcef(source_, AL_PITCH, rate);
   }
-  int Playing() override { return Alive(generation_) && State() == AL_PLAYING ? 1 : 0; }
+  // A streamed sound that ran dry while the program was busy still counts as
+  // playing: the next update starts it again.
+  int Playing() override {
+    if (!Alive(generation_)) return 0;
+    if (State() == AL_PLAYING) return 1;
+    return stream_ && running_ && stream_->More() ? 1 : 0;
+  }
   void Cue(const std::shared_ptr<TSound>& sound) override {
     cued_ = false;
+    running_ = false;
+    EndStream();
     if (!Alive(generation_)) return;
     alSourceStop(source_);
+    if (sound && !sound->StreamPath().empty()) {
+      alSourcei(source_, AL_BUFFER, 0);
+      alSourcei(source_, AL_LOOPING, AL_FALSE);
+      stream_ = TSoundStream::Open(*sound, source_);
+      if (!stream_) return;  // the file went away since start-up: the channel stays silent
+      StreamingChannels().push_back(this);
+      sound_ = sound;
+      cued_ = stream_->Queued() > 0;
+      return;
+    }
     ALuint buffer = sound ? sound->Buffer() : 0;
     alSourcei(source_, AL_BUFFER, static_cast<ALint>(buffer));
     alSourcei(source_, AL_LOOPING, sound && (sound->Flags() & SOUND_LOOP) ? AL_TRUE : AL_FALSE);
@@ -117,7 +259,21 @@ class TOpenALChannel final : public TChannel {
   }
   std::string Driver() const override { return "OpenAL"; }
 
+  // Tops up a streamed sound's buffers; restarts it when it ran dry.
+  void UpdateStream() {
+    if (!stream_ || !Alive(generation_)) return;
+    stream_->Refill();
+    const ALint state = State();
+    if (running_ && state != AL_PLAYING && state != AL_PAUSED && stream_->Queued() > 0) alSourcePlay(source_);
+  }
+
  private:
+  void EndStream() {
+    if (!stream_) return;
+    std::erase(StreamingChannels(), this);
+    stream_.reset();
+  }
+
   ALint State() const {
     ALint state = AL_INITIAL;
     alGetSourcei(source_, AL_SOURCE_STATE, &state);
@@ -128,6 +284,8 @@ class TOpenALChannel final : public TChannel {
   unsigned generation_;
   std::shared_ptr<TSound> sound_;  // kept while its buffer is attached
   bool cued_ = false;
+  std::unique_ptr<TSoundStream> stream_;  // the playback of a streamed sound
+  bool running_ = false;                  // a streamed sound started and neither paused nor stopped
 };
 
 bool MakeContext(ALCdevice* device, const ALCint* attrs) {
@@ -142,11 +300,6 @@ bool MakeContext(ALCdevice* device, const ALCint* attrs) {
   d.context = context;
   d.driver = "OpenAL";
   return true;
-}
-
-ALenum FormatOf(int channels, int bits) {
-  if (channels == 1) return bits == 8 ? AL_FORMAT_MONO8 : AL_FORMAT_MONO16;
-  return bits == 8 ? AL_FORMAT_STEREO8 : AL_FORMAT_STEREO16;
 }
 
 std::shared_ptr<TSound> MakeSound(int channels, int bits, int rate, const uint8_t* data, size_t bytes,
@@ -308,6 +461,20 @@ std::shared_ptr<TSound> LoadSound(const std::vector<uint8_t>& bytes, int flags) 
 }
 
 std::shared_ptr<TSound> LoadSound(const std::string& path, int flags) {
+  if (flags & SOUND_STREAM) {
+    // Ogg Vorbis is only checked here; anything else loads whole.
+    auto file = ReadFile(path);
+    if (!file) return nullptr;
+    char magic[4] = {};
+    if (file->Read(magic, 4) == 4 && std::memcmp(magic, "OggS", 4) == 0) {
+      file->Seek(0);
+      auto decoder = TOggDecoder::Open(*file);
+      if (!decoder || decoder->Channels() > 2 || decoder->Rate() <= 0) return nullptr;
+      auto sound = std::make_shared<TSound>(decoder->Channels(), 16, decoder->Rate(), decoder->TotalFrames(), flags);
+      sound->SetStreamPath(path);
+      return sound;
+    }
+  }
   std::vector<uint8_t> bytes;
   if (!LoadFileBytes(path, bytes)) return nullptr;
   return LoadSound(bytes, flags);
@@ -330,6 +497,12 @@ std::unique_ptr<TAudioSample> LoadAudioSample(const std::vector<uint8_t>& bytes)
   sample->Length = static_cast<int64_t>(frames);
   sample->Samples = std::move(pcm);
   return sample;
+}
+
+void UpdateSoundStreams() {
+  // A copy: an update never adds or removes channels, but stay safe if it did.
+  const std::vector<TOpenALChannel*> channels = StreamingChannels();
+  for (TOpenALChannel* channel : channels) channel->UpdateStream();
 }
 
 std::shared_ptr<TChannel> AllocChannel() {

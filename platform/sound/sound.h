@@ -9,8 +9,9 @@
 
 class TStream;
 
-// Load flags of a sound.
-enum : int { SOUND_LOOP = 1 };
+// Load flags of a sound. SOUND_STREAM keeps a file's Ogg Vorbis sound
+// compressed: a channel decodes it a little at a time while it plays.
+enum : int { SOUND_LOOP = 1, SOUND_STREAM = 2 };
 
 // A decoded sample held by the output device. Channels keep the sound alive
 // while they play it.
@@ -31,7 +32,13 @@ class TSound {
   unsigned Buffer() const;
   void AttachBuffer(unsigned buffer, unsigned generation);
 
+  // A streamed sound: the file a channel decodes while it plays; "" for a
+  // sound decoded whole.
+  const std::string& StreamPath() const { return streamPath_; }
+  void SetStreamPath(std::string path) { streamPath_ = std::move(path); }
+
  private:
+  std::string streamPath_;
   int channels_, bits_, rate_;
   int64_t frames_;
   int flags_;
@@ -92,13 +99,20 @@ bool RenderAudio(std::vector<float>& out, int frames);
 
 // Loads a WAV (PCM, 8 or 16 bits, mono or stereo) or Ogg Vorbis sound.
 // nullptr when the data is missing, not one of these or damaged. Without a
-// device the sound loads all the same and plays silently.
+// device the sound loads all the same and plays silently. With SOUND_STREAM
+// an Ogg Vorbis file is only checked now (readable, one or two channels,
+// headers whole) and decoded while it plays; a WAV file loads whole.
 std::shared_ptr<TSound> LoadSound(const std::string& path, int flags = 0);
 std::shared_ptr<TSound> LoadSound(const std::vector<uint8_t>& bytes, int flags = 0);
 std::shared_ptr<TSound> LoadSound(TStream& stream, int flags = 0);
 
 // A new channel of the active driver (a silent one under "None"); never null.
 std::shared_ptr<TChannel> AllocChannel();
+
+// Tops up the buffers of every channel playing a streamed sound, and starts
+// again one that ran dry while the program was busy. Called once per pass of
+// the program's event drain (and by tests, after rendering).
+void UpdateSoundStreams();
 
 // A WAV or Ogg Vorbis sound decoded into an audio sample (Ogg Vorbis gives
 // 16 bits). nullptr when the data is not one of these, is damaged, holds no

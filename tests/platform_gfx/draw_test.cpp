@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/gfx/atlas.h"
 #include "platform/gfx/draw.h"
 #include "platform/gfx/image.h"
 #include "platform/window/display.h"
@@ -376,6 +377,55 @@ TEST_F(GfxDrawTest, PicturesAtTheirOwnSizeShowTheirTexelsExactly) {
   EXPECT_TRUE(Near(At(21, 11), {255, 255, 255}));
   EXPECT_TRUE(Near(At(11, 11), {128, 128, 128}, 3));
   plat::SetBlend(plat::SOLIDBLEND);
+}
+
+// Pictures are uploaded as they are first drawn; frames of different
+// heights keep adding shelves, so their page grows under quads already
+// batched from it. Every picture still shows its own colour.
+TEST_F(GfxDrawTest, PicturesKeepTheirPixelsWhileTheirPageGrows) {
+  const int heights[] = {30, 45, 65, 90, 125, 170, 230, 310, 420};
+  std::vector<std::unique_ptr<TImage>> pictures;
+  for (int i = 0; i < 9; ++i)
+    pictures.push_back(Picture(gfxtest::Solid(20, heights[i], ARGB(255, 25 * i, 250 - 25 * i, 90))));
+  plat::FlushDrawing();
+  plat::SetBlend(plat::SOLIDBLEND);
+  bool grew = false;
+  int lastPage = -1, lastArea = 0;
+  for (int i = 0; i < 9; ++i) {
+    plat::DrawImage(*pictures[i], 10 + i * 60, 10);
+    const int page = pictures[i]->TexRef(0).Page;
+    const auto& p = plat::detail::AtlasPages()[page];
+    if (page == lastPage && p.Width * p.Height > lastArea) grew = true;
+    lastPage = page, lastArea = p.Width * p.Height;
+  }
+  plat::DrawImage(*pictures[0], 700, 10);
+  plat::FlushDrawing();
+  EXPECT_TRUE(grew) << "the page never grew while the pictures went in";
+  for (int i = 0; i < 9; ++i) EXPECT_TRUE(Near(At(20 + i * 60, 10 + heights[i] / 2), {25 * i, 250 - 25 * i, 90})) << i;
+  EXPECT_TRUE(Near(At(710, 25), {0, 250, 90}));
+}
+
+// Once in video memory, a picture read from a file holds no pixels of its own
+// and still draws; changed, it is uploaded again from its own pixels.
+TEST_F(GfxDrawTest, APictureFromAFileLetsGoOfItsPixelsOnceUploaded) {
+  const auto png = gfxtest::Png(gfxtest::Solid(16, 16, ARGB(255, 30, 160, 220)));
+  auto img = plat::LoadImageFromMemory(png.data(), png.size(), 0);
+  ASSERT_TRUE(img);
+  img->SetHandle(0, 0);
+  plat::DrawImage(*img, 100, 100);
+  plat::FlushDrawing();
+  EXPECT_FALSE(img->PixelsHeld());
+  EXPECT_TRUE(Near(At(108, 108), {30, 160, 220}));
+  plat::Cls();
+  plat::DrawImage(*img, 200, 100);
+  plat::FlushDrawing();
+  EXPECT_TRUE(Near(At(208, 108), {30, 160, 220}));
+  img->Lock(0).ClearPixels(ARGB(255, 240, 240, 0));
+  img->Unlock(0);
+  plat::DrawImage(*img, 300, 100);
+  plat::FlushDrawing();
+  EXPECT_TRUE(img->PixelsHeld());
+  EXPECT_TRUE(Near(At(308, 108), {240, 240, 0}));
 }
 
 TEST_F(GfxDrawTest, AFrameLikeTheOneShownIsNotDrawnAgain) {

@@ -83,6 +83,25 @@ TEST_F(GfxFontTest, GlyphsAreWhiteCoverageBelowTheLineTop) {
   EXPECT_EQ(g->Image()->HandleX(), 0);  // glyph images are not centred
 }
 
+// Sizes of one face share its bytes: a font outlives the others made from
+// them, and a copy of the bytes gone since does not matter either.
+TEST_F(GfxFontTest, SizesOfOneFaceOutliveEachOther) {
+  auto bytes = std::make_unique<std::vector<uint8_t>>(gfxtest::CarlitoBytes());
+  auto first = plat::LoadImageFontFromMemory(bytes->data(), bytes->size(), 14);
+  auto second = plat::LoadImageFontFromMemory(bytes->data(), bytes->size(), 30);
+  bytes.reset();
+  ASSERT_TRUE(first && second);
+  const int width = second->TextWidth("Wide");
+  first.reset();
+  const TImageFontGlyph* w = second->GlyphFor('W');
+  ASSERT_TRUE(w);
+  EXPECT_FALSE(w->Empty());
+  EXPECT_EQ(second->TextWidth("Wide"), width);
+  auto third = Load(14);
+  ASSERT_TRUE(third);
+  EXPECT_LT(third->TextWidth("Wide"), width);
+}
+
 TEST_F(GfxFontTest, RefusedFacesAndSizesGiveNull) {
   std::vector<uint8_t> junk(1000, 0x5A);
   EXPECT_EQ(plat::LoadImageFontFromMemory(junk.data(), junk.size(), 20), nullptr);

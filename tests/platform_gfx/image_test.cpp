@@ -1,6 +1,8 @@
 // Images: loading with the mask colour, frame strips, handles, pixel access.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "platform/gfx/image.h"
 #include "platform/io/stream.h"
 #include "tests/platform_gfx/fixtures.h"
@@ -133,6 +135,41 @@ TEST_F(GfxImageTest, BadFilesAndSizesGiveNull) {
   EXPECT_NE(plat::LastImageError(), "");
 }
 
+// A picture read from a file keeps only the file's bytes once its pixels are
+// let go, and gives the same pixels, mask and cells when next asked; a
+// changed picture keeps its own pixels.
+TEST_F(GfxImageTest, PicturesFromFilesLetGoOfTheirPixelsAndDecodeThemAgain) {
+  TPixmap strip = gfxtest::Solid(6, 2, kRed);
+  for (int x = 0; x < 6; ++x) strip.WritePixel(x, 1, ARGB(255, 10 * x, 20, 30));
+  strip.WritePixel(4, 0, kMagenta);
+  const auto bytes = gfxtest::Png(strip);
+  plat::SetMaskColor(255, 0, 255);
+  auto cells = plat::LoadAnimImageFromMemory(bytes.data(), bytes.size(), 2, 2, 1, 2);
+  ASSERT_TRUE(cells);
+  plat::SetMaskColor(0, 0, 0);
+  EXPECT_FALSE(cells->PixelsHeld()) << "checked at load, then only the bytes are kept";
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(cells->ReadPixel(0, 1, 0), ARGB(255, 20, 20, 30)) << round;
+    EXPECT_EQ(cells->ReadPixel(1, 1, 1), ARGB(255, 50, 20, 30));
+    EXPECT_EQ(cells->ReadPixel(0, 0, 1), 0u) << "the mask of the load, not the current one";
+    EXPECT_TRUE(cells->PixelsHeld());
+    cells->ReleasePixels();
+    EXPECT_FALSE(cells->PixelsHeld());
+  }
+  auto copy = cells->Clone();
+  EXPECT_EQ(copy->ReadPixel(1, 0, 1), kRed);
+
+  cells->WritePixel(0, 0, kBlack, 1);
+  cells->ReleasePixels();
+  EXPECT_TRUE(cells->PixelsHeld()) << "a changed picture is its own";
+  EXPECT_EQ(cells->ReadPixel(0, 0, 1), kBlack);
+  EXPECT_EQ(cells->ReadPixel(0, 1, 0), ARGB(255, 20, 20, 30));
+
+  auto made = plat::LoadImageFromPixmap(strip);
+  made->ReleasePixels();
+  EXPECT_TRUE(made->PixelsHeld()) << "a picture made in memory has nothing to decode again";
+}
+
 }  // namespace
 
 #include "platform/gfx/atlas.h"
@@ -192,6 +229,47 @@ TEST(GfxAtlas, RegionsNeverOverlapAndFreedSpaceIsReused) {
   AtlasFree(big.page, big.x, big.y, 800, 600);
   EXPECT_FALSE(AtlasPages()[big.page].InUse);
   for (const Region& r : live) AtlasFree(r.page, r.x, r.y, r.w, r.h);
+}
+
+// A shared page is only as large as its frames need: it starts small and
+// doubles the side they need, down for new shelves, across for full ones.
+TEST(GfxAtlas, SharedPagesAreSizedToWhatTheyHold) {
+  using namespace plat::detail;
+  // Small frames go wherever earlier ones left room, until one starts a page.
+  std::vector<std::array<int, 5>> held;  // page, x, y, w, h
+  int x = 0, y = 0, first = -1;
+  while (first < 0 && held.size() < 5000) {
+    const int at = AtlasAllocate(300, 20, false, x, y);
+    held.push_back({at, x, y, 300, 20});
+    if (AtlasPages()[at].Items == 1) first = at;
+  }
+  ASSERT_GE(first, 0);
+  EXPECT_EQ(AtlasPages()[first].Width, 512) << "one small frame, one small page";
+  EXPECT_EQ(AtlasPages()[first].Height, kAtlasMinSide);
+  // A second one takes a new shelf in the room there is; a third widens the
+  // page and joins the first on its shelf.
+  int at = AtlasAllocate(300, 20, false, x, y);
+  held.push_back({at, x, y, 300, 20});
+  EXPECT_EQ(at, first);
+  EXPECT_EQ(y, 20 + 3 * kAtlasGutter);
+  at = AtlasAllocate(300, 20, false, x, y);
+  held.push_back({at, x, y, 300, 20});
+  EXPECT_EQ(at, first);
+  EXPECT_EQ(y, kAtlasGutter);
+  EXPECT_EQ(AtlasPages()[first].Width, 1024);
+  EXPECT_EQ(AtlasPages()[first].Height, kAtlasMinSide);
+  for (int h : {40, 70, 110, 160, 230, 330, 470}) {
+    at = AtlasAllocate(300, h, false, x, y);
+    ASSERT_EQ(at, first) << "the page grows rather than a new one starting";
+    held.push_back({at, x, y, 300, h});
+    const TAtlasPage& p = AtlasPages()[first];
+    EXPECT_EQ(p.Width, 1024) << "frames of new heights go below the others";
+    EXPECT_GE(p.Height, p.NextY);
+    EXPECT_LT(p.Height / 2, p.NextY) << "no more than twice what it holds";
+    EXPECT_EQ(p.Height & (p.Height - 1), 0) << "a power of two";
+    EXPECT_LE(y + h + kAtlasGutter, p.Height);
+  }
+  for (const auto& r : held) AtlasFree(r[0], r[1], r[2], r[3], r[4]);
 }
 
 }  // namespace

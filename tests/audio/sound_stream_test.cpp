@@ -1,0 +1,147 @@
+// Streamed sounds on the loopback device: an Ogg Vorbis file checked at load
+// and decoded a few buffers ahead while a channel plays it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/sound/sound.h"
+#include "tests/audio/audio_fixtures.h"
+
+using namespace audiotest;
+
+namespace {
+
+class SoundStream : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(plat::OpenLoopbackAudio(44100)); }
+  void TearDown() override { plat::CloseAudio(); }
+
+  // Renders frames in steps of 4096, topping up streams after each step.
+  static std::vector<float> Play(int frames, bool update = true) {
+    std::vector<float> all, out;
+    for (int done = 0; done < frames; done += 4096) {
+      plat::RenderAudio(out, std::min(4096, frames - done));
+      all.insert(all.end(), out.begin(), out.end());
+      if (update) plat::UpdateSoundStreams();
+    }
+    return all;
+  }
+};
+
+// Longer than the ring of buffers, so that it must be refilled while it plays.
+constexpr int kLongFrames = 150000;
+
+TEST_F(SoundStream, PlaysTheSameSoundAsTheWholeDecodeAndEnds) {
+  const std::string path = WriteTemp("long.ogg", MakeOgg(2, 44100, kLongFrames));
+  auto streamed = plat::LoadSound(path, SOUND_STREAM);
+  ASSERT_TRUE(streamed);
+  EXPECT_EQ(streamed->StreamPath(), path);
+  EXPECT_EQ(streamed->Buffer(), 0u) << "nothing is decoded at load";
+  EXPECT_EQ(streamed->Channels(), 2);
+  EXPECT_EQ(streamed->Rate(), 44100);
+  EXPECT_EQ(streamed->Frames(), kLongFrames);
+
+  auto whole = plat::LoadSound(path);
+  ASSERT_TRUE(whole);
+  auto reference = plat::AllocChannel();
+  reference->Cue(whole);
+  reference->SetPaused(0);
+  const std::vector<float> expected = Play(kLongFrames + 8192);
+  EXPECT_EQ(reference->Playing(), 0);
+
+  auto channel = plat::AllocChannel();
+  channel->Cue(streamed);
+  std::vector<float> out;
+  plat::RenderAudio(out, 1024);
+  EXPECT_EQ(channel->Playing(), 0) << "a cued stream waits for its resume";
+  EXPECT_LT(LoudFrames(out), 1u);
+  channel->SetPaused(0);
+  EXPECT_EQ(channel->Playing(), 1);
+  const std::vector<float> got = Play(kLongFrames + 8192);
+  EXPECT_EQ(channel->Playing(), 0) << "the stream ends with its sound";
+  ASSERT_EQ(got.size(), expected.size());
+  size_t differing = 0;
+  for (size_t i = 0; i < got.size(); ++i)
+    if (std::abs(got[i] - expected[i]) > 1e-4f) ++differing;
+  EXPECT_EQ(differing, 0u) << "the streamed sound is the decoded one, with no gap at a buffer seam";
+  EXPECT_GT(LoudFrames(got), static_cast<size_t>(kLongFrames * 9 / 10));
+}
+
+TEST_F(SoundStream, PauseResumeStopAndARunDryWhileBusy) {
+  auto sound = plat::LoadSound(WriteTemp("pause.ogg", MakeOgg(1, 22050, kLongFrames)), SOUND_STREAM);
+  ASSERT_TRUE(sound);
+  EXPECT_EQ(sound->Channels(), 1);
+  auto channel = plat::AllocChannel();
+  channel->Cue(sound);
+  channel->SetPaused(0);
+  Play(8192);
+  channel->SetPaused(1);
+  EXPECT_EQ(channel->Playing(), 0);
+  EXPECT_EQ(LoudFrames(Play(8192)), 0u) << "a paused stream is silent";
+  channel->SetPaused(0);
+  EXPECT_EQ(channel->Playing(), 1);
+  EXPECT_GT(LoudFrames(Play(4096)), 3000u);
+
+  // No updates for longer than the buffers last: the stream runs dry, yet it
+  // still counts as playing and goes on once it is topped up again.
+  const std::vector<float> dry = Play(200000, false);
+  EXPECT_LT(LoudFrames(dry, 1e-3f), 200000u);
+  EXPECT_EQ(channel->Playing(), 1);
+  plat::UpdateSoundStreams();
+  EXPECT_GT(LoudFrames(Play(8192)), 7000u);
+
+  channel->Stop();
+  EXPECT_EQ(channel->Playing(), 0);
+  channel->SetPaused(0);
+  EXPECT_EQ(channel->Playing(), 0) << "a stopped stream is not resumed";
+  EXPECT_EQ(LoudFrames(Play(8192)), 0u);
+}
+
+TEST_F(SoundStream, ALoopingStreamStartsAgainAtItsEnd) {
+  auto sound = plat::LoadSound(WriteTemp("loop.ogg", MakeOgg(2, 44100, 5000)), SOUND_STREAM | SOUND_LOOP);
+  ASSERT_TRUE(sound);
+  auto channel = plat::AllocChannel();
+  channel->Cue(sound);
+  channel->SetPaused(0);
+  const std::vector<float> out = Play(100000);
+  EXPECT_EQ(channel->Playing(), 1);
+  EXPECT_GT(LoudFrames(out), 90000u) << "twenty times round a short sound";
+}
+
+TEST_F(SoundStream, FilesThatCannotStreamAreRefusedAtLoad) {
+  EXPECT_FALSE(plat::LoadSound(std::string("/nonexistent/music.ogg"), SOUND_STREAM));
+  EXPECT_FALSE(plat::LoadSound(WriteTemp("bad.ogg", {'O', 'g', 'g', 'S', 0, 0, 0, 0}), SOUND_STREAM));
+  // A WAV file asked to stream loads whole.
+  TWavSpec spec;
+  spec.samples = Sine16(1000, 2, 440, 1000);
+  auto wav = plat::LoadSound(WriteTemp("short.wav", MakeWav(spec)), SOUND_STREAM);
+  ASSERT_TRUE(wav);
+  EXPECT_TRUE(wav->StreamPath().empty());
+  EXPECT_NE(wav->Buffer(), 0u);
+
+  // A file gone since the load leaves a silent channel.
+  const std::string path = WriteTemp("gone.ogg", MakeOgg(2, 44100, 5000));
+  auto gone = plat::LoadSound(path, SOUND_STREAM);
+  ASSERT_TRUE(gone);
+  std::filesystem::remove(path);
+  auto channel = plat::AllocChannel();
+  channel->Cue(gone);
+  channel->SetPaused(0);
+  EXPECT_EQ(channel->Playing(), 0);
+  EXPECT_EQ(LoudFrames(Play(4096)), 0u);
+}
+
+TEST_F(SoundStream, ChannelsOfAClosedDeviceLetGoOfTheirStream) {
+  auto sound = plat::LoadSound(WriteTemp("close.ogg", MakeOgg(2, 44100, kLongFrames)), SOUND_STREAM);
+  auto channel = plat::AllocChannel();
+  channel->Cue(sound);
+  channel->SetPaused(0);
+  Play(4096);
+  plat::CloseAudio();
+  EXPECT_EQ(channel->Playing(), 0);
+  plat::UpdateSoundStreams();
+  channel->Stop();
+  channel.reset();
+}
+
+}  // namespace
