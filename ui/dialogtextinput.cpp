@@ -76,8 +76,14 @@ int TDialogTextInput::SetupText(std::shared_ptr<TImageFont> font, std::shared_pt
   TextInput->DrawDots = fixedWidth;
   TextInput->AllowNull = AllowNull;
   if (!Menu || !Menu->FindButton("Cancel")) TextInput->AllowEscToAbort = 0;
-  // Space types a blank instead of pressing OK.
-  if (auto ok = Menu ? Menu->FindButton("OK") : nullptr) ok->OKButtonUseSpace = 0;
+  // Space types a blank instead of pressing OK. Enter reaches OK through the
+  // field, in its turn among the characters typed: the field takes one a
+  // tick, so a button hearing Enter itself would finish a name typed quickly
+  // (or on a slow frame) before its last letters are in.
+  if (auto ok = Menu ? Menu->FindButton("OK") : nullptr) {
+    ok->OKButtonUseSpace = 0;
+    ok->OKButton = 0;
+  }
   return MenuPosition();
 }
 

@@ -110,24 +110,8 @@ void TTextInput::SetCursorFlashSpeed(int32_t ms) {
 
 int32_t TTextInput::Manage() {
   if (Active == 0) return 0;
-  // Every character typed since the last tick is taken now, in order, so that
-  // an Enter typed right after them (which the OK button also hears) never
-  // finishes the text without them.
-  for (int32_t c = UiHost().GetChar(); c != 0; c = UiHost().GetChar()) {
-    const int32_t r = TypeChar(c);
-    if (r != 0) return r;
-  }
-
-  CursorFlashCounter += 1.0f * Delta;
-  if (CursorFlashCounter >= static_cast<float>(CursorFlashSpeed)) {
-    CursorOn = CursorOn ? 0 : 1;
-    CursorFlashCounter = 0;
-  }
-  return 0;
-}
-
-int32_t TTextInput::TypeChar(int32_t c) {
-  if (Contains(BannedChars, c)) return 0;
+  int32_t c = UiHost().GetChar();
+  if (c != 0 && Contains(BannedChars, c)) c = 0;
 
   if (c == plat::kKeyBackspace) {
     if (CurrentChar > 1) {
@@ -135,10 +119,9 @@ int32_t TTextInput::TypeChar(int32_t c) {
       PlayTypingSound();
     }
     Text = LeadingChars(Text, CurrentChar - 1);
-    return 0;
   }
 
-  if (NumbersOnly && c != plat::kKeyEnter && !(c >= '0' && c <= '9')) return 0;
+  if (NumbersOnly && c != plat::kKeyEnter && !(c >= '0' && c <= '9')) c = 0;
 
   const bool printable = (c >= 32 && c <= 126) || (c >= 127 && AllowExtendedChars == 1 && Encodable(c));
   if (printable && CurrentChar <= MaxLength) {
@@ -157,13 +140,19 @@ int32_t TTextInput::TypeChar(int32_t c) {
       Finish();
       return 1;
     }
-    UiHost().FlushAll();  // the rest of this tick's typing goes too
+    UiHost().FlushAll();
   }
 
   if (c == plat::kKeyEsc && AllowEscToAbort) {
     if (ClearTextOnEscape) Text.clear();
     Finish();
     return -1;
+  }
+
+  CursorFlashCounter += 1.0f * Delta;
+  if (CursorFlashCounter >= static_cast<float>(CursorFlashSpeed)) {
+    CursorOn = CursorOn ? 0 : 1;
+    CursorFlashCounter = 0;
   }
   return 0;
 }

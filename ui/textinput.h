@@ -58,8 +58,7 @@ class TTextInput {
   // Active again (keys blocked, pending input dropped), text kept.
   void Reset();
   void SetCursorFlashSpeed(int32_t ms);
-  // Once per logic tick, taking every character typed since the last:
-  // 0 while typing, 1 after Enter, -1 after Esc.
+  // Once per logic tick: 0 while typing, 1 after Enter, -1 after Esc.
   int32_t Manage();
   virtual void PlayTypingSound();
   // Bans the characters a file name must not hold.
@@ -73,8 +72,6 @@ class TTextInput {
   int32_t Length() const;
 
  private:
-  // One typed character: 0 while typing, 1 for Enter, -1 for Esc.
-  int32_t TypeChar(int32_t c);
   // Draws one piece the way the text is drawn (font, shadow, no rounding).
   void DrawPiece(const std::string& s, float x, float y, const TColor& color);
   float PieceWidth(const std::string& s) const;

@@ -429,7 +429,10 @@ void GrowPageTexture(int page) {
   glDeleteTextures(1, &old);
   const float su = static_cast<float>(oldWidth) / static_cast<float>(p.Width);
   const float sv = static_cast<float>(oldHeight) / static_cast<float>(p.Height);
-  auto rescale = [&](TVertex& v) { v.U *= su, v.V *= sv; };
+  // Untextured quads (U below 0) share batches with textured ones: left alone.
+  auto rescale = [&](TVertex& v) {
+    if (v.U >= 0) v.U *= su, v.V *= sv;
+  };
   if (r.BatchPage == page) std::for_each(r.Vertices.begin(), r.Vertices.end(), rescale);
   for (const auto& c : r.Pending.Commands)
     if (!c.Clear && c.Page == page)

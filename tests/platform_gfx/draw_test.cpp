@@ -403,6 +403,27 @@ TEST_F(GfxDrawTest, PicturesKeepTheirPixelsWhileTheirPageGrows) {
   EXPECT_TRUE(grew) << "the page never grew while the pictures went in";
   for (int i = 0; i < 9; ++i) EXPECT_TRUE(Near(At(20 + i * 60, 10 + heights[i] / 2), {25 * i, 250 - 25 * i, 90})) << i;
   EXPECT_TRUE(Near(At(710, 25), {0, 250, 90}));
+
+  // A plain rectangle shares the batch of the picture before it; a wide
+  // picture then makes their page grow across. The rectangle stays plain.
+  auto small = Picture(gfxtest::Solid(10, 10, ARGB(255, 0, 0, 255)));
+  auto wide = Picture(gfxtest::Solid(300, 10, ARGB(255, 0, 255, 0)));
+  plat::FlushDrawing();
+  plat::Cls();
+  plat::SetBlend(plat::ALPHABLEND);
+  plat::DrawImage(*small, 10, 300);
+  const int page = small->TexRef(0).Page;
+  const int width = plat::detail::AtlasPages()[page].Width;
+  plat::SetColor(200, 0, 200);
+  plat::DrawRect(100, 300, 20, 20);
+  plat::SetColor(255, 255, 255);
+  plat::DrawImage(*wide, 200, 300);
+  plat::FlushDrawing();
+  ASSERT_EQ(wide->TexRef(0).Page, page);
+  EXPECT_GT(plat::detail::AtlasPages()[page].Width, width) << "the page did not grow across";
+  EXPECT_TRUE(Near(At(105, 305), {200, 0, 200}));
+  EXPECT_TRUE(Near(At(15, 305), {0, 0, 255}));
+  EXPECT_TRUE(Near(At(400, 305), {0, 255, 0}));
 }
 
 // Once in video memory, a picture read from a file holds no pixels of its own

@@ -130,6 +130,8 @@ void TTableHarness::PressKey(int code) {
   if (code < 0 || code > 255) return;
   Keys[static_cast<size_t>(code)]++;
   KeyStates[static_cast<size_t>(code)] = 1;
+  // As from the window: Backspace, Enter and Esc also arrive as characters.
+  if (code == 8 || code == 13 || code == 27) PutChar(code);
 }
 
 void TTableHarness::ReleaseKey(int code) {

@@ -71,7 +71,8 @@ class TTableHarness {
   void ReleaseLeft();
   void PressRight();
   void ReleaseRight();
-  // A key press (a pending hit and the key held) and its release.
+  // A key press (a pending hit and the key held; Backspace, Enter and Esc
+  // typed as characters too) and its release.
   void PressKey(int code);
   void ReleaseKey(int code);
 

@@ -110,16 +110,17 @@ TEST_F(TextInputDialogTest, TheFirstLetterIsUpperCasedWhenTheTextIsAccepted) {
   }
 }
 
-// On a slow frame a whole name and its Enter arrive in one tick; the OK
-// button hears the Enter too, and must not finish the text before the
-// letters typed ahead of it are in.
+// On a slow frame a whole name and its Enter arrive in one tick. The field
+// takes a letter a tick; the Enter must wait its turn behind the letters
+// typed ahead of it, not finish the text at once through the OK button.
 TEST_F(TextInputDialogTest, LettersAndEnterTypedWithinOneTickAreAllTaken) {
   auto d = MakeStarted(Prompt::PlayerName, 0);
   Run(*d, 30);  // slid in
   Keys.Type("ace");
   Keys.Press(13);
   Keys.Type("x");
-  EXPECT_EQ(d->Manage(), 1);
+  std::vector<int> answers = Run(*d, 5);
+  EXPECT_EQ(answers, (std::vector<int>{0, 0, 0, 1, 0}));
   EXPECT_EQ(d->TextInput->Text, "Ace");
   EXPECT_EQ(d->Active, 0);
 }
