@@ -46,11 +46,13 @@ fuzz: deps
 	cmake --build build-fuzz -j $(JOBS) $(foreach t,$(notdir $(wildcard tests/fuzz/corpus/*)),--target fuzz_$(t))
 	FUZZ_JOBS=$(FUZZ_JOBS) tests/fuzz/run_fuzz.sh build-fuzz $(FUZZ_SECONDS)
 
-# Not in CI. KILLS SIGKILLs while the player files are written.
+# Not in CI. KILLS SIGKILLs while the player files are written; the game
+# starts over what they leave every START_EVERY kills and after the last.
 KILLS ?= 1000
+START_EVERY ?= 50
 crash-safety: build-test
 	cmake --build build-test -j $(JOBS) --target crash_writer
-	tests/crashsafety/crash_safety.sh build-test $(KILLS)
+	tests/crashsafety/crash_safety.sh build-test $(KILLS) $(START_EVERY)
 
 # Not in CI. INPUTS random inputs to the sanitizer build of the game.
 INPUTS ?= 10000
