@@ -6,6 +6,9 @@
 # runs, coverage (edges and features reached, from libFuzzer's last status
 # line), the corpus before and after, and findings. Add an input worth keeping
 # to corpus/NAME (minimised first: fuzz_NAME -merge=1 NEW_DIR CANDIDATES).
+# The targets are the corpus folders' names unless given; savedgame_modes,
+# which has none, starts from the saved games and needs TARNWICK_BUILD_DIR
+# (a build folder with the game's data, such as build-test).
 #   usage: run_fuzz.sh BUILD_DIR [SECONDS] [TARGET...]
 set -u
 build=$(cd "${1:?build folder}" && pwd)
