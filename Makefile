@@ -36,19 +36,23 @@ build-test: deps
 	cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DTARNWICK_SANITIZE=ON -DTARNWICK_BENCH=OFF -DTARNWICK_TEST_REPORT=ON
 	cmake --build build-test -j $(JOBS)
 
-# Not in CI. Each fuzz target for FUZZ_SECONDS under the sanitizers (clang).
+# Not in CI. Each fuzz target for FUZZ_SECONDS under the sanitizers (clang),
+# FUZZ_JOBS targets at a time.
 FUZZ_SECONDS ?= 600
+FUZZ_JOBS ?= 1
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNWICK_SANITIZE=ON \
 	  -DTARNWICK_FUZZ=ON -DTARNWICK_BENCH=OFF
 	cmake --build build-fuzz -j $(JOBS) $(foreach t,$(notdir $(wildcard tests/fuzz/corpus/*)),--target fuzz_$(t))
-	tests/fuzz/run_fuzz.sh build-fuzz $(FUZZ_SECONDS)
+	FUZZ_JOBS=$(FUZZ_JOBS) tests/fuzz/run_fuzz.sh build-fuzz $(FUZZ_SECONDS)
 
-# Not in CI. KILLS SIGKILLs while the player files are written.
+# Not in CI. KILLS SIGKILLs while the player files are written; the game
+# starts over what they leave every START_EVERY kills and after the last.
 KILLS ?= 1000
+START_EVERY ?= 50
 crash-safety: build-test
 	cmake --build build-test -j $(JOBS) --target crash_writer
-	tests/crashsafety/crash_safety.sh build-test $(KILLS)
+	tests/crashsafety/crash_safety.sh build-test $(KILLS) $(START_EVERY)
 
 # Not in CI. INPUTS random inputs to the sanitizer build of the game.
 INPUTS ?= 10000

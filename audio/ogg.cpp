@@ -152,7 +152,10 @@ std::shared_ptr<TOGGStream> TOGGStream::OpenIceStream(const std::string& host, c
   }
   std::string request = "GET /" + path + " HTTP/1.0\r\nHost: " + host + "\r\n\r\n";
   if (connection->Write(request.data(), request.size()) != request.size()) return nullptr;
+  return FromIceReply(connection);
+}
 
+std::shared_ptr<TOGGStream> TOGGStream::FromIceReply(const std::shared_ptr<TStream>& connection) {
   int rate = 0, channels = 2;
   std::string line;
   for (int n = 0;; ++n) {

@@ -32,6 +32,10 @@ class TOGGStream : public TMusic {
   static std::shared_ptr<TOGGStream> OpenIceStream(const std::string& host, const std::string& path, int port);
   static std::shared_ptr<TOGGStream> OpenIceStream(const std::string& host, const std::string& path, int port,
                                                    const plat::TNetLimits& limits);
+  // Reads the server's reply header from a connection the request was sent
+  // on and starts decoding what follows. Null when the header is too long,
+  // gives no sample rate, or what follows is not Ogg Vorbis.
+  static std::shared_ptr<TOGGStream> FromIceReply(const std::shared_ptr<TStream>& connection);
 
   int FillBuffer(uint8_t* buffer, int bytes) override;
   // Rewinds a file source to its start; an ice source is left alone.

@@ -1,11 +1,14 @@
 // The crash-safety script's helper. "write FOLDER" rewrites every kind of
-// player file in FOLDER, one after another, forever, through the game's own
-// save code; the script kills it with SIGKILL at random moments. Every
-// version of a file carries its number everywhere in it (every value, score,
-// card), so a torn file, an empty file or a mix of two versions fails the
-// check. "check FOLDER" reads every file back through the game's readers and
-// exits 1 when any is not a whole version; like the next start, it first
-// removes the temporary files the killed writer left, and none may remain.
+// player file in FOLDER, a per-user folder laid out as the game's (settings
+// and config beside "profiles/", which holds the rest), one after another,
+// forever, through the game's own save code; the script kills it with SIGKILL
+// at random moments. Every version of a file carries its number everywhere in
+// it (every value, score, card), so a torn file, an empty file or a mix of
+// two versions fails the check. The settings name the player "Crash", so a
+// start of the game over the folder reads that player's file too. "check
+// FOLDER" reads every file back through the game's readers and exits 1 when
+// any is not a whole version; like the next start, it first removes the
+// temporary files the killed writer left, and none may remain.
 #include <unistd.h>
 
 #include <cstdio>
@@ -33,7 +36,10 @@ constexpr int kLayoutCards = 120;
 constexpr int kSaveCards = 52;
 constexpr int kRecordLevels = 60;
 
-std::string folder;
+constexpr const char* kPlayer = "Crash";
+
+std::string folder;    // the per-user folder
+std::string profiles;  // its "profiles/"
 int failures = 0;
 
 void Fail(const std::string& file, const std::string& why) {
@@ -60,6 +66,7 @@ void WriteSettings(int n) {
   TIniFile ini;
   ini.FileName = folder + "Tarnwick";
   ini.Add("VERSION NO", std::to_string(n));
+  ini.Add("PROFILE NAME", kPlayer);
   for (int i = 0; i < kFillerKeys; ++i) ini.Add("KEY " + std::to_string(i), std::to_string(n));
   ini.Save();
 }
@@ -68,6 +75,7 @@ void CheckSettings() {
   TIniFile ini;
   ini.FileName = folder + "Tarnwick";
   ini.Add("VERSION NO", "missing");
+  ini.Add("PROFILE NAME", "missing");
   for (int i = 0; i < kFillerKeys; ++i) ini.Add("KEY " + std::to_string(i), "missing");
   bool ok;
   const std::string bytes = ReadAll(folder + "Tarnwick.ini", ok);
@@ -75,8 +83,9 @@ void CheckSettings() {
   if (bytes.empty()) return Fail("Tarnwick.ini", "empty");
   ini.Load();
   const std::string version = ini.Find("VERSION NO")->Value;
+  if (ini.Find("PROFILE NAME")->Value != kPlayer) return Fail("Tarnwick.ini", "player missing");
   for (const auto& line : ini)
-    if (line.Value != version) return Fail("Tarnwick.ini", "mixed or missing values");
+    if (line.Name != "PROFILE NAME" && line.Value != version) return Fail("Tarnwick.ini", "mixed or missing values");
 }
 
 // ---- config.ini ----
@@ -100,14 +109,14 @@ void CheckConfig() {
 
 void WriteScores(int n) {
   TSolitaireHighScoreList table;
-  table.filepath = folder + "klondike.hsdat";
+  table.filepath = profiles + "klondike.hsdat";
   for (int i = 0; i < TSolitaireHighScoreList::numPositions; ++i) table.Add("Player" + std::to_string(i), n);
   (void)table.Save();
 }
 
 void CheckScores() {
   bool ok;
-  const std::string bytes = ReadAll(folder + "klondike.hsdat", ok);
+  const std::string bytes = ReadAll(profiles + "klondike.hsdat", ok);
   if (!ok) return;
   TSolitaireHighScoreList table;
   if (!table.Decode(bytes) || table.Entries.size() != TSolitaireHighScoreList::numPositions)
@@ -120,7 +129,7 @@ void CheckScores() {
 
 void WriteProfile(int n) {
   TProfile profile;
-  profile.Init("Crash");
+  profile.Init(kPlayer);
   profile.CurrentLevel = profile.LockedLevel = profile.Score = profile.Lives = profile.Kills = n;
   profile.Difficulty = profile.TipsFlag = profile.InstructionsFlag = n;
   profile.HintsSet(n);
@@ -128,9 +137,9 @@ void WriteProfile(int n) {
 }
 
 void CheckProfile() {
-  if (!std::filesystem::exists(folder + "Crash.dat")) return;
+  if (!std::filesystem::exists(profiles + kPlayer + ".dat")) return;
   TProfile profile;
-  profile.Init("Crash");
+  profile.Init(kPlayer);
   profile.HintsSet(-1);
   const TStorageResult read = profile.Load();
   if (!read || read.Value != 1) return Fail("Crash.dat", "unreadable: " + read.Error);
@@ -144,18 +153,18 @@ void CheckProfile() {
 
 void WriteRecords(int n) {
   TIniFile record;
-  record.FileName = folder + "Crashms";
+  record.FileName = profiles + kPlayer + "ms";
   for (int i = 1; i <= kRecordLevels; ++i) record.Add("L" + std::to_string(i), std::to_string(n));
   record.Save();
 }
 
 void CheckRecords() {
   bool ok;
-  const std::string bytes = ReadAll(folder + "Crashms.ini", ok);
+  const std::string bytes = ReadAll(profiles + kPlayer + "ms.ini", ok);
   if (!ok) return;
   if (bytes.empty()) return Fail("Crashms.ini", "empty");
   TIniFile record;
-  (void)qmCreateCompletedIniFileObject(folder + "Crashms", record);
+  (void)qmCreateCompletedIniFileObject(profiles + kPlayer + "ms", record);
   if (record.Lines.size() != kRecordLevels) return Fail("Crashms.ini", "torn");
   for (const auto& line : record)
     if (line.Value != record.Lines.front().Value) return Fail("Crashms.ini", "mixed");
@@ -166,12 +175,12 @@ void CheckRecords() {
 void WriteLayout(int n) {
   std::string text = std::string(LAYOUT_HEADER) + "\r\n";
   for (int i = 0; i < kLayoutCards; ++i) text += FormatLayoutLine(n % 1000, i, static_cast<float>(n % 360)) + "\r\n";
-  plat::AtomicWriteFile(folder + "mine.layout", text);
+  plat::AtomicWriteFile(profiles + "mine.layout", text);
 }
 
 void CheckLayout() {
   bool ok;
-  const std::string bytes = ReadAll(folder + "mine.layout", ok);
+  const std::string bytes = ReadAll(profiles + "mine.layout", ok);
   if (!ok) return;
   int cards = 0, x = -1;
   size_t start = bytes.find('\n');
@@ -197,21 +206,21 @@ void WriteSaves(int n) {
   TKlondikeSavedGame k;
   k.Elapsed = k.Score = n;
   FillCards<TKlondikeSavedBlock>(k.Second.Tableau, n);
-  plat::AtomicWriteFile(folder + "game.ksave", WriteKlondikeSave(k));
+  plat::AtomicWriteFile(profiles + "game.ksave", WriteKlondikeSave(k));
   TMatchingSavedGame m;
   m.Elapsed = m.Score = n;
   FillCards<TMatchingSavedBlock>(m.Second.Layout, n);
-  plat::AtomicWriteFile(folder + "game.msave", WriteMatchingSave(m));
+  plat::AtomicWriteFile(profiles + "game.msave", WriteMatchingSave(m));
   TTripeaksSavedGame t;
   t.Elapsed = t.Score = n;
   FillCards<TTripeaksSavedBlock>(t.Second.Layout, n);
-  plat::AtomicWriteFile(folder + "game.tsave", WriteTripeaksSave(t));
+  plat::AtomicWriteFile(profiles + "game.tsave", WriteTripeaksSave(t));
 }
 
 template <class Read>
 void CheckSave(const std::string& name, Read read) {
   bool ok;
-  const std::string bytes = ReadAll(folder + name, ok);
+  const std::string bytes = ReadAll(profiles + name, ok);
   if (!ok) return;
   const auto game = read(bytes);
   if (!game.Ok) return Fail(name, "refused: " + game.Problem);
@@ -237,7 +246,7 @@ int Check() {
   CheckSave("game.msave", [](std::string_view b) { return ReadMatchingSave(b); });
   CheckSave("game.tsave", [](std::string_view b) { return ReadTripeaksSave(b); });
   int temporaries = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(folder))
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
     if (entry.path().filename().string().find(".tmp") != std::string::npos) ++temporaries;
   std::printf("removed %d left %d\n", removed, temporaries);
   if (temporaries != 0) Fail("folder", "temporary files left");
@@ -252,10 +261,12 @@ int main(int argc, char** argv) {
     return 2;
   }
   folder = std::string(argv[2]) + "/";
+  profiles = folder + "profiles/";
+  std::filesystem::create_directories(profiles);
   ccGraphicalErrors = 0;
   TGameLinks links;
   Game = std::make_unique<TQuillmereGame>();
-  Game->ProfilePath = folder;
+  Game->ProfilePath = profiles;
   Game->SubPath = folder;
   if (std::string(argv[1]) == "check") return Check();
   // Starts from a version of its own so that runs never repeat one.
