@@ -183,8 +183,9 @@ class TWalk {
     ASSERT_TRUE(run.Grab(ppm)) << name;
     const std::string shots_dir = testsupport::BuildDir() + "/test-shots/";
     std::system(("mkdir -p '" + shots_dir + "'").c_str());
-    char number[8];
-    std::snprintf(number, sizeof number, "%02d", ++shots);
+    ++shots;
+    std::string number = std::to_string(shots);
+    if (number.size() < 2) number.insert(number.begin(), '0');
     std::system(("convert-im6.q16 '" + ppm + "' '" + shots_dir + tag_ + "-" + number + "-" + name + ".png'").c_str());
   }
 
