@@ -18,6 +18,7 @@
 #include "table/gameplay.h"
 #include "tests/matching/matching_fixture.h"
 #include "tests/support/canvas_test.h"
+#include "tests/support/game_art.h"
 #include "tests/support/test_display.h"
 #include "ui/gamefonts.h"
 #include "ui/gametext.h"
@@ -28,27 +29,18 @@ namespace {
 class MatchingScreenshotTest : public MatchingPlayTest {
  protected:
   static void SetUpTestSuite() {
-    if (testsupport::EnsureDisplay().empty()) return;
-    open_ = plat::OpenGraphics(800, 600, 0, 60, "Tarnwick Matching test");
-    if (!open_) return;
-    savedPaks_ = std::move(pakManager);
-    pakManager = TPakFileManager::Create(testsupport::BuildDir() + "/data/resources/", ".pak");
-    fonts_ = qmLoadGameFonts();
+    if (!testsupport::OpenGameArt("Tarnwick Matching test", testsupport::BuildDir() + "/data/resources/")) return;
     GameTextPath = testsupport::BuildDir() + "/data/text/";
     GameText = TGameText::Create("gametext.txt");
   }
   static void TearDownTestSuite() {
-    if (!open_) return;
+    if (!testsupport::GameArtOpen()) return;
     GameText.reset();
-    qmFreeGameFonts();
-    pakManager = std::move(savedPaks_);
-    plat::CloseGraphics();
-    open_ = false;
+    testsupport::CloseGameArt();
   }
   void SetUp() override {
-    if (!open_) GTEST_SKIP() << "no X server";
-    ASSERT_STREQ(SDL_GetCurrentVideoDriver(), "x11");
-    ASSERT_EQ(fonts_, 7);
+    if (!testsupport::GameArtOpen()) GTEST_SKIP() << "no X server";
+    ASSERT_EQ(testsupport::GameArtFault(), "");
     MatchingPlayTest::SetUp();
     plat::SeedRnd(4321);
   }
@@ -67,13 +59,7 @@ class MatchingScreenshotTest : public MatchingPlayTest {
     plat::SetDrawRecorder(recorder);
   }
 
-  static bool open_;
-  static int fonts_;
-  static std::unique_ptr<TPakFileManager> savedPaks_;
 };
-bool MatchingScreenshotTest::open_ = false;
-int MatchingScreenshotTest::fonts_ = 0;
-std::unique_ptr<TPakFileManager> MatchingScreenshotTest::savedPaks_;
 
 TEST_F(MatchingScreenshotTest, AHintLightsUpTheOnlyPair) {
   // Five turned cards half under a row of six open ones; of the open cards

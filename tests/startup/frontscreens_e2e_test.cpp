@@ -23,20 +23,6 @@
 
 namespace {
 
-// The first line of a text of the shipped text table.
-std::string TableText(const std::string& key) {
-  std::ifstream in(testsupport::BuildDir() + "/data/text/gametext.txt", std::ios::binary);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line == key && std::getline(in, line)) {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      return line;
-    }
-  }
-  return "";
-}
-
 void KeepShot(const TGameRun& run, const std::string& ppm, const std::string& name) {
   const std::string shots = testsupport::BuildDir() + "/test-shots/";
   std::system(("mkdir -p '" + shots + "'").c_str());

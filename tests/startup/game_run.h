@@ -146,6 +146,9 @@ void BlankRect(TPixmap& picture, int x, int y, int w, int h);
 // A text's lines.
 std::vector<std::string> Lines(const std::string& text);
 
+// The first line of a text of the shipped text table.
+std::string TableText(const std::string& key);
+
 long NowMs();
 std::string ReadFile(const std::string& path);
 // Runs a shell command with the test display; its standard output.

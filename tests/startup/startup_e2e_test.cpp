@@ -32,20 +32,6 @@ int IndexOf(const std::vector<TFrameKind>& seen, TFrameKind kind) {
   return -1;
 }
 
-// The first line of a text of the shipped text table.
-std::string TableText(const std::string& key) {
-  std::ifstream in(testsupport::BuildDir() + "/data/text/gametext.txt", std::ios::binary);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line == key && std::getline(in, line)) {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      return line;
-    }
-  }
-  return "";
-}
-
 void ExpectNoSanitizerReport(const std::string& log) {
   EXPECT_EQ(log.find("AddressSanitizer"), std::string::npos) << log;
   EXPECT_EQ(log.find("LeakSanitizer"), std::string::npos) << log;

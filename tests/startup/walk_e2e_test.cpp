@@ -35,20 +35,6 @@ namespace fs = std::filesystem;
 
 void Wait(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
-// The first line of a text of the shipped text table.
-std::string TableText(const std::string& key) {
-  std::ifstream in(testsupport::BuildDir() + "/data/text/gametext.txt", std::ios::binary);
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line == key && std::getline(in, line)) {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      return line;
-    }
-  }
-  return "";
-}
-
 // The value of a "KEY=value" line of a settings text ("" when none).
 std::string IniValue(const std::string& text, const std::string& key) {
   std::istringstream in(text);

@@ -19,6 +19,7 @@
 #include "storage/profiles.h"
 #include "tests/storage/chooser_fixture.h"
 #include "tests/support/canvas_test.h"
+#include "tests/support/game_art.h"
 #include "tests/support/test_display.h"
 #include "ui/dialogok.h"
 #include "ui/dialogyesno.h"
@@ -32,24 +33,12 @@ namespace {
 class ChooserScreenshotTest : public ChooserTest {
  protected:
   static void SetUpTestSuite() {
-    if (testsupport::EnsureDisplay().empty()) return;
-    open_ = plat::OpenGraphics(800, 600, 0, 60, "Tarnwick choosers");
-    if (!open_) return;
-    savedPaks_ = std::move(pakManager);
-    pakManager = TPakFileManager::Create(testsupport::BuildDir() + "/data/resources/", ".pak");
-    fonts_ = qmLoadGameFonts();
+    testsupport::OpenGameArt("Tarnwick choosers", testsupport::BuildDir() + "/data/resources/");
   }
-  static void TearDownTestSuite() {
-    if (!open_) return;
-    qmFreeGameFonts();
-    pakManager = std::move(savedPaks_);
-    plat::CloseGraphics();
-    open_ = false;
-  }
+  static void TearDownTestSuite() { testsupport::CloseGameArt(); }
   void SetUp() override {
-    if (!open_) GTEST_SKIP() << "no X server";
-    ASSERT_STREQ(SDL_GetCurrentVideoDriver(), "x11");
-    ASSERT_EQ(fonts_, 7);
+    if (!testsupport::GameArtOpen()) GTEST_SKIP() << "no X server";
+    ASSERT_EQ(testsupport::GameArtFault(), "");
     ChooserTest::SetUp();
   }
 
@@ -65,13 +54,7 @@ class ChooserScreenshotTest : public ChooserTest {
         testsupport::ExpectDrawingMatches([&d] { return d.Draw(); }, TARNWICK_EXPECTED_FOLDER, name));
   }
 
-  static bool open_;
-  static int fonts_;
-  static std::unique_ptr<TPakFileManager> savedPaks_;
 };
-bool ChooserScreenshotTest::open_ = false;
-int ChooserScreenshotTest::fonts_ = 0;
-std::unique_ptr<TPakFileManager> ChooserScreenshotTest::savedPaks_;
 
 TEST_F(ChooserScreenshotTest, PlayerChooserWithThreePlayers) {
   MakePlayers({"Ann", "Bob", "Cy"});

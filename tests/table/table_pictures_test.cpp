@@ -33,6 +33,7 @@
 #include "table/gamescreen.h"
 #include "table/generatescreen.h"
 #include "tests/support/canvas_test.h"
+#include "tests/support/game_art.h"
 #include "tests/support/test_display.h"
 #include "tests/table/ingame_fixture.h"
 #include "ui/dialogtextinput.h"
@@ -48,24 +49,11 @@ constexpr int kLeftCtrl = 162;
 
 class TablePicturesTest : public InGameTest {
  protected:
-  static void SetUpTestSuite() {
-    if (EnsureDisplay().empty()) return;
-    open_ = plat::OpenGraphics(800, 600, 0, 60, "Tarnwick table pictures");
-    if (!open_) return;
-    pakManager = TPakFileManager::Create(BuildDir() + "/data/resources/", ".pak");
-    fonts_ = qmLoadGameFonts();
-  }
-  static void TearDownTestSuite() {
-    if (!open_) return;
-    qmFreeGameFonts();
-    pakManager.reset();
-    plat::CloseGraphics();
-    open_ = false;
-  }
+  static void SetUpTestSuite() { OpenGameArt("Tarnwick table pictures", BuildDir() + "/data/resources/"); }
+  static void TearDownTestSuite() { CloseGameArt(); }
   void SetUp() override {
-    if (!open_) GTEST_SKIP() << "no X server";
-    ASSERT_STREQ(SDL_GetCurrentVideoDriver(), "x11");
-    ASSERT_EQ(fonts_, 7);
+    if (!GameArtOpen()) GTEST_SKIP() << "no X server";
+    ASSERT_EQ(GameArtFault(), "");
     InGameTest::SetUp();
     if (!h->HasArt()) GTEST_SKIP() << "the build's card art is missing";
     // The real table backgrounds in place of the fixture's blank ones.
@@ -114,9 +102,6 @@ class TablePicturesTest : public InGameTest {
     ExpectMatchesExpectedPicture(*shot, std::string(TARNWICK_EXPECTED_FOLDER) + "/" + name + ".png",
                                  BuildDir() + "/table_" + name + "_actual.png");
   }
-
-  static inline bool open_ = false;
-  static inline int fonts_ = 0;
 };
 
 TEST_F(TablePicturesTest, EditorWithTurnedCardsAndThePreviewHeldWhileCtrlTurnsIt) {

@@ -17,6 +17,7 @@
 #include "platform/io/folders.h"
 #include "platform/window/display.h"
 #include "tests/support/canvas_test.h"
+#include "tests/support/game_art.h"
 #include "tests/support/test_display.h"
 #include "tests/ui_widgets/widget_fixture.h"
 #include "ui/button.h"
@@ -35,27 +36,18 @@ std::string Data(const std::string& rest) { return std::string(TARNWICK_DATA_FOL
 class DialogScreenshotTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    if (testsupport::EnsureDisplay().empty()) return;
-    open_ = plat::OpenGraphics(800, 600, 0, 60, "Tarnwick dialogs");
-    if (!open_) return;
+    if (!testsupport::OpenGameArt("Tarnwick dialogs", Data("data/resources/"))) return;
     ccGraphicalErrors = 0;
     plat::SetDataFolder(Data(""));
-    savedPaks_ = std::move(pakManager);
-    pakManager = TPakFileManager::Create(Data("data/resources/"), ".pak");
-    fonts_ = qmLoadGameFonts();
   }
   static void TearDownTestSuite() {
-    if (!open_) return;
-    qmFreeGameFonts();
-    pakManager = std::move(savedPaks_);
+    if (!testsupport::GameArtOpen()) return;
     plat::SetDataFolder("");
-    plat::CloseGraphics();
-    open_ = false;
+    testsupport::CloseGameArt();
   }
   void SetUp() override {
-    if (!open_) GTEST_SKIP() << "no X server";
-    ASSERT_STREQ(SDL_GetCurrentVideoDriver(), "x11");
-    ASSERT_EQ(fonts_, 7);
+    if (!testsupport::GameArtOpen()) GTEST_SKIP() << "no X server";
+    ASSERT_EQ(testsupport::GameArtFault(), "");
     Keys.Folder = Data("data/");  // menus/ and sound/ below it
     GameMouse().x = GameMouse().y = -100;
   }
@@ -77,13 +69,7 @@ class DialogScreenshotTest : public ::testing::Test {
   }
 
   wtest::TTestKeys Keys;
-  static bool open_;
-  static int fonts_;
-  static std::unique_ptr<TPakFileManager> savedPaks_;
 };
-bool DialogScreenshotTest::open_ = false;
-int DialogScreenshotTest::fonts_ = 0;
-std::unique_ptr<TPakFileManager> DialogScreenshotTest::savedPaks_;
 
 TEST_F(DialogScreenshotTest, OKDialog) {
   auto d = TDialogOK::Create("Your game has been saved.", Picture("input"), 0, 0, 0);
