@@ -5,7 +5,9 @@
 # wheel turns at SOAK_RATE a second through the X test extension, going back
 # whenever the input leaves. Fails on a crash, a sanitizer report or memory
 # that grows more than SOAK_GROWTH_KB after the first minute; prints a line
-# of figures per target and keeps the game's logs of a failing target.
+# of figures per target, keeps the memory samples of each (BUILD_DIR/soak-logs/
+# TARGET.memory: life, seconds, RSS kB, anonymous kB) and the game's log of a
+# failing target.
 #   usage: soak.sh BUILD_DIR [INPUTS] [TARGET...]
 #   SOAK_SEED (default: the time) replays a run: each target's seed is
 #   SOAK_SEED plus its place in the list of all targets.
@@ -19,8 +21,9 @@ targets=("$@")
 rate=${SOAK_RATE:-100}
 seed=${SOAK_SEED:-$(date +%s)}
 growth=${SOAK_GROWTH_KB:-16384}
+settle=${SOAK_SETTLE_SECONDS:-60}
 src=$(cd "$(dirname "$0")/../.." && pwd)
-driver="$build/tests/soak/soak_driver"
+driver="$build/soak_driver"
 [ -x "$driver" ] || { echo "no $driver (make soak builds it)"; exit 2; }
 work=$(mktemp -d /tmp/tarnwick-soak-XXXXXX)
 xvfb=""
@@ -49,18 +52,19 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 echo "soak: $inputs inputs on each of ${targets[*]} at $rate a second, seed $seed"
 failed=0
-keep="$build/soak-logs"
+keep=${SOAK_LOGS:-$build/soak-logs}
+rm -rf "$keep"
+mkdir -p "$keep"
 for target in "${targets[@]}"; do
   place=0
   for i in "${!all[@]}"; do [ "${all[$i]}" = "$target" ] && place=$i; done
   log="$work/$target.log"
   : > "$log"
   "$driver" --game "$work/game" --home "$work/home" --log "$log" --target "$target" --inputs "$inputs" \
-    --rate "$rate" --seed $((seed + place)) --growth-kb "$growth"
+    --rate "$rate" --seed $((seed + place)) --growth-kb "$growth" --settle-seconds "$settle" --memory-trace "$keep/$target.memory"
   status=$?
   if [ $status -ne 0 ]; then
     failed=1
-    mkdir -p "$keep"
     cp "$log" "$keep/$target.log"
     echo "  $target failed (status $status); its log: $keep/$target.log"
     grep -B2 -A20 -E 'ERROR: AddressSanitizer|ERROR: LeakSanitizer|runtime error:' "$log" | head -60

@@ -65,6 +65,7 @@ struct TOptions {
   long maxSeconds = 1800;
   long growthKb = 16384;
   long settleSeconds = 60;
+  std::string memoryTrace;  // a file for the samples (seconds, RSS, anonymous)
 };
 
 // ---------------------------------------------------------------- targets
@@ -142,14 +143,21 @@ class TReport {
     offset_ = size;
     partial_ += chunk;
     int count = 0;
-    for (size_t nl; (nl = partial_.find('\n')) != std::string::npos;) {
+    // A record ends at the newline that completes its fields: a caption may
+    // hold newlines of its own.
+    for (size_t from = 0, nl; (nl = partial_.find('\n', from)) != std::string::npos;) {
       const std::string line = partial_.substr(0, nl);
-      partial_.erase(0, nl + 1);
       std::vector<std::string> f;
       size_t start = 0;
       for (size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
         f.push_back(line.substr(start, tab - start));
       f.push_back(line.substr(start));
+      if (f.size() < Fields(f[0])) {
+        from = nl + 1;
+        continue;
+      }
+      partial_.erase(0, nl + 1);
+      from = 0;
       Apply(f);
       state.recent.push_back(line);
       if (state.recent.size() > 8) state.recent.erase(state.recent.begin());
@@ -161,6 +169,15 @@ class TReport {
   TReportState state;
 
  private:
+  // The number of fields of a record of the kind.
+  static size_t Fields(const std::string& kind) {
+    static const std::map<std::string, size_t> fields = {{"screen", 2},       {"button", 7},     {"row", 7},
+                                                         {"dialog-open", 7},  {"dialog-close", 3}, {"level", 4},
+                                                         {"level-start", 4},  {"overlay", 2},   {"fade-done", 2},
+                                                         {"menu-open", 2}};
+    auto it = fields.find(kind);
+    return it == fields.end() ? 1 : it->second;
+  }
   void Apply(const std::vector<std::string>& f) {
     ++state.lines;
     state.changedMs = NowMs();
@@ -388,6 +405,8 @@ class TSoak {
   void SendRandom();
   void ClickButtonOf(const std::string& owner, const std::string& name);
   bool Forbidden(int x, int y) const;
+  bool Avoid(int x, int y);
+  bool AvoidKey(KeySym key);
   uint64_t Pick(uint64_t n) { return rng_() % n; }
   // On the target and past its fade-in (a fade that reports no end counts
   // as done after 5 s).
@@ -418,6 +437,9 @@ class TSoak {
   std::vector<TSegment> segments_;
   long nextSampleMs_ = 0;
   long nextWindowCheckMs_ = 0;
+  std::map<std::string, int> dialogTries_;  // navigation inputs given to each dialog
+  long onTargetMs_ = 0, lastLoopMs_ = 0;
+  bool onLastLoop_ = false;
   std::string crashText_;
 };
 
@@ -473,6 +495,13 @@ void TSoak::StopGame() {
   while (waitpid(pid_, &status, WNOHANG) == 0) {
     if (NowMs() > end) {
       crashText_ += "the game did not end within 60 s of SIGTERM; ";
+      std::fprintf(stderr, "the game did not end on SIGTERM: screen %s, %zu dialogs; last lines:\n",
+                   rep_.state.screen.c_str(), rep_.state.dialogs.size());
+      for (const std::string& l : rep_.state.recent) std::fprintf(stderr, "  %s\n", l.c_str());
+      std::fflush(stderr);
+      const std::string gdb = "gdb -p " + std::to_string(pid_) +
+                              " -batch -ex 'thread apply all bt 25' 2>/dev/null | grep -E '^#|^Thread' >&2";
+      if (std::system(gdb.c_str()) != 0) std::fprintf(stderr, "no backtrace\n");
       ++crashes_;
       kill(pid_, SIGKILL);
       waitpid(pid_, &status, 0);
@@ -511,6 +540,7 @@ void TSoak::OnLine(const std::vector<std::string>& f) {
     if (!onTarget_ && !leaving_ && inputs_ > 0 && lastOnTarget_) ++leaves_;
     lastOnTarget_ = onTarget_;
     justArrived_ = false;
+    dialogTries_.clear();
     if (onTarget_ || f[1] != "ingame") leaving_ = false;
     navTries_ = 0;
   }
@@ -525,13 +555,15 @@ void TSoak::ClickButtonOf(const std::string& owner, const std::string& name) {
   x_.Click(b->second.x + b->second.w / 2, b->second.y + b->second.h / 2);
 }
 
-// One navigation input towards the target, at most one each 600 ms while the
-// report stays still (a fade or a dialog's slide takes that long).
+// One navigation input towards the target, at most one each 1.5 s while the
+// report stays still (a fade or a dialog's slide takes that long; a second
+// Esc would cut a fade short and might reach the title, where it ends the
+// program).
 void TSoak::Navigate() {
   const TReportState& s = rep_.state;
   const long now = NowMs();
   if (s.fading && now - s.changedMs < 5000) return;
-  if (now - navActionMs_ < 600 && s.lines == lastLinesAtNav_) return;
+  if (now - navActionMs_ < 1500 && s.lines == lastLinesAtNav_) return;
   if (now - navActionMs_ < 250) return;
   if (s.lines != lastLinesAtNav_) navTries_ = 0;
   ++navTries_;
@@ -541,36 +573,40 @@ void TSoak::Navigate() {
   // A dialog on the way: answered Yes when leaving a game, else closed by the
   // first way that works (tries cycle through them).
   if (!s.dialogs.empty()) {
-    const std::string& top = s.dialogs.back();
+    const std::string top = s.dialogs.back();
     auto buttons = s.buttons.count(top) ? s.buttons.at(top) : std::map<std::string, TRect>{};
-    const int t = navTries_ % 6;
     if (leaving_ && buttons.count("YES")) return ClickButtonOf(top, "YES");
-    if (t == 1 && buttons.count("NO")) return ClickButtonOf(top, "NO");
-    if (t == 1 && buttons.count("CANCEL")) return ClickButtonOf(top, "CANCEL");
-    if (t == 1 && buttons.count("OK")) return ClickButtonOf(top, "OK");
-    if (t == 2) {
-      x_.Key(XK_Escape);
-      return;
+    const int tries = dialogTries_[top]++;
+    switch (tries % 5) {
+      case 0:
+        if (buttons.count("NO")) return ClickButtonOf(top, "NO");
+        if (buttons.count("CANCEL")) return ClickButtonOf(top, "CANCEL");
+        [[fallthrough]];
+      case 1:
+        x_.Key(XK_Escape);
+        return;
+      case 2: {
+        // A name prompt: a fresh name, then Enter.
+        const std::string name = "Soak" + std::to_string(Pick(100000));
+        for (char c : name) x_.Key(static_cast<KeySym>(c));
+        x_.Key(XK_Return);
+        return;
+      }
+      case 3:
+        if (buttons.count("OK")) return ClickButtonOf(top, "OK");
+        x_.Key(XK_Return);
+        return;
+      default:
+        if (!buttons.empty()) {
+          auto it = buttons.begin();
+          std::advance(it, static_cast<long>(Pick(buttons.size())));
+          return ClickButtonOf(top, it->first);
+        }
     }
-    if (t == 3) {
-      // A name prompt: a name, then Enter.
-      for (char c : std::string("Soak")) x_.Key(static_cast<KeySym>(c));
-      x_.Key(XK_Return);
-      return;
-    }
-    if (t == 4) {
-      x_.Key(XK_Return);
-      return;
-    }
-    if (t == 5 && !buttons.empty()) {
-      auto it = buttons.begin();
-      std::advance(it, static_cast<long>(Pick(buttons.size())));
-      return ClickButtonOf(top, it->first);
-    }
-    if (navTries_ > 12) {
+    if (tries > 15) {
       // A dialog the report saw open but that is gone.
       rep_.state.dialogs.pop_back();
-      navTries_ = 0;
+      dialogTries_.erase(top);
     }
     return;
   }
@@ -618,12 +654,38 @@ bool TSoak::Forbidden(int x, int y) const {
   return b != o->second.end() && b->second.Holds(x, y);
 }
 
+// The inputs that leave a menu screen (its buttons to other screens, Esc
+// and Enter) go one time in twenty, so that most of the time goes to the
+// screen itself; in a game every input goes.
+bool LeavesMenuScreen(const std::string& button) {
+  static const char* const leaving[] = {"PLAY", "HELP",     "OPTIONS",  "HIGHSCORE", "EXIT",      "BACK",
+                                        "BACKSMALL", "OK",  "KLONDIKE", "MATCHING",  "TRIPEAKS",  "CUSTOM",
+                                        "CUSTOMSMALL", "PLAYSMALL"};
+  return std::find(std::begin(leaving), std::end(leaving), button) != std::end(leaving);
+}
+
+bool TSoak::Avoid(int x, int y) {
+  if (Forbidden(x, y)) return true;
+  const TReportState& s = rep_.state;
+  if (target_->screen == "ingame" || !s.dialogs.empty()) return false;
+  auto o = s.buttons.find(s.screen);
+  if (o == s.buttons.end()) return false;
+  for (const auto& [name, rect] : o->second)
+    if (rect.Holds(x, y) && LeavesMenuScreen(name)) return Pick(20) != 0;
+  return false;
+}
+
+bool TSoak::AvoidKey(KeySym key) {
+  if (target_->screen == "ingame" || !rep_.state.dialogs.empty()) return false;
+  return (key == XK_Escape || key == XK_Return || key == XK_KP_Enter) && Pick(20) != 0;
+}
+
 void TSoak::SendRandom() {
   const TReportState& s = rep_.state;
   const int X = static_cast<int>(Pick(800)), Y = static_cast<int>(Pick(600));
   const uint64_t kind = Pick(100);
   if (kind < 28) {  // a left click anywhere
-    if (Forbidden(X, Y)) return SendRandom();
+    if (Avoid(X, Y)) return SendRandom();
     x_.Click(X, Y);
   } else if (kind < 43) {  // a reported button of the top dialog, the menu or the screen
     std::string owner = !s.dialogs.empty() ? s.dialogs.back() : (!s.menu.empty() && Pick(2) ? s.menu : s.screen);
@@ -636,13 +698,14 @@ void TSoak::SendRandom() {
       const TRect& r = it->second;
       const int bx = r.x + static_cast<int>(Pick(static_cast<uint64_t>(std::max(r.w, 1))));
       const int by = r.y + static_cast<int>(Pick(static_cast<uint64_t>(std::max(r.h, 1))));
-      if (Forbidden(bx, by) || bx < 0 || by < 0 || bx >= 800 || by >= 600) return SendRandom();
+      if (bx < 0 || by < 0 || bx >= 800 || by >= 600 || Forbidden(bx, by)) return SendRandom();
+      if (Avoid(bx, by)) return SendRandom();
       x_.Click(bx, by);
     }
   } else if (kind < 47) {  // a right click
     x_.Click(X, Y, 3);
   } else if (kind < 51) {  // a double click
-    if (Forbidden(X, Y)) return SendRandom();
+    if (Avoid(X, Y)) return SendRandom();
     x_.Click(X, Y);
     x_.Click(X, Y);
   } else if (kind < 63) {  // a drag in a few steps
@@ -677,6 +740,7 @@ void TSoak::SendRandom() {
     KeySym key = keys[Pick(std::size(keys))];
     // Esc on the title with nothing open ends the program.
     if (key == XK_Escape && s.screen == "title" && s.dialogs.empty()) key = XK_space;
+    if (AvoidKey(key)) return SendRandom();
     const uint64_t m = Pick(10);
     std::vector<KeySym> mods;
     if (m == 0) mods.push_back(XK_Control_L);
@@ -707,6 +771,12 @@ void TSoak::SampleMemory() {
   const TMemory m = ReadMemory(pid_);
   if (m.rssKb == 0) return;
   seg.last = m;
+  if (!opt_.memoryTrace.empty()) {
+    if (std::FILE* f = std::fopen(opt_.memoryTrace.c_str(), "a")) {
+      std::fprintf(f, "%ld %ld %ld %ld\n", starts_, (now - seg.soakStartMs) / 1000, m.rssKb, m.anonKb);
+      std::fclose(f);
+    }
+  }
   seg.peak.rssKb = std::max(seg.peak.rssKb, m.rssKb);
   seg.peak.anonKb = std::max(seg.peak.anonKb, m.anonKb);
   if (!seg.settled && now - seg.soakStartMs >= opt_.settleSeconds * 1000) {
@@ -729,6 +799,10 @@ int TSoak::Run() {
   const double interval = 1000.0 / opt_.rate;
   double due = 0;
   while (inputs_ < opt_.inputs) {
+    const long loopNow = NowMs();
+    if (lastLoopMs_ && onLastLoop_) onTargetMs_ += loopNow - lastLoopMs_;
+    lastLoopMs_ = loopNow;
+    onLastLoop_ = OnTarget();
     if (NowMs() - began > opt_.maxSeconds * 1000) {
       crashText_ += "time limit reached; ";
       break;
@@ -815,10 +889,10 @@ int TSoak::Run() {
   }
   const auto kb = [](long v) { return std::to_string(v); };
   std::printf(
-      "soak %s inputs=%ld seconds=%ld starts=%ld ends=%ld crashes=%ld stuck-restarts=%ld leaves=%ld alerts=%ld "
+      "soak %s inputs=%ld seconds=%ld on-target-seconds=%ld starts=%ld ends=%ld crashes=%ld stuck-restarts=%ld leaves=%ld alerts=%ld "
       "navigation-inputs=%ld sanitizer-reports=%ld rss-1min-kb=%s rss-end-kb=%s anon-1min-kb=%s anon-end-kb=%s "
       "anon-growth-kb=%s rss-peak-kb=%s seed=%llu%s%s\n",
-      target_->name.c_str(), inputs_, soakMs / 1000, starts_, ends_, crashes_, navRestarts_, leaves_, alerts_,
+      target_->name.c_str(), inputs_, soakMs / 1000, onTargetMs_ / 1000, starts_, ends_, crashes_, navRestarts_, leaves_, alerts_,
       navActions_, reports, main && main->settled ? kb(main->atSettle.rssKb).c_str() : "n/a",
       main ? kb(main->last.rssKb).c_str() : "n/a", main && main->settled ? kb(main->atSettle.anonKb).c_str() : "n/a",
       main ? kb(main->last.anonKb).c_str() : "n/a",
@@ -845,6 +919,7 @@ int main(int argc, char** argv) {
     else if (k == "--max-seconds") o.maxSeconds = std::atol(v.c_str());
     else if (k == "--growth-kb") o.growthKb = std::atol(v.c_str());
     else if (k == "--settle-seconds") o.settleSeconds = std::atol(v.c_str());
+    else if (k == "--memory-trace") o.memoryTrace = v;
     else {
       std::fprintf(stderr, "unknown option %s\n", k.c_str());
       return 2;
