@@ -46,7 +46,9 @@ xvfb=$!
 read -r -t 20 number <&3 || { echo "no Xvfb"; exit 2; }
 export DISPLAY=":$number"
 export PATH="$work/bin:$PATH" ALSOFT_DRIVERS=null
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
+# A small quarantine of freed blocks, so that the resident figure follows
+# the game's own use once it is full (the default holds 256 MB).
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:quarantine_size_mb=${SOAK_QUARANTINE_MB:-32}
 export LSAN_OPTIONS=suppressions=$src/tests/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 

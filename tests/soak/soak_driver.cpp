@@ -112,6 +112,8 @@ struct TReportState {
   std::string screen;
   bool fading = false;
   std::vector<std::string> dialogs;  // open, the top last
+  std::vector<long> dialogLines;     // the line of each one's opening
+  long fadeOutLine = 0;              // the line of the last fade-out's end
   std::string menu;                  // the last menu opened on this screen
   std::string lastOwner;             // of the last buttons reported
   std::map<std::string, std::map<std::string, TRect>> buttons;
@@ -183,17 +185,37 @@ class TReport {
     state.changedMs = NowMs();
     const std::string& kind = f[0];
     if (kind == "screen" && f.size() >= 2) {
+      // Dialogs of the screen left go with it (a screen's own opens after
+      // the fade-out, as it loads).
+      for (size_t i = state.dialogs.size(); i-- > 0;)
+        if (state.dialogLines[i] < state.fadeOutLine) {
+          state.dialogs.erase(state.dialogs.begin() + static_cast<long>(i));
+          state.dialogLines.erase(state.dialogLines.begin() + static_cast<long>(i));
+        }
       state.screen = f[1];
       state.fading = true;
       state.menu.clear();
       ++state.screenLines;
     } else if (kind == "fade-done" && f.size() >= 2 && f[1] == "in") {
       state.fading = false;
+    } else if (kind == "fade-done" && f.size() >= 2 && f[1] == "out") {
+      state.fadeOutLine = state.lines;
     } else if (kind == "dialog-open" && f.size() >= 2) {
+      // A dialog started again while open replaces itself.
+      auto same = std::find(state.dialogs.begin(), state.dialogs.end(), f[1]);
+      if (same != state.dialogs.end()) {
+        state.dialogLines.erase(state.dialogLines.begin() + std::distance(state.dialogs.begin(), same));
+        state.dialogs.erase(same);
+      }
       state.dialogs.push_back(f[1]);
+      state.dialogLines.push_back(state.lines);
     } else if (kind == "dialog-close" && f.size() >= 2) {
       auto it = std::find(state.dialogs.rbegin(), state.dialogs.rend(), f[1]);
-      if (it != state.dialogs.rend()) state.dialogs.erase(std::next(it).base());
+      if (it != state.dialogs.rend()) {
+        const long at = std::distance(state.dialogs.begin(), std::next(it).base());
+        state.dialogs.erase(state.dialogs.begin() + at);
+        state.dialogLines.erase(state.dialogLines.begin() + at);
+      }
     } else if (kind == "menu-open" && f.size() >= 2) {
       state.menu = f[1];
       state.lastOwner = f[1];
@@ -575,8 +597,15 @@ void TSoak::Navigate() {
   if (!s.dialogs.empty()) {
     const std::string top = s.dialogs.back();
     auto buttons = s.buttons.count(top) ? s.buttons.at(top) : std::map<std::string, TRect>{};
-    if (leaving_ && buttons.count("YES")) return ClickButtonOf(top, "YES");
     const int tries = dialogTries_[top]++;
+    if (leaving_ && buttons.count("YES") && tries < 8) return ClickButtonOf(top, "YES");
+    if (tries > 15) {
+      // A dialog the report saw open but that is gone.
+      rep_.state.dialogs.pop_back();
+      rep_.state.dialogLines.pop_back();
+      dialogTries_.erase(top);
+      return;
+    }
     switch (tries % 5) {
       case 0:
         if (buttons.count("NO")) return ClickButtonOf(top, "NO");
@@ -602,11 +631,6 @@ void TSoak::Navigate() {
           std::advance(it, static_cast<long>(Pick(buttons.size())));
           return ClickButtonOf(top, it->first);
         }
-    }
-    if (tries > 15) {
-      // A dialog the report saw open but that is gone.
-      rep_.state.dialogs.pop_back();
-      dialogTries_.erase(top);
     }
     return;
   }
