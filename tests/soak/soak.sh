@@ -4,7 +4,9 @@
 # and soak_driver sends it INPUTS random keys, typed text, clicks, drags and
 # wheel turns at SOAK_RATE a second through the X test extension, going back
 # whenever the input leaves. Fails on a crash, a sanitizer report or memory
-# that grows more than SOAK_GROWTH_KB after the first minute; prints a line
+# that grows more than SOAK_GROWTH_KB after the first minute (anonymous
+# memory: the mean of the last 20 samples, one a second, less the mean of the
+# first 20 after the first minute); prints a line
 # of figures per target, keeps the memory samples of each (BUILD_DIR/soak-logs/
 # TARGET.memory: life, seconds, RSS kB, anonymous kB) and the game's log of a
 # failing target.

@@ -405,6 +405,20 @@ struct TSegment {
   TMemory atSettle, last, peak;
   bool settled = false;
   long inputs = 0;
+  std::vector<long> settledAnon;  // the anonymous memory each second after settling
+  // The growth from the settling to the end: the mean of the last samples
+  // less the mean of the first (single samples swing with the sanitizer's
+  // quarantine of freed blocks).
+  long Growth() const {
+    const size_t n = std::min<size_t>(20, settledAnon.size() / 2);
+    if (n == 0) return 0;
+    long first = 0, last = 0;
+    for (size_t i = 0; i < n; ++i) {
+      first += settledAnon[i];
+      last += settledAnon[settledAnon.size() - 1 - i];
+    }
+    return (last - first) / static_cast<long>(n);
+  }
 };
 
 // ---------------------------------------------------------------- the soak
@@ -807,6 +821,7 @@ void TSoak::SampleMemory() {
     seg.settled = true;
     seg.atSettle = m;
   }
+  if (seg.settled) seg.settledAnon.push_back(m.anonKb);
 }
 
 int TSoak::Run() {
@@ -909,7 +924,7 @@ int TSoak::Run() {
   bool grew = false;
   for (const TSegment& seg : segments_) {
     if (!main || seg.inputs > main->inputs) main = &seg;
-    if (seg.settled && seg.last.anonKb - seg.atSettle.anonKb > opt_.growthKb) grew = true;
+    if (seg.settled && seg.Growth() > opt_.growthKb) grew = true;
   }
   const auto kb = [](long v) { return std::to_string(v); };
   std::printf(
@@ -920,7 +935,7 @@ int TSoak::Run() {
       navActions_, reports, main && main->settled ? kb(main->atSettle.rssKb).c_str() : "n/a",
       main ? kb(main->last.rssKb).c_str() : "n/a", main && main->settled ? kb(main->atSettle.anonKb).c_str() : "n/a",
       main ? kb(main->last.anonKb).c_str() : "n/a",
-      main && main->settled ? kb(main->last.anonKb - main->atSettle.anonKb).c_str() : "n/a",
+      main && main->settled ? kb(main->Growth()).c_str() : "n/a",
       main ? kb(main->peak.rssKb).c_str() : "n/a", static_cast<unsigned long long>(opt_.seed),
       crashText_.empty() ? "" : " problems: ", crashText_.c_str());
   std::fflush(stdout);
