@@ -473,6 +473,7 @@ class TSoak {
   std::vector<TSegment> segments_;
   long nextSampleMs_ = 0;
   long nextWindowCheckMs_ = 0;
+  long escapeScreenLines_ = -1, escapeMs_ = 0;  // the screen when Esc last left one
   std::map<std::string, int> dialogTries_;  // navigation inputs given to each dialog
   long onTargetMs_ = 0, lastLoopMs_ = 0;
   bool onLastLoop_ = false;
@@ -679,6 +680,12 @@ void TSoak::Navigate() {
     return;
   }
   if (s.screen == "title") return;  // the path's first step is taken above
+  // Esc leaves a menu screen once its fade-out and the next screen's start
+  // are through: under load that is more than a navigation step's wait, and
+  // a second Esc reaching the title would end the program.
+  if (s.screenLines == escapeScreenLines_ && now - escapeMs_ < 8000) return;
+  escapeScreenLines_ = s.screenLines;
+  escapeMs_ = now;
   x_.Key(XK_Escape);
 }
 
