@@ -680,6 +680,12 @@ void TSoak::Navigate() {
     return;
   }
   if (s.screen == "title") return;  // the path's first step is taken above
+  // The screen's own way back (Esc does nothing on the high-score screen once
+  // its question has been answered), every other try.
+  if (navTries_ % 2 == 0 && s.buttons.count(s.screen)) {
+    for (const char* back : {"BACK", "BACKSMALL", "OK"})
+      if (s.buttons.at(s.screen).count(back)) return ClickButtonOf(s.screen, back);
+  }
   // Esc leaves a menu screen once its fade-out and the next screen's start
   // are through: under load that is more than a navigation step's wait, and
   // a second Esc reaching the title would end the program.
