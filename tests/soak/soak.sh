@@ -65,8 +65,9 @@ for target in "${targets[@]}"; do
   log="$work/$target.log"
   : > "$log"
   "$driver" --game "$work/game" --home "$work/home" --log "$log" --target "$target" --inputs "$inputs" \
-    --rate "$rate" --seed $((seed + place)) --growth-kb "$growth" --settle-seconds "$settle" --memory-trace "$keep/$target.memory"
-  status=$?
+    --rate "$rate" --seed $((seed + place)) --growth-kb "$growth" --settle-seconds "$settle" \
+    --memory-trace "$keep/$target.memory" | tee -a "$keep/figures.txt"
+  status=${PIPESTATUS[0]}
   if [ $status -ne 0 ]; then
     failed=1
     cp "$log" "$keep/$target.log"
@@ -74,4 +75,18 @@ for target in "${targets[@]}"; do
     grep -B2 -A20 -E 'ERROR: AddressSanitizer|ERROR: LeakSanitizer|runtime error:' "$log" | head -60
   fi
 done
+# One row a target: inputs, seconds in all and on the target, lives of the
+# game, program ends and crashes, leaves, sanitizer reports, and the RSS and
+# anonymous memory (kB) at the first minute and at the end, with the growth.
+{
+  printf "%-16s %6s %5s %5s %3s %3s %3s %5s %3s %8s %8s %8s %8s %8s\n" target inputs secs on lives ends crash leave san \
+    rss1min rssend anon1min anonend growth
+  awk '$1 == "soak" {
+    delete v
+    for (i = 3; i <= NF; ++i) { split($i, kv, "="); v[kv[1]] = kv[2] }
+    printf "%-16s %6s %5s %5s %3s %3s %3s %5s %3s %8s %8s %8s %8s %8s\n", $2, v["inputs"], v["seconds"],
+      v["on-target-seconds"], v["starts"], v["ends"], v["crashes"], v["leaves"], v["sanitizer-reports"],
+      v["rss-1min-kb"], v["rss-end-kb"], v["anon-1min-kb"], v["anon-end-kb"], v["anon-growth-kb"]
+  }' "$keep/figures.txt"
+} | tee "$keep/table.txt"
 exit $failed

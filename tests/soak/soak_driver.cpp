@@ -297,6 +297,9 @@ class TInput {
     if (window_) XSetInputFocus(dpy_, window_, RevertToPointerRoot, CurrentTime);
     XFlush(dpy_);
   }
+  // The keyboard to nobody: the game's window loses the focus, as when the
+  // player turns to another window.
+  void Unfocus() { XSetInputFocus(dpy_, None, RevertToNone, CurrentTime); }
   // Gives the keyboard to another window (an alert) for one key.
   void KeyTo(Window w, KeySym sym) {
     XSetInputFocus(dpy_, w, RevertToPointerRoot, CurrentTime);
@@ -776,6 +779,8 @@ void TSoak::SendRandom() {
       x_.Button(button, true);
       x_.Button(button, false);
     }
+  } else if (kind < 71 && Pick(4) == 0) {  // the window loses the focus until the next check
+    x_.Unfocus();
   } else if (kind < 73) {  // a click with Ctrl or Shift held
     if (Forbidden(X, Y)) return SendRandom();
     const KeySym mod = Pick(2) ? XK_Control_L : XK_Shift_L;
@@ -871,7 +876,10 @@ int TSoak::Run() {
       nextWindowCheckMs_ = NowMs() + 500;
       std::vector<Window> others;
       const Window w = x_.FindWindow(pid_, &others);
-      if (w && w != x_.Current()) x_.Use(w);
+      if (w && w != x_.Current())
+        x_.Use(w);
+      else if (w)
+        x_.Focus();  // back to the game after a focus loss (one of the inputs)
       if (!others.empty()) {
         ++alerts_;
         std::fprintf(stderr, "an alert of the game is open on screen %s\n", rep_.state.screen.c_str());
