@@ -41,6 +41,9 @@
 
 namespace fs = std::filesystem;
 
+// The running game, for the driver's own signal handler.
+volatile pid_t gGamePid = -1;
+
 namespace {
 
 long NowMs() {
@@ -497,6 +500,7 @@ bool TSoak::StartGame() {
     execl("./tarnwick", "tarnwick", static_cast<char*>(nullptr));
     _exit(127);
   }
+  gGamePid = pid_;
   ++starts_;
   onTarget_ = false;
   justArrived_ = false;
@@ -990,6 +994,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   signal(SIGPIPE, SIG_IGN);
+  // Stopped itself, the driver takes the game with it.
+  for (int sig : {SIGTERM, SIGINT, SIGHUP}) signal(sig, [](int number) {
+      if (gGamePid > 0) kill(gGamePid, SIGKILL);
+      _exit(128 + number);
+    });
   TSoak soak(o);
   return soak.Run();
 }
