@@ -240,6 +240,9 @@ class TInput {
   bool Open() {
     dpy_ = XOpenDisplay(nullptr);
     if (!dpy_) return false;
+    // A window of the game may go between listing and reading it (a switch
+    // to full screen makes a new one): such errors are expected.
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     int ev = 0, err = 0, major = 0, minor = 0;
     if (!XTestQueryExtension(dpy_, &ev, &err, &major, &minor)) return false;
     XTestGrabControl(dpy_, True);
