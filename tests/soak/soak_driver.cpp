@@ -489,6 +489,18 @@ class TSoak {
   std::string crashText_;
 };
 
+// The frame loop's state of a game that does not answer, from the debugger
+// (the sanitizer build carries its symbols).
+void DumpGameState(pid_t pid) {
+  const std::string gdb = "gdb -p " + std::to_string(pid) +
+                          " -batch -ex 'p Game->CurrentTScreen->name' -ex 'p Game->Paused' -ex 'p Game->Suspended'"
+                          " -ex 'p Game->InstantExit' -ex 'p Game->TerminatedEvent' -ex 'p Game->BlockKeys'"
+                          " -ex 'p Game->GameFade.Active' -ex 'p Game->GameFade.Out'"
+                          " -ex 'p Game->DestinationTScreen == Game->ExitScreen.get()'"
+                          " -ex 'p Game->FixedRateLogic.NumTicks' 2>/dev/null | grep '^\\$' >&2";
+  if (std::system(gdb.c_str()) != 0) std::fprintf(stderr, "no game state\n");
+}
+
 bool TSoak::StartGame() {
   // A fresh report for each life of the game (the player's files stay).
   if (!reportPath_.empty()) fs::remove(reportPath_);
@@ -546,6 +558,7 @@ void TSoak::StopGame() {
                    rep_.state.screen.c_str(), rep_.state.dialogs.size());
       for (const std::string& l : rep_.state.recent) std::fprintf(stderr, "  %s\n", l.c_str());
       std::fflush(stderr);
+      DumpGameState(pid_);
       const std::string gdb = "gdb -p " + std::to_string(pid_) +
                               " -batch -ex 'thread apply all bt 25' 2>/dev/null | grep -E '^#|^Thread' >&2";
       if (std::system(gdb.c_str()) != 0) std::fprintf(stderr, "no backtrace\n");
@@ -657,6 +670,13 @@ void TSoak::Navigate() {
           return ClickButtonOf(top, it->first);
         }
     }
+    return;
+  }
+  // A pause (the P key among the inputs) holds every screen until a click:
+  // every fourth try clicks the screen's top left corner, where no screen
+  // has a button.
+  if (navTries_ % 4 == 0) {
+    x_.Click(4, 4);
     return;
   }
   // On the way: the step taken at this screen.
@@ -900,6 +920,8 @@ int TSoak::Run() {
         std::fprintf(stderr, "stuck off %s on screen %s (dialogs %zu); last lines:\n", target_->name.c_str(),
                      rep_.state.screen.c_str(), rep_.state.dialogs.size());
         for (const std::string& l : rep_.state.recent) std::fprintf(stderr, "  %s\n", l.c_str());
+        std::fflush(stderr);
+        DumpGameState(pid_);
         ++navRestarts_;
         StopGame();
         if (!StartGame()) break;
