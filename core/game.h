@@ -270,9 +270,6 @@ class TGame {
   std::shared_ptr<TSprite> SpritePaused;
   int FirstTime = 1;
   int InstantExit = 0;
-  // 1 once a quit request has started the fade to the exit screen: no screen
-  // change asked for later may take its place.
-  int QuitRequested = 0;
   int Fade = 1;
   int NoFade = 0;
   int NoDraw = 0;

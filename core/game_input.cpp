@@ -71,7 +71,6 @@ int TGame::ReadKeys() {
     InstantExit = 0;
     GameFade.Init(static_cast<float>(FADE_SPEED), 1, MusicChannel, 1, 0, nullptr);
     DestinationTScreen = ExitScreen.get();
-    QuitRequested = 1;
   }
 
   if (Paused && Mouse.GetMh(1) != 0) TogglePause();

@@ -61,7 +61,8 @@ int TGame::RunTick(bool quillmere) {
   // A quit request's fade to the exit screen goes on while the game is paused
   // or in the background: a logout's SIGTERM must end the program even when
   // the window has lost the focus.
-  if (graceOver && (Paused || Suspended) && !(QuitRequested && Fading())) return 0;
+  const bool quitting = DestinationTScreen == ExitScreen.get() && Fading();
+  if (graceOver && (Paused || Suspended) && !quitting) return 0;
   GameFade.Manage();
   if (Fading() && !GameFade.AllowAnim) return 1;
   ScreenChange();
@@ -113,9 +114,6 @@ int TGame::ScreenChange() {
     ccFatalError("Screen '" + (current ? current->name : std::string()) + "' does not have a destination screen set!");
   }
   LastTScreen = current;
-  // A screen that asked for another screen during the quit's fade (a level
-  // whose generation ended then) does not keep the program from ending.
-  if (QuitRequested) DestinationTScreen = ExitScreen.get();
   if (DestinationTScreen == ExitScreen.get()) {
     InstantExit = 1;
     CurrentTScreen = ExitScreen.get();

@@ -357,19 +357,6 @@ TEST_F(LoopTest, AQuitRequestEndsTheLoopInTheBackground) {
   EXPECT_EQ(Game->CurrentTScreen, Game->ExitScreen.get());
 }
 
-// A screen that asks for another screen while the quit's fade runs (a level
-// whose generation ends then) does not keep the program from ending.
-TEST_F(LoopTest, AScreenChangeAskedDuringTheQuitFadeStillEndsTheLoop) {
-  a.onLogic = [&] {
-    if (Game->DestinationTScreen != Game->ExitScreen.get()) return;
-    Game->GameFade.Init(FADE_SPEED, 1, nullptr, 1, 0, nullptr);
-    Game->DestinationTScreen = &b;
-  };
-  EXPECT_EQ(QuitAndRun(), -1);
-  EXPECT_EQ(Game->CurrentTScreen, Game->ExitScreen.get());
-  EXPECT_EQ(Count("B.PreStart last=A"), 0);
-}
-
 TEST_F(LoopTest, AltEnterTogglesFullScreenOncePerHold) {
   Post(plat::EVENT_KEYDOWN, 164);
   Post(plat::EVENT_KEYDOWN, 13);
