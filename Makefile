@@ -7,7 +7,7 @@ JOBS ?= $(shell nproc)
 PACKAGES := cmake g++ make pkg-config libsdl2-dev libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0 \
   libopenal-dev libopenal1 libpng-dev libjpeg62-turbo-dev libfreetype-dev libogg-dev libvorbis-dev \
   zlib1g-dev libcairo2-dev fonts-crosextra-carlito libgtest-dev libgmock-dev googletest \
-  libbenchmark-dev xvfb xauth xdotool x11-apps imagemagick locales libx11-dev xfonts-base
+  libbenchmark-dev xvfb xauth xdotool x11-apps imagemagick locales libx11-dev libxtst-dev xfonts-base
 
 run: build
 	cd build && ./tarnwick
@@ -54,10 +54,13 @@ crash-safety: build-test
 	cmake --build build-test -j $(JOBS) --target crash_writer
 	tests/crashsafety/crash_safety.sh build-test $(KILLS) $(START_EVERY)
 
-# Not in CI. INPUTS random inputs to the sanitizer build of the game.
+# Not in CI. INPUTS random inputs on each screen and game (SOAK_TARGETS, all
+# when empty) of the sanitizer build; SOAK_SEED replays a run.
 INPUTS ?= 10000
+SOAK_TARGETS ?=
 soak: build-test
-	tests/soak/soak.sh build-test $(INPUTS)
+	cmake --build build-test -j $(JOBS) --target soak_driver
+	tests/soak/soak.sh build-test $(INPUTS) $(SOAK_TARGETS)
 
 clean:
 	rm -rf build build-test build-fuzz

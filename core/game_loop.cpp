@@ -61,7 +61,11 @@ int TGame::RunTick(bool quillmere) {
   if (quillmere) static_cast<TQuillmereGame*>(this)->CheckCommandQForMac();
   if (InstantExit) return -1;
   const bool graceOver = !quillmere || plat::MilliSecs() - StartTime > 5000;
-  if (graceOver && (Paused || Suspended)) return 0;
+  // A quit request's fade to the exit screen goes on while the game is paused
+  // or in the background: a logout's SIGTERM must end the program even when
+  // the window has lost the focus.
+  const bool quitting = DestinationTScreen == ExitScreen.get() && Fading();
+  if (graceOver && (Paused || Suspended) && !quitting) return 0;
   GameFade.Manage();
   if (Fading() && !GameFade.AllowAnim) return 1;
   ScreenChange();

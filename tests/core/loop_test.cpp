@@ -108,6 +108,13 @@ class LoopTest : public CoreFixture {
     Post(plat::EVENT_KEYDOWN, key);
     Post(plat::EVENT_KEYUP, key);
   }
+  // Posts a quit request and runs up to 200 ticks; the last tick's answer.
+  int QuitAndRun() {
+    Post(plat::EVENT_APPTERMINATE);
+    int result = 1;
+    for (int i = 0; i < 200 && result != -1; ++i) result = Tick();
+    return result;
+  }
   int Count(const std::string& entry) { return static_cast<int>(std::count(gLog.begin(), gLog.end(), entry)); }
 
   plat::TManualClock clock;
@@ -326,6 +333,28 @@ TEST_F(LoopTest, PauseAndSuspendStopTheLogicOnlyAfterTheFirstFiveSeconds) {
   Tick();
   EXPECT_EQ(Game->Suspended, 0);
   EXPECT_GE(Count("A.Logic"), 1);
+}
+
+// A quit request (a logout's SIGTERM, the close box) while the game is paused
+// or its window has lost the focus still fades out and ends the loop.
+TEST_F(LoopTest, AQuitRequestEndsTheLoopWhilePaused) {
+  clock.Set(StartTime + 5001);
+  Game->FixedRateLogic.Init();
+  Press(80);
+  Tick();
+  ASSERT_EQ(Game->Paused, 1);
+  EXPECT_EQ(QuitAndRun(), -1);
+  EXPECT_EQ(Game->CurrentTScreen, Game->ExitScreen.get());
+}
+
+TEST_F(LoopTest, AQuitRequestEndsTheLoopInTheBackground) {
+  clock.Set(StartTime + 5001);
+  Game->FixedRateLogic.Init();
+  Post(plat::EVENT_APPSUSPEND);
+  Tick();
+  ASSERT_EQ(Game->Suspended, 1);
+  EXPECT_EQ(QuitAndRun(), -1);
+  EXPECT_EQ(Game->CurrentTScreen, Game->ExitScreen.get());
 }
 
 TEST_F(LoopTest, AltEnterTogglesFullScreenOncePerHold) {

@@ -1,21 +1,35 @@
 #!/bin/bash
-# Random input soak: starts the sanitizer build of the game under its own
-# Xvfb and sends random keys, typed text, clicks, drags and wheel turns all
-# over the window, so that every screen the clicks reach and every game gets
-# them. The game is started again whenever the input quits it. Fails on a
-# crash or a sanitizer report; prints the memory at the end of the first
-# minute and at the end.
-#   usage: soak.sh BUILD_DIR [INPUTS] [MAX_SECONDS]
+# Random input soak of every screen and game: for each target the sanitizer
+# build of the game is started under its own Xvfb and brought to that screen,
+# and soak_driver sends it INPUTS random keys, typed text, clicks, drags and
+# wheel turns at SOAK_RATE a second through the X test extension, going back
+# whenever the input leaves. Fails on a crash, a sanitizer report or memory
+# that grows more than SOAK_GROWTH_KB after the first minute (anonymous
+# memory: the mean of the last 20 samples, one a second, less the mean of the
+# first 20 after the first minute); prints a line
+# of figures per target, keeps the memory samples of each (BUILD_DIR/soak-logs/
+# TARGET.memory: life, seconds, RSS kB, anonymous kB) and the game's log of a
+# failing target.
+#   usage: soak.sh BUILD_DIR [INPUTS] [TARGET...]
+#   SOAK_SEED (default: the time) replays a run: each target's seed is
+#   SOAK_SEED plus its place in the list of all targets.
 set -u
 build=$(cd "${1:?build folder}" && pwd)
 inputs=${2:-10000}
-max_seconds=${3:-0}
+shift $(( $# >= 2 ? 2 : $# ))
+all=(title play options help highscore matching-select tripeaks-select klondike matching tripeaks editor)
+targets=("$@")
+[ ${#targets[@]} -gt 0 ] || targets=("${all[@]}")
+rate=${SOAK_RATE:-100}
+seed=${SOAK_SEED:-$(date +%s)}
+growth=${SOAK_GROWTH_KB:-16384}
+settle=${SOAK_SETTLE_SECONDS:-60}
 src=$(cd "$(dirname "$0")/../.." && pwd)
+driver="$build/soak_driver"
+[ -x "$driver" ] || { echo "no $driver (make soak builds it)"; exit 2; }
 work=$(mktemp -d /tmp/tarnwick-soak-XXXXXX)
 xvfb=""
-game=""
 cleanup() {
-  [ -n "$game" ] && kill -KILL "$game" 2>/dev/null
   [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
   rm -rf "$work"
 }
@@ -33,61 +47,46 @@ exec 3< <(Xvfb -displayfd 1 -screen 0 1024x768x24 -nolisten tcp 2>/dev/null)
 xvfb=$!
 read -r -t 20 number <&3 || { echo "no Xvfb"; exit 2; }
 export DISPLAY=":$number"
+export PATH="$work/bin:$PATH" ALSOFT_DRIVERS=null
+# A small quarantine of freed blocks, so that the resident figure follows
+# the game's own use once it is full (the default holds 256 MB).
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:quarantine_size_mb=${SOAK_QUARANTINE_MB:-32}
+export LSAN_OPTIONS=suppressions=$src/tests/lsan.supp:print_suppressions=0
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
-starts=0
-log="$work/game.log"
-start_game() {
-  (cd "$work/game" && HOME="$work/home" PATH="$work/bin:$PATH" ALSOFT_DRIVERS=null \
-    ASAN_OPTIONS=detect_leaks=0:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    exec ./tarnwick >>"$log" 2>&1) &
-  game=$!
-  starts=$((starts + 1))
-  window=""
-  for _ in $(seq 200); do
-    window=$(xdotool search --pid "$game" --onlyvisible 2>/dev/null | head -n1)
-    [ -n "$window" ] && break
-    sleep 0.1
-  done
-}
-
-rss() { awk '/VmRSS/ {print $2}' "/proc/$game/status" 2>/dev/null || echo 0; }
-
-keys=(Return Escape space Tab Up Down Left Right BackSpace Delete Home End F1 p n u h a z 1 9 ctrl+z)
-start_game
-began=$(date +%s)
-first_minute=""
-sent=0
-while [ $sent -lt "$inputs" ]; do
-  if ! kill -0 "$game" 2>/dev/null; then
-    wait "$game"
-    status=$?
-    if [ $status -ne 0 ]; then echo "the game ended with status $status"; break; fi
-    start_game
+echo "soak: $inputs inputs on each of ${targets[*]} at $rate a second, seed $seed"
+failed=0
+keep=${SOAK_LOGS:-$build/soak-logs}
+rm -rf "$keep"
+mkdir -p "$keep"
+for target in "${targets[@]}"; do
+  place=0
+  for i in "${!all[@]}"; do [ "${all[$i]}" = "$target" ] && place=$i; done
+  log="$work/$target.log"
+  : > "$log"
+  "$driver" --game "$work/game" --home "$work/home" --log "$log" --target "$target" --inputs "$inputs" \
+    --rate "$rate" --seed $((seed + place)) --growth-kb "$growth" --settle-seconds "$settle" \
+    --memory-trace "$keep/$target.memory" | tee -a "$keep/figures.txt"
+  status=${PIPESTATUS[0]}
+  if [ $status -ne 0 ]; then
+    failed=1
+    cp "$log" "$keep/$target.log"
+    echo "  $target failed (status $status); its log: $keep/$target.log"
+    grep -B2 -A20 -E 'ERROR: AddressSanitizer|ERROR: LeakSanitizer|runtime error:' "$log" | head -60
   fi
-  [ -n "$window" ] || { echo "no window"; break; }
-  # A batch of 20 inputs in one xdotool call.
-  cmd=()
-  for _ in $(seq 20); do
-    x=$((RANDOM % 800)); y=$((RANDOM % 600))
-    case $((RANDOM % 10)) in
-      0|1|2|3) cmd+=(mousemove --window "$window" $x $y click 1) ;;
-      4) cmd+=(mousemove --window "$window" $x $y click --repeat 2 1) ;;
-      5) cmd+=(mousemove --window "$window" $x $y mousedown 1 mousemove --window "$window" $(((x + RANDOM % 200) % 800)) $(((y + RANDOM % 200) % 600)) mouseup 1) ;;
-      6) cmd+=(mousemove --window "$window" $x $y click $((4 + RANDOM % 2))) ;;
-      7|8) cmd+=(key --window "$window" "${keys[$((RANDOM % ${#keys[@]}))]}") ;;
-      9) cmd+=(type --window "$window" "$(head -c 6 /dev/urandom | base64 | tr -dc 'a-zA-Z0-9' | head -c 5)") ;;
-    esac
-  done
-  xdotool "${cmd[@]}" >/dev/null 2>&1
-  sent=$((sent + 20))
-  if [ "$max_seconds" -gt 0 ] && [ $(($(date +%s) - began)) -ge "$max_seconds" ]; then break; fi
-  if [ -z "$first_minute" ] && [ $(($(date +%s) - began)) -ge 60 ]; then first_minute=$(rss); fi
 done
-last=$(rss)
-kill -TERM "$game" 2>/dev/null
-wait "$game" 2>/dev/null
-game=""
-reports=$(grep -c -E 'ERROR: AddressSanitizer|runtime error:|ERROR: LeakSanitizer' "$log" || true)
-echo "soak: $sent inputs in $(($(date +%s) - began)) s, $starts starts, $reports sanitizer reports," \
-  "memory ${first_minute:-n/a} kB after the first minute, $last kB at the end"
-[ "$reports" -eq 0 ] || { grep -B2 -A20 -E 'ERROR: AddressSanitizer|runtime error:' "$log" | head -60; exit 1; }
+# One row a target: inputs, seconds in all and on the target, lives of the
+# game, program ends and crashes, leaves, sanitizer reports, and the RSS and
+# anonymous memory (kB) at the first minute and at the end, with the growth.
+{
+  printf "%-16s %6s %5s %5s %3s %3s %3s %5s %3s %8s %8s %8s %8s %8s\n" target inputs secs on lives ends crash leave san \
+    rss1min rssend anon1min anonend growth
+  awk '$1 == "soak" {
+    delete v
+    for (i = 3; i <= NF; ++i) { split($i, kv, "="); v[kv[1]] = kv[2] }
+    printf "%-16s %6s %5s %5s %3s %3s %3s %5s %3s %8s %8s %8s %8s %8s\n", $2, v["inputs"], v["seconds"],
+      v["on-target-seconds"], v["starts"], v["ends"], v["crashes"], v["leaves"], v["sanitizer-reports"],
+      v["rss-1min-kb"], v["rss-end-kb"], v["anon-1min-kb"], v["anon-end-kb"], v["anon-growth-kb"]
+  }' "$keep/figures.txt"
+} | tee "$keep/table.txt"
+exit $failed
