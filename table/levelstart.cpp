@@ -22,9 +22,12 @@ namespace {
 constexpr int kMatching = 3, kTripeaks = 4;
 
 // The move to the game: the clock from 0 and a fade to the in-game screen.
+// A request to quit that came while the overlay dealt keeps its fade to the
+// exit screen: the deal must not turn it back into a game.
 void MoveToGame() {
   qmTimeStartClock();
   if (!Game) return;
+  if (Game->DestinationTScreen == Game->ExitScreen.get() && Game->Fading()) return;
   Game->GameFade.Init(static_cast<float>(FADE_SPEED), 1, nullptr, 1, 0, nullptr);
   Game->DestinationTScreen = GameScreen.get();
 }

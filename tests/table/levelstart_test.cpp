@@ -159,6 +159,20 @@ TEST_F(LevelStartTest, ALevelFromAChooserGetsItsBackFolderAndCustomFlag) {
   EXPECT_TRUE(failures.empty());
 }
 
+// The overlay deals on a later frame; a quit asked for meanwhile (a logout's
+// SIGTERM, the close box) still ends the program.
+TEST_F(LevelStartTest, AQuitAskedForWhileTheOverlayDealsIsKept) {
+  TLevelChoice standard{data + "layouts/matching/", "layout", "012", 8, 3, 0};
+  LevelLinks.MatchingChoice = [&] { return std::optional<TLevelChoice>(standard); };
+  Game->GameFade.Init(400.0f, 1, nullptr, 1, 0, nullptr);
+  Game->DestinationTScreen = Game->ExitScreen.get();
+  GenerateMatchingLevel();
+  EXPECT_EQ(FakeLevelMode::Inits.back(), data + "layouts/matching/012.layout");
+  EXPECT_EQ(Game->DestinationTScreen, Game->ExitScreen.get());
+  EXPECT_TRUE(Game->Fading());
+  ForgetMove();
+}
+
 TEST_F(LevelStartTest, AReshuffleKeepsTheGameAndDealsAnew) {
   Playing(3, data + "profiles/Mine.layout", 1);
   TGameMode* before = GamePlay.GameMode.get();
