@@ -257,8 +257,10 @@ bool TGameRun::WaitExit(int ms) {
 }
 
 std::string TGameRun::WindowId() {
-  // The game window is the one of the game's size (an alert has the same name).
-  std::istringstream ids(Capture("xdotool search --name '^Tarnwick$' 2>/dev/null"));
+  // The game window is the shown one of the game's size (an alert has the same
+  // name; the video layer may leave an unmapped window behind while it finds
+  // its way to OpenGL).
+  std::istringstream ids(Capture("xdotool search --onlyvisible --name '^Tarnwick$' 2>/dev/null"));
   std::string id;
   while (ids >> id) {
     const std::string geometry = Capture("xdotool getwindowgeometry --shell " + id + " 2>/dev/null");

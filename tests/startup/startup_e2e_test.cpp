@@ -41,8 +41,11 @@ void ExpectNoSanitizerReport(const std::string& log) {
 // Closes the window and checks the clean road out of a first run.
 void CloseAndCheckCleanExit(TGameRun& run) {
   const long asked = NowMs();
-  ASSERT_TRUE(run.CloseWindow());
-  ASSERT_TRUE(run.WaitExit(10000)) << "the game did not end after its window was closed";
+  ASSERT_TRUE(run.CloseWindow()) << "no window to close; the game " << (run.Running() ? "runs" : "has ended")
+                                 << "\n" << run.Log();
+  ASSERT_TRUE(run.WaitExit(10000)) << "the game did not end after its window was closed\n"
+                                   << run.Log() << "\n" << run.UserFile("testreport.txt") << "\nwindows: "
+                                   << Capture("for w in $(xdotool search --name '^Tarnwick$'); do echo $w; xwininfo -id $w | grep -E 'geometry|Map State'; done");
   const long took = NowMs() - asked;
   // A figure, not a limit: the exit fade is 500 ms, a sanitizer build adds
   // its leak check, and a busy machine adds what it will. The start-up
