@@ -2,6 +2,7 @@
 
 #include "common/ccimages.h"
 #include "core/game.h"
+#include "platform/gfx/draw.h"
 #include "ui/button.h"
 
 QMLoadingScreen::QMLoadingScreen() = default;
@@ -16,7 +17,8 @@ int QMLoadingScreen::SpecialLoad(const std::string& background, const std::strin
 int QMLoadingScreen::MoveBar() {
   Progress();
   Draw();
-  ccFlip();
+  // Shown at once: a loading step never waits for the display's refresh.
+  plat::Present(false);
   return 0;
 }
 

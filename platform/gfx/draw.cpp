@@ -194,7 +194,9 @@ void FlushDrawing() {
 }
 
 void Present(bool sync) {
-  if (Record(TDrawOp::Present)) return;
+  TDrawRecord rec;
+  rec.Sync = sync;
+  if (Record(TDrawOp::Present, rec)) return;
   if (detail::RenderEndFrame())
     Flip(sync);
   else

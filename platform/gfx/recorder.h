@@ -21,6 +21,7 @@ struct TDrawRecord {
   float SX = 0, SY = 0, SW = 0, SH = 0;  // source rectangle of SubImageRect
   float HX = 0, HY = 0;        // handle of SubImageRect
   bool LastPixel = true;       // lines
+  bool Sync = false;           // Present: waits for the display's refresh
   const TImage* Image = nullptr;
   int Frame = 0;
   std::string Text;

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "app/gameinits.h"
 #include "common/errors.h"
@@ -18,6 +19,7 @@
 #include "graphics/imagebank.h"
 #include "platform/gfx/image.h"
 #include "platform/gfx/recorder.h"
+#include "platform/io/clock.h"
 #include "screens/frontscreens.h"
 #include "tests/startup/startup_fixture.h"
 #include "tests/support/test_display.h"
@@ -139,6 +141,24 @@ TEST_F(LoadDataTest, TheLoadingScreenLeavesAtOnceOrWaitsForAClickOnItsButton) {
   EXPECT_EQ(Game->GameFade.Active, 1);
   EXPECT_EQ(Game->DestinationTScreen, TitleScreen.get());
   Game->GameFade.Active = 0;
+}
+
+TEST_F(LoadDataTest, ALoadingStepIsShownWithoutWaitingForTheDisplaysRefresh) {
+  QMLoadingScreen& screen = *LoadingScreen;
+  screen.SpecialLoad("", "loadingbar.png", "loading.png");
+  screen.SetSteps(24);
+  plat::TManualClock clock;
+  plat::TDrawRecorder rec;
+  plat::SetDrawRecorder(&rec);
+  screen.MoveBar();
+  clock.Advance(20);
+  screen.MoveBar();
+  plat::SetDrawRecorder(nullptr);
+  std::vector<bool> presents;
+  for (const auto& r : rec.Records)
+    if (r.Op == plat::TDrawOp::Present) presents.push_back(r.Sync);
+  EXPECT_EQ(presents, std::vector<bool>({false, false}));
+  EXPECT_EQ(screen.LoadingBar->CurrentStep, 2);
 }
 
 TEST_F(LoadDataTest, WithMusicOffTheTitleStartsNoTrack) {
