@@ -68,12 +68,7 @@ int THelpScreen::Logic() {
 }
 
 int THelpScreen::Draw() {
-  plat::SetBlend(plat::SOLIDBLEND);
-  if (Background)
-    plat::DrawImage(*Background, static_cast<float>(ScreenWidth / 2) + x, static_cast<float>(ScreenHeight / 2) + y);
-  else
-    plat::Cls();
-  plat::SetBlend(plat::ALPHABLEND);
+  DrawBackground(x, y);
   if (auto back = images.Find("blackback"); back && back->image)
     ccDrawImage(*back->image, static_cast<float>(ScreenWidth / 2), static_cast<float>(ScreenHeight / 2 - 16));
   for (const THelpPage& page : kHelpPages) {

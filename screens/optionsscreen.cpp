@@ -98,12 +98,7 @@ int TOptionsScreen::ClickSound() {
 }
 
 int TOptionsScreen::Draw() {
-  plat::SetBlend(plat::SOLIDBLEND);
-  if (Background)
-    plat::DrawImage(*Background, static_cast<float>(ScreenWidth / 2) + x, static_cast<float>(ScreenHeight / 2) + y);
-  else
-    plat::Cls();
-  plat::SetBlend(plat::ALPHABLEND);
+  DrawBackground(x, y);
   DrawBankImage("blackback", static_cast<float>(ScreenWidth / 2), static_cast<float>(ScreenHeight / 2 - 16));
   DrawBankImage("music", 242, 151);
   DrawBankImage("sound", 242, 207);
