@@ -1,10 +1,17 @@
 #include "app/gameinits.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "common/ccimages.h"
 #include "common/errors.h"
 #include "common/pakfile.h"
+#include "common/pakitem.h"
 #include "core/game.h"
 #include "core/gamebanks.h"
 #include "graphics/imagebank.h"
+#include "platform/gfx/decodeahead.h"
 #include "platform/gfx/image.h"
 #include "platform/sound/sound.h"
 #include "screens/frontscreens.h"
@@ -34,7 +41,27 @@ const char* const kPakImages[] = {"gamescreen1", "gamescreen2", "gamescreen3", "
                                   "playscreen",  "titlescreen", "particle1",   "particle2"};
 const char* const kPakExtensions[] = {".jpg", ".jpg", ".jpg", ".jpg", ".jpg", ".jpg", ".jpg", ".png", ".png"};
 
+std::string PakImageFile(size_t i) { return std::string(kPakImages[i]) + kPakExtensions[i]; }
+
+// The card faces: each suit's bank and the first part of its file names.
+std::vector<std::pair<const char*, TImageBank*>> SuitBanks() {
+  return {{"hearts", &imagesHearts}, {"diamonds", &imagesDiamonds}, {"spades", &imagesSpades}, {"clubs", &imagesClubs}};
+}
+
 }  // namespace
+
+void DecodeStartUpPicturesAhead() {
+  // In the order they are loaded, so that the first are ready first.
+  for (const char* name : kImages) plat::DecodeFileAhead(ccDataPathCase(images.FilePath(name)));
+  for (const auto& [suit, bank] : SuitBanks())
+    for (int rank = 1; rank <= 13; ++rank)
+      plat::DecodeFileAhead(ccDataPathCase(bank->FilePath(suit + std::to_string(rank))));
+  for (size_t i = 0; i < std::size(kPakImages); ++i) {
+    // The item's own bytes, kept alive by the item for as long as the decoding needs them.
+    if (std::shared_ptr<TPakItem> item = pakManager->GetItem(PakImageFile(i)))
+      plat::DecodeAhead(plat::TDecodeBytes(item, &item->Data.Data));
+  }
+}
 
 int LoadSounds() {
   for (const char* name : kSounds) {
@@ -56,9 +83,7 @@ int LoadMusic() {
 int LoadImages() {
   Game->Mouse.Load("pointer");
   for (const char* name : kImages) images.Load(name, "", -1, 1);
-  const std::pair<const char*, TImageBank*> suits[] = {
-      {"hearts", &imagesHearts}, {"diamonds", &imagesDiamonds}, {"spades", &imagesSpades}, {"clubs", &imagesClubs}};
-  for (const auto& [suit, bank] : suits)
+  for (const auto& [suit, bank] : SuitBanks())
     for (int rank = 1; rank <= 13; ++rank) bank->Load(suit + std::to_string(rank), "", -1, 1);
 
   TakeCardImagesFromBank();
@@ -83,13 +108,16 @@ int LoadData() {
   LoadImages();
 
   for (size_t i = 0; i < std::size(kPakImages); ++i) {
-    const std::string file = std::string(kPakImages[i]) + kPakExtensions[i];
+    const std::string file = PakImageFile(i);
     std::shared_ptr<TImage> image = pakManager->GetImage(file, -1);
     // Filing a missing picture would leave a hole every later Find trips on.
     if (!image) ccFatalError("Error loading bitmap " + file);
     AddToImageBank(std::move(image), kPakImages[i], 1, nullptr);
     Step();
   }
+
+  // Whatever was decoded ahead and not asked for is let go.
+  plat::DropDecodesAhead();
 
   Game->CurrentTScreen = LoadingScreen.get();
   TitleScreen->Load();

@@ -33,19 +33,17 @@ void TImageBank::Insert(std::shared_ptr<TGameImage> image) {
   Items[key] = std::move(image);
 }
 
-int TImageBank::Load(const std::string& file, const std::string& name, int flags, int midhandle) {
+std::string TImageBank::FilePath(const std::string& file) const {
   // The extension is what follows the last "." of the file name itself.
   const size_t slash = file.find_last_of("/\\");
   const size_t dot = file.rfind('.');
-  std::string rest = file;
-  std::string ext;
-  if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) {
-    rest = file.substr(0, dot);
-    ext = file.substr(dot + 1);
-  }
-  const std::string useExt = ext.empty() ? Ext : "." + ext;
+  if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) return Path + file;
+  return Path + file + Ext;
+}
+
+int TImageBank::Load(const std::string& file, const std::string& name, int flags, int midhandle) {
   auto img = std::make_shared<TGameImage>();
-  img->Load(Path + rest + useExt, flags, midhandle);
+  img->Load(FilePath(file), flags, midhandle);
   if (!name.empty()) img->name = ccUpper(name);
   Insert(std::move(img));
   return 0;

@@ -23,6 +23,8 @@ class TImageBank {
   // name, or under the file name without folder and extension when name is "".
   int Load(const std::string& file, const std::string& name, int flags, int midhandle);
   int LoadNoMid(const std::string& file, const std::string& name, int flags);
+  // The path Load reads for file.
+  std::string FilePath(const std::string& file) const;
   // A strip from Path + file + Ext; mid-handled only when midhandle is 1.
   int LoadAnim(const std::string& file, int cellWidth, int cellHeight, int firstFrame, int frameCount, int flags,
                int midhandle);

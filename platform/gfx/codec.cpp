@@ -10,6 +10,7 @@
 #include <jpeglib.h>
 #include <png.h>
 
+#include "platform/gfx/decodeahead.h"
 #include "platform/gfx/pixmap.h"
 #include "platform/io/file_stream.h"
 #include "platform/io/stream.h"
@@ -218,7 +219,7 @@ void PngFlush(png_structp) {}
 
 }  // namespace
 
-std::unique_ptr<TPixmap> LoadPixmapFromMemory(const void* data, size_t size) {
+std::unique_ptr<TPixmap> DecodePixmapBytes(const void* data, size_t size) {
   SetLastImageError("");
   auto* bytes = static_cast<const uint8_t*>(data);
   if (!bytes || size < 8) {
@@ -230,6 +231,14 @@ std::unique_ptr<TPixmap> LoadPixmapFromMemory(const void* data, size_t size) {
   if (bytes[0] == 0xFF && bytes[1] == 0xD8) return DecodeJPEG(bytes, size);
   SetLastImageError("Not a PNG or JPEG image");
   return nullptr;
+}
+
+std::unique_ptr<TPixmap> LoadPixmapFromMemory(const void* data, size_t size) {
+  if (auto pixmap = TakeDecodedAhead(data, size)) {
+    SetLastImageError("");
+    return pixmap;
+  }
+  return DecodePixmapBytes(data, size);
 }
 
 std::unique_ptr<TPixmap> LoadPixmap(TStream& stream) {

@@ -128,8 +128,9 @@ TPixmap TPixmap::Convert(TPixelFormat format) const {
 namespace plat {
 
 namespace {
+// Each thread its own: pictures are also decoded on worker threads.
 std::string& ErrorText() {
-  static std::string text;
+  thread_local std::string text;
   return text;
 }
 }  // namespace

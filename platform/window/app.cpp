@@ -1,6 +1,7 @@
 #include "platform/window/app.h"
 
 #include <SDL2/SDL.h>
+#include <malloc.h>
 
 #include <cctype>
 #include <cstdio>
@@ -58,6 +59,11 @@ bool AppInit() {
     if (!SDL_WasInit(SDL_INIT_VIDEO)) SDL_InitSubSystem(SDL_INIT_VIDEO);
     return true;
   }
+  // Blocks of 256 KiB and more (decoded pictures, sounds, file contents) go
+  // back to the system when freed. Left to itself, the C library raises that
+  // line to the largest block freed so far and keeps the memory of start-up's
+  // decoded pictures in its heaps for the rest of the run.
+  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
   // The window's close box is the game's quit request (259); SDL must not
   // also turn the last window closing into a second one.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
