@@ -73,7 +73,7 @@ int GameInits() {
   music.SetPath(Game->MusicPath);
   for (TImageBank* bank : {&imagesHearts, &imagesDiamonds, &imagesSpades, &imagesClubs})
     bank->SetPath(Game->ImagePath);
-  DecodeStartUpPicturesAhead();
+  DecodeStartUpFilesAhead();
 
   qmouse.DraggingPixels = 2;
 

@@ -34,9 +34,10 @@ void EndStartUpOnQuit();
 // The loading screen, the eleven sounds, two music tracks, the images and the
 // nine pictures of the packed resources, then the title screen.
 int LoadData();
-// Hands the pictures LoadData loads to worker threads to decode meanwhile
-// (once the banks know their folders and the packed resources are open).
-void DecodeStartUpPicturesAhead();
+// Hands the pictures and sound effects LoadData loads to worker threads to
+// decode meanwhile (once the banks know their folders and the packed
+// resources are open).
+void DecodeStartUpFilesAhead();
 int LoadSounds();
 int LoadMusic();
 int LoadImages();

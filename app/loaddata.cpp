@@ -50,16 +50,19 @@ std::vector<std::pair<const char*, TImageBank*>> SuitBanks() {
 
 }  // namespace
 
-void DecodeStartUpPicturesAhead() {
+void DecodeStartUpFilesAhead() {
   // In the order they are loaded, so that the first are ready first.
-  for (const char* name : kImages) plat::DecodeFileAhead(ccDataPathCase(images.FilePath(name)));
+  for (const char* name : {"loadingbar.png", "loadingbarempty.png", "loadingbarfinal.png", "loading.png"})
+    plat::DecodePictureFileAhead(ccDataPathCase(Game->ImagePath + name));
+  for (const char* name : kSounds) plat::DecodeSoundFileAhead(ccDataPathCase(sounds.FilePath(name)));
+  for (const char* name : kImages) plat::DecodePictureFileAhead(ccDataPathCase(images.FilePath(name)));
   for (const auto& [suit, bank] : SuitBanks())
     for (int rank = 1; rank <= 13; ++rank)
-      plat::DecodeFileAhead(ccDataPathCase(bank->FilePath(suit + std::to_string(rank))));
+      plat::DecodePictureFileAhead(ccDataPathCase(bank->FilePath(suit + std::to_string(rank))));
   for (size_t i = 0; i < std::size(kPakImages); ++i) {
     // The item's own bytes, kept alive by the item for as long as the decoding needs them.
     if (std::shared_ptr<TPakItem> item = pakManager->GetItem(PakImageFile(i)))
-      plat::DecodeAhead(plat::TDecodeBytes(item, &item->Data.Data));
+      plat::DecodePictureAhead(plat::TDecodeBytes(item, &item->Data.Data));
   }
 }
 
@@ -117,7 +120,8 @@ int LoadData() {
   }
 
   // Whatever was decoded ahead and not asked for is let go.
-  plat::DropDecodesAhead();
+  plat::DropPicturesDecodedAhead();
+  plat::DropSoundsDecodedAhead();
 
   Game->CurrentTScreen = LoadingScreen.get();
   TitleScreen->Load();

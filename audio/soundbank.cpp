@@ -12,14 +12,11 @@ int TSoundBank::SetPath(const std::string& path) {
   return 0;
 }
 
+std::string TSoundBank::FilePath(const std::string& file) const { return Path + ccWithDefaultExt(file, Ext); }
+
 int TSoundBank::Load(const std::string& file, float pitch, float volume, const std::string& name, int flags) {
-  size_t slash = file.find_last_of("/\\");
-  size_t dot = file.rfind('.');
-  bool hasExt = dot != std::string::npos && (slash == std::string::npos || dot > slash);
-  std::string ext = hasExt ? file.substr(dot) : Ext;
-  std::string stem = hasExt ? file.substr(0, dot) : file;
   auto sound = std::make_shared<TGameSound>();
-  sound->Load(Path + stem + ext, flags);
+  sound->Load(FilePath(file), flags);
   sound->pitch = pitch;
   sound->volume = volume;
   if (!name.empty()) sound->name = ccUpper(name);

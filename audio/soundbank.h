@@ -17,6 +17,8 @@ class TSoundBank {
   // Loads Path + file (Ext when file has none) under its name, or under name
   // when one is given; replaces a sound already filed under that key.
   int Load(const std::string& file, float pitch, float volume, const std::string& name = "", int flags = 0);
+  // The path Load reads for file (Ext added when the file has no extension).
+  std::string FilePath(const std::string& file) const;
   // The sound under the upper-cased name; a missing one is fatal while
   // ShowErrors is set, else null.
   std::shared_ptr<TGameSound> Find(const std::string& name) const;

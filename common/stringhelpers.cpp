@@ -97,6 +97,13 @@ std::string ccAddSlash(const std::string& path) {
   return path + "/";
 }
 
+std::string ccWithDefaultExt(const std::string& file, const std::string& ext) {
+  const size_t slash = file.find_last_of("/\\");
+  const size_t dot = file.rfind('.');
+  if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) return file;
+  return file + ext;
+}
+
 std::string ccMid(const std::string& text, int32_t position, int32_t count) {
   if (count < 0) return {};
   int64_t start = static_cast<int64_t>(position) - 1;

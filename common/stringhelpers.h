@@ -28,6 +28,9 @@ std::string ccLastStringToSub(const std::string& text, const std::string& separa
 // --- Padding, quoting and small operations ---------------------------------
 std::string ccAddQuotes(const std::string& text);
 std::string ccAddSlash(const std::string& path);
+// The file name with ext added when its own name (after the last "/" or
+// "\\") has no "." in it.
+std::string ccWithDefaultExt(const std::string& file, const std::string& ext);
 // position is 1-based; a position below 1 eats into count.
 std::string ccMid(const std::string& text, int32_t position, int32_t count);
 // The pad is added whole, so the result may pass length; an empty pad adds nothing.

@@ -33,13 +33,7 @@ void TImageBank::Insert(std::shared_ptr<TGameImage> image) {
   Items[key] = std::move(image);
 }
 
-std::string TImageBank::FilePath(const std::string& file) const {
-  // The extension is what follows the last "." of the file name itself.
-  const size_t slash = file.find_last_of("/\\");
-  const size_t dot = file.rfind('.');
-  if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) return Path + file;
-  return Path + file + Ext;
-}
+std::string TImageBank::FilePath(const std::string& file) const { return Path + ccWithDefaultExt(file, Ext); }
 
 int TImageBank::Load(const std::string& file, const std::string& name, int flags, int midhandle) {
   auto img = std::make_shared<TGameImage>();

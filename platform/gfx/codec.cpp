@@ -234,7 +234,7 @@ std::unique_ptr<TPixmap> DecodePixmapBytes(const void* data, size_t size) {
 }
 
 std::unique_ptr<TPixmap> LoadPixmapFromMemory(const void* data, size_t size) {
-  if (auto pixmap = TakeDecodedAhead(data, size)) {
+  if (auto pixmap = TakePictureDecodedAhead(data, size)) {
     SetLastImageError("");
     return pixmap;
   }

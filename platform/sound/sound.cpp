@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
+#include "platform/io/decodeahead.h"
 #include "platform/io/stream.h"
 #include "platform/sound/audiodevice.h"
 #include "platform/sound/oggdecoder.h"
@@ -454,9 +456,38 @@ bool DecodePcm(const std::vector<uint8_t>& bytes, TWavData& out) {
 
 }  // namespace
 
+namespace {
+
+using TSoundDecoder = TDecodeAhead<std::optional<TWavData>>;
+
+// Larger effect files are left to the loader.
+constexpr size_t kMaxSoundFileBytes = 64u * 1024 * 1024;
+
+TSoundDecoder& SoundDecoder() {
+  static TSoundDecoder decoder([](const std::vector<uint8_t>& bytes) -> std::optional<TWavData> {
+    TWavData pcm;
+    if (!DecodePcm(bytes, pcm)) return std::nullopt;
+    return pcm;
+  });
+  return decoder;
+}
+
+}  // namespace
+
+void DecodeSoundFileAhead(const std::string& path) { SoundDecoder().Add(ReadFileBytes(path, kMaxSoundFileBytes)); }
+
+void DropSoundsDecodedAhead() {
+  if (SoundDecoder().Drop()) ReleaseFreedMemory();
+}
+
+int SoundsDecodedAheadTaken() { return SoundDecoder().Taken(); }
+
 std::shared_ptr<TSound> LoadSound(const std::vector<uint8_t>& bytes, int flags) {
   TWavData pcm;
-  if (!DecodePcm(bytes, pcm)) return nullptr;
+  if (std::optional<TWavData> ahead = SoundDecoder().Take(bytes.data(), bytes.size()))
+    pcm = std::move(*ahead);
+  else if (!DecodePcm(bytes, pcm))
+    return nullptr;
   return MakeSound(pcm.Channels, pcm.Bits, pcm.Rate, pcm.Samples.data(), pcm.Samples.size(), flags);
 }
 

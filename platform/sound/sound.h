@@ -106,6 +106,14 @@ std::shared_ptr<TSound> LoadSound(const std::string& path, int flags = 0);
 std::shared_ptr<TSound> LoadSound(const std::vector<uint8_t>& bytes, int flags = 0);
 std::shared_ptr<TSound> LoadSound(TStream& stream, int flags = 0);
 
+// Start-up's sound effects decoded ahead on worker threads (see
+// platform/io/decodeahead.h): a later LoadSound of a file with the same bytes
+// takes the decoded samples. Drop stops the workers and forgets the rest.
+void DecodeSoundFileAhead(const std::string& path);
+void DropSoundsDecodedAhead();
+// How many sounds were taken from decodes ahead since the program started.
+int SoundsDecodedAheadTaken();
+
 // A new channel of the active driver (a silent one under "None"); never null.
 std::shared_ptr<TChannel> AllocChannel();
 

@@ -15,9 +15,10 @@ int64_t TFramePacer::BoundaryTime(int64_t index) const {
 
 int TFramePacer::WaitBefore(int nowMs) {
   int64_t now = nowMs;
-  if (now < origin_) {  // clock went backwards (replaced): start the grid again
+  if (last_ < 0 || now < origin_) {  // the first present, or the clock went back (replaced)
     origin_ = nowMs;
-    last_ = -1;
+    last_ = 0;
+    return 0;
   }
   // First boundary at or after now.
   int64_t index = (now - origin_) * hz_ / 1000;

@@ -8,7 +8,10 @@ namespace plat {
 
 class TFramePacer {
  public:
-  // Boundaries lie at origin + k * 1000 / hz milliseconds (k = 0, 1, ...).
+  // Boundaries lie at origin + k * 1000 / hz milliseconds (k = 0, 1, ...);
+  // the first present after a reset is shown at once and starts the grid
+  // again where it is (a display's first frame has no frame before it to
+  // keep its distance from).
   void Reset(int originMs, int hz);
   // Milliseconds to wait at time nowMs before presenting: up to the first
   // boundary that is not before now and comes after the one used last, so

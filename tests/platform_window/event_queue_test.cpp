@@ -184,10 +184,12 @@ TEST(FramePacer, WaitsForTheNextSixtyHertzBoundary) {
   }
 }
 
-TEST(FramePacer, AClockThatGoesBackStartsAFreshGrid) {
+TEST(FramePacer, TheFirstPresentAndAClockThatGoesBackStartAFreshGrid) {
   TFramePacer pacer;
   pacer.Reset(5000, 60);
-  EXPECT_EQ(pacer.WaitBefore(5005), 12);
+  // The display's first frame is shown at once; its grid starts there.
+  EXPECT_EQ(pacer.WaitBefore(5005), 0);
+  EXPECT_EQ(pacer.WaitBefore(5010), 12);
   EXPECT_EQ(pacer.WaitBefore(0), 0);
   EXPECT_EQ(pacer.WaitBefore(0), 17);
   EXPECT_EQ(pacer.WaitBefore(17), 17);

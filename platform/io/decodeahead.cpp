@@ -1,0 +1,17 @@
+#include "platform/io/decodeahead.h"
+
+#include <malloc.h>
+
+#include "platform/io/stream.h"
+
+namespace plat {
+
+TDecodeBytes ReadFileBytes(const std::string& path, size_t maxBytes) {
+  auto bytes = std::make_shared<std::vector<uint8_t>>();
+  if (!LoadFileBytes(path, *bytes) || bytes->size() > maxBytes) return nullptr;
+  return bytes;
+}
+
+void ReleaseFreedMemory() { malloc_trim(0); }
+
+}  // namespace plat
