@@ -11,6 +11,7 @@
 #include "core/qmmouse.h"
 #include "core/screen.h"
 #include "platform/gfx/draw.h"
+#include "platform/gfx/image.h"
 #include "platform/io/clock.h"
 #include "platform/window/display.h"
 #include "platform/window/keycodes.h"
@@ -105,6 +106,8 @@ int TGame::ScreenDraw() {
 int TGame::PostDraw() {
   // Present: what is still batched (the pointer, the fade) is drawn first.
   if (plat::GraphicsOpen()) plat::Present(ccFlipSync == 1);
+  // Pictures loaded for this frame and not drawn in it keep only their bytes.
+  plat::ReleaseFreshPixels();
   plat::Delay(3);
   return 0;
 }

@@ -1,6 +1,8 @@
 #include "platform/gfx/image.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "platform/gfx/atlas.h"
 #include "platform/gfx/collision.h"
@@ -91,8 +93,16 @@ namespace {
 
 using TBytes = std::shared_ptr<const std::vector<uint8_t>>;
 
+// Pictures loaded from files that still hold the pixels of their load.
+std::vector<const TImage*>& FreshImages() {
+  static std::vector<const TImage*> images;
+  return images;
+}
+
 // Decodes the file's bytes now (so that a damaged picture is reported at
-// once), then keeps only the bytes: the pixels come back when first needed.
+// once); the pixels stay until the picture is uploaded or the frame ends
+// (ReleaseFreshPixels), then only the bytes are kept and the pixels come
+// back when next needed.
 // cellWidth 0 takes the whole picture as the one frame.
 std::unique_ptr<TImage> LoadFromBytes(TBytes bytes, int cellWidth, int cellHeight, int first, int count,
                                       int flags) {
@@ -107,7 +117,7 @@ std::unique_ptr<TImage> LoadFromBytes(TBytes bytes, int cellWidth, int cellHeigh
   source.CellWidth = cellWidth, source.CellHeight = cellHeight, source.First = first;
   image->GetMaskColor(source.MaskR, source.MaskG, source.MaskB);
   image->KeepSource(std::move(source));
-  image->ReleasePixels();
+  FreshImages().push_back(image.get());
   return image;
 }
 
@@ -185,9 +195,14 @@ TImage::TImage(int width, int height, int frames, int flags)
 }
 
 TImage::~TImage() {
+  std::erase(plat::FreshImages(), this);
   for (auto& ref : texRefs_) {
     if (ref.Page >= 0) plat::detail::AtlasFree(ref.Page, ref.X, ref.Y, width_, height_);
   }
+}
+
+void plat::ReleaseFreshPixels() {
+  for (const TImage* image : std::exchange(FreshImages(), {})) image->ReleasePixels();
 }
 
 void TImage::ReleasePixels() const {

@@ -83,8 +83,9 @@ class TImage {
   std::shared_ptr<const plat::detail::TCollisionMask> CollisionMask(int frame) const;
 
   // A picture read from a file remembers the file's bytes: its pixels may
-  // then be let go (the renderer does once every frame is in video memory)
-  // and are decoded again when next asked for. Changing a frame through Lock,
+  // then be let go (the renderer does once every frame is in video memory,
+  // ReleaseFreshPixels for pictures not drawn since their load) and are
+  // decoded again when next asked for. Changing a frame through Lock,
   // SetFramePixels or WritePixel makes the pixels the image's own for good.
   struct TSource {
     std::shared_ptr<const std::vector<uint8_t>> Bytes;
@@ -144,5 +145,11 @@ std::unique_ptr<TImage> LoadAnimImageFromMemory(const void* data, size_t size, i
                                                 int first, int count, int flags = DEFAULT_IMAGE_FLAGS);
 std::unique_ptr<TImage> LoadAnimImageFromPixmap(const TPixmap& pixmap, int cellWidth, int cellHeight, int first,
                                                 int count, int flags = DEFAULT_IMAGE_FLAGS);
+
+// A picture read from a file keeps the pixels decoded at its load until it
+// is uploaded or until this is called (the frame loop does after every
+// frame): a picture loaded for the next frame is not decoded twice, and one
+// that is not drawn soon holds only its file's bytes.
+void ReleaseFreshPixels();
 
 }  // namespace plat

@@ -147,7 +147,9 @@ TEST_F(GfxImageTest, PicturesFromFilesLetGoOfTheirPixelsAndDecodeThemAgain) {
   auto cells = plat::LoadAnimImageFromMemory(bytes.data(), bytes.size(), 2, 2, 1, 2);
   ASSERT_TRUE(cells);
   plat::SetMaskColor(0, 0, 0);
-  EXPECT_FALSE(cells->PixelsHeld()) << "checked at load, then only the bytes are kept";
+  EXPECT_TRUE(cells->PixelsHeld()) << "decoded at load and kept for the frame";
+  plat::ReleaseFreshPixels();
+  EXPECT_FALSE(cells->PixelsHeld()) << "then only the bytes are kept";
   for (int round = 0; round < 2; ++round) {
     EXPECT_EQ(cells->ReadPixel(0, 1, 0), ARGB(255, 20, 20, 30)) << round;
     EXPECT_EQ(cells->ReadPixel(1, 1, 1), ARGB(255, 50, 20, 30));
