@@ -6,6 +6,7 @@
 
 #include "platform/gfx/atlas.h"
 #include "platform/gfx/collision.h"
+#include "platform/io/decodeahead.h"
 #include "platform/io/stream.h"
 
 namespace plat {
@@ -202,7 +203,15 @@ TImage::~TImage() {
 }
 
 void plat::ReleaseFreshPixels() {
-  for (const TImage* image : std::exchange(FreshImages(), {})) image->ReleasePixels();
+  size_t released = 0;
+  for (const TImage* image : std::exchange(FreshImages(), {})) {
+    if (!image->PixelsHeld()) continue;
+    for (int f = 0; f < image->Frames(); ++f)
+      released += static_cast<size_t>(image->Width()) * image->Height() * 4;
+    image->ReleasePixels();
+  }
+  // Many small pictures let go at once leave holes all over the heap.
+  if (released >= 1024 * 1024) plat::ReleaseFreedMemory();
 }
 
 void TImage::ReleasePixels() const {
