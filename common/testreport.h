@@ -14,6 +14,7 @@
 //   dialog-close CAPTION  RESULT
 //   level        SCREEN  LEVEL  PAGE         (a level chooser's selection and its page's first index)
 //   level-start  MODE  LAYOUT FILE  CARD BACK
+//   loading      STEP                       (a loading-bar step's frame; written after that frame)
 //   overlay      show                       (the generating overlay starts its fade-in)
 //   overlay      shown                      (its whole picture is on the screen; written after that frame)
 //   card-landed  PLACE                      (a card at rest: "waste" after a stock turn)

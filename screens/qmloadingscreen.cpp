@@ -1,9 +1,11 @@
 #include "screens/qmloadingscreen.h"
 
 #include "common/ccimages.h"
+#include "common/testreport.h"
 #include "core/game.h"
 #include "platform/gfx/draw.h"
 #include "ui/button.h"
+#include "ui/loadingbar.h"
 
 QMLoadingScreen::QMLoadingScreen() = default;
 QMLoadingScreen::~QMLoadingScreen() = default;
@@ -17,8 +19,10 @@ int QMLoadingScreen::SpecialLoad(const std::string& background, const std::strin
 int QMLoadingScreen::MoveBar() {
   Progress();
   Draw();
+  TestReportAfterFrame({"loading", std::to_string(LoadingBar->CurrentStep)});
   // Shown at once: a loading step never waits for the display's refresh.
   plat::Present(false);
+  TestReportShownFrame();
   return 0;
 }
 

@@ -95,8 +95,9 @@ namespace {
 using TBytes = std::shared_ptr<const std::vector<uint8_t>>;
 
 // Pictures loaded from files that still hold the pixels of their load.
+// Never destroyed: pictures held by static objects go after it.
 std::vector<const TImage*>& FreshImages() {
-  static std::vector<const TImage*> images;
+  static auto& images = *new std::vector<const TImage*>;
   return images;
 }
 

@@ -120,18 +120,24 @@ TEST(StartupE2E, WithFadeOffThereIsNoSplashAndStartUpIsMeasured) {
 TEST(StartupE2E, PressesDuringSplashAndLoadingDoNotReachTheTitle) {
   REQUIRE_DISPLAY();
   TGameRun run("startup-presses");
+  // Loading is quick: the game holds itself on a loading frame while the
+  // test presses.
+  run.Env.emplace_back("TARNWICK_TEST_HOLD", "loading 12");
   run.Start();
   std::vector<TFrameKind> seen;
   ASSERT_TRUE(run.WaitFor(TFrameKind::Splash, 30000, &seen)) << Kinds(seen) << "\n" << run.Log();
   // Esc during the splash cuts it short; it must not also end the game.
   ASSERT_EQ(testsupport::RunWithDisplay("xdotool key Escape"), 0);
-  ASSERT_TRUE(run.WaitFor(TFrameKind::Loading, 30000, &seen)) << Kinds(seen);
+  ASSERT_GE(run.WaitReport({"loading", "12"}, 30000), 0) << run.Log();
+  ASSERT_TRUE(run.WaitStopped(5000));
+  ASSERT_TRUE(run.WaitFor(TFrameKind::Loading, 5000, &seen)) << Kinds(seen);
   // Esc and clicks during loading wait in the system's queue; the title
   // screen would leave on that Esc if it ever saw it.
   const std::string id = run.WindowId();
   ASSERT_EQ(testsupport::RunWithDisplay("xdotool mousemove --window " + id +
                                         " 400 300 click 1 key Escape click 3 key Escape"),
             0);
+  run.Continue();
   ASSERT_TRUE(run.WaitFor(TFrameKind::Title, 30000, &seen)) << Kinds(seen);
   // Longer than the exit fade: an Esc taken by the title would end the run.
   EXPECT_FALSE(run.WaitExit(2000)) << "the game left on a press made while it was loading\n" << run.Log();
@@ -270,13 +276,15 @@ enum class TQuitHow { CloseBox, Terminate };
 
 // A request to quit at a moment of start-up ends the run cleanly, without
 // waiting for a press; presses made there may be dropped, the request not.
-void CheckQuitEndsCleanly(TGameRun& run, TQuitHow how, const char* when) {
+// A game held on a frame (TARNWICK_TEST_HOLD) is continued once asked.
+void CheckQuitEndsCleanly(TGameRun& run, TQuitHow how, const char* when, bool held = false) {
   SCOPED_TRACE(when);
   const long asked = NowMs();
   if (how == TQuitHow::CloseBox)
     ASSERT_TRUE(run.CloseWindow());
   else
     ASSERT_EQ(kill(run.Pid, SIGTERM), 0);
+  if (held) run.Continue();
   // Watched until the end: the run must not go on to the title first.
   std::vector<TFrameKind> after;
   EXPECT_FALSE(run.WaitFor(TFrameKind::Title, 15000, &after)) << "the run went on: " << Kinds(after);
@@ -304,14 +312,22 @@ TEST(StartupE2E, AQuitDuringTheSplashOrTheLoadingBarEndsTheRunCleanly) {
   };
   for (const auto& c : cases) {
     TGameRun run("startup-quit");
+    // Loading is quick: the game holds itself on the frame of its twelfth
+    // step until the test has pressed a key and asked it to quit.
+    const bool held = c.during == TFrameKind::Loading;
+    if (held) run.Env.emplace_back("TARNWICK_TEST_HOLD", "loading 12");
     run.Start();
     std::vector<TFrameKind> seen;
-    ASSERT_TRUE(run.WaitFor(c.during, 30000, &seen)) << c.name << ": " << Kinds(seen) << "\n" << run.Log();
-    // A press made while loading is dropped; the request after it still counts.
-    if (c.during == TFrameKind::Loading) {
+    if (held) {
+      ASSERT_GE(run.WaitReport({"loading", "12"}, 30000), 0) << c.name << "\n" << run.Log();
+      ASSERT_TRUE(run.WaitStopped(5000)) << c.name;
+      ASSERT_TRUE(run.WaitFor(c.during, 5000, &seen)) << c.name << ": " << Kinds(seen) << "\n" << run.Log();
+      // A press made while loading is dropped; the request after it still counts.
       ASSERT_EQ(testsupport::RunWithDisplay("xdotool key space"), 0);
+    } else {
+      ASSERT_TRUE(run.WaitFor(c.during, 30000, &seen)) << c.name << ": " << Kinds(seen) << "\n" << run.Log();
     }
-    CheckQuitEndsCleanly(run, c.how, c.name);
+    CheckQuitEndsCleanly(run, c.how, c.name, held);
     EXPECT_EQ(IndexOf(seen, TFrameKind::Title), -1) << c.name << ": " << Kinds(seen);
   }
 }
