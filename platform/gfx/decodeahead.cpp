@@ -27,6 +27,8 @@ std::unique_ptr<TPixmap> TakePictureDecodedAhead(const void* data, size_t size) 
   return Decoder().Take(data, size);
 }
 
+void WaitPicturesDecodedAhead() { Decoder().WaitDone(); }
+
 void DropPicturesDecodedAhead() {
   // The pixmaps were made on the workers' heaps and freed on this thread:
   // give the pages back rather than keep them for decodes that never come.

@@ -18,6 +18,8 @@ void DecodePictureAhead(TDecodeBytes bytes);
 void DecodePictureFileAhead(const std::string& path);
 // The pixmap decoded ahead from bytes equal to these, or nullptr.
 std::unique_ptr<TPixmap> TakePictureDecodedAhead(const void* data, size_t size);
+// Waits until every picture queued is decoded.
+void WaitPicturesDecodedAhead();
 // Stops the workers and forgets what nobody took.
 void DropPicturesDecodedAhead();
 // How many pixmaps were taken from decodes ahead since the program started.

@@ -77,6 +77,15 @@ class TDecodeAhead {
     return result;
   }
 
+  // Waits until the workers have decoded everything queued.
+  void WaitDone() {
+    std::unique_lock lock(mutex_);
+    done_.wait(lock, [&] {
+      return queued_.empty() &&
+             std::none_of(jobs_.begin(), jobs_.end(), [](const TJob& job) { return job.state == TState::Decoding; });
+    });
+  }
+
   // Stops the workers and forgets what nobody took; true when there was
   // anything to stop or forget.
   bool Drop() {

@@ -476,6 +476,8 @@ TSoundDecoder& SoundDecoder() {
 
 void DecodeSoundFileAhead(const std::string& path) { SoundDecoder().Add(ReadFileBytes(path, kMaxSoundFileBytes)); }
 
+void WaitSoundsDecodedAhead() { SoundDecoder().WaitDone(); }
+
 void DropSoundsDecodedAhead() {
   if (SoundDecoder().Drop()) ReleaseFreedMemory();
 }

@@ -110,6 +110,7 @@ std::shared_ptr<TSound> LoadSound(TStream& stream, int flags = 0);
 // platform/io/decodeahead.h): a later LoadSound of a file with the same bytes
 // takes the decoded samples. Drop stops the workers and forgets the rest.
 void DecodeSoundFileAhead(const std::string& path);
+void WaitSoundsDecodedAhead();
 void DropSoundsDecodedAhead();
 // How many sounds were taken from decodes ahead since the program started.
 int SoundsDecodedAheadTaken();

@@ -3,6 +3,7 @@
 
 #include <array>
 
+#include "platform/gfx/decodeahead.h"
 #include "platform/gfx/image.h"
 #include "platform/io/stream.h"
 #include "tests/platform_gfx/fixtures.h"
@@ -275,3 +276,28 @@ TEST(GfxAtlas, SharedPagesAreSizedToWhatTheyHold) {
 }
 
 }  // namespace
+
+// Pictures decoded ahead on worker threads: the loader gets the same pixels
+// as decoding them itself, and a damaged picture still reports its error
+// where it is loaded.
+TEST_F(GfxImageTest, APictureDecodedAheadLoadsTheSameAndADamagedOneStillSaysWhy) {
+  TPixmap strip = gfxtest::Solid(5, 3, kRed);
+  strip.WritePixel(2, 1, ARGB(255, 1, 2, 3));
+  const auto png = gfxtest::Png(strip);
+  std::vector<uint8_t> cut(png.begin(), png.begin() + static_cast<std::ptrdiff_t>(png.size() / 2));
+  const int before = plat::PicturesDecodedAheadTaken();
+  plat::DecodePictureAhead(std::make_shared<const std::vector<uint8_t>>(png));
+  plat::DecodePictureAhead(std::make_shared<const std::vector<uint8_t>>(cut));
+  plat::WaitPicturesDecodedAhead();
+
+  auto image = plat::LoadImageFromMemory(png.data(), png.size(), 0);
+  ASSERT_TRUE(image);
+  EXPECT_EQ(plat::PicturesDecodedAheadTaken() - before, 1);
+  EXPECT_EQ(image->ReadPixel(2, 1), ARGB(255, 1, 2, 3));
+  EXPECT_EQ(image->ReadPixel(4, 2), kRed);
+
+  EXPECT_FALSE(plat::LoadImageFromMemory(cut.data(), cut.size(), 0));
+  EXPECT_FALSE(plat::LastImageError().empty());
+  EXPECT_EQ(plat::PicturesDecodedAheadTaken() - before, 1);
+  plat::DropPicturesDecodedAhead();
+}

@@ -17,9 +17,11 @@
 #include "core/gamebanks.h"
 #include "core/playlist.h"
 #include "graphics/imagebank.h"
+#include "platform/gfx/decodeahead.h"
 #include "platform/gfx/image.h"
 #include "platform/gfx/recorder.h"
 #include "platform/io/clock.h"
+#include "platform/sound/sound.h"
 #include "screens/frontscreens.h"
 #include "tests/startup/startup_fixture.h"
 #include "tests/support/test_display.h"
@@ -76,6 +78,26 @@ TEST_F(LoadDataTest, FillsTheBanksStepsTheBarAndEndsOnTheTitleWithMusic) {
   int r = -1, g = -1, b = -1;
   plat::GetMaskColor(r, g, b);
   EXPECT_EQ(r + g + b, 0);
+}
+
+// Start-up hands its files to worker threads before the display opens: every
+// picture and sound effect the loader then loads is one decoded ahead (a
+// path that differed from the loader's would leave the workers' results
+// unused), and nothing decoded ahead is held once loading is over.
+TEST_F(LoadDataTest, EveryPictureAndSoundEffectIsTakenFromTheDecodesAhead) {
+  pakManager = TPakFileManager::Create(Game->DataPrefix + "data/resources/", ".pak");
+  sounds.SetPath(Game->SoundPath);
+  const int pictures = plat::PicturesDecodedAheadTaken(), effects = plat::SoundsDecodedAheadTaken();
+  DecodeStartUpFilesAhead();
+  plat::WaitPicturesDecodedAhead();
+  plat::WaitSoundsDecodedAhead();
+  ASSERT_EQ(LoadData(), 0);
+  // The loading screen's bar, its empty picture and text; the 37 interface
+  // pictures, 52 cards and 9 pictures of the packed resources.
+  EXPECT_EQ(plat::PicturesDecodedAheadTaken() - pictures, 3 + 37 + 52 + 9);
+  EXPECT_EQ(plat::SoundsDecodedAheadTaken() - effects, 11);
+  EXPECT_EQ(images.Items.size(), 37u + 9u);
+  EXPECT_EQ(sounds.Items.size(), 11u);
 }
 
 TEST_F(LoadDataTest, NoLoaderFilesTheTutorialsPageSoundsSoFindingThemIsFatal) {
