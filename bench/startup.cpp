@@ -122,6 +122,10 @@ long StatusValue(pid_t pid, const std::string& key) {
 
 struct TFigures {
   double mapMs = -1, drawnMs = -1, settledMs = -1;
+  // From the first drawn frame (the splash's first, or the loading screen's
+  // with fades off) to the first frame after the loading bar: the title's,
+  // at the start of its fade-in.
+  double drawnToTitleMs = -1;
   double residentMb = -1, anonMb = -1;
   double titleCpu = -1, titleXCpu = -1, tableCpu = -1, tableXCpu = -1;
   double threads = -1;
@@ -131,6 +135,7 @@ struct TFrame {
   double t = 0;
   bool drawn = false;
   bool title = false;
+  bool loading = false;          // the loading bar is on the screen
   unsigned long background = 0;  // a hash of four probes away from the title's pulse
   unsigned long whole = 0;       // a hash of a grid across the window
 };
@@ -248,6 +253,8 @@ class TRun {
     if (!peer_ && width_ == 800 && height_ == 600) {
       for (auto [x, y] : {std::pair{100, 100}, {700, 100}, {100, 560}, {700, 560}})
         frame.background = frame.background * 1000003ul + at(x, y);
+      const unsigned long bar = at(205, 438);
+      frame.loading = (bar >> 16) + ((bar >> 8) & 255) + (bar & 255) > 60;
       const unsigned long c = at(100, 100);
       const int r = static_cast<int>(c >> 16), g = static_cast<int>((c >> 8) & 255);
       frame.title = g > 60 && g > r + 30;
@@ -266,10 +273,13 @@ class TRun {
   bool WaitSettled(int stillMs, int ms) {
     const double end = NowMs() + ms;
     std::vector<TFrame> frames;
+    bool sawLoading = false;
     while (NowMs() < end && Running()) {
       frames.push_back(Look());
       const TFrame& now = frames.back();
       if (now.drawn && figures.drawnMs < 0) figures.drawnMs = now.t;
+      if (now.loading) sawLoading = true;
+      if (!now.loading && sawLoading && figures.drawnToTitleMs < 0) figures.drawnToTitleMs = now.t - figures.drawnMs;
       if (now.title) {
         size_t first = frames.size() - 1;
         while (first > 0 && frames[first - 1].title && frames[first - 1].background == now.background) --first;
@@ -507,6 +517,7 @@ int main(int argc, char** argv) {
       {"start -> window mapped (ms)", &TFigures::mapMs, "%.0f"},
       {"start -> first drawn frame (ms)", &TFigures::drawnMs, "%.0f"},
       {"start -> settled title (ms)", &TFigures::settledMs, "%.0f"},
+      {"first drawn frame -> title's first frame (ms)", &TFigures::drawnToTitleMs, "%.0f"},
       {"resident memory on the title (MiB)", &TFigures::residentMb, "%.1f"},
       {"anonymous memory on the title (MiB)", &TFigures::anonMb, "%.1f"},
       {"idle CPU on the title, game (%)", &TFigures::titleCpu, "%.1f"},
