@@ -253,11 +253,11 @@ class TRun {
     if (!peer_ && width_ == 800 && height_ == 600) {
       for (auto [x, y] : {std::pair{100, 100}, {700, 100}, {100, 560}, {700, 560}})
         frame.background = frame.background * 1000003ul + at(x, y);
-      const unsigned long bar = at(205, 438);
-      frame.loading = (bar >> 16) + ((bar >> 8) & 255) + (bar & 255) > 60;
       const unsigned long c = at(100, 100);
       const int r = static_cast<int>(c >> 16), g = static_cast<int>((c >> 8) & 255);
       frame.title = g > 60 && g > r + 30;
+      const unsigned long bar = at(205, 438);
+      frame.loading = !frame.title && (bar >> 16) + ((bar >> 8) & 255) + (bar & 255) > 60;
     } else {
       frame.background = frame.whole;
       frame.title = frame.drawn;
