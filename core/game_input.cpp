@@ -72,6 +72,10 @@ int TGame::ReadKeys() {
   if (CheckWindow() == -1) {
     if (FadeOnExit == 0) return -1;
     InstantExit = 0;
+    // A screen still fading in gives way to the exit fade: the fade would
+    // refuse to start over it, and the request would be lost. A fade-out
+    // already running leads to the exit screen instead of its destination.
+    if (GameFade.Active == 1 && GameFade.Out == 0) GameFade.Finish();
     GameFade.Init(static_cast<float>(FADE_SPEED), 1, MusicChannel, 1, 0, nullptr);
     DestinationTScreen = ExitScreen.get();
   }

@@ -347,6 +347,25 @@ TEST_F(LoopTest, AQuitRequestEndsTheLoopWhilePaused) {
   EXPECT_EQ(Game->CurrentTScreen, Game->ExitScreen.get());
 }
 
+// The close box pressed while a screen fades in (the title just after
+// start-up) or while one fades out toward another screen still ends the run.
+TEST_F(LoopTest, AQuitRequestDuringAScreenFadeEndsTheLoop) {
+  for (const bool out : {false, true}) {
+    SCOPED_TRACE(out ? "fading out toward B" : "fading in");
+    Game->CurrentTScreen = &a;
+    Game->DestinationTScreen = out ? &b : nullptr;
+    Game->GameFade.Init(FADE_SPEED, out ? 1 : 0, nullptr, 0, 0, nullptr);
+    Tick();
+    ASSERT_EQ(Game->GameFade.Active, 1);
+    EXPECT_EQ(QuitAndRun(), -1);
+    EXPECT_EQ(Game->CurrentTScreen, Game->ExitScreen.get());
+    EXPECT_EQ(Count("B.PreStart last=A"), 0);
+    Game->GameFade.Active = 0;
+    Game->InstantExit = 0;
+    gLog.clear();
+  }
+}
+
 TEST_F(LoopTest, AQuitRequestEndsTheLoopInTheBackground) {
   clock.Set(StartTime + 5001);
   Game->FixedRateLogic.Init();

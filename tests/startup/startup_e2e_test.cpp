@@ -38,22 +38,12 @@ void ExpectNoSanitizerReport(const std::string& log) {
   EXPECT_EQ(log.find("runtime error:"), std::string::npos) << log;
 }
 
-// Closes the window and checks the clean road out of a first run. After an
-// alert, a close box pressed on a heavily loaded machine has been seen to go
-// unanswered now and then (the game keeps running its title); there the test
-// presses it once more and says so, so that the rest of the road is still
-// checked.
-void CloseAndCheckCleanExit(TGameRun& run, bool secondPressAllowed = false) {
+// Closes the window and checks the clean road out of a first run.
+void CloseAndCheckCleanExit(TGameRun& run) {
   const long asked = NowMs();
   ASSERT_TRUE(run.CloseWindow()) << "no window to close; the game " << (run.Running() ? "runs" : "has ended")
                                  << "\n" << run.Log();
-  bool ended = run.WaitExit(10000);
-  if (!ended && secondPressAllowed) {
-    std::printf("the close box went unanswered for 10 s; pressed again\n");
-    ::testing::Test::RecordProperty("close_pressed_again", 1);
-    ASSERT_TRUE(run.CloseWindow());
-    ended = run.WaitExit(10000);
-  }
+  const bool ended = run.WaitExit(10000);
   ASSERT_TRUE(ended) << "the game did not end after its window was closed\n"
                      << run.Log() << "\n" << run.UserFile("testreport.txt") << "\nwindows: "
                      << Capture("for w in $(xdotool search --name '^Tarnwick$'); do echo $w; xwininfo -id $w | grep -E 'geometry|Map State'; done");
@@ -267,7 +257,7 @@ TEST(StartupE2E, AnAlertIsAWindowWithItsTextAndDismissingItLetsTheGameGoOn) {
   EXPECT_TRUE(run.AlertWindows().empty());
   EXPECT_EQ(run.Log().find("could not be shown"), std::string::npos) << run.Log();
   EXPECT_FALSE(run.UserFileExists("inichanged.dat"));
-  CloseAndCheckCleanExit(run, true);
+  CloseAndCheckCleanExit(run);
 }
 
 namespace {
