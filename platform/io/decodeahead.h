@@ -33,8 +33,8 @@ TDecodeBytes ReadFileBytes(const std::string& path, size_t maxBytes);
 // decoding on other threads).
 void ReleaseFreedMemory();
 
-// TResult: what a decoding gives, empty when it failed (a std::unique_ptr
-// or a std::optional).
+// TResult: what a decoding gives, empty when it failed (a std::unique_ptr,
+// or anything else that tests false when empty).
 template <typename TResult>
 class TDecodeAhead {
  public:

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <optional>
 
 #include "platform/io/decodeahead.h"
 #include "platform/io/stream.h"
@@ -458,15 +457,15 @@ bool DecodePcm(const std::vector<uint8_t>& bytes, TWavData& out) {
 
 namespace {
 
-using TSoundDecoder = TDecodeAhead<std::optional<TWavData>>;
+using TSoundDecoder = TDecodeAhead<std::unique_ptr<TWavData>>;
 
 // Larger effect files are left to the loader.
 constexpr size_t kMaxSoundFileBytes = 64u * 1024 * 1024;
 
 TSoundDecoder& SoundDecoder() {
-  static TSoundDecoder decoder([](const std::vector<uint8_t>& bytes) -> std::optional<TWavData> {
-    TWavData pcm;
-    if (!DecodePcm(bytes, pcm)) return std::nullopt;
+  static TSoundDecoder decoder([](const std::vector<uint8_t>& bytes) {
+    auto pcm = std::make_unique<TWavData>();
+    if (!DecodePcm(bytes, *pcm)) pcm.reset();
     return pcm;
   });
   return decoder;
@@ -486,7 +485,7 @@ int SoundsDecodedAheadTaken() { return SoundDecoder().Taken(); }
 
 std::shared_ptr<TSound> LoadSound(const std::vector<uint8_t>& bytes, int flags) {
   TWavData pcm;
-  if (std::optional<TWavData> ahead = SoundDecoder().Take(bytes.data(), bytes.size()))
+  if (std::unique_ptr<TWavData> ahead = SoundDecoder().Take(bytes.data(), bytes.size()))
     pcm = std::move(*ahead);
   else if (!DecodePcm(bytes, pcm))
     return nullptr;
