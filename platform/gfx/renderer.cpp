@@ -2,7 +2,6 @@
 
 #include <GL/gl.h>
 #include <GL/glext.h>
-#include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
@@ -58,7 +57,7 @@ struct TFrameLog {
 };
 
 struct TRenderer {
-  void* Context = nullptr;  // the GL context our objects belong to
+  unsigned Context = 0;  // the GL context our objects belong to (GLContextId)
   uint32_t Epoch = 0;
   GLuint Program = 0, Vbo = 0, Vao = 0;
   GLint ScaleLoc = -1, ModeLoc = -1;
@@ -239,9 +238,9 @@ bool BuildProgram(TRenderer& r) {
 // (the display was reopened) makes every texture upload again.
 bool EnsureContext() {
   TRenderer& r = R();
-  void* ctx = SDL_GL_GetCurrentContext();
+  const unsigned ctx = GLContextId();
   if (!ctx) return false;
-  if (r.Verify && ctx == r.Context && r.Program && !glIsProgram(r.Program)) r.Context = nullptr;
+  if (r.Verify && ctx == r.Context && r.Program && !glIsProgram(r.Program)) r.Context = 0;
   r.Verify = false;
   if (ctx != r.Context) {
     r.Context = ctx;

@@ -36,6 +36,10 @@ void SkipFlip(bool sync);
 // True when the back buffer keeps its pixels through a present, so that a
 // frame need only draw what changed since the last one.
 bool BackBufferKept();
+// Tells the OpenGL contexts of successive windows apart: a number of its own
+// for the open window's context (current on the thread that opened it), 0
+// while no window is open.
+unsigned GLContextId();
 // Counts what may have spoilt the window's picture (opening, resizing,
 // uncovering): a frame is shown again when this changed since it was shown.
 unsigned WindowChanges();
