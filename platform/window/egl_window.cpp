@@ -26,9 +26,9 @@ bool HasExtension(const char* list, std::string_view name) {
   return false;
 }
 
-// Owners of the EGL objects. The display is terminated when dropped: an X
-// connection that closes later may come back at the same address, and EGL
-// would hand out the stale display for it.
+// Owners of the EGL objects. The display is terminated when dropped, which
+// lets go of the driver's screen (its memory and rasterizer threads) before
+// SDL may close the X connection under it; the next window starts it again.
 struct TTerminate {
   void operator()(EGLDisplay display) const { eglTerminate(display); }
 };
