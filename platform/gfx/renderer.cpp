@@ -704,7 +704,7 @@ bool OneToOne(const float x[4], const float y[4], const float u[4], const float 
 
 }  // namespace
 
-bool RenderEndFrame() {
+bool RenderEndFrame(TFrameChange* change) {
   TRenderer& r = R();
   RenderFlush();
   const TLetterbox& box = CurrentLetterbox();
@@ -722,12 +722,15 @@ bool RenderEndFrame() {
   r.ShownValid = !r.Issued && r.Targets.empty();
   // Where the window keeps the last frame's pixels, only what changed is drawn.
   TClip damage;
+  TFrameChange drawn;
   if (r.ShownValid && shownHeld && BackBufferKept() && Damage(r.Pending, r.Shown, damage)) {
     IssuePending(&damage);
     ++r.Stats.PartialFrames;
+    drawn = {true, damage.X, damage.Y, damage.W, damage.H};
   } else {
     IssuePending();
   }
+  if (change) *change = drawn;
   std::swap(r.Shown, r.Pending);
   r.Pending.Reset();
   r.Issued = false;

@@ -33,6 +33,7 @@ struct TDisplay {
   int canvasW = 0, canvasH = 0;
   TLetterbox letterbox;
   int swapInterval = -1;      // last interval set; -1 not set yet
+  bool softRenderer = false;  // drawn on the CPU; presents at once
   bool pacePresents = false;  // the driver ignores the swap interval
   bool keepsBackBuffer = false;
   TFramePacer pacer;
@@ -208,7 +209,7 @@ bool OpenGraphics(int width, int height, int depth, int hz, const std::string& t
   static unsigned contexts = 0;
   d->contextId = ++contexts;
 
-  d->pacePresents = SwapIntervalIgnored();
+  d->softRenderer = d->pacePresents = SwapIntervalIgnored();
   d->keepsBackBuffer = d->egl ? d->egl->KeepsBackBuffer() : detail::KeepCurrentBackBuffer();
   d->pacer.Reset(MilliSecs(), hz >= 24 && hz <= 240 ? hz : kModeHz);
   UpdateLetterbox(*d);
@@ -252,18 +253,54 @@ void ClearWindow(float r, float g, float b) {
   if (scissor) glEnable(GL_SCISSOR_TEST);
 }
 
+namespace {
+
+// Sets the swap interval for a present and, where the driver ignores it,
+// waits for the next 60 Hz boundary itself.
+void PaceForPresent(TDisplay& d, bool sync) {
+  SetSwapInterval(d, sync ? 1 : 0);
+  if (sync && d.pacePresents) {
+    int wait = d.pacer.WaitBefore(MilliSecs());
+    if (wait > 0) Delay(wait);
+  }
+}
+
+void SwapBuffers(TDisplay& d) {
+  if (d.egl)
+    d.egl->SwapBuffers();
+  else
+    SDL_GL_SwapWindow(d.window);
+}
+
+}  // namespace
+
 void Flip(bool sync) {
   auto& d = Display();
   if (!d) return;
-  SetSwapInterval(*d, sync ? 1 : 0);
-  if (sync && d->pacePresents) {
-    int wait = d->pacer.WaitBefore(MilliSecs());
-    if (wait > 0) Delay(wait);
+  PaceForPresent(*d, sync);
+  SwapBuffers(*d);
+}
+
+void FlipChanged(bool sync, int x, int y, int width, int height) {
+  auto& d = Display();
+  if (!d) return;
+  PaceForPresent(*d, sync);
+  // A software renderer's back buffer is in memory already: showing just the
+  // changed part from it costs less than the driver's present of the whole
+  // window. The back buffer stays as it is; it holds the frame shown.
+  if (d->egl && d->softRenderer && d->keepsBackBuffer && width > 0 && height > 0) {
+    const TLetterbox& lb = d->letterbox;
+    const int64_t cw = std::max(lb.CanvasW, 1), ch = std::max(lb.CanvasH, 1);
+    // Canvas to window pixels, a pixel wider each side for a scaled canvas's
+    // smoothing; outside what was drawn, the back buffer holds the window's
+    // own picture, so a wider part shows nothing new.
+    const int x0 = std::max(0, static_cast<int>(lb.ViewX + int64_t(x) * lb.ViewW / cw) - 1);
+    const int y0 = std::max(0, static_cast<int>(lb.ViewY + int64_t(y) * lb.ViewH / ch) - 1);
+    const int x1 = std::min(lb.WindowW, static_cast<int>(lb.ViewX + (int64_t(x) + width) * lb.ViewW / cw) + 2);
+    const int y1 = std::min(lb.WindowH, static_cast<int>(lb.ViewY + (int64_t(y) + height) * lb.ViewH / ch) + 2);
+    if (x1 > x0 && y1 > y0 && d->egl->ShowPart(lb.WindowW, lb.WindowH, x0, y0, x1 - x0, y1 - y0)) return;
   }
-  if (d->egl)
-    d->egl->SwapBuffers();
-  else
-    SDL_GL_SwapWindow(d->window);
+  SwapBuffers(*d);
 }
 
 void SkipFlip(bool sync) {

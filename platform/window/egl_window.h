@@ -24,11 +24,19 @@ class TEglWindowContext {
   // False when the driver refused the interval.
   bool SetSwapInterval(int interval);
   void SwapBuffers();
+  // Shows one rectangle of the back buffer (window pixels, top-based; the
+  // window is windowW x windowH) on the window and leaves the back buffer as
+  // it is, where the X server shares memory with us; false (nothing shown)
+  // where it cannot. For a software renderer only: it reads the pixels back.
+  bool ShowPart(int windowW, int windowH, int x, int y, int w, int h);
 
  private:
   struct TObjects;
+  class TSharedImage;
   explicit TEglWindowContext(std::unique_ptr<TObjects> objects);
   std::unique_ptr<TObjects> objects_;
+  std::unique_ptr<TSharedImage> shared_;
+  bool sharedRefused_ = false;
   bool keepsBackBuffer_ = false;
 };
 
