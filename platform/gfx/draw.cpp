@@ -197,10 +197,13 @@ void Present(bool sync) {
   TDrawRecord rec;
   rec.Sync = sync;
   if (Record(TDrawOp::Present, rec)) return;
-  if (detail::RenderEndFrame())
-    Flip(sync);
-  else
+  detail::TFrameChange change;
+  if (!detail::RenderEndFrame(&change))
     SkipFlip(sync);
+  else if (change.Partial)
+    FlipChanged(sync, change.X, change.Y, change.W, change.H);
+  else
+    Flip(sync);
   detail::RenderVerifyContext();
 }
 

@@ -2,7 +2,6 @@
 
 #include <GL/gl.h>
 #include <GL/glext.h>
-#include <SDL.h>
 
 #include <algorithm>
 #include <cmath>
@@ -58,7 +57,7 @@ struct TFrameLog {
 };
 
 struct TRenderer {
-  void* Context = nullptr;  // the GL context our objects belong to
+  unsigned Context = 0;  // the GL context our objects belong to (GLContextId)
   uint32_t Epoch = 0;
   GLuint Program = 0, Vbo = 0, Vao = 0;
   GLint ScaleLoc = -1, ModeLoc = -1;
@@ -239,9 +238,9 @@ bool BuildProgram(TRenderer& r) {
 // (the display was reopened) makes every texture upload again.
 bool EnsureContext() {
   TRenderer& r = R();
-  void* ctx = SDL_GL_GetCurrentContext();
+  const unsigned ctx = GLContextId();
   if (!ctx) return false;
-  if (r.Verify && ctx == r.Context && r.Program && !glIsProgram(r.Program)) r.Context = nullptr;
+  if (r.Verify && ctx == r.Context && r.Program && !glIsProgram(r.Program)) r.Context = 0;
   r.Verify = false;
   if (ctx != r.Context) {
     r.Context = ctx;
@@ -705,7 +704,7 @@ bool OneToOne(const float x[4], const float y[4], const float u[4], const float 
 
 }  // namespace
 
-bool RenderEndFrame() {
+bool RenderEndFrame(TFrameChange* change) {
   TRenderer& r = R();
   RenderFlush();
   const TLetterbox& box = CurrentLetterbox();
@@ -723,12 +722,15 @@ bool RenderEndFrame() {
   r.ShownValid = !r.Issued && r.Targets.empty();
   // Where the window keeps the last frame's pixels, only what changed is drawn.
   TClip damage;
+  TFrameChange drawn;
   if (r.ShownValid && shownHeld && BackBufferKept() && Damage(r.Pending, r.Shown, damage)) {
     IssuePending(&damage);
     ++r.Stats.PartialFrames;
+    drawn = {true, damage.X, damage.Y, damage.W, damage.H};
   } else {
     IssuePending();
   }
+  if (change) *change = drawn;
   std::swap(r.Shown, r.Pending);
   r.Pending.Reset();
   r.Issued = false;

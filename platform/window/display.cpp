@@ -1,8 +1,6 @@
 #include "platform/window/display.h"
 
 #include <SDL2/SDL.h>
-#define EGL_NO_X11
-#include <EGL/egl.h>
 #include <GL/gl.h>
 #include <dlfcn.h>
 #include <link.h>
@@ -14,6 +12,7 @@
 
 #include "platform/io/clock.h"
 #include "platform/window/app.h"
+#include "platform/window/egl_window.h"
 #include "platform/window/frame_pacer.h"
 #include "platform/window/input.h"
 #include "platform/window/window_internal.h"
@@ -27,11 +26,14 @@ constexpr int kModeDepths[] = {32, 24, 16};
 // The open window and its context; destroying it closes both.
 struct TDisplay {
   SDL_Window* window = nullptr;
-  SDL_GLContext context = nullptr;
+  std::unique_ptr<detail::TEglWindowContext> egl;  // our own context, or
+  SDL_GLContext context = nullptr;                  // SDL's
+  unsigned contextId = 0;
   bool fullScreen = false;
   int canvasW = 0, canvasH = 0;
   TLetterbox letterbox;
   int swapInterval = -1;      // last interval set; -1 not set yet
+  bool softRenderer = false;  // drawn on the CPU; presents at once
   bool pacePresents = false;  // the driver ignores the swap interval
   bool keepsBackBuffer = false;
   TFramePacer pacer;
@@ -40,6 +42,7 @@ struct TDisplay {
   TDisplay(const TDisplay&) = delete;
   TDisplay& operator=(const TDisplay&) = delete;
   ~TDisplay() {
+    egl.reset();
     if (context) SDL_GL_DeleteContext(context);
     if (window) SDL_DestroyWindow(window);
   }
@@ -62,7 +65,10 @@ void ApplyViewport(const TLetterbox& lb) {
 
 void UpdateLetterbox(TDisplay& d) {
   int w = 0, h = 0;
-  SDL_GL_GetDrawableSize(d.window, &w, &h);
+  if (d.egl)
+    SDL_GetWindowSize(d.window, &w, &h);  // X11 windows count in pixels
+  else
+    SDL_GL_GetDrawableSize(d.window, &w, &h);
   if (w <= 0 || h <= 0) SDL_GetWindowSize(d.window, &w, &h);
   d.letterbox = ComputeLetterbox(w, h, d.canvasW, d.canvasH);
   ApplyViewport(d.letterbox);
@@ -98,54 +104,44 @@ void KeepDriverModulesLoaded() {
 }
 
 // Makes the window and its context. On X11 the context comes through EGL,
-// whose window surface can be asked to keep its back buffer through a swap
-// (see BackBufferKept); GLX makes no such promise. Where EGL offers no
-// desktop OpenGL context (or there is no EGL at all), SDL's video starts
-// again on GLX. A choice made in the environment (SDL_VIDEO_X11_FORCE_EGL) is
-// left as it is.
+// made by us on SDL's plain window (SDL's own GL path would make a GLX probe
+// context first); an EGL window surface can be asked to keep its back buffer
+// through a swap (see BackBufferKept), which GLX does not promise. Where EGL
+// offers no desktop OpenGL context (or there is no EGL at all), SDL makes the
+// window and context, through GLX, from then on. A choice made in the
+// environment (SDL_VIDEO_X11_FORCE_EGL) leaves the context to SDL.
 bool CreateWindowAndContext(TDisplay& d, const std::string& title, int x, int y, int w, int h, Uint32 flags) {
   static bool eglFailed = false;
-  auto attempt = [&] {
-    SDL_GL_ResetAttributes();
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
-    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
-    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
-    d.window = SDL_CreateWindow(title.c_str(), x, y, w, h, flags);
-    if (d.window) d.context = SDL_GL_CreateContext(d.window);
-    return d.context != nullptr;
-  };
   const char* driver = SDL_GetCurrentVideoDriver();
   const bool x11 = driver && std::strcmp(driver, "x11") == 0;
-  if (!x11 || SDL_getenv(SDL_HINT_VIDEO_X11_FORCE_EGL)) return attempt();
-  SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, eglFailed ? "0" : "1");
-  if (attempt() || eglFailed) return d.context != nullptr;
-  eglFailed = true;
-  if (d.window) SDL_DestroyWindow(d.window);
-  d.window = nullptr;
-  // SDL keeps the EGL entry points it switched to until its video restarts.
-  SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "0");
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-  return attempt();
-}
-
-// Asks an EGL window surface to keep its back buffer through a swap.
-bool KeepBackBuffer() {
-  EGLDisplay display = eglGetCurrentDisplay();
-  EGLSurface surface = eglGetCurrentSurface(EGL_DRAW);
-  if (display == EGL_NO_DISPLAY || surface == EGL_NO_SURFACE) return false;
-  EGLint behaviour = 0;
-  return eglSurfaceAttrib(display, surface, EGL_SWAP_BEHAVIOR, EGL_BUFFER_PRESERVED) &&
-         eglQuerySurface(display, surface, EGL_SWAP_BEHAVIOR, &behaviour) && behaviour == EGL_BUFFER_PRESERVED;
+  if (x11 && !eglFailed && !SDL_getenv(SDL_HINT_VIDEO_X11_FORCE_EGL)) {
+    d.window = SDL_CreateWindow(title.c_str(), x, y, w, h, flags);
+    if (!d.window) return false;
+    d.egl = detail::TEglWindowContext::Create(d.window);
+    if (d.egl) return true;
+    eglFailed = true;
+    SDL_DestroyWindow(d.window);
+    d.window = nullptr;
+  }
+  SDL_GL_ResetAttributes();
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 1);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+  SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+  d.window = SDL_CreateWindow(title.c_str(), x, y, w, h, flags | SDL_WINDOW_OPENGL);
+  if (d.window) d.context = SDL_GL_CreateContext(d.window);
+  if (!d.context) return false;
+  SDL_GL_MakeCurrent(d.window, d.context);
+  return true;
 }
 
 void SetSwapInterval(TDisplay& d, int interval) {
   if (d.swapInterval == interval) return;
   d.swapInterval = interval;
-  if (SDL_GL_SetSwapInterval(interval) != 0 && interval != 0) d.pacePresents = true;
+  const bool set = d.egl ? d.egl->SetSwapInterval(interval) : SDL_GL_SetSwapInterval(interval) == 0;
+  if (!set && interval != 0) d.pacePresents = true;
 }
 
 }  // namespace
@@ -195,7 +191,7 @@ bool OpenGraphics(int width, int height, int depth, int hz, const std::string& t
   d->fullScreen = full;
   d->canvasW = width;
   d->canvasH = height;
-  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_SHOWN;
+  Uint32 flags = SDL_WINDOW_SHOWN;
   if (full) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   // Full screen opens on the desktop's own rectangle: without a window
   // manager to move it, a centred window would keep its windowed corner and
@@ -209,11 +205,12 @@ bool OpenGraphics(int width, int height, int depth, int hz, const std::string& t
     h = desktop.h;
   }
   if (!CreateWindowAndContext(*d, title, x, y, w, h, flags)) return false;
-  SDL_GL_MakeCurrent(d->window, d->context);
   KeepDriverModulesLoaded();
+  static unsigned contexts = 0;
+  d->contextId = ++contexts;
 
-  d->pacePresents = SwapIntervalIgnored();
-  d->keepsBackBuffer = KeepBackBuffer();
+  d->softRenderer = d->pacePresents = SwapIntervalIgnored();
+  d->keepsBackBuffer = d->egl ? d->egl->KeepsBackBuffer() : detail::KeepCurrentBackBuffer();
   d->pacer.Reset(MilliSecs(), hz >= 24 && hz <= 240 ? hz : kModeHz);
   UpdateLetterbox(*d);
   glClearColor(0, 0, 0, 1);
@@ -256,15 +253,54 @@ void ClearWindow(float r, float g, float b) {
   if (scissor) glEnable(GL_SCISSOR_TEST);
 }
 
+namespace {
+
+// Sets the swap interval for a present and, where the driver ignores it,
+// waits for the next 60 Hz boundary itself.
+void PaceForPresent(TDisplay& d, bool sync) {
+  SetSwapInterval(d, sync ? 1 : 0);
+  if (sync && d.pacePresents) {
+    int wait = d.pacer.WaitBefore(MilliSecs());
+    if (wait > 0) Delay(wait);
+  }
+}
+
+void SwapBuffers(TDisplay& d) {
+  if (d.egl)
+    d.egl->SwapBuffers();
+  else
+    SDL_GL_SwapWindow(d.window);
+}
+
+}  // namespace
+
 void Flip(bool sync) {
   auto& d = Display();
   if (!d) return;
-  SetSwapInterval(*d, sync ? 1 : 0);
-  if (sync && d->pacePresents) {
-    int wait = d->pacer.WaitBefore(MilliSecs());
-    if (wait > 0) Delay(wait);
+  PaceForPresent(*d, sync);
+  SwapBuffers(*d);
+}
+
+void FlipChanged(bool sync, int x, int y, int width, int height) {
+  auto& d = Display();
+  if (!d) return;
+  PaceForPresent(*d, sync);
+  // A software renderer's back buffer is in memory already: showing just the
+  // changed part from it costs less than the driver's present of the whole
+  // window. The back buffer stays as it is; it holds the frame shown.
+  if (d->egl && d->softRenderer && d->keepsBackBuffer && width > 0 && height > 0) {
+    const TLetterbox& lb = d->letterbox;
+    const int64_t cw = std::max(lb.CanvasW, 1), ch = std::max(lb.CanvasH, 1);
+    // Canvas to window pixels, a pixel wider each side for a scaled canvas's
+    // smoothing; outside what was drawn, the back buffer holds the window's
+    // own picture, so a wider part shows nothing new.
+    const int x0 = std::max(0, static_cast<int>(lb.ViewX + int64_t(x) * lb.ViewW / cw) - 1);
+    const int y0 = std::max(0, static_cast<int>(lb.ViewY + int64_t(y) * lb.ViewH / ch) - 1);
+    const int x1 = std::min(lb.WindowW, static_cast<int>(lb.ViewX + (int64_t(x) + width) * lb.ViewW / cw) + 2);
+    const int y1 = std::min(lb.WindowH, static_cast<int>(lb.ViewY + (int64_t(y) + height) * lb.ViewH / ch) + 2);
+    if (x1 > x0 && y1 > y0 && d->egl->ShowPart(lb.WindowW, lb.WindowH, x0, y0, x1 - x0, y1 - y0)) return;
   }
-  SDL_GL_SwapWindow(d->window);
+  SwapBuffers(*d);
 }
 
 void SkipFlip(bool sync) {
@@ -276,6 +312,8 @@ void SkipFlip(bool sync) {
 }
 
 bool BackBufferKept() { return Display() && Display()->keepsBackBuffer; }
+
+unsigned GLContextId() { return Display() ? Display()->contextId : 0; }
 
 unsigned WindowChanges() { return detail::WindowChangeCount(); }
 

@@ -30,12 +30,20 @@ int GraphicsHeight();
 // Shows the back buffer. With sync, waits for the vertical blank; where the
 // driver does not honour that, waits for the next 60 Hz boundary itself.
 void Flip(bool sync);
+// Flip for a frame that differs from the one on the screen only inside the
+// canvas rectangle (x, y, width, height), drawn into a back buffer that kept
+// the rest (BackBufferKept): where that is cheaper, only that part is shown.
+void FlipChanged(bool sync, int x, int y, int width, int height);
 // A present left out because the frame is the one on the screen already: with
 // sync, waits as Flip would so that the frame loop keeps its pace.
 void SkipFlip(bool sync);
 // True when the back buffer keeps its pixels through a present, so that a
 // frame need only draw what changed since the last one.
 bool BackBufferKept();
+// Tells the OpenGL contexts of successive windows apart: a number of its own
+// for the open window's context (current on the thread that opened it), 0
+// while no window is open.
+unsigned GLContextId();
 // Counts what may have spoilt the window's picture (opening, resizing,
 // uncovering): a frame is shown again when this changed since it was shown.
 unsigned WindowChanges();

@@ -36,7 +36,8 @@ class DisplayTest : public CoreFixture {
   }
   std::string Settings() { return ReadText(Game->SettingsFilePath()); }
   static void WindowSize(int& w, int& h) {
-    SDL_Window* window = SDL_GL_GetCurrentWindow();
+    SDL_Window* window = nullptr;  // the one window standing
+    for (Uint32 id = 1; id < 100 && !window; ++id) window = SDL_GetWindowFromID(id);
     ASSERT_NE(window, nullptr);
     SDL_GetWindowSize(window, &w, &h);
   }

@@ -1,10 +1,13 @@
 // The drawing layer on a real OpenGL context (Mesa under a private Xvfb):
 // pixels are read back from the canvas and compared with what the small
 // pictures made here must give.
+#include <GL/gl.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/gfx/atlas.h"
 #include "platform/gfx/draw.h"
@@ -533,6 +536,75 @@ TEST_F(GfxDrawTest, AFrameThatChangesLittleIsDrawnOnlyWhereItChanged) {
   EXPECT_TRUE(Near(At(545, 405), {250, 200, 0}));
   plat::Present(false);
   plat::SetClsColor(0, 0, 0);
+}
+
+// The window's whole picture as the X server shows it, rows from the top,
+// three bytes a pixel; empty when it cannot be taken.
+std::vector<unsigned char> WindowOnScreen(int width, int height) {
+  const std::string ppm = testsupport::MakeTempDir("screen") + "/window.ppm";
+  const std::string cmd = "id=$(xdotool search --name 'Tarnwick drawing test' | head -n 1) && import -window $id -depth 8 'ppm:" + ppm + "'";
+  if (testsupport::RunWithDisplay(cmd) != 0) return {};
+  std::ifstream in(ppm, std::ios::binary);
+  std::string magic;
+  int w = 0, h = 0, max = 0;
+  in >> magic >> w >> h >> max;
+  in.get();
+  std::vector<unsigned char> rgb(static_cast<size_t>(width) * height * 3);
+  if (magic != "P6" || w != width || h != height || max != 255 ||
+      !in.read(reinterpret_cast<char*>(rgb.data()), static_cast<std::streamsize>(rgb.size())))
+    return {};
+  return rgb;
+}
+
+// The back buffer at window resolution, rows from the top, as WindowOnScreen.
+std::vector<unsigned char> BackBuffer(int width, int height) {
+  std::vector<unsigned char> rgb(static_cast<size_t>(width) * height * 3);
+  glReadBuffer(GL_BACK);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  for (int row = 0; row < height; ++row)
+    glReadPixels(0, height - 1 - row, width, 1, GL_RGB, GL_UNSIGNED_BYTE, rgb.data() + static_cast<size_t>(row) * width * 3);
+  glPixelStorei(GL_PACK_ALIGNMENT, 4);
+  return rgb;
+}
+
+// A frame drawn only where it changed reaches the window whole: after spots
+// moved about, the window shows exactly the frame, windowed and on the scaled
+// full-screen canvas.
+TEST_F(GfxDrawTest, FramesDrawnOnlyWhereTheyChangedShowOnTheWindowAsDrawn) {
+  if (!plat::BackBufferKept()) GTEST_SKIP() << "this display does not keep its back buffer";
+  auto back = Picture(gfxtest::Solid(800, 600, ARGB(255, 20, 90, 40)), FILTEREDIMAGE);
+  auto spot = Picture(gfxtest::Solid(10, 10, ARGB(255, 250, 200, 0)));
+  for (int depth : {0, 32}) {
+    ASSERT_TRUE(plat::OpenGraphics(800, 600, depth, 60, "Tarnwick drawing test"));
+    const plat::TLetterbox box = plat::CurrentLetterbox();
+    ASSERT_EQ(box.WindowW, depth ? 1024 : 800);
+    plat::ResetDrawStats();
+    for (int step = 0; step < 8; ++step) {
+      // Frame by frame, one spot on the right edge moves, or two on the left.
+      const float a = static_cast<float>(step / 2), b = static_cast<float>((step + 1) / 2);
+      // (Blends change between the spots so that each is drawn by a call of its own.)
+      plat::SetBlend(plat::SOLIDBLEND);
+      plat::DrawImage(*back, 0, 0);
+      plat::SetBlend(plat::ALPHABLEND);
+      plat::DrawImage(*spot, 100 + 37 * a, 100);
+      plat::SetBlend(plat::SOLIDBLEND);
+      plat::DrawImage(*spot, 5 * a, 590);
+      plat::SetBlend(plat::ALPHABLEND);
+      plat::DrawImage(*spot, 790, 7 * b);
+      plat::Present(false);
+    }
+    EXPECT_GE(plat::GetDrawStats().PartialFrames, 4) << "depth " << depth;
+    glFinish();
+    const auto shown = WindowOnScreen(box.WindowW, box.WindowH);
+    ASSERT_FALSE(shown.empty()) << "depth " << depth;
+    const auto drawn = BackBuffer(box.WindowW, box.WindowH);
+    size_t differing = 0, first = shown.size();
+    for (size_t i = 0; i < shown.size(); ++i)
+      if (std::abs(shown[i] - drawn[i]) > 2 && differing++ == 0) first = i / 3;
+    EXPECT_EQ(differing, 0u) << "depth " << depth << ", first at " << first % box.WindowW << ","
+                             << first / box.WindowW;
+  }
+  ASSERT_TRUE(plat::OpenGraphics(800, 600, 0, 60, "Tarnwick drawing test"));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -166,6 +167,98 @@ TEST_F(WindowTest, WithoutEglTheWindowOpensThroughGlx) {
     EXPECT_EQ(ScreenPixel(400, 300), "0,128,255");
     CloseGraphics();
   }
+}
+
+// On X11 the context is made through EGL on SDL's plain window (SDL makes
+// none of its own), and its back buffer keeps its pixels through a present:
+// a frame that redraws one corner shows the last frame everywhere else.
+TEST_F(WindowTest, OnX11TheContextComesThroughEglAndKeepsItsPixelsThroughAPresent) {
+  Open(0);
+  EXPECT_NE(eglGetCurrentContext(), EGL_NO_CONTEXT);
+  EXPECT_EQ(SDL_GL_GetCurrentContext(), nullptr);
+  ASSERT_TRUE(BackBufferKept());
+  ClearWindow(1, 0, 0);
+  Flip(false);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(0, 0, 100, 100);  // the bottom-left corner
+  glClearColor(0, 0, 1, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glDisable(GL_SCISSOR_TEST);
+  Flip(false);
+  glFinish();
+  EXPECT_EQ(ScreenPixel(50, 550), "0,0,255");
+  EXPECT_EQ(ScreenPixel(400, 300), "255,0,0");
+  EXPECT_EQ(ScreenPixel(799, 0), "255,0,0");
+}
+
+// The window's surface follows it to the desktop's size, and a window opened
+// after SDL's video stopped and started again (a new X connection) draws too.
+TEST_F(WindowTest, TheWindowDrawsAfterGoingFullScreenAndAfterTheVideoRestarts) {
+  Open(32);
+  TEvent ev;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (CurrentLetterbox().WindowW != 1024 && std::chrono::steady_clock::now() < deadline) {
+    while (PollEvent(ev)) {
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  ClearWindow(0, 1, 0);
+  Flip(false);
+  glFinish();
+  EXPECT_EQ(ScreenPixel(1023, 767), "0,255,0");
+  EXPECT_EQ(ScreenPixel(0, 0), "0,255,0");
+
+  CloseGraphics();
+  FlushEvents();
+  AppShutdown();
+  ASSERT_TRUE(AppInit());
+  Open(0);
+  EXPECT_NE(eglGetCurrentContext(), EGL_NO_CONTEXT);
+  ClearWindow(1, 1, 0);
+  Flip(false);
+  glFinish();
+  EXPECT_EQ(ScreenPixel(400, 300), "255,255,0");
+}
+
+int ThreadCount() {
+  int n = 0;
+  for ([[maybe_unused]] const auto& task : std::filesystem::directory_iterator("/proc/self/task")) ++n;
+  return n;
+}
+
+// Closing the window lets go of the renderer behind its context (the software
+// renderer's threads with it), so reopening it does not pile them up.
+TEST_F(WindowTest, ClosingTheWindowLetsGoOfTheRenderersThreads) {
+  const int before = ThreadCount();
+  for (int i = 0; i < 2; ++i) {
+    Open(0);
+    CloseGraphics();
+    EXPECT_EQ(ThreadCount(), before) << "after closing window " << i + 1;
+    AppShutdown();
+    ASSERT_TRUE(AppInit());
+  }
+}
+
+// SDL_VIDEO_X11_FORCE_EGL set in the environment leaves the context to SDL,
+// through the path it names.
+TEST_F(WindowTest, AGlPathChosenInTheEnvironmentIsSdlsToMake) {
+  for (const char* forceEgl : {"1", "0"}) {
+    setenv("SDL_VIDEO_X11_FORCE_EGL", forceEgl, 1);
+    // SDL picks its GL library when it first loads one.
+    AppShutdown();
+    ASSERT_TRUE(AppInit());
+    Open(0);
+    const bool egl = forceEgl[0] == '1';
+    EXPECT_NE(SDL_GL_GetCurrentContext(), nullptr) << forceEgl;
+    EXPECT_EQ(eglGetCurrentContext() != EGL_NO_CONTEXT, egl) << forceEgl;
+    EXPECT_EQ(BackBufferKept(), egl) << forceEgl;
+    ClearWindow(0, 0.5f, 1);
+    Flip(false);
+    glFinish();
+    EXPECT_EQ(ScreenPixel(400, 300), "0,128,255") << forceEgl;
+    CloseGraphics();
+  }
+  unsetenv("SDL_VIDEO_X11_FORCE_EGL");
 }
 
 TEST_F(WindowTest, ClicksArriveAtTheirLogicalPosition) {

@@ -1,0 +1,292 @@
+#include "platform/window/egl_window.h"
+
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <GL/gl.h>
+#include <GL/glext.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
+
+#include <cstring>
+#include <string_view>
+#include <tuple>
+#include <vector>
+
+namespace plat::detail {
+namespace {
+
+bool HasExtension(const char* list, std::string_view name) {
+  if (!list) return false;
+  std::string_view rest(list);
+  while (!rest.empty()) {
+    const size_t end = rest.find(' ');
+    if (rest.substr(0, end) == name) return true;
+    if (end == std::string_view::npos) break;
+    rest.remove_prefix(end + 1);
+  }
+  return false;
+}
+
+// Owners of the EGL objects. The display is terminated when dropped, which
+// lets go of the driver's screen (its memory and rasterizer threads) before
+// SDL may close the X connection under it; the next window starts it again.
+struct TTerminate {
+  void operator()(EGLDisplay display) const { eglTerminate(display); }
+};
+struct TDestroySurface {
+  EGLDisplay display = EGL_NO_DISPLAY;
+  void operator()(EGLSurface surface) const { eglDestroySurface(display, surface); }
+};
+struct TDestroyContext {
+  EGLDisplay display = EGL_NO_DISPLAY;
+  void operator()(EGLContext context) const { eglDestroyContext(display, context); }
+};
+
+// Initialises EGL on the X connection; `version` gets its major * 10 + minor.
+EGLDisplay OpenDisplay(Display* x11, int screen, int& version) {
+  EGLDisplay display = EGL_NO_DISPLAY;
+  if (HasExtension(eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS), "EGL_KHR_platform_x11")) {
+    const EGLAttrib onScreen[] = {EGL_PLATFORM_X11_SCREEN_KHR, screen, EGL_NONE};
+    display = eglGetPlatformDisplay(EGL_PLATFORM_X11_KHR, x11, screen == DefaultScreen(x11) ? nullptr : onScreen);
+  } else {
+    display = eglGetDisplay(x11);
+  }
+  if (display == EGL_NO_DISPLAY) return EGL_NO_DISPLAY;
+  EGLint major = 0, minor = 0;
+  if (!eglInitialize(display, &major, &minor)) return EGL_NO_DISPLAY;
+  version = major * 10 + minor;
+  return display;
+}
+
+// A config for desktop OpenGL on windows of the given X visual, with 8 bits
+// a colour: one that can keep its back buffer first, then the fewest
+// unneeded buffers (no alpha, depth, stencil or samples: the game draws 2D).
+bool ChooseConfig(EGLDisplay display, VisualID visual, EGLConfig& chosen) {
+  const EGLint wanted[] = {EGL_SURFACE_TYPE, EGL_WINDOW_BIT,  EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT, EGL_RED_SIZE, 8,
+                           EGL_GREEN_SIZE,   8,               EGL_BLUE_SIZE,       8,              EGL_NONE};
+  EGLint count = 0;
+  if (!eglChooseConfig(display, wanted, nullptr, 0, &count) || count <= 0) return false;
+  std::vector<EGLConfig> configs(static_cast<size_t>(count));
+  if (!eglChooseConfig(display, wanted, configs.data(), count, &count)) return false;
+  configs.resize(static_cast<size_t>(count));
+  auto attrib = [&](EGLConfig config, EGLint name) {
+    EGLint value = 0;
+    eglGetConfigAttrib(display, config, name, &value);
+    return value;
+  };
+  bool found = false;
+  std::tuple<int, int, int, int, int> best;
+  for (EGLConfig config : configs) {
+    if (static_cast<VisualID>(attrib(config, EGL_NATIVE_VISUAL_ID)) != visual) continue;
+    if (attrib(config, EGL_RED_SIZE) != 8 || attrib(config, EGL_GREEN_SIZE) != 8 || attrib(config, EGL_BLUE_SIZE) != 8)
+      continue;
+    const bool keeps = (attrib(config, EGL_SURFACE_TYPE) & EGL_SWAP_BEHAVIOR_PRESERVED_BIT) != 0;
+    const auto cost = std::make_tuple(keeps ? 0 : 1, attrib(config, EGL_ALPHA_SIZE), attrib(config, EGL_SAMPLES),
+                                      attrib(config, EGL_DEPTH_SIZE), attrib(config, EGL_STENCIL_SIZE));
+    if (!found || cost < best) {
+      found = true;
+      best = cost;
+      chosen = config;
+    }
+  }
+  return found;
+}
+
+bool attachRefused = false;
+int NoteAttachError(Display*, XErrorEvent*) {
+  attachRefused = true;
+  return 0;
+}
+
+// Lets the X server attach the segment; false when it cannot (a server on
+// another machine), without the error ending the program.
+bool Attach(Display* x11, XShmSegmentInfo& segment) {
+  XSync(x11, False);
+  attachRefused = false;
+  auto previous = XSetErrorHandler(NoteAttachError);
+  const bool sent = XShmAttach(x11, &segment);
+  XSync(x11, False);
+  XSetErrorHandler(previous);
+  return sent && !attachRefused;
+}
+
+}  // namespace
+
+// A picture of the window's size in memory shared with the X server, through
+// which a changed part of the back buffer goes to the window. Mesa's software
+// EGL sends every present whole through the X connection; this sends only
+// the part, without copying it through the socket.
+class TEglWindowContext::TSharedImage {
+ public:
+  static std::unique_ptr<TSharedImage> Create(Display* x11, Window window, Visual* visual, int depth, int width,
+                                              int height) {
+    // Rows read from GL must come top first, as the 32-bit pixels the
+    // driver's own present would send (a virtual server's default visual
+    // may be DirectColor: the pixels are the same).
+    if (!HasExtension(reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS)), "GL_MESA_pack_invert")) return nullptr;
+    if (!XShmQueryExtension(x11) || (visual->c_class != TrueColor && visual->c_class != DirectColor) ||
+        visual->red_mask != 0xff0000 || visual->green_mask != 0xff00 || visual->blue_mask != 0xff ||
+        ImageByteOrder(x11) != LSBFirst)
+      return nullptr;
+    std::unique_ptr<TSharedImage> made(new TSharedImage(x11, window));
+    made->image_ = XShmCreateImage(x11, visual, static_cast<unsigned>(depth), ZPixmap, nullptr, &made->segment_,
+                                   static_cast<unsigned>(width), static_cast<unsigned>(height));
+    if (!made->image_ || made->image_->bits_per_pixel != 32) return nullptr;
+    made->segment_.shmid = shmget(IPC_PRIVATE, static_cast<size_t>(made->image_->bytes_per_line) * height, IPC_CREAT | 0600);
+    if (made->segment_.shmid < 0) return nullptr;
+    void* memory = shmat(made->segment_.shmid, nullptr, 0);
+    if (memory != reinterpret_cast<void*>(-1)) {
+      made->segment_.shmaddr = made->image_->data = static_cast<char*>(memory);
+      made->segment_.readOnly = False;
+      made->attached_ = Attach(x11, made->segment_);
+    }
+    shmctl(made->segment_.shmid, IPC_RMID, nullptr);  // gone once both sides let go
+    if (!made->attached_) return nullptr;
+    made->gc_ = XCreateGC(x11, window, 0, nullptr);
+    return made;
+  }
+
+  ~TSharedImage() {
+    if (attached_) {
+      XShmDetach(x11_, &segment_);
+      XSync(x11_, False);
+    }
+    if (segment_.shmaddr) shmdt(segment_.shmaddr);
+    if (image_) {
+      image_->data = nullptr;
+      XDestroyImage(image_);
+    }
+    if (gc_) XFreeGC(x11_, gc_);
+  }
+  TSharedImage(const TSharedImage&) = delete;
+  TSharedImage& operator=(const TSharedImage&) = delete;
+
+  bool Fits(int width, int height) const { return image_->width == width && image_->height == height; }
+
+  // Shows the rectangle (window pixels, top-based, inside the window) of the
+  // back buffer. Leaves GL's read state as it was.
+  void Show(int x, int y, int w, int h) {
+    GLint rowLength = 0, alignment = 4, invert = 0, readBuffer = GL_BACK, readFramebuffer = 0;
+    glGetIntegerv(GL_PACK_ROW_LENGTH, &rowLength);
+    glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
+    glGetIntegerv(GL_PACK_INVERT_MESA, &invert);
+    glGetIntegerv(GL_READ_BUFFER, &readBuffer);
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readFramebuffer);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ROW_LENGTH, image_->bytes_per_line / 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 4);
+    glPixelStorei(GL_PACK_INVERT_MESA, GL_TRUE);
+    glReadPixels(x, image_->height - y - h, w, h, GL_BGRA, GL_UNSIGNED_BYTE,
+                 image_->data + static_cast<ptrdiff_t>(y) * image_->bytes_per_line + x * 4);
+    glPixelStorei(GL_PACK_ROW_LENGTH, rowLength);
+    glPixelStorei(GL_PACK_ALIGNMENT, alignment);
+    glPixelStorei(GL_PACK_INVERT_MESA, invert);
+    glReadBuffer(static_cast<GLenum>(readBuffer));
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(readFramebuffer));
+    XShmPutImage(x11_, window_, gc_, image_, x, y, x, y, static_cast<unsigned>(w), static_cast<unsigned>(h), False);
+    XSync(x11_, False);  // the server has read the picture before the next frame writes it
+  }
+
+ private:
+  TSharedImage(Display* x11, Window window) : x11_(x11), window_(window) { segment_.shmid = -1; }
+
+  Display* x11_;
+  Window window_;
+  GC gc_ = nullptr;
+  XImage* image_ = nullptr;
+  XShmSegmentInfo segment_{};
+  bool attached_ = false;
+};
+
+bool KeepCurrentBackBuffer() {
+  EGLDisplay display = eglGetCurrentDisplay();
+  EGLSurface surface = eglGetCurrentSurface(EGL_DRAW);
+  if (display == EGL_NO_DISPLAY || surface == EGL_NO_SURFACE) return false;
+  EGLint behaviour = 0;
+  return eglSurfaceAttrib(display, surface, EGL_SWAP_BEHAVIOR, EGL_BUFFER_PRESERVED) &&
+         eglQuerySurface(display, surface, EGL_SWAP_BEHAVIOR, &behaviour) && behaviour == EGL_BUFFER_PRESERVED;
+}
+
+// Dropped in reverse: the context, the surface, then the display.
+struct TEglWindowContext::TObjects {
+  std::unique_ptr<void, TTerminate> display;
+  std::unique_ptr<void, TDestroySurface> surface;
+  std::unique_ptr<void, TDestroyContext> context;
+  Display* x11 = nullptr;
+  Window window = 0;
+  Visual* visual = nullptr;
+  int depth = 0;
+};
+
+TEglWindowContext::TEglWindowContext(std::unique_ptr<TObjects> objects) : objects_(std::move(objects)) {}
+
+TEglWindowContext::~TEglWindowContext() {
+  shared_.reset();
+  eglMakeCurrent(objects_->display.get(), EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+  objects_.reset();
+  eglReleaseThread();
+}
+
+std::unique_ptr<TEglWindowContext> TEglWindowContext::Create(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
+  Display* x11 = info.info.x11.display;
+  const Window xWindow = info.info.x11.window;
+  XWindowAttributes attributes;
+  if (!XGetWindowAttributes(x11, xWindow, &attributes)) return nullptr;
+
+  auto objects = std::make_unique<TObjects>();
+  objects->x11 = x11;
+  objects->window = xWindow;
+  objects->visual = attributes.visual;
+  objects->depth = attributes.depth;
+  int version = 0;
+  const EGLDisplay display = OpenDisplay(x11, XScreenNumberOfScreen(attributes.screen), version);
+  if (display == EGL_NO_DISPLAY) return nullptr;
+  objects->display.reset(display);
+  EGLConfig config;
+  if (!eglBindAPI(EGL_OPENGL_API) || !ChooseConfig(display, XVisualIDFromVisual(attributes.visual), config))
+    return nullptr;
+  const EGLSurface surface = eglCreateWindowSurface(display, config, xWindow, nullptr);
+  if (surface == EGL_NO_SURFACE) return nullptr;
+  objects->surface = {surface, TDestroySurface{display}};
+  const bool versioned = version >= 15 || HasExtension(eglQueryString(display, EGL_EXTENSIONS), "EGL_KHR_create_context");
+  const EGLint gl21[] = {EGL_CONTEXT_MAJOR_VERSION, 2, EGL_CONTEXT_MINOR_VERSION, 1, EGL_NONE};
+  const EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, versioned ? gl21 : nullptr);
+  if (context == EGL_NO_CONTEXT) return nullptr;
+  objects->context = {context, TDestroyContext{display}};
+  if (!eglMakeCurrent(display, surface, surface, context)) return nullptr;
+
+  std::unique_ptr<TEglWindowContext> made(new TEglWindowContext(std::move(objects)));
+  made->keepsBackBuffer_ = KeepCurrentBackBuffer();
+  return made;
+}
+
+bool TEglWindowContext::SetSwapInterval(int interval) {
+  return eglSwapInterval(objects_->display.get(), interval) == EGL_TRUE;
+}
+
+bool TEglWindowContext::ShowPart(int windowW, int windowH, int x, int y, int w, int h) {
+  if (sharedRefused_ || x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > windowW || y + h > windowH) return false;
+  if (!shared_ || !shared_->Fits(windowW, windowH)) {
+    shared_.reset();
+    shared_ = TSharedImage::Create(objects_->x11, objects_->window, objects_->visual, objects_->depth, windowW, windowH);
+    if (!shared_) {
+      sharedRefused_ = true;
+      return false;
+    }
+  }
+  shared_->Show(x, y, w, h);
+  return true;
+}
+
+void TEglWindowContext::SwapBuffers() { eglSwapBuffers(objects_->display.get(), objects_->surface.get()); }
+
+}  // namespace plat::detail

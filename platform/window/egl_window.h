@@ -1,0 +1,47 @@
+#pragma once
+// The window's OpenGL context made straight through EGL on an X11 window
+// (part of the window library, not for the game). SDL's own GL path on X11
+// first makes a GLX probe window and context even when asked for EGL; that
+// costs start-up time and keeps a second software renderer alive.
+#include <memory>
+
+struct SDL_Window;
+
+namespace plat::detail {
+
+class TEglWindowContext {
+ public:
+  // A desktop OpenGL 2.1 (or later, compatible) context drawing into the
+  // window, current on this thread; null when EGL cannot make one for it
+  // (no EGL driver, no desktop OpenGL, no config for the window's visual).
+  static std::unique_ptr<TEglWindowContext> Create(SDL_Window* window);
+  ~TEglWindowContext();
+  TEglWindowContext(const TEglWindowContext&) = delete;
+  TEglWindowContext& operator=(const TEglWindowContext&) = delete;
+
+  // True when the back buffer keeps its pixels through a present.
+  bool KeepsBackBuffer() const { return keepsBackBuffer_; }
+  // False when the driver refused the interval.
+  bool SetSwapInterval(int interval);
+  void SwapBuffers();
+  // Shows one rectangle of the back buffer (window pixels, top-based; the
+  // window is windowW x windowH) on the window and leaves the back buffer as
+  // it is, where the X server shares memory with us; false (nothing shown)
+  // where it cannot. For a software renderer only: it reads the pixels back.
+  bool ShowPart(int windowW, int windowH, int x, int y, int w, int h);
+
+ private:
+  struct TObjects;
+  class TSharedImage;
+  explicit TEglWindowContext(std::unique_ptr<TObjects> objects);
+  std::unique_ptr<TObjects> objects_;
+  std::unique_ptr<TSharedImage> shared_;
+  bool sharedRefused_ = false;
+  bool keepsBackBuffer_ = false;
+};
+
+// Asks the EGL window surface current on this thread to keep its back buffer
+// through a swap; true when it will.
+bool KeepCurrentBackBuffer();
+
+}  // namespace plat::detail
