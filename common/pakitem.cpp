@@ -23,6 +23,14 @@ class TPakItemStream : public TStream {
   std::unique_ptr<TStream> inner_;
 };
 
+// The item's bytes for a picture or font to share while it lives, keeping the
+// item alive; a copy for an item not held by a store.
+std::shared_ptr<const std::vector<uint8_t>> SharedBytes(const TPakItem& item) {
+  if (std::shared_ptr<const TPakItem> self = item.weak_from_this().lock())
+    return std::shared_ptr<const std::vector<uint8_t>>(self, &self->Data.Data);
+  return std::make_shared<const std::vector<uint8_t>>(item.Data.Data);
+}
+
 }  // namespace
 
 std::string TPakItem::GetString() const { return ccBytesToLatin1Text(Data.Buf(), Data.Size()); }
@@ -42,18 +50,18 @@ std::unique_ptr<TPixmap> TPakItem::GetPixmap() const {
 
 std::unique_ptr<TImage> TPakItem::GetImage(int flags) const {
   if (Data.Size() == 0) return nullptr;
-  return plat::LoadImageFromMemory(Data.Buf(), Data.Size(), flags);
+  return plat::LoadImageFromBytes(SharedBytes(*this), flags);
 }
 
 std::unique_ptr<TImage> TPakItem::GetAnimImage(int cellWidth, int cellHeight, int firstCell, int cellCount,
                                                int flags) const {
   if (Data.Size() == 0) return nullptr;
-  return plat::LoadAnimImageFromMemory(Data.Buf(), Data.Size(), cellWidth, cellHeight, firstCell, cellCount, flags);
+  return plat::LoadAnimImageFromBytes(SharedBytes(*this), cellWidth, cellHeight, firstCell, cellCount, flags);
 }
 
 std::unique_ptr<TImageFont> TPakItem::GetImageFont(int size, int style) const {
   if (Data.Size() == 0 || size < 1) return nullptr;
-  return plat::LoadImageFontFromMemory(Data.Buf(), Data.Size(), size, style);
+  return plat::LoadImageFontFromBytes(SharedBytes(*this), size, style);
 }
 
 std::shared_ptr<TSound> TPakItem::GetSound(int flags) const {

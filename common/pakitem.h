@@ -14,6 +14,9 @@
 #include "platform/gfx/pixmap.h"
 #include "platform/sound/sound.h"
 
+// Pictures and fonts made from an item share its bytes (and keep the item
+// alive): a picture decodes them again when its pixels are next needed, a
+// font reads its glyphs from them.
 class TPakItem : public std::enable_shared_from_this<TPakItem> {
  public:
   // As stored in the pak (trimmed, case kept), or a loose file's path below
@@ -45,9 +48,9 @@ class TPakItem : public std::enable_shared_from_this<TPakItem> {
   // picture cannot be decoded or holds fewer cells.
   std::unique_ptr<TImage> GetAnimImage(int cellWidth, int cellHeight, int firstCell, int cellCount,
                                        int flags) const;
-  // A FreeType image font over a copy of the bytes (the font keeps reading
-  // them), at the size or the largest smaller one the face accepts; nullptr
-  // for an empty item, bytes FreeType refuses, or a size below 1.
+  // A FreeType image font over the bytes (the font keeps reading them), at
+  // the size or the largest smaller one the face accepts; nullptr for an
+  // empty item, bytes FreeType refuses, or a size below 1.
   std::unique_ptr<TImageFont> GetImageFont(int size, int style) const;
   // A WAV or Ogg Vorbis sound; nullptr when the bytes are neither.
   std::shared_ptr<TSound> GetSound(int flags) const;

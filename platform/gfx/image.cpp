@@ -157,6 +157,10 @@ std::unique_ptr<TImage> LoadImageFromMemory(const void* data, size_t size, int f
   return LoadFromBytes(CopyBytes(data, size), 0, 0, 0, 1, flags);
 }
 
+std::unique_ptr<TImage> LoadImageFromBytes(std::shared_ptr<const std::vector<uint8_t>> bytes, int flags) {
+  return LoadFromBytes(std::move(bytes), 0, 0, 0, 1, flags);
+}
+
 std::unique_ptr<TImage> LoadImage(TStream& stream, int flags) {
   return LoadFromBytes(StreamBytes(stream), 0, 0, 0, 1, flags);
 }
@@ -169,6 +173,12 @@ std::unique_ptr<TImage> LoadAnimImageFromMemory(const void* data, size_t size, i
                                                 int first, int count, int flags) {
   if (cellWidth <= 0) cellWidth = -1;  // refused by the strip loader, never taken as "whole"
   return LoadFromBytes(CopyBytes(data, size), cellWidth, cellHeight, first, count, flags);
+}
+
+std::unique_ptr<TImage> LoadAnimImageFromBytes(std::shared_ptr<const std::vector<uint8_t>> bytes, int cellWidth,
+                                               int cellHeight, int first, int count, int flags) {
+  if (cellWidth <= 0) cellWidth = -1;
+  return LoadFromBytes(std::move(bytes), cellWidth, cellHeight, first, count, flags);
 }
 
 std::unique_ptr<TImage> LoadAnimImage(TStream& stream, int cellWidth, int cellHeight, int first, int count,

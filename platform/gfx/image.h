@@ -132,6 +132,10 @@ std::unique_ptr<TImage> CreateImage(int width, int height, int frames = 1, int f
 std::unique_ptr<TImage> LoadImage(const std::string& path, int flags = DEFAULT_IMAGE_FLAGS);
 std::unique_ptr<TImage> LoadImage(TStream& stream, int flags = DEFAULT_IMAGE_FLAGS);
 std::unique_ptr<TImage> LoadImageFromMemory(const void* data, size_t size, int flags = DEFAULT_IMAGE_FLAGS);
+// As from memory, over bytes the image shares instead of copying: it reads
+// them again whenever its pixels come back.
+std::unique_ptr<TImage> LoadImageFromBytes(std::shared_ptr<const std::vector<uint8_t>> bytes,
+                                           int flags = DEFAULT_IMAGE_FLAGS);
 std::unique_ptr<TImage> LoadImageFromPixmap(const TPixmap& pixmap, int flags = DEFAULT_IMAGE_FLAGS);
 
 // Frame strips: cells of cellWidth x cellHeight read left to right, top to
@@ -143,6 +147,8 @@ std::unique_ptr<TImage> LoadAnimImage(TStream& stream, int cellWidth, int cellHe
                                       int flags = DEFAULT_IMAGE_FLAGS);
 std::unique_ptr<TImage> LoadAnimImageFromMemory(const void* data, size_t size, int cellWidth, int cellHeight,
                                                 int first, int count, int flags = DEFAULT_IMAGE_FLAGS);
+std::unique_ptr<TImage> LoadAnimImageFromBytes(std::shared_ptr<const std::vector<uint8_t>> bytes, int cellWidth,
+                                               int cellHeight, int first, int count, int flags = DEFAULT_IMAGE_FLAGS);
 std::unique_ptr<TImage> LoadAnimImageFromPixmap(const TPixmap& pixmap, int cellWidth, int cellHeight, int first,
                                                 int count, int flags = DEFAULT_IMAGE_FLAGS);
 

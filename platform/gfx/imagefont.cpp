@@ -1,5 +1,6 @@
 #include "platform/gfx/imagefont.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include <ft2build.h>
@@ -10,6 +11,7 @@
 
 struct TImageFont::TFace {
   std::shared_ptr<const std::vector<uint8_t>> Bytes;  // FreeType reads the face from here while the font lives
+  FT_StreamRec Stream{};                              // over Bytes
   FT_Face Face = nullptr;
   ~TFace() {
     if (Face) FT_Done_Face(Face);
@@ -23,6 +25,18 @@ FT_Library Library() {
   static FT_Library lib = nullptr;
   if (!lib && FT_Init_FreeType(&lib) != 0) lib = nullptr;
   return lib;
+}
+
+// FreeType's reads of a face. The bytes are looked up where they lie at each
+// read, so a font never holds a pointer into an array its owner might still
+// resize (bytes shared with a resource item); what is not there reads short.
+unsigned long ReadFace(FT_Stream stream, unsigned long offset, unsigned char* buffer, unsigned long count) {
+  const auto& bytes = *static_cast<const std::vector<uint8_t>*>(stream->descriptor.pointer);
+  if (count == 0) return offset <= bytes.size() ? 0 : 1;  // a seek: 0 when it succeeds
+  if (offset >= bytes.size()) return 0;
+  const unsigned long n = std::min<unsigned long>(count, bytes.size() - offset);
+  std::memcpy(buffer, bytes.data() + offset, n);
+  return n;
 }
 
 int Shift6(FT_Pos v) { return static_cast<int>(v >= 0 ? v >> 6 : -((-v) >> 6)); }
@@ -61,8 +75,13 @@ std::unique_ptr<TImageFont> LoadImageFontImpl(std::shared_ptr<const std::vector<
   if (!lib || !bytes || bytes->empty() || size <= 0) return nullptr;
   auto face = std::make_unique<TImageFont::TFace>();
   face->Bytes = std::move(bytes);
-  if (FT_New_Memory_Face(lib, face->Bytes->data(), static_cast<FT_Long>(face->Bytes->size()), 0, &face->Face) !=
-      0) {
+  face->Stream.descriptor.pointer = const_cast<std::vector<uint8_t>*>(face->Bytes.get());
+  face->Stream.size = static_cast<unsigned long>(face->Bytes->size());
+  face->Stream.read = ReadFace;
+  FT_Open_Args args{};
+  args.flags = FT_OPEN_STREAM;
+  args.stream = &face->Stream;
+  if (FT_Open_Face(lib, &args, 0, &face->Face) != 0) {
     face->Face = nullptr;
     return nullptr;
   }
@@ -187,6 +206,11 @@ uint32_t NextCodePoint(const std::string& text, size_t& pos) {
 std::unique_ptr<TImageFont> LoadImageFontFromMemory(const void* data, size_t size, int pixelSize, int style) {
   if (!data || size == 0) return nullptr;
   return LoadImageFontImpl(SharedFaceBytes(static_cast<const uint8_t*>(data), size), pixelSize, style);
+}
+
+std::unique_ptr<TImageFont> LoadImageFontFromBytes(std::shared_ptr<const std::vector<uint8_t>> bytes, int pixelSize,
+                                                   int style) {
+  return LoadImageFontImpl(std::move(bytes), pixelSize, style);
 }
 
 std::unique_ptr<TImageFont> LoadImageFont(const std::string& path, int pixelSize, int style) {

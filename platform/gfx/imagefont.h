@@ -77,6 +77,9 @@ namespace plat {
 // share one copy of them.
 std::unique_ptr<TImageFont> LoadImageFontFromMemory(const void* data, size_t size, int pixelSize,
                                                     int style = FONT_SMOOTH);
+// As from memory, over bytes the font shares instead of copying.
+std::unique_ptr<TImageFont> LoadImageFontFromBytes(std::shared_ptr<const std::vector<uint8_t>> bytes, int pixelSize,
+                                                   int style = FONT_SMOOTH);
 std::unique_ptr<TImageFont> LoadImageFont(const std::string& path, int pixelSize, int style = FONT_SMOOTH);
 
 // The font used when none is selected (never null).

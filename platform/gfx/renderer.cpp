@@ -261,7 +261,11 @@ bool EnsureContext() {
     r.Broken = false;
     for (auto& page : AtlasPages()) page.Texture = 0;
     AtlasDeadTextures().clear();  // they died with the old context
-    if (!BuildProgram(r)) {
+    const bool built = BuildProgram(r);
+    // Nothing is compiled again until a new context: the driver may free
+    // its compiler's tables (several MiB under Mesa).
+    glReleaseShaderCompiler();
+    if (!built) {
       r.Broken = true;
       return false;
     }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <initializer_list>
+#include <iterator>
 
 #include "platform/io/decodeahead.h"
 #include "platform/io/stream.h"
@@ -289,9 +291,18 @@ class TOpenALChannel final : public TChannel {
   bool running_ = false;                  // a streamed sound started and neither paused nor stopped
 };
 
-bool MakeContext(ALCdevice* device, const ALCint* attrs) {
+// The game uses no effects: its sources need no auxiliary sends, and every
+// one of the library's voices is smaller without them.
+constexpr ALCint kNoSends[] = {ALC_MAX_AUXILIARY_SENDS, 0};
+
+// Makes the device's context from the attributes given (pairs, no closing
+// zero) and the ones every context of the game has.
+bool MakeContext(ALCdevice* device, std::initializer_list<ALCint> attrs) {
   auto& d = Device();
-  ALCcontext* context = alcCreateContext(device, attrs);
+  std::vector<ALCint> all(attrs);
+  all.insert(all.end(), std::begin(kNoSends), std::end(kNoSends));
+  all.push_back(0);
+  ALCcontext* context = alcCreateContext(device, all.data());
   if (!context || !alcMakeContextCurrent(context)) {
     if (context) alcDestroyContext(context);
     alcCloseDevice(device);
@@ -376,7 +387,7 @@ bool SetAudioDriver(const std::string& name) {
   if (name != "OpenAL") return false;
   ALCdevice* device = alcOpenDevice(nullptr);
   if (!device) return false;
-  return MakeContext(device, nullptr);
+  return MakeContext(device, {});
 }
 
 std::string AudioDriver() { return Device().driver; }
@@ -390,9 +401,9 @@ bool OpenLoopbackAudio(int frequency) {
   if (!open || !render) return false;
   ALCdevice* device = open(nullptr);
   if (!device) return false;
-  const ALCint attrs[] = {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
-                          ALC_FREQUENCY, frequency, ALC_HRTF_SOFT, ALC_FALSE, 0};
-  if (!MakeContext(device, attrs)) return false;
+  if (!MakeContext(device, {ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT, ALC_FORMAT_TYPE_SOFT, ALC_FLOAT_SOFT,
+                           ALC_FREQUENCY, frequency, ALC_HRTF_SOFT, ALC_FALSE}))
+    return false;
   Device().render = render;
   return true;
 }

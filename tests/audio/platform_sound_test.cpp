@@ -123,7 +123,18 @@ TEST(AudioDriver, OpenALOpensTheConfiguredDevice) {
   // The test entry points OpenAL at its "No Output" device.
   ASSERT_TRUE(plat::SetAudioDriver("OpenAL"));
   EXPECT_EQ(plat::AudioDriver(), "OpenAL");
-  EXPECT_EQ(plat::AllocChannel()->Driver(), "OpenAL");
+  // The device's context takes the game's attributes: a sound plays on it.
+  TWavSpec spec;
+  spec.samples = Sine16(44100, 2, 440, 1000);
+  auto sound = plat::LoadSound(MakeWav(spec));
+  ASSERT_TRUE(sound);
+  EXPECT_NE(sound->Buffer(), 0u);
+  auto channel = plat::AllocChannel();
+  EXPECT_EQ(channel->Driver(), "OpenAL");
+  channel->Cue(sound);
+  channel->SetPaused(0);
+  EXPECT_EQ(channel->Playing(), 1);
+  channel.reset();
   plat::CloseAudio();
   EXPECT_EQ(plat::AudioDriver(), "None");
 }

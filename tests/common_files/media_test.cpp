@@ -64,6 +64,32 @@ TEST(PakMedia, StoreDecodesPicturesFontsAndSounds) {
   EXPECT_EQ(store->GetImageFont("junk.png", 12, 4), nullptr);
 }
 
+// Pictures and fonts read the store's bytes again later (a picture's pixels
+// come back from them, a font's glyphs are read as first drawn), so they keep
+// them after the store is gone.
+TEST(PakMedia, PicturesAndFontsOutliveTheStore) {
+  TScratchDir dir;
+  std::vector<TPakBuilder::Item> items = {{"strip.png", StripPng(), 2}};
+  std::ifstream in{kFont, std::ios::binary};
+  if (in) items.push_back({"calibri.ttf", std::string(std::istreambuf_iterator<char>(in), {}), 3});
+  dir.Put("data.pak", TPakBuilder::V11(items));
+  auto store = TPakFileManager::Create(dir.Path(), ".pak");
+  auto image = store->GetImage("strip.png", -1);
+  auto strip = store->GetAnimImage("strip.png", 20, 20, 1, 1, -1);
+  ASSERT_TRUE(image && strip);
+  EXPECT_FALSE(image->PixelsHeld()) << "the pixels wait for their first use";
+  auto font = in ? store->GetImageFont("calibri.ttf", 20, 4) : nullptr;
+  store.reset();
+
+  EXPECT_EQ(image->ReadPixel(39, 19), 0xFF336699u);
+  EXPECT_EQ(strip->ReadPixel(19, 0), 0xFF336699u);
+  if (!font) GTEST_SKIP() << "no Carlito font on this machine";
+  const TImageFontGlyph* glyph = font->LoadGlyph(font->CharToGlyph('W'));
+  ASSERT_TRUE(glyph);
+  EXPECT_GT(glyph->Advance, 0);
+  EXPECT_FALSE(glyph->Pixels.Empty());
+}
+
 TEST(PakMedia, FatalLoadersLowerCaseBelowTheDataFolderAndNameThePathAsGiven) {
   ccGraphicalErrors = 0;
   TScratchDir dir;
