@@ -77,7 +77,8 @@ TEST(PakMedia, PicturesAndFontsOutliveTheStore) {
   auto image = store->GetImage("strip.png", -1);
   auto strip = store->GetAnimImage("strip.png", 20, 20, 1, 1, -1);
   ASSERT_TRUE(image && strip);
-  EXPECT_FALSE(image->PixelsHeld()) << "the pixels wait for their first use";
+  plat::ReleaseFreshPixels();  // as the frame loop does after the frame they were loaded for
+  EXPECT_FALSE(image->PixelsHeld()) << "the pixels wait for their next use";
   auto font = in ? store->GetImageFont("calibri.ttf", 20, 4) : nullptr;
   store.reset();
 
