@@ -48,6 +48,18 @@ class WindowTest : public ::testing::Test {
     Flip(false);
   }
 
+  // Drains the window system's events until the window has the desktop's
+  // width (1024) or 5 s have passed.
+  static void WaitForDesktopWidth() {
+    TEvent ev;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (CurrentLetterbox().WindowW != 1024 && std::chrono::steady_clock::now() < deadline) {
+      while (PollEvent(ev)) {
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+  }
+
   // Runs xdotool against the test window; the command follows "--window ID".
   void Xdo(const std::string& actions) {
     std::string cmd = "id=$(xdotool search --sync --name '" + std::string(kTitle) + "' | head -n 1) && xdotool " + actions;
@@ -195,13 +207,7 @@ TEST_F(WindowTest, OnX11TheContextComesThroughEglAndKeepsItsPixelsThroughAPresen
 // after SDL's video stopped and started again (a new X connection) draws too.
 TEST_F(WindowTest, TheWindowDrawsAfterGoingFullScreenAndAfterTheVideoRestarts) {
   Open(32);
-  TEvent ev;
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (CurrentLetterbox().WindowW != 1024 && std::chrono::steady_clock::now() < deadline) {
-    while (PollEvent(ev)) {
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
+  WaitForDesktopWidth();
   ClearWindow(0, 1, 0);
   Flip(false);
   glFinish();
@@ -319,13 +325,8 @@ TEST_F(WindowTest, FullScreenFillsTheDesktopAndScalesTheCanvas) {
   EXPECT_EQ(GraphicsWidth(), 800);
   EXPECT_EQ(GraphicsHeight(), 600);
   // Let the window settle at its full-screen size.
+  WaitForDesktopWidth();
   TEvent ev;
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (CurrentLetterbox().WindowW != 1024 && std::chrono::steady_clock::now() < deadline) {
-    while (PollEvent(ev)) {
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
   const TLetterbox& lb = CurrentLetterbox();
   EXPECT_EQ(lb.WindowW, 1024);
   EXPECT_EQ(lb.WindowH, 768);
@@ -353,13 +354,8 @@ TEST_F(WindowTest, FullScreenAfterAWindowCoversTheDesktopFromItsCorner) {
   // that corner (with no window manager nothing else would move it).
   Open(0);
   Open(32);
+  WaitForDesktopWidth();
   TEvent ev;
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-  while (CurrentLetterbox().WindowW != 1024 && std::chrono::steady_clock::now() < deadline) {
-    while (PollEvent(ev)) {
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
   FlushEvents();
   // Screen coordinates, not window ones: the window must sit at (0, 0).
   Xdo("mousemove 640 480 click 1");
