@@ -153,6 +153,16 @@ class TFrontScreenFixture : public Base {
     h->ReleaseKey(key);
     Keys[static_cast<size_t>(key)] = 0;
   }
+  // Types the name into the open name prompt, a letter a tick, and presses
+  // Enter; the prompt has closed a few ticks later.
+  void AnswerNamePrompt(const std::string& name) {
+    for (char c : name) {
+      PutChar(c);
+      Tick();
+    }
+    Press(13);
+    Tick(5);
+  }
   std::vector<plat::TDrawRecord> Texts() {
     std::vector<plat::TDrawRecord> out;
     for (const auto& r : h->Frame())

@@ -291,12 +291,7 @@ TEST_F(FrontScreenTest, KeysOnTheTitleAndTheWayBack) {
   Press(27);
   EXPECT_FALSE(Game->Fading());
   EXPECT_TRUE(TitleScreen->EnterName);
-  for (char c : std::string("ace")) {
-    PutChar(c);
-    Tick();
-  }
-  Press(13);
-  Tick(5);
+  AnswerNamePrompt("ace");
   ASSERT_FALSE(TitleScreen->EnterName);
   ASSERT_TRUE(currentProfile);
   EXPECT_EQ(currentProfile->Name, "Ace");

@@ -73,12 +73,7 @@ TEST_F(MenuScreenPicturesTest, TitleFromTheFirstPlayerPromptToTheWelcome) {
   Arrive();
   ASSERT_TRUE(TitleScreen->EnterName);
   Expect(*TitleScreen, "title_prompt");
-  for (char c : std::string("ace")) {
-    PutChar(c);
-    Tick();
-  }
-  Press(13);
-  Tick(5);
+  AnswerNamePrompt("ace");
   ASSERT_FALSE(TitleScreen->EnterName);
   ASSERT_TRUE(currentProfile);
   Tick(40);  // the column has come back under a pointer off every button
