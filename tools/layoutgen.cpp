@@ -56,9 +56,24 @@ void Extents(double angle, double& ex, double& ey) {
     ey = kCardW / 2 * s + kCardH / 2 * c;
 }
 
-// Two turned card rectangles share area (separating-axis test). Shapes whose
-// rectangles do not touch cannot cover each other.
-bool RectsOverlap(const Card& a, const Card& b) {
+// Two cards either keep clear of each other by a visible gap or overlap
+// visibly; nothing in between. The game's cover test is exact to the pixel:
+// cards whose corners touch by a pixel or two cover each other there, though
+// to the eye they lie side by side. Both figures are measured between the
+// turned card rectangles along the direction that parts them soonest.
+constexpr double kMinGap = 2;    // table showing between cards that keep clear
+constexpr double kMinDepth = 8;  // how far cards that overlap reach into each other
+
+// How deep two turned card rectangles reach into each other, along the axis
+// (of the four edge directions) where that is least: the separating-axis
+// test. Positive when they share area; when they do not, minus the gap
+// between them along the axis that shows it widest. The axis points from a
+// to b.
+struct Contact {
+    double depth = 0;
+    double ux = 1, uy = 0;
+};
+Contact Penetration(const Card& a, const Card& b) {
     auto axes = [](const Card& c, double out[2][2]) {
         const double r = c.angle * kPi / 180.0;
         out[0][0] = std::cos(r), out[0][1] = std::sin(r);
@@ -69,19 +84,32 @@ bool RectsOverlap(const Card& a, const Card& b) {
     axes(b, ub);
     const double half[2] = {kCardW / 2, kCardH / 2};
     const double dx = b.x - a.x, dy = b.y - a.y;
+    Contact least;
+    least.depth = 1e9;
     for (const auto* u : {ua, ub}) {
         for (int k = 0; k < 2; ++k) {
             const double ax = u[k][0], ay = u[k][1];
-            const double d = std::fabs(dx * ax + dy * ay);
+            const double along = dx * ax + dy * ay;
             double ra = 0, rb = 0;
             for (int m = 0; m < 2; ++m) {
                 ra += half[m] * std::fabs(ua[m][0] * ax + ua[m][1] * ay);
                 rb += half[m] * std::fabs(ub[m][0] * ax + ub[m][1] * ay);
             }
-            if (d >= ra + rb - 0.5) return false;
+            const double depth = ra + rb - std::fabs(along);
+            if (depth < least.depth) least = {depth, along < 0 ? -ax : ax, along < 0 ? -ay : ay};
         }
     }
-    return true;
+    return least;
+}
+
+// Two turned card rectangles share area. On a settled level (see Settle) this
+// is the game's own pixel test: no pair lies near the edge of it.
+bool RectsOverlap(const Card& a, const Card& b) { return Penetration(a, b).depth > 0; }
+
+// Two cards that neither keep a visible gap nor overlap visibly.
+bool Ambiguous(const Card& a, const Card& b) {
+    const double depth = Penetration(a, b).depth;
+    return depth > -kMinGap + 1e-6 && depth < kMinDepth - 1e-6;
 }
 
 double NormAngle(double a) {
@@ -499,14 +527,85 @@ std::vector<Design> BowTies() {
 }
 
 // ---- Fitting a design into the play area ----
+bool InsideArea(const Card& c) {
+    double ex, ey;
+    Extents(c.angle, ex, ey);
+    return c.x - ex >= 0 && c.x + ex <= kAreaW && c.y - ey >= 0 && c.y + ey <= kAreaH;
+}
+
+std::vector<Card> Rounded(const std::vector<Card>& cards) {
+    std::vector<Card> out = cards;
+    for (Card& c : out) c.x = std::round(c.x), c.y = std::round(c.y);
+    return out;
+}
+
+bool AnyAmbiguous(const std::vector<Card>& cards) {
+    for (std::size_t i = 0; i < cards.size(); ++i)
+        for (std::size_t j = i + 1; j < cards.size(); ++j)
+            if (Ambiguous(cards[i], cards[j])) return true;
+    return false;
+}
+
+// How a settling resolves a pair of cards that neither keep a visible gap nor
+// overlap visibly.
+enum class Resolve {
+    // As the shape was drawn: cards that reach into each other by more than
+    // half a pixel are drawn together, the others parted. Which card covers
+    // which (and so the free cards and how the level deals) stays as it was
+    // drawn, unless a move reaches a third card.
+    AsDrawn,
+    // As they look: whichever move is shorter, so a corner that barely
+    // touches another card ends up clear of it.
+    AsSeen,
+};
+
+// Nudges the cards of a design until every two either keep a visible gap or
+// overlap visibly: each pair in between is pushed apart or drawn together
+// along the direction of least overlap, each card taking half of the move.
+// All pairs of a pass move at once, so a mirror-image design stays one.
+// Cards stay inside the area. On success the cards hold whole-pixel positions
+// that keep the rule; false when they do not settle.
+bool Settle(std::vector<Card>& cards, Resolve resolve) {
+    constexpr double kSlack = 1.5;  // aimed beyond the limits, so that rounding cannot undo a move
+    const std::size_t n = cards.size();
+    std::vector<double> mx(n), my(n);
+    for (int pass = 0; pass < 300; ++pass) {
+        std::vector<Card> whole = Rounded(cards);
+        if (!AnyAmbiguous(whole) && std::all_of(whole.begin(), whole.end(), InsideArea)) {
+            cards = std::move(whole);
+            return true;
+        }
+        std::fill(mx.begin(), mx.end(), 0.0);
+        std::fill(my.begin(), my.end(), 0.0);
+        for (std::size_t i = 0; i < n; ++i)
+            for (std::size_t j = i + 1; j < n; ++j) {
+                const Contact c = Penetration(cards[i], cards[j]);
+                if (c.depth <= -kMinGap - kSlack || c.depth >= kMinDepth + kSlack) continue;
+                const bool part =
+                    resolve == Resolve::AsDrawn ? c.depth <= 0.5 : c.depth + kMinGap < kMinDepth - c.depth;
+                const double move = (c.depth - (part ? -kMinGap - kSlack : kMinDepth + kSlack)) / 2;  // > 0: apart
+                mx[i] -= c.ux * move, my[i] -= c.uy * move;
+                mx[j] += c.ux * move, my[j] += c.uy * move;
+            }
+        for (std::size_t i = 0; i < n; ++i) {
+            double ex, ey;
+            Extents(cards[i].angle, ex, ey);
+            cards[i].x = std::clamp(cards[i].x + mx[i], ex + 0.5, kAreaW - ex - 0.5);
+            cards[i].y = std::clamp(cards[i].y + my[i], ey + 0.5, kAreaH - ey - 0.5);
+        }
+    }
+    return false;
+}
+
 struct Fitted {
-    std::vector<Card> cards;  // integer positions, file order
+    std::vector<Card> exact;  // file order, positions before settling
+    std::vector<Card> cards;  // settled as drawn (empty when that fails): whole pixels, file order
     double scale = 1;
 };
 
 // Shrinks the design about its middle (positions only, never the cards) until
 // every turned card lies inside the area with a pixel to spare, centres it,
-// and puts the cards in layer order.
+// puts the cards in layer order and settles them as drawn.
 Fitted Fit(Design d) {
     std::stable_sort(d.begin(), d.end(), [](const Card& a, const Card& b) { return a.layer < b.layer; });
     auto box = [&](double s, double& x0, double& y0, double& x1, double& y1) {
@@ -536,18 +635,14 @@ Fitted Fit(Design d) {
     f.scale = s;
     for (const Card& c : d) {
         Card out = c;
-        out.x = std::round(c.x * s + ox);
-        out.y = std::round(c.y * s + oy);
+        out.x = c.x * s + ox;
+        out.y = c.y * s + oy;
         out.angle = NormAngle(std::round(c.angle));
-        f.cards.push_back(out);
+        f.exact.push_back(out);
     }
+    f.cards = f.exact;
+    if (!Settle(f.cards, Resolve::AsDrawn)) f.cards.clear();
     return f;
-}
-
-bool InsideArea(const Card& c) {
-    double ex, ey;
-    Extents(c.angle, ex, ey);
-    return c.x - ex >= 0 && c.x + ex <= kAreaW && c.y - ey >= 0 && c.y + ey <= kAreaH;
 }
 
 // Cards no later card overlaps (by rectangle, which is never less than the
@@ -569,7 +664,8 @@ int FreeCount(const std::vector<Card>& cards) {
 // whose covered cards are all dealt, or now and then into the stock; when it
 // finds no place for a card it starts again. A level whose last places form a
 // single stack starts again nearly every time. This plays the same dealing
-// with a fixed little random source and keeps only levels that succeed often.
+// with a fixed little random source, `seeds` times over, and tells how many
+// runs succeed; only levels that succeed often are kept.
 struct Lcg {
     std::uint32_t s;
     int Next(int lo, int hi) {
@@ -577,14 +673,14 @@ struct Lcg {
         return lo + static_cast<int>((s >> 8) % static_cast<std::uint32_t>(hi - lo + 1));
     }
 };
-int DealtOfTen(const std::vector<Card>& cards) {
+int Dealt(const std::vector<Card>& cards, std::uint32_t seeds) {
     const int n = static_cast<int>(cards.size()), total = 52 * ((n + 51) / 52);
     std::vector<std::vector<int>> below(cards.size());
     for (int i = 0; i < n; ++i)
         for (int j = 0; j < i; ++j)
             if (RectsOverlap(cards[i], cards[j])) below[i].push_back(j);
     int dealtOk = 0;
-    for (std::uint32_t seed = 1; seed <= 10; ++seed) {
+    for (std::uint32_t seed = 1; seed <= seeds; ++seed) {
         Lcg rng{seed * 2654435761u};
         std::vector<char> filled(cards.size(), 0), open(cards.size(), 0);
         int placed = 0, dealt = 0;
@@ -615,6 +711,16 @@ int DealtOfTen(const std::vector<Card>& cards) {
         dealtOk += !failed;
     }
     return dealtOk;
+}
+
+// The chosen shape settled as it looks (see Resolve), when that still leaves
+// two cards free and deals often, or at least as often as the shape settled
+// as drawn; else settled as drawn.
+std::vector<Card> AsSeen(const Fitted& f) {
+    std::vector<Card> seen = f.exact;
+    if (!Settle(seen, Resolve::AsSeen) || FreeCount(seen) < 2) return f.cards;
+    constexpr std::uint32_t kRuns = 100;
+    return Dealt(seen, kRuns) >= std::min(Dealt(f.cards, kRuns), 30) ? seen : f.cards;
 }
 
 // ---- Matching levels ----
@@ -667,7 +773,7 @@ std::vector<std::vector<Card>> MatchingLevels() {
             if (gap(v) > bestCost || gap(v) > 6) break;
             Fitted f = Fit(families[fam][v]);
             const double cost = gap(v) + (f.scale < 0.8 ? (0.8 - f.scale) * 40 : 0);
-            if (cost >= bestCost - 1e-9 || FreeCount(f.cards) < 2 || DealtOfTen(f.cards) < 3) continue;
+            if (cost >= bestCost - 1e-9 || f.cards.empty() || FreeCount(f.cards) < 2 || Dealt(f.cards, 10) < 3) continue;
             bestCost = cost, best = static_cast<int>(v), bestFit = f;
         }
         return best;
@@ -687,7 +793,7 @@ std::vector<std::vector<Card>> MatchingLevels() {
             return {};
         }
         used[fam][static_cast<std::size_t>(best)] = true;
-        levels.push_back(fit.cards);
+        levels.push_back(AsSeen(fit));
     }
     return levels;
 }
@@ -889,6 +995,9 @@ bool Check(const char* game, int level, const std::vector<Card>& cards, bool mat
     };
     for (const Card& c : cards)
         if (!InsideArea(c)) return fail("a card lies outside the play area");
+    for (std::size_t i = 0; i < cards.size(); ++i)
+        for (std::size_t j = i + 1; j < cards.size(); ++j)
+            if (Ambiguous(cards[i], cards[j])) return fail("two cards neither clear of each other nor visibly overlapping");
     if (FreeCount(cards) < 2) return fail("fewer than two free cards");
     if (matching && (n % 2 || n == 0)) return fail("an odd number of cards");
     if (!matching) {

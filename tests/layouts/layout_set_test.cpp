@@ -2,6 +2,8 @@
 // layout, its card count suits its game, every card lies inside the play area
 // and at least two cards are free. Covering is worked out here on its own,
 // pixel by pixel from the card art's alpha, each card turned by its angle.
+// No contact is ambiguous: two cards either keep a visible gap between them
+// or overlap visibly, so a card that looks free is free.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -95,6 +97,37 @@ bool Touch(const Footprint& a, const Footprint& b) {
     return false;
 }
 
+// How deep two turned card rectangles (w x h, centred on their positions)
+// reach into each other along the direction that parts them soonest: the
+// separating-axis test over the four edge directions. Positive when they share
+// area; otherwise minus the widest gap between them along those directions.
+double Depth(const Card& a, const Card& b, double w, double h) {
+    const double ra = a.angle * M_PI / 180.0, rb = b.angle * M_PI / 180.0;
+    const double axes[4][2] = {{std::cos(ra), std::sin(ra)},
+                               {-std::sin(ra), std::cos(ra)},
+                               {std::cos(rb), std::sin(rb)},
+                               {-std::sin(rb), std::cos(rb)}};
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    double least = 1e9;
+    for (const auto& u : axes) {
+        // Half the extent of each card along u.
+        const double ea = w / 2 * std::fabs(axes[0][0] * u[0] + axes[0][1] * u[1]) +
+                          h / 2 * std::fabs(axes[1][0] * u[0] + axes[1][1] * u[1]);
+        const double eb = w / 2 * std::fabs(axes[2][0] * u[0] + axes[2][1] * u[1]) +
+                          h / 2 * std::fabs(axes[3][0] * u[0] + axes[3][1] * u[1]);
+        least = std::min(least, ea + eb - std::fabs(dx * u[0] + dy * u[1]));
+    }
+    return least;
+}
+
+// A contact the eye can read: cards that overlap reach at least 8 px into
+// each other; cards that do not keep at least 2 px of table between them
+// (the gap of two Tri Peaks cards side by side). Anything in between is a
+// touch of a few pixels, which the pixel-exact cover test counts while the
+// player sees two cards lying side by side.
+constexpr double kMinDepth = 8, kMinGap = 2;
+bool Readable(double depth) { return depth >= kMinDepth - 1e-6 || depth <= -kMinGap + 1e-6; }
+
 // Parses a layout as written by the game: header, then X,Y,ANGLE lines, every
 // line ending in CR LF, angles in nine significant digits.
 std::vector<Card> ReadLayout(const fs::path& p) {
@@ -170,6 +203,20 @@ void CheckPlacement(const Level& level, const Shape& shape) {
                     ASSERT_TRUE(x >= 0 && y >= 0 && x < kAreaW && y < kAreaH) << level.name;
                 }
     }
+    // Every contact readable, and the pixel test (what the game uses) agreeing
+    // with the rectangles on every pair.
+    int ambiguous = 0;
+    for (std::size_t i = 0; i < prints.size(); ++i)
+        for (std::size_t j = i + 1; j < prints.size(); ++j) {
+            const Card &a = level.cards[i], &b = level.cards[j];
+            const double depth = Depth(a, b, shape.w, shape.h);
+            if (!Readable(depth) && ++ambiguous <= 3)
+                ADD_FAILURE() << level.name << ": cards " << i + 1 << " (" << a.x << "," << a.y << " turned " << a.angle
+                              << ") and " << j + 1 << " (" << b.x << "," << b.y << " turned " << b.angle
+                              << ") reach " << depth << " px into each other";
+            EXPECT_EQ(Touch(prints[i], prints[j]), depth > 0) << level.name << ": cards " << i + 1 << " and " << j + 1;
+        }
+    EXPECT_EQ(ambiguous, 0) << level.name << ": pairs of cards that barely touch or barely keep apart";
     int free = 0;
     for (std::size_t i = 0; i < prints.size(); ++i) {
         bool covered = false;
@@ -195,10 +242,37 @@ TEST(LayoutSet, OverlapFollowsTheSolidPixelsOfTurnedCards) {
         {{100, 100, 90}, {185, 100, 0}, true},   // a turned card reaches 50 px aside
         {{100, 100, 90}, {187, 100, 0}, false},
         {{100, 100, 45}, {100, 100, 315}, true},
+        {{654, 142, 225}, {545, 158, 220}, true},  // corners 3 px deep
     };
     for (const auto& c : cases)
         EXPECT_EQ(Touch(Place(c.a, s), Place(c.b, s)), c.touch)
             << c.a.x << "," << c.a.y << "@" << c.a.angle << " / " << c.b.x << "," << c.b.y << "@" << c.b.angle;
+}
+
+TEST(LayoutSet, ContactDepthIsMeasuredAlongTheDirectionThatPartsTheCardsSoonest) {
+    struct Case {
+        Card a, b;
+        double depth;
+        bool readable;
+    } cases[] = {
+        {{100, 100, 0}, {172, 100, 0}, 0, false},     // edges meet
+        {{100, 100, 0}, {174, 100, 0}, -2, true},     // a Tri Peaks row
+        {{100, 100, 0}, {164, 100, 0}, 8, true},
+        {{100, 100, 0}, {166, 160, 0}, 6, false},     // a corner 6 px deep
+        {{100, 100, 0}, {100, 156, 0}, 44, true},     // a Tri Peaks row on the one above
+        {{100, 100, 90}, {186, 100, 0}, 0, false},    // a turned card reaches 50 px aside
+        {{100, 100, 180}, {100, 100, 0}, 100, true},  // one on the other
+        {{100, 100, 45}, {152, 152, 45}, 72 - 104 * M_SQRT1_2, false},  // side by side, turned: 1.5 px apart
+        {{100, 100, 45}, {160, 160, 45}, 72 - 120 * M_SQRT1_2, true},
+        {{654, 142, 225}, {545, 158, 220}, 3.0066, false},  // corners that touch (once on level 001)
+    };
+    for (const auto& c : cases) {
+        const double depth = Depth(c.a, c.b, 72, 100);
+        EXPECT_NEAR(depth, c.depth, 1e-3) << c.a.x << "," << c.a.y << "@" << c.a.angle << " / " << c.b.x << ","
+                                          << c.b.y << "@" << c.b.angle;
+        EXPECT_NEAR(Depth(c.b, c.a, 72, 100), depth, 1e-6);
+        EXPECT_EQ(Readable(depth), c.readable) << depth;
+    }
 }
 
 TEST(LayoutSet, MatchingLevelsGrowInEvenCountsAndFitThePlayArea) {
