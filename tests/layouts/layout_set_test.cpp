@@ -261,7 +261,7 @@ TEST(LayoutSet, ContactDepthIsMeasuredAlongTheDirectionThatPartsTheCardsSoonest)
         {{100, 100, 0}, {166, 160, 0}, 6, false},     // a corner 6 px deep
         {{100, 100, 0}, {100, 156, 0}, 44, true},     // a Tri Peaks row on the one above
         {{100, 100, 90}, {186, 100, 0}, 0, false},    // a turned card reaches 50 px aside
-        {{100, 100, 180}, {100, 100, 0}, 100, true},  // one on the other
+        {{100, 100, 180}, {100, 100, 0}, 72, true},   // one on the other: 72 px to part them sideways
         {{100, 100, 45}, {152, 152, 45}, 72 - 104 * M_SQRT1_2, false},  // side by side, turned: 1.5 px apart
         {{100, 100, 45}, {160, 160, 45}, 72 - 120 * M_SQRT1_2, true},
         {{654, 142, 225}, {545, 158, 220}, 3.0066, false},  // corners that touch (once on level 001)
