@@ -14,6 +14,9 @@ namespace matchingtest {
 namespace {
 
 constexpr long kBudget = 200000;
+// The standard levels of two decks with many free cards (level 71's first
+// seed) need a deeper search before the solver clears them.
+constexpr long kStandardBudget = 5000000;
 
 using SolverTest = MatchingTest;
 
@@ -79,7 +82,7 @@ TEST_F(SolverTest, EveryStandardLayoutDealsForTheEditorAndCanBeCleared) {
       plat::SeedRnd(seed);
       ASSERT_EQ(mode.GenerateCards(1), 1) << "seed " << seed;
       EXPECT_LE(mode.LastDealAttempts(), TGameModeMatching::EditorDealAttempts);
-      ASSERT_EQ(TSolver(mode).Solve(kBudget), TOutcome::Cleared) << "seed " << seed;
+      ASSERT_EQ(TSolver(mode).Solve(kStandardBudget), TOutcome::Cleared) << "seed " << seed;
     }
   }
   std::printf("standard layouts: %d to %d cards, %d over 52\n", smallest, largest, over52);
