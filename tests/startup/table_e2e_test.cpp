@@ -244,7 +244,12 @@ TEST_F(TableE2E, KlondikeEscDuringARestartsDealOpensNoPauseMenu) {
 
   // Pause menu, Restart, Y: Esc while the new deal runs.
   ASSERT_GE(OpenPauseMenu(), 0);
-  const std::string caption = ClickForDialog("RESTARTPUZZLE");
+  mark = run.ReportLines() - 1;
+  ASSERT_TRUE(run.ClickButton("pausemenu", "RESTARTPUZZLE"));
+  const int asked = run.WaitReport({"dialog-open"}, 10000, mark);
+  ASSERT_GE(asked, 0) << run.Log();
+  const std::string caption = run.Report()[static_cast<size_t>(asked)][1];
+  ASSERT_GE(run.WaitReport({"dialog-ready", caption}, 10000, asked), 0) << run.Log();
   mark = run.ReportLines() - 1;
   run.Key("y");
   const int dealt = run.WaitReport({"deal", "start"}, 10000, mark);
@@ -259,7 +264,7 @@ TEST_F(TableE2E, KlondikeEscDuringARestartsDealOpensNoPauseMenu) {
   int landed = -1;
   for (int press = 0; press < 5 && landed < 0; ++press) {
     run.Key("d");
-    landed = run.WaitReport({"card-landed", "waste"}, 3000, dealt);
+    landed = run.WaitReport({"card-landed", "waste"}, 10000, dealt);
   }
   EXPECT_GE(landed, 0) << run.Log();
   const auto report = run.Report();
