@@ -18,6 +18,9 @@
 //   overlay      show                       (the generating overlay starts its fade-in)
 //   overlay      shown                      (its whole picture is on the screen; written after that frame)
 //   card-landed  PLACE                      (a card at rest: "waste" after a stock turn)
+//   deal         start                      (a deal animation starts and blocks the table; written
+//                                            after its first frame)
+//   deal         end                        (the deal has ended and the table takes input)
 //   matching-table  LAYOUT  OPEN1  OPEN2     (a Matching table at rest when it changes: LAYOUT the
 //                                            layout cards as NUMBER:SUIT:X:Y joined by blanks, OPEN1 and
 //                                            OPEN2 the open stock cards as NUMBER:SUIT, "-" for none)

@@ -16,6 +16,7 @@
 #include "screens/frontscreens.h"
 #include "screens/levelthumbnails.h"
 #include "screens/qmlevellist.h"
+#include "storage/levelrecords.h"
 #include "storage/savegamemanager.h"
 #include "table/gamegui.h"
 #include "table/gamemode.h"
@@ -94,10 +95,14 @@ void TLevelSelectScreen::ShowLevelList(bool custom) {
   StandardLevelList.reset();
   CustomLevelList.reset();
   const std::string profile = Game->ProfilePath;
+  // The marks come from the record a win writes: a name that is no valid
+  // player's has none, and none is read or made for it.
+  const std::string suffix = custom ? game_.CustomRecord : game_.StandardRecord;
+  const std::string record =
+      CompletionRecordBase(Game->ProfileName, suffix).empty() ? std::string() : Game->ProfileName + suffix;
   auto list = QMLevelList::Create(custom ? profile : Game->DataPrefix + game_.LevelFolder, "layout", "",
-                                  Text("Cards Field"), Text("No Levels"), custom ? 0 : 1, 7, 11,
-                                  Game->ProfileName + (custom ? game_.CustomRecord : game_.StandardRecord), profile,
-                                  0, 0, 1, 190);
+                                  Text("Cards Field"), Text("No Levels"), custom ? 0 : 1, 7, 11, record, profile, 0,
+                                  0, 1, 190);
   // A shipped layout that cannot be read is damaged data and ends the game;
   // a player's layout that cannot be opened only gets a placeholder.
   list->CreateLevelImageFunction =

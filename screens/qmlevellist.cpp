@@ -148,9 +148,9 @@ void QMLevelList::CreateImages(int place) {
 int QMLevelList::CheckLevelCompleted(const std::string& path) {
   if (!CompletedIniFile) {
     CompletedIniFile = std::make_unique<TIniFile>();
-    // The record is named after the player: a name that is no safe file
-    // name has no record.
-    if (IsSafeFileNamePart(LevelCompletedFile)) {
+    // The record is named after the player: none ("") when the name is no
+    // valid player's, and a name that is no safe file name has none either.
+    if (!LevelCompletedFile.empty() && IsSafeFileNamePart(LevelCompletedFile)) {
       // A record that cannot be written back is still read; the marks show.
       (void)qmCreateCompletedIniFileObject(LevelCompletedPath + LevelCompletedFile, *CompletedIniFile);
     }

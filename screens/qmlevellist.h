@@ -32,7 +32,7 @@ class QMLevelList {
   std::unique_ptr<TMenu> NavigationMenu;  // "arrowLeft" and "arrowRight"
   std::string FolderPath;                 // ends in "/"
   std::string FilePrefix;                 // the extension without the dot
-  std::string LevelCompletedFile = "standard";  // record base name: player name + suffix
+  std::string LevelCompletedFile = "standard";  // record base name: player name + suffix; "" for none
   std::string LevelCompletedPath;               // record folder, ends in "/"
   std::vector<std::string> LevelList;           // every level name, sorted
   std::vector<std::shared_ptr<TImage>> ImageList;  // the page's thumbnails, in cell order

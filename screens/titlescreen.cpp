@@ -4,6 +4,7 @@
 
 #include "common/errors.h"
 #include "common/textdraw.h"
+#include "core/dialog_makers.h"
 #include "core/game.h"
 #include "core/player_names.h"
 #include "core/playlist.h"
@@ -15,6 +16,7 @@
 #include "storage/profiles.h"
 #include "storage/qmplayermanager.h"
 #include "ui/button.h"
+#include "ui/dialogok.h"
 #include "ui/dialogtextinput.h"
 #include "ui/textinput.h"
 #include "ui/gamefonts.h"
@@ -42,7 +44,7 @@ constexpr TTitleButton kTitleButtons[] = {{"play", "play", "playMO"},
 
 }  // namespace
 
-TTitleScreen::TTitleScreen() { name = "title"; }
+TTitleScreen::TTitleScreen() : CreateProfileFunc(CreateProfile) { name = "title"; }
 TTitleScreen::~TTitleScreen() = default;
 
 int TTitleScreen::Load() {
@@ -106,8 +108,17 @@ int TTitleScreen::PromptForName() {
     ShowPlayerManager();
     return 0;
   }
-  (void)currentProfile->Load();  // a missing file is written again
+  // A missing file is written again; one that cannot be leaves nobody chosen.
+  if (const TStorageResult loaded = currentProfile->Load(); !loaded) PlayerNotMade(loaded.Error, false);
   return 0;
+}
+
+void TTitleScreen::PlayerNotMade(const std::string& error, bool askWithPrompt) {
+  currentProfile.reset();
+  Game->ProfileName.clear();
+  Message = qmErrorDialog(error);
+  Message->ReenableEscapeKey = 0;
+  askWithPrompt_ = askWithPrompt;
 }
 
 int TTitleScreen::SetupPrompt() {
@@ -116,16 +127,31 @@ int TTitleScreen::SetupPrompt() {
 }
 
 bool TTitleScreen::DialogActive() const {
-  return (EnterName && EnterName->Active) || (PlayerManager && PlayerManager->Active);
+  return (EnterName && EnterName->Active) || (PlayerManager && PlayerManager->Active) || Message;
 }
 
 int TTitleScreen::Logic() {
+  if (Message) {
+    if (Message->Manage() == 0) return 0;
+    Message->Kill();
+    Message.reset();
+    if (askWithPrompt_) {
+      SetupPrompt();
+      EnterName->Start();
+    } else {
+      ShowPlayerManager();
+    }
+  }
   if (EnterName) {
     const int result = EnterName->Manage();
     if (result == 1) {
-      (void)CreateProfile(EnterName->TextInput->Text);
+      const std::string name = EnterName->TextInput->Text;
       EnterName->Kill();
       EnterName.reset();
+      if (const TStorageResult made = CreateProfileFunc(name); !made) {
+        PlayerNotMade(made.Error, true);
+        return 0;
+      }
     }
     if (result != 0 && Menu) Menu->ManageNoSound(0, 0);
     if (EnterName && EnterName->Active) return 0;
@@ -162,6 +188,7 @@ int TTitleScreen::Draw() {
   if (Header) Header->Draw();
   if (EnterName) EnterName->Draw();
   if (PlayerManager) PlayerManager->Draw();
+  if (Message) Message->Draw();
   if (!DialogActive()) {
     DrawWelcome();
     if (Menu) Menu->Draw(0, 0);

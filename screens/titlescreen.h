@@ -6,11 +6,15 @@
 // loading screen) it starts the music and settles the current player: the
 // name prompt when there is no player yet, the remembered player, or the
 // chooser when no player is remembered.
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "screens/menuscreen.h"
+#include "storage/storage_result.h"
 
 class QMPlayerManager;
+class TDialogOK;
 class TDialogTextInput;
 
 // The game's version, shown after the text of "Version".
@@ -24,6 +28,10 @@ class TTitleScreen : public TMenuScreen {
   float x = 0, y = 0;  // offset of the background from the screen centre
   std::unique_ptr<TDialogTextInput> EnterName;     // the first-player prompt while it is open
   std::unique_ptr<QMPlayerManager> PlayerManager;  // the player chooser while it is open
+  std::unique_ptr<TDialogOK> Message;              // why a player could not be made, while it is open
+  // Makes the player the first-player prompt names (CreateProfile; tests
+  // replace it).
+  std::function<TStorageResult(const std::string& name)> CreateProfileFunc;
 
   int Load() override;
   int Start() override;
@@ -38,6 +46,10 @@ class TTitleScreen : public TMenuScreen {
   int ShowPlayerManager();
 
  private:
-  // The prompt or the chooser is up and takes the input.
+  // The prompt, the chooser or a message is up and takes the input.
   bool DialogActive() const;
+  // A player that could not be made is nobody's: the message says why, and
+  // once it is closed the prompt (askWithPrompt) or the chooser asks again.
+  void PlayerNotMade(const std::string& error, bool askWithPrompt);
+  bool askWithPrompt_ = false;
 };

@@ -32,6 +32,7 @@ TTableLinks TableLinks;
 
 namespace {
 
+constexpr int kHintKey = 72;  // H
 
 bool MenuShown() { return GameMenu && GameMenu->Active; }
 
@@ -63,7 +64,7 @@ enum class TClose { OnAnswer, OnYesOnly, KillOnAnswer };
 
 // Runs one open dialog for a tick: input stays blocked while it is open.
 // Once it answers, `onYes` runs for a 1, the dialog closes (killed first when
-// asked), input is free again and `closing` runs.
+// asked), input is free again unless a deal runs, and `closing` runs.
 template <class Dialog, class OnYes, class Closing>
 void RunDialog(std::unique_ptr<Dialog>& dialog, OnYes onYes, Closing closing, TClose how = TClose::OnAnswer) {
   if (!dialog) return;
@@ -73,7 +74,9 @@ void RunDialog(std::unique_ptr<Dialog>& dialog, OnYes onYes, Closing closing, TC
   if (result == 1) onYes();
   if (how == TClose::KillOnAnswer && dialog) dialog->Kill();
   dialog.reset();
-  states.disableButtons = 0;
+  // A deal the answer started (a restart, a load) keeps the table blocked
+  // until it ends.
+  states.disableButtons = states.stateBuildingLevel;
   Game->IgnoreEscapeKey = 1;
   closing();
 }
@@ -345,10 +348,13 @@ int TGameGUI::CheckButtonClicks() {
       }
     }
   }
-  if (states.stateFinished == 0 && states.disableButtons == 0 && GamePlay.GameMode && MainMenu) {
+  // The hint key is read every tick: a press the table cannot take now (a
+  // deal, a won game, the pause menu, a dialog) is used up, not kept for later.
+  const bool hintKey = KeyHit(kHintKey) != 0;
+  if (states.stateFinished == 0 && states.disableButtons == 0 && !MenuShown() && GamePlay.GameMode && MainMenu) {
     const bool busy = ModeBusy();
     if (MainMenu->Clicked("undo") && !busy) GamePlay.GameMode->Undo();
-    const bool hint = MainMenu->Clicked("hint") || KeyHit(72);
+    const bool hint = MainMenu->Clicked("hint") || hintKey;
     if (hint && !busy) GamePlay.GameMode->ResetHintTimer(100);
   }
   return 0;

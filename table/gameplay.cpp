@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "common/testreport.h"
 #include "platform/io/random.h"
 #include "table/gamemodeeditor.h"
 
@@ -29,10 +30,12 @@ int TState::StopCustom() {
 int TState::StartBuildingLevel() {
   Clear();
   stateBuildingLevel = disableButtons = 1;
+  TestReportAfterFrame({"deal", "start"});
   return 0;
 }
 
 int TState::StopBuildingLevel() {
+  if (stateBuildingLevel) TestReport({"deal", "end"});
   stateBuildingLevel = disableButtons = 0;
   return 0;
 }

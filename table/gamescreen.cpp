@@ -6,6 +6,7 @@
 #include "common/textdraw.h"
 #include "core/game.h"
 #include "core/keys.h"
+#include "graphics/animation.h"
 #include "graphics/crossfade.h"
 #include "graphics/imagebank.h"
 #include "graphics/victoryparticles.h"
@@ -113,10 +114,16 @@ int TGameScreen::Logic() {
   }
   if (GameGUI) GameGUI->Logic();
   // While a mode runs a move of its own (Klondike's auto-complete) the pause
-  // menu takes no input either.
+  // menu takes no input either. A menu that is closing fades out whatever
+  // blocks the table: the deal of a restart or a load waits for it.
   const bool busy = GamePlay.GameMode && GamePlay.GameMode->IsBusy();
-  if (states.disableButtons == 0 && GamePlay.GameMode && GamePlay.GameMode->GameType != 1 && GameMenu && !busy)
-    GameMenu->Logic();
+  const bool closing = GameMenu && GameMenu->Active && GameMenu->FadeOut && GameMenu->FadeOut->Active;
+  if (GamePlay.GameMode && GamePlay.GameMode->GameType != 1 && GameMenu) {
+    if ((states.disableButtons == 0 && !busy) || closing)
+      GameMenu->Logic();
+    else
+      KeyHit(plat::kKeyEsc);  // an Esc the menu cannot take now is used up, not kept for later
+  }
   if (!MenuShown()) GamePlay.Logic();
   return 0;
 }

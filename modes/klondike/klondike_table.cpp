@@ -13,6 +13,7 @@
 #include "platform/io/random.h"
 #include "table/gamemenu.h"
 #include "table/gameplay.h"
+#include "table/tabledisplays.h"
 #include "ui/button.h"
 
 using klondike::Trunc;
@@ -83,8 +84,8 @@ bool TGameModeKlondike::Init(const std::string& layoutPath, int isCustom) {
     return false;
   }
   if (layout.Count() > KLONDIKE_MAX_LAYOUT_CARDS) {
-    ccRunTimeError(klondike::GameTextOf("Could Not Read File") + layoutPath + "' (" + std::to_string(layout.Count()) +
-                       " cards; Klondike takes at most " + std::to_string(KLONDIKE_MAX_LAYOUT_CARDS) + ")",
+    ccRunTimeError(klondike::GameTextOf("Could Not Read File") + layoutPath +
+                       WithNumber(klondike::GameTextOf("Klondike Layout Too Large"), layout.Count()),
                    1);
     return false;
   }

@@ -5,6 +5,7 @@
 #include "common/testreport.h"
 #include "core/game.h"
 #include "core/gamebanks.h"
+#include "core/keys.h"
 #include "platform/io/random.h"
 #include "table/gameplay.h"
 #include "table/layoutdealtest.h"
@@ -104,12 +105,16 @@ int TGameModeMatching::IsGameFinished() {
 int TGameModeMatching::Logic() {
   if (DoingDealAnimation == 1 && DealAnimationFinished == 0) {
     ManageDealAnimation();
+    // The stock key given while dealing does nothing, now or later.
+    KeyHit(TMatchingStock::TurnKey);
     return 0;
   }
   if (states.disableButtons == 0) {
     ManageStock();
     ManagePlayingCards();
     ManageHint();
+  } else {
+    KeyHit(TMatchingStock::TurnKey);  // used up, as above
   }
   ManageAnimations();
   ManageScore();

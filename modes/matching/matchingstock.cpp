@@ -165,7 +165,13 @@ int TMatchingStock::ManageStock() {
     returning = true;
     ManageMovingCard(c2);
   }
-  if (returning || Cards.IsEmpty()) return 0;
+  if (returning) return 0;
+  // An empty stock has nothing to turn: the key is used up, not kept for a
+  // stock that an undo fills again.
+  if (Cards.IsEmpty()) {
+    KeyHit(TurnKey);
+    return 0;
+  }
 
   if (Cards.CurrentPosition < 0) {
     if ((StockEmptyCard && StockEmptyCard->IsMouseOver() && qmouse.LeftClick() == 1) || KeyHit(TurnKey)) {

@@ -45,6 +45,9 @@ int TMatchingUndo::SetAsCurrentValues(TGameModeMatching& mode) const {
 // ---- The mode's history ----
 
 int TGameModeMatching::AddUndo(int points) {
+  // No snapshot holds a card in flight: restored, a pair would land and
+  // score again.
+  LandAllFlights();
   auto entry = std::make_unique<TMatchingUndo>();
   if (!UndoList) UndoList.emplace();
   ResetHint();

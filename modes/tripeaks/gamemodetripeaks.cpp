@@ -4,6 +4,7 @@
 #include "common/gameclock.h"
 #include "core/game.h"
 #include "core/gamebanks.h"
+#include "core/keys.h"
 #include "platform/io/random.h"
 #include "table/gameplay.h"
 #include "table/tabledisplays.h"
@@ -103,12 +104,16 @@ int TGameModeTripeaks::IsGameFinished() {
 int TGameModeTripeaks::Logic() {
   if (DoingDealAnimation == 1 && DealAnimationFinished == 0) {
     ManageDealAnimation();
+    // The stock key given while dealing does nothing, now or later.
+    KeyHit(TTripeaksStock::DrawKey);
     return 0;
   }
   if (states.disableButtons == 0) {
     ManageStock();
     ManagePlayingCards();
     ManageHint();
+  } else {
+    KeyHit(TTripeaksStock::DrawKey);  // used up, as above
   }
   ManageAnimations();
   ManageScore();

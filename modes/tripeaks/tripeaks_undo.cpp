@@ -34,6 +34,9 @@ int TTripeaksUndo::SetAsCurrentValues(TGameModeTripeaks& mode) const {
 // ---- The mode's side ----
 
 int TGameModeTripeaks::AddUndo(int points) {
+  // No snapshot holds a card in flight: restored, it would land and score
+  // again, and become the waste card over the one the undo brought back.
+  LandAllFlights();
   if (!UndoList) UndoList.emplace();
   ResetHint();
   ResetCurrentHint();

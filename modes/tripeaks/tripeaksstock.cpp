@@ -191,10 +191,18 @@ int TTripeaksStock::ManageStock() {
     ManageMovingCard(StockCard1);
     return 0;
   }
-  if (Cards->IsEmpty() || Cards->CurrentPosition < 0) return 0;
+  // An empty stock has nothing to turn: the key is used up, not kept for a
+  // stock that an undo fills again.
+  if (Cards->IsEmpty() || Cards->CurrentPosition < 0) {
+    KeyHit(DrawKey);
+    return 0;
+  }
   const std::shared_ptr<TCard> top = GetNextStockCard();
   if (!top || top->IsMoving) return 0;
   if ((top->IsMouseOver() && qmouse.LeftClick() == 1) || KeyHit(DrawKey)) {
+    // A card still flying to the waste lands first: the turned card lies on
+    // it, as the player played them.
+    if (GameMode) GameMode->LandAllFlights();
     if (GameMode) GameMode->EndBonus();
     StartStockDealAnimation(top);
     if (GameMode) GameMode->PlayDealSound();

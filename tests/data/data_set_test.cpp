@@ -255,11 +255,24 @@ TEST(DataSet, PakHoldsTheFontBackgroundsAndParticlesWithTheirKinds) {
 
 TEST(DataSet, TextTableHasNumberSlotsWhereTheGameFillsThemIn) {
     const auto text = ReadTextTable(BuildDir() / "data/text/gametext.txt");
-    for (const char* key : {"BONUS POINTS", "BONUS COUNTER"}) {
+    for (const char* key : {"BONUS POINTS", "BONUS COUNTER", "KLONDIKE LAYOUT TOO LARGE"}) {
         ASSERT_TRUE(text.count(key));
         std::string joined;
         for (const auto& l : text.at(key)) joined += l;
         EXPECT_NE(joined.find("NNN"), std::string::npos) << key;
+    }
+}
+
+// The game adds the name to these and closes the quote after it: each text
+// opens the quote.
+TEST(DataSet, MessagesThatNameAFileOpenTheQuoteTheGameCloses) {
+    const auto text = ReadTextTable(BuildDir() / "data/text/gametext.txt");
+    for (const char* key : {"COULD NOT READ FILE", "COULD NOT CREATE FILE", "FAILED READ DIRECTORY"}) {
+        ASSERT_TRUE(text.count(key)) << key;
+        std::string joined;
+        for (const auto& l : text.at(key)) joined += l;
+        ASSERT_FALSE(joined.empty()) << key;
+        EXPECT_EQ(joined.back(), '\'') << key << ": " << joined;
     }
 }
 

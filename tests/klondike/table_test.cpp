@@ -9,7 +9,10 @@
 #include "platform/io/random.h"
 #include "table/cardimages.h"
 #include "table/gameplay.h"
+#include "table/tabledisplays.h"
 #include "tests/klondike/klondike_fixture.h"
+#include "tests/support/test_display.h"
+#include "ui/gametext.h"
 
 namespace klondiketest {
 namespace {
@@ -150,6 +153,19 @@ TEST_F(KlondikeTest, LayoutOfMoreThanTwentyEightCardsIsRefusedNamingTheFile) {
     EXPECT_TRUE(ccIsRunTimeError(e));
     EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
   }
+  // Every word of the message comes from the text table.
+  GameTextPath = testsupport::BuildDir() + "/data/text/";
+  GameText = TGameText::Create("gametext.txt");
+  const std::string tooLarge = GameText->FindString("Klondike Layout Too Large");
+  EXPECT_NE(tooLarge.find("NNN"), std::string::npos);
+  EXPECT_NE(tooLarge.find(std::to_string(KLONDIKE_MAX_LAYOUT_CARDS)), std::string::npos);
+  try {
+    NewGame(path);
+    FAIL() << "a 29-card layout was dealt";
+  } catch (const std::exception& e) {
+    EXPECT_EQ(std::string(e.what()), GameText->FindString("Could Not Read File") + path + WithNumber(tooLarge, 29));
+  }
+  GameText.reset();
   ccGraphicalErrors = graphical;
   // 28 is the most the stock leaves values for, and deals.
   NewGame(WriteLayout(28));

@@ -18,6 +18,29 @@ int Pending() { return GamePlay.Score + GamePlay.ScoreAdder; }
 
 // ---- Selection and pairing ----
 
+// No undo snapshot holds a pair in flight: a second pair made while the first
+// flies lands the first, so the undo of the second costs exactly its sixty and
+// the first pair neither comes back nor counts twice.
+TEST_F(MatchingPlayTest, AnUndoAfterAQuickSecondPairCostsExactlyItsPenalty) {
+  auto& mode = Playing(Row({5, 5, 7, 7, 9}));
+  const auto card = [&](int i) { return mode.Cards->ValueAtIndex(i); };
+  const auto a = card(0), b = card(1), x = card(2), y = card(3);
+  Pair(*a, *b);
+  h.Tick(10);
+  ASSERT_TRUE(a->IsMoving) << "the first pair is in the air";
+  Pair(*x, *y);
+  h.Tick(400);
+  ASSERT_EQ(GamePlay.ScoreAdder, 0);
+  ASSERT_EQ(GamePlay.Score, 100);
+  ASSERT_EQ(mode.Cards->Count(), 1);
+  mode.Undo();
+  h.Tick(400);
+  EXPECT_EQ(GamePlay.Score, 100 - 60);
+  EXPECT_EQ(mode.ScorePoints, -60) << "the pop-up shows the penalty";
+  EXPECT_EQ(mode.Cards->Count(), 3) << "the second pair is back, the first stays gone";
+  for (const auto& c : *mode.Cards) EXPECT_NE(c->CardNumber, 5);
+}
+
 TEST_F(MatchingPlayTest, ClicksFollowTheSelectionTable) {
   // Card 0 lies under card 1; the others are free.
   auto& mode = Playing({{100, 300, 5}, {115, 300, 9}, {300, 300, 5}, {400, 300, 7}, {500, 300, 5}});
@@ -340,12 +363,14 @@ TEST_F(BonusTest, TheWindowIsEightHundredTicksWithTheMatchTick) {
 
 TEST_F(BonusTest, TheThirdPairsTokenCreditsFiftyOnItsHundredAndThirtyFourthTick) {
   auto& mode = Playing(Row({1, 1, 2, 2, 3, 3}));
-  Pair(mode.Cards->At(0), mode.Cards->At(1));
+  // Taken before the pairs: a pair made lands the one before it.
+  const std::vector<std::shared_ptr<TCard>> cards(mode.Cards->begin(), mode.Cards->end());
+  Pair(*cards[0], *cards[1]);
   h.Tick();
-  Pair(mode.Cards->At(2), mode.Cards->At(3));
+  Pair(*cards[2], *cards[3]);
   h.Tick();
   EXPECT_TRUE(mode.BonusList.empty());
-  Pair(mode.Cards->At(4), mode.Cards->At(5));  // tick 1
+  Pair(*cards[4], *cards[5]);  // tick 1
   ASSERT_EQ(mode.BonusList.size(), 1u);
   EXPECT_EQ(mode.BonusCounter, 3);
   h.Tick(132);

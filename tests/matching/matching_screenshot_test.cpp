@@ -83,8 +83,10 @@ TEST_F(MatchingScreenshotTest, AClosedChainShowsItsBonus) {
   // Five quick pairs, then the chain's window runs out: 150 bonus points
   // show over the two cards left.
   auto& mode = Playing(Row({1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6}, 200));
-  for (int i = 0; i < 5; ++i) {
-    Pair(mode.Cards->At(2 * i), mode.Cards->At(2 * i + 1));
+  // Taken before the pairs: a pair made lands the one before it.
+  const std::vector<std::shared_ptr<TCard>> cards(mode.Cards->begin(), mode.Cards->end());
+  for (size_t i = 0; i < 5; ++i) {
+    Pair(*cards[2 * i], *cards[2 * i + 1]);
     h.Tick();
   }
   h.MoveMouse(-100, -100);

@@ -102,7 +102,7 @@ TEST_F(StockTest, ARecycleDropsTheMarksAndLandsOnTheSeventySecondTick) {
   EXPECT_EQ(TicksUntilStill(S().Cards.At(0)), 72);
 }
 
-TEST_F(StockTest, InputWaitsForFlightsAndAnEmptyStockIgnoresIt) {
+TEST_F(StockTest, InputWaitsForFlightsAndAnEmptyStockUsesItUp) {
   Start({1, 2, 3, 4, 5, 6});
   h.PressKey(kD);
   h.Tick();
@@ -116,11 +116,30 @@ TEST_F(StockTest, InputWaitsForFlightsAndAnEmptyStockIgnoresIt) {
   EXPECT_EQ(S().Cards.At(3).IsMoving, 1);
   EXPECT_EQ(S().Cards.At(2).IsMoving, 1);
 
+  // A press on an empty stock is used up: once cards are back (as an undo
+  // brings them), nothing turns by itself.
   SetStock(*m, {});
   h.PressKey(kD);
   h.Tick(3);
   EXPECT_FALSE(S().StockCard1);
-  EXPECT_EQ(KeyHit(kD), 1) << "the press stays pending";
+  SetStock(*m, {1, 2, 3});
+  h.Tick(3);
+  EXPECT_EQ(P(), 2);
+  for (const auto& card : S().Cards) EXPECT_FALSE(card->IsMoving);
+}
+
+// D pressed while the deal runs does nothing, then or once the stock has
+// settled after the deal.
+TEST_F(StockTest, DPressedDuringTheDealIsUsedUp) {
+  Start({1, 2, 3, 4, 5});
+  m->StartDealAnimation();  // no layout card: the deal ends in its first tick
+  h.PressKey(kD);
+  h.Tick();
+  ASSERT_EQ(m->DealAnimationFinished, 1);
+  h.Tick(150);
+  EXPECT_EQ(P(), 4);
+  EXPECT_FALSE(S().StockCard1);
+  for (const auto& card : S().Cards) EXPECT_FALSE(card->IsMoving);
 }
 
 TEST_F(StockTest, APairedOpenCardsPlaceIsRefilledFromTheTurnBefore) {

@@ -15,6 +15,7 @@
 #include "screens/qmlevellist.h"
 #include "storage/savegamemanager.h"
 #include "table/generatescreen.h"
+#include "ui/dialogok.h"
 #include "ui/label.h"
 
 namespace fs = std::filesystem;
@@ -284,6 +285,50 @@ TEST_F(FrontScreenTest, AnUnreadableProfileFolderStopsWithTheDirectoryError) {
   }
 }
 
+// A player that cannot be made is nobody's: the title says why in a message,
+// as the chooser does, greets nobody and asks again (the prompt for the first
+// player; the chooser when a remembered player's missing file cannot be
+// written again).
+TEST_F(FrontScreenTest, APlayerThatCannotBeMadeIsSaidAndAskedForAgain) {
+  const auto closeMessage = [&] {
+    Tick(50);
+    Press(13);
+    Tick(50);
+    EXPECT_FALSE(TitleScreen->Message);
+  };
+  TitleScreen->CreateProfileFunc = [](const std::string&) { return TStorageResult::Failure("The disk is full"); };
+  Arrive();
+  ASSERT_TRUE(TitleScreen->EnterName);
+  AnswerNamePrompt("ace");
+  ASSERT_TRUE(TitleScreen->Message);
+  EXPECT_EQ(TitleScreen->Message->Caption->Text, "The disk is full");
+  EXPECT_FALSE(currentProfile);
+  EXPECT_EQ(Game->ProfileName, "");
+  closeMessage();
+  ASSERT_TRUE(TitleScreen->EnterName) << "asked again";
+  TitleScreen->CreateProfileFunc = CreateProfile;
+  AnswerNamePrompt("ace");
+  EXPECT_FALSE(TitleScreen->Message);
+  ASSERT_TRUE(currentProfile);
+  EXPECT_EQ(currentProfile->Name, "Ace");
+
+  // A folder where the remembered player's file would be written again.
+  fs::remove_all(Game->ProfilePath);
+  fs::create_directories(Game->ProfilePath + "Ace.dat");
+  Touch("Bea.dat");
+  currentProfile.reset();
+  TitleScreen->EnterName.reset();
+  TitleScreen->PlayerManager.reset();
+  Game->ProfileName = "Ace";
+  Arrive();
+  ASSERT_TRUE(TitleScreen->Message);
+  EXPECT_NE(TitleScreen->Message->Caption->Text.find("Ace.dat"), std::string::npos);
+  EXPECT_FALSE(currentProfile);
+  EXPECT_FALSE(TitleScreen->PlayerManager);
+  closeMessage();
+  EXPECT_TRUE(TitleScreen->PlayerManager) << "asked again";
+}
+
 TEST_F(FrontScreenTest, KeysOnTheTitleAndTheWayBack) {
   Arrive();
   ASSERT_TRUE(TitleScreen->EnterName);
@@ -506,6 +551,29 @@ const TSelectCase kSelectCases[] = {
 TLevelSelectScreen& ScreenOf(int mode) {
   if (mode == 3) return *MatchingPlayScreen;
   return *TripeaksPlayScreen;
+}
+
+// The marks come from the record a win writes: for a name that is no valid
+// player's (none chosen, or blanks around it) no record is read or made.
+TEST_F(LevelSelectTest, NoRecordIsReadOrMadeForANameThatIsNoPlayers) {
+  for (const TSelectCase& c : kSelectCases) {
+    for (const std::string name : {"", "Ace "}) {
+      SCOPED_TRACE(std::string(c.name) + " '" + name + "'");
+      const std::string suffix = std::string(c.standardRecord).substr(3);  // "Acems" less "Ace"
+      std::ofstream(Game->ProfilePath + name + suffix + ".ini") << "001=1\n";
+      Game->ProfileName = name;
+      GamePlay.IsCustomLevel = 0;
+      GamePlay.CurrentLevel.clear();
+      Enter(ScreenOf(c.mode));
+      const QMLevelList& list = *ScreenOf(c.mode).StandardLevelList;
+      EXPECT_EQ(list.LevelCompletedFile, "");
+      ASSERT_FALSE(list.LevelCompletedList.empty());
+      EXPECT_EQ(list.LevelCompletedList.front(), "0") << "the record was read";
+      fs::remove(Game->ProfilePath + name + suffix + ".ini");
+      Enter(ScreenOf(c.mode));
+      EXPECT_FALSE(fs::exists(Game->ProfilePath + name + suffix + ".ini")) << "a record was made";
+    }
+  }
 }
 
 TEST_F(LevelSelectTest, OpensOnTheLevelPlayedLastOrTheFirstStandardOne) {

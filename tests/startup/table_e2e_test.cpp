@@ -5,6 +5,10 @@
 // taken off an overlap with the right button; saved as "mylayout" (the file
 // holds exactly those cards), cleared and brought back through the chooser.
 //
+// A restart's deal keeps the table blocked: Esc pressed while it runs opens
+// no pause menu, then or after the deal (the game holds itself on the deal's
+// first frame while the key is sent).
+//
 // Klondike in one run with the timer shown: the clock runs
 // on the table and stands while the pause menu is open; a save from the menu
 // as "first", a reshuffle behind the generating overlay, "first" loaded back
@@ -217,6 +221,56 @@ TEST_F(TableE2E, KlondikeSaveReshuffleLoadAndAWinThroughTheChooser) {
   mark = run.ReportLines() - 1;
   run.Key("y");
   ASSERT_GE(run.WaitReport({"screen", "play"}, 20000, mark), 0) << run.Log();
+  ASSERT_TRUE(run.CloseWindow());
+  ASSERT_TRUE(run.WaitExit(20000)) << run.Log();
+  EXPECT_EQ(run.ExitStatus, 0) << run.Log();
+}
+
+TEST_F(TableE2E, KlondikeEscDuringARestartsDealOpensNoPauseMenu) {
+  run.Env.emplace_back("TARNWICK_TEST_HOLD", "deal start");
+  run.Start();
+  ASSERT_GE(run.WaitReport({"screen", "title"}, 60000), 0) << run.Log();
+  int mark = run.ReportLines() - 1;
+  run.Key("Return");
+  ASSERT_GE(run.WaitReport({"screen", "play"}, 10000, mark), 0) << run.Log();
+  ASSERT_GE(run.WaitReport({"fade-done", "in"}, 10000, mark), 0) << run.Log();
+  mark = run.ReportLines() - 1;
+  ASSERT_TRUE(run.ClickButton("play", "KLONDIKE"));
+  // The first deal holds the game on its first frame too.
+  ASSERT_GE(run.WaitReport({"deal", "start"}, 20000, mark), 0) << run.Log();
+  ASSERT_TRUE(run.WaitStopped(5000)) << run.Log();
+  run.Continue();
+  ASSERT_GE(run.WaitReport({"deal", "end"}, 30000, mark), 0) << run.Log();
+
+  // Pause menu, Restart, Y: Esc while the new deal runs.
+  ASSERT_GE(OpenPauseMenu(), 0);
+  mark = run.ReportLines() - 1;
+  ASSERT_TRUE(run.ClickButton("pausemenu", "RESTARTPUZZLE"));
+  const int asked = run.WaitReport({"dialog-open"}, 10000, mark);
+  ASSERT_GE(asked, 0) << run.Log();
+  const std::string caption = run.Report()[static_cast<size_t>(asked)][1];
+  ASSERT_GE(run.WaitReport({"dialog-ready", caption}, 10000, asked), 0) << run.Log();
+  mark = run.ReportLines() - 1;
+  run.Key("y");
+  const int dealt = run.WaitReport({"deal", "start"}, 10000, mark);
+  ASSERT_GE(dealt, 0) << run.Log();
+  ASSERT_TRUE(run.WaitStopped(5000)) << run.Log();
+  EXPECT_GE(run.WaitReport({"dialog-close", caption}, 1000, mark), 0) << run.Log();
+  run.Key("Escape");
+  run.Continue();
+  ASSERT_GE(run.WaitReport({"deal", "end"}, 30000, dealt), 0) << run.Log();
+
+  // The table takes input after the deal (no menu over it): the stock turns.
+  int landed = -1;
+  for (int press = 0; press < 5 && landed < 0; ++press) {
+    run.Key("d");
+    landed = run.WaitReport({"card-landed", "waste"}, 10000, dealt);
+  }
+  EXPECT_GE(landed, 0) << run.Log();
+  const auto report = run.Report();
+  for (size_t i = static_cast<size_t>(dealt); i < report.size(); ++i)
+    EXPECT_FALSE(report[i].size() >= 2 && report[i][0] == "menu-open") << "line " << i << "\n" << run.Log();
+
   ASSERT_TRUE(run.CloseWindow());
   ASSERT_TRUE(run.WaitExit(20000)) << run.Log();
   EXPECT_EQ(run.ExitStatus, 0) << run.Log();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 
 #include "audio/gamesound.h"
 #include "common/gameclock.h"
@@ -25,6 +26,7 @@
 #include "ui/dialogyesno.h"
 #include "ui/gametext.h"
 #include "ui/label.h"
+#include "ui/listbox.h"
 #include "ui/menu.h"
 
 namespace testsupport {
@@ -488,6 +490,121 @@ TEST_F(PauseMenuTest, ALoadOrAConfirmedRestartClosesTheMenuASaveCancelOrNoKeepIt
     }
     Tick(60);
     EXPECT_EQ(GameMenu->Active, c.menuStays ? 1 : 0);
+  }
+}
+
+// A deal that an answer starts (a restart from the pause menu or from the end
+// of a game, a load from the chooser) keeps the table blocked until it ends:
+// Esc opens no pause menu, the hint key and buttons do nothing, and nothing
+// of it is kept for after the deal. The pause menu fades out meanwhile.
+TEST_F(PauseMenuTest, ADealStartedByAnAnswerBlocksTheTableUntilItEnds) {
+  enum class TPath { PauseRestart, EndRestart, Load };
+  const struct {
+    const char* what;
+    TPath path;
+  } cases[] = {{"pause menu, restart", TPath::PauseRestart},
+               {"end of the game, restart", TPath::EndRestart},
+               {"pause menu, load", TPath::Load}};
+  std::ofstream(Game->ProfilePath + "Kept.ksave", std::ios::binary) << "x";
+  images.Load("manager", "", -1, 1);  // the chooser's background
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TScriptedMode& mode = StartGame(2);
+    const auto deal = [&mode] {
+      mode.Finished = 0;
+      states.StartBuildingLevel();
+    };
+    mode.OnReset = deal;
+    mode.OnLoad = deal;
+    switch (c.path) {
+      case TPath::PauseRestart:
+        PressKey(27);
+        Tick(40);
+        ClickMenuButton(*GameMenu->Menu, "restartpuzzle");
+        PressKey('Y');
+        break;
+      case TPath::EndRestart:
+        mode.Finished = 1;
+        Tick();
+        ASSERT_EQ(states.stateFinished, 1);
+        ClickMenuButton(*GameGUI->endLevelMenu->Menu, "restartpuzzle");
+        PressKey('Y');
+        break;
+      case TPath::Load:
+        PressKey(27);
+        Tick(40);
+        ClickMenuButton(*GameMenu->Menu, "loadgame");
+        ASSERT_TRUE(GameGUI->SaveGameManager);
+        GameGUI->SaveGameManager->ListBox->SetIndex(0);
+        PressKey(13);
+        ASSERT_EQ(mode.Loads, 1);
+        break;
+    }
+    ASSERT_EQ(states.stateBuildingLevel, 1);
+    EXPECT_EQ(states.disableButtons, 1);
+    Tick(60);
+    EXPECT_EQ(GameMenu->Active, 0) << "the pause menu has faded out";
+    const int logics = mode.Logics;
+    Tick();
+    EXPECT_GT(mode.Logics, logics) << "the deal runs";
+    PressKey(27);
+    Tick(40);
+    EXPECT_EQ(GameMenu->Active, 0);
+    PressKey(72);
+    ClickMenuButton(*GameGUI->MainMenu, "hint");
+    ClickMenuButton(*GameGUI->MainMenu, "undo");
+    ClickMenuButton(*GameGUI->MainMenu, "menu");
+    states.StopBuildingLevel();
+    Tick(40);
+    EXPECT_EQ(mode.Hints, 0);
+    EXPECT_EQ(mode.Undos, 0);
+    EXPECT_EQ(GameMenu->Active, 0);
+    // Once the deal is over the table takes input again.
+    PressKey(72);
+    EXPECT_EQ(mode.Hints, 1);
+  }
+  images.Items.erase("MANAGER");
+}
+
+// The hint key pressed when the table cannot take it (during a deal, after a
+// won game before the next one, under the pause menu) is used up: no hint
+// shows once the table takes input again.
+TEST_F(PauseMenuTest, AHintKeyTheTableCannotTakeIsUsedUp) {
+  enum class TWhen { Deal, Won, Paused };
+  const struct {
+    const char* what;
+    TWhen when;
+  } cases[] = {{"during a deal", TWhen::Deal}, {"after a win", TWhen::Won}, {"under the pause menu", TWhen::Paused}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TScriptedMode& mode = StartGame(2);
+    switch (c.when) {
+      case TWhen::Deal:
+        states.StartBuildingLevel();
+        PressKey(72);
+        states.StopBuildingLevel();
+        break;
+      case TWhen::Won:
+        mode.Finished = 1;
+        Tick();
+        ASSERT_EQ(states.stateFinished, 1);
+        PressKey(72);
+        ClickMenuButton(*GameGUI->endLevelMenu->Menu, "nextpuzzle");
+        mode.Finished = 0;
+        states.StopFinished();  // the next deal has been laid out
+        break;
+      case TWhen::Paused:
+        PressKey(27);
+        Tick(40);
+        ASSERT_EQ(GameMenu->Active, 1);
+        PressKey(72);
+        PressKey(27);
+        Tick(40);
+        ASSERT_EQ(GameMenu->Active, 0);
+        break;
+    }
+    Tick(20);
+    EXPECT_EQ(mode.Hints, 0);
   }
 }
 

@@ -54,7 +54,12 @@ class TScriptedMode : public TGameMode {
   bool IsBusy() const override { return Busy != 0; }
   // A saved game loads (1) or is refused (0) as the test says.
   int LoadResult = 1, Loads = 0;
-  int LoadGame(const std::string&) override { return ++Loads, LoadResult; }
+  std::function<void()> OnLoad;  // runs for a load that succeeds
+  int LoadGame(const std::string&) override {
+    ++Loads;
+    if (LoadResult && OnLoad) OnLoad();
+    return LoadResult;
+  }
   int SaveGame(const std::string&) override { return ++Saves, 1; }
   int Saves = 0;
 };

@@ -130,9 +130,10 @@ TEST_F(TripeaksPlayTest, APlayOnTheOldWasteWhileADrawnCardFlies) {
   const auto played = m.Cards->ValueAtIndex(0);
   ASSERT_TRUE(played->IsMoving);
   EXPECT_EQ(m.UndoList->size(), 1u);
-  // The drawn card lands first and is the card to play on, until the played one lands.
-  TickUntil([&] { return !drawn->IsMoving; });
-  EXPECT_EQ(m.MarkedCard1, drawn);
+  // The play's undo point lands the drawn card at once: the played card goes
+  // onto it.
+  EXPECT_FALSE(drawn->IsMoving);
+  EXPECT_EQ(m.Stock->StockCard1, drawn);
   TickUntil([&] { return !played->IsMoving; });
   ASSERT_TRUE(m.Stock->StockCard1);
   EXPECT_EQ(m.Stock->StockCard1->CardNumber, 10);

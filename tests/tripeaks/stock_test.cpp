@@ -159,6 +159,41 @@ TEST_F(TripeaksStockTest, AStockOfNoCardTurnsNothingAndOneOfOneIsTurnedByTheFanO
   }
 }
 
+// D pressed while the layout is dealt does nothing, then or after the
+// fan-out and its own first turn.
+TEST_F(TripeaksStockTest, DPressedDuringTheDealIsUsedUp) {
+  TGameModeTripeaks& m = Start(LooseCards(28));
+  h.Tick(10);
+  ASSERT_EQ(m.DealAnimationFinished, 0);
+  PressDraw();
+  SettleDeal();
+  h.Tick(200);
+  const TCardList& stock = *m.Stock->Cards;
+  EXPECT_EQ(stock.CurrentPosition, stock.Count() - 2) << "only the fan-out's own turn";
+  for (const auto& card : stock) EXPECT_FALSE(card->IsMoving);
+}
+
+// D on a stock with no card left to turn is used up: when an undo brings
+// stock cards back, nothing turns by itself (which would end a streak).
+TEST_F(TripeaksStockTest, DOnAnEmptyStockIsUsedUpNotKeptForAnUndo) {
+  TGameModeTripeaks& m = Start(LooseCards(28));
+  SettleDeal();
+  TCardList& stock = *m.Stock->Cards;
+  m.AddUndo(TGameModeTripeaks::UndoPoints);
+  const int cp = stock.CurrentPosition;
+  ASSERT_GT(cp, 0);
+  stock.CurrentPosition = -1;  // every card turned
+  PressDraw();
+  h.Tick(5);
+  m.Undo();
+  ASSERT_EQ(m.Stock->Cards->CurrentPosition, cp);
+  const int ends = Spy().EndBonusCalls;
+  h.Tick(100);
+  EXPECT_EQ(m.Stock->Cards->CurrentPosition, cp);
+  for (const auto& card : *m.Stock->Cards) EXPECT_FALSE(card->IsMoving);
+  EXPECT_EQ(Spy().EndBonusCalls, ends) << "no turn ended the streak";
+}
+
 // The random place a card is put at: after the card Rand names, never first.
 TEST_F(TripeaksStockTest, ACardPutAtARandomPlaceNeverGoesFirst) {
   class TScripted : public TGameModeTripeaks {

@@ -21,6 +21,42 @@ class TripeaksUndoTest : public TripeaksTest {
   }
 };
 
+// No undo snapshot holds a card in flight: a turn made while a played card
+// flies lands it first (the turned card lies on it); a play on the turned
+// card is then undone for exactly its sixty, the turned card the waste again.
+TEST_F(TripeaksUndoTest, AnUndoAfterAQuickTurnAndPlayCostsExactlyItsPenaltyAndLeavesTheTurnedCard) {
+  TGameModeTripeaks& m = Start(LooseCards(5));
+  SettleDeal();
+  h.Tick(100);
+  GamePlay.Score = GamePlay.ScoreAdder = 0;
+  m.MarkedCard1->CardNumber = 2;  // the waste
+  const auto first = m.Cards->ValueAtIndex(4), second = m.Cards->ValueAtIndex(3);
+  first->CardNumber = 3;   // plays on the waste
+  second->CardNumber = 7;  // plays on the next stock card
+  const auto turned = m.Stock->GetNextStockCard();
+  turned->CardNumber = 8;
+  Click(*first);
+  ASSERT_TRUE(first->IsMoving);
+  h.Tick(5);
+  PressDraw();
+  TickUntil([&] { return !turned->IsMoving; });
+  ASSERT_EQ(m.MarkedCard1, turned);
+  Click(*second);
+  ASSERT_TRUE(second->IsMoving);
+  h.Tick(300);
+  ASSERT_EQ(GamePlay.ScoreAdder, 0);
+  ASSERT_EQ(GamePlay.Score, 100);
+  ASSERT_EQ(m.Stock->StockCard1->CardNumber, 7);
+
+  m.Undo();
+  h.Tick(300);
+  EXPECT_EQ(GamePlay.Score, 100 - 60);
+  ASSERT_TRUE(m.Stock->StockCard1);
+  EXPECT_EQ(m.Stock->StockCard1->CardNumber, 8) << "the turned card is the waste again";
+  EXPECT_EQ(m.MarkedCard1, m.Stock->StockCard1);
+  EXPECT_EQ(m.Cards->Count(), 4) << "the second play is back, the first stays played";
+}
+
 TEST_F(TripeaksUndoTest, UndoTakesBackThePlayAndTheDrawsAfterItForSixty) {
   TGameModeTripeaks& m = Start(LooseCards(5));
   SettleDeal();
@@ -119,36 +155,37 @@ TEST_F(TripeaksUndoTest, ThreeRestartsRepeatTheDealtPosition) {
   EXPECT_EQ(restarts[1], restarts[2]);
 }
 
-// A play made while a drawn card flies takes a snapshot with that card in
-// flight: the undo puts it back in flight on the same path, and it lands again.
-TEST_F(TripeaksUndoTest, ASnapshotTakenDuringADrawRestoresTheCardInFlight) {
+// A play made while a drawn card flies lands that card before its undo point
+// is taken: the undo brings back the drawn card at rest as the waste card,
+// with nothing left to land.
+TEST_F(TripeaksUndoTest, ASnapshotTakenDuringADrawHoldsTheDrawnCardLanded) {
   TGameModeTripeaks& m = Start(LooseCards(5));
   SettleDeal();
   const int cp = m.Stock->Cards->CurrentPosition;
   m.MarkedCard1->CardNumber = 2;
   m.Cards->At(4).CardNumber = 1;
   const auto drawn = m.Stock->GetNextStockCard();
+  const int drawnNumber = drawn->CardNumber;
   PressDraw();
   h.Tick(3);
+  ASSERT_TRUE(drawn->IsMoving);
   Click(m.Cards->At(4));
-  const auto path = drawn->Bezier;
-  ASSERT_TRUE(path);
-  h.Tick(150);  // both have landed
+  EXPECT_FALSE(drawn->IsMoving) << "landed for the undo point";
+  h.Tick(150);  // the played card has landed
   ASSERT_EQ(m.Cards->Count(), 4);
-  ASSERT_FLOAT_EQ(path->t, 1.0f);
 
   m.Undo();
   const auto restored = m.Stock->Cards->ValueAtIndex(cp);
-  ASSERT_TRUE(restored->IsMoving);
-  EXPECT_EQ(restored->Bezier, path) << "the same path object";
-  EXPECT_EQ(m.Stock->Cards->CurrentPosition, cp);
-  EXPECT_EQ(m.MarkedCard1->CardNumber, 2) << "the old waste card until it lands";
-  h.Tick();
   EXPECT_FALSE(restored->IsMoving);
-  EXPECT_EQ(m.Stock->StockCard1, restored);
-  EXPECT_EQ(m.MarkedCard1, restored);
+  EXPECT_FALSE(restored->Bezier);
   EXPECT_EQ(m.Stock->Cards->CurrentPosition, cp - 1);
-  EXPECT_EQ(restored->x, 330);
+  ASSERT_TRUE(m.Stock->StockCard1);
+  EXPECT_EQ(m.Stock->StockCard1->CardNumber, drawnNumber);
+  EXPECT_EQ(m.MarkedCard1, m.Stock->StockCard1);
+  EXPECT_EQ(m.Stock->StockCard1->x, 330);
+  h.Tick(150);
+  EXPECT_EQ(m.Stock->Cards->CurrentPosition, cp - 1) << "nothing lands again";
+  EXPECT_EQ(m.Stock->StockCard1->CardNumber, drawnNumber);
 }
 
 // Built by hand: an empty layout is refused before dealing.
