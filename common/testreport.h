@@ -18,6 +18,8 @@
 //   overlay      show                       (the generating overlay starts its fade-in)
 //   overlay      shown                      (its whole picture is on the screen; written after that frame)
 //   card-landed  PLACE                      (a card at rest: "waste" after a stock turn)
+//   cards-lifted  CARD  COUNT  X  Y          (a Klondike drag took up COUNT cards led by CARD,
+//                                            "H2" for the two of hearts, lying at X, Y)
 //   matching-table  LAYOUT  OPEN1  OPEN2     (a Matching table at rest when it changes: LAYOUT the
 //                                            layout cards as NUMBER:SUIT:X:Y joined by blanks, OPEN1 and
 //                                            OPEN2 the open stock cards as NUMBER:SUIT, "-" for none)
