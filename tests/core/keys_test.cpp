@@ -118,6 +118,17 @@ TEST_F(KeysTest, ADrainTakesOneButtonChangeAndLeavesWhatFollowsQueued) {
   EXPECT_EQ(Keys[65], 1);
   FlushMouse();
   EXPECT_EQ(m.mb, 0);
+
+  // A blocking wait right after a press drops the queue with the release
+  // still in it: the button is not left held.
+  Post(plat::EVENT_MOUSEDOWN, 1);
+  Post(plat::EVENT_MOUSEUP, 1);
+  Drain();
+  EXPECT_EQ(m.b1, 1);
+  plat::TManualClock clock;
+  ccWaitForTime(0);
+  EXPECT_EQ(m.b1, 0);
+  EXPECT_EQ(m.mb, 0);
 }
 
 TEST_F(KeysTest, BulkHelpersConsumeOneKeyAtATime) {
