@@ -21,6 +21,8 @@
 //   deal         start                      (a deal animation starts and blocks the table; written
 //                                            after its first frame)
 //   deal         end                        (the deal has ended and the table takes input)
+//   cards-lifted  CARD  COUNT  X  Y          (a Klondike drag took up COUNT cards led by CARD,
+//                                            "H2" for the two of hearts, lying at X, Y)
 //   matching-table  LAYOUT  OPEN1  OPEN2     (a Matching table at rest when it changes: LAYOUT the
 //                                            layout cards as NUMBER:SUIT:X:Y joined by blanks, OPEN1 and
 //                                            OPEN2 the open stock cards as NUMBER:SUIT, "-" for none)

@@ -41,18 +41,16 @@ int TGame::DoPeekEvent() {
         PutChar(ev.data);
         break;
       case plat::EVENT_MOUSEDOWN:
-        // Only the last press of a tick stands as a hit.
-        Mouse.ClearMouseHit();
-        if (ev.data == 1) Mouse.b1 = 1, Mouse.h1 += 1;
-        if (ev.data == 2) Mouse.b2 = 1, Mouse.h2 += 1;
-        if (ev.data == 3) Mouse.b3 = 1, Mouse.h3 += 1;
-        Mouse.CalcButtonTotals();
-        break;
       case plat::EVENT_MOUSEUP:
-        if (ev.data == 1) Mouse.b1 = 0;
-        if (ev.data == 2) Mouse.b2 = 0;
-        if (ev.data == 3) Mouse.b3 = 0;
-        Mouse.CalcButtonTotals();
+        if (ev.id == plat::EVENT_MOUSEDOWN)
+          Mouse.ButtonDown(ev.data);
+        else
+          Mouse.ButtonUp(ev.data);
+        // One change of a button a tick: the rest of the queue waits for the
+        // next one. A press released at once (a tap, a fast click) is still
+        // seen held for a tick, a double click as two presses, and a press
+        // where it happened, not where the pointer went after it.
+        if (ev.data >= 1 && ev.data <= 3) return 0;
         break;
       case plat::EVENT_MOUSEMOVE:
         Mouse.x = ev.x;

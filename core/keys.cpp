@@ -151,6 +151,9 @@ int ccDisablePolledInput() {
   ccPolledInputState = 0;
   plat::PumpEvents();
   plat::FlushEvents();
+  // A release may have gone with the queue (the drain leaves what follows a
+  // press for the next tick): no button stays held by it.
+  if (Game) Game->Mouse.ClearButtons();
   return 0;
 }
 

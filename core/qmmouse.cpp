@@ -44,6 +44,12 @@ int QMMouse::UpdateMouseClicks() {
 
   if (b1 && !control) {
     MBL += 1;
+    // A drag is measured from where the button went down, and the card it
+    // lifts is the one pressed there.
+    if (MBL == 1) {
+      DragStartX = x;
+      DragStartY = y;
+    }
   } else {
     MBL = 0;
     DragStartX = -1;

@@ -2,7 +2,8 @@
 // The click tracker read by all card handling: how many logic ticks each
 // button has been held, right clicks (Control + left counts as right), double
 // clicks of the left button (500 ms of real time, within a 30-pixel square)
-// and drags that start only after the mouse has moved a few pixels.
+// and drags that start only after the mouse has moved a few pixels from the
+// point where the left button went down (DragStartX, DragStartY).
 class QMMouse {
  public:
   int MBL = 0;

@@ -3,6 +3,7 @@
 // and the empty-column places.
 #include <vector>
 
+#include "common/testreport.h"
 #include "core/qmmouse.h"
 #include "modes/klondike/flight.h"
 #include "modes/klondike/klondike.h"
@@ -22,6 +23,24 @@ bool IsRed(int suit) { return suit == 1 || suit == 2; }
 bool IsBlack(int suit) { return suit == 3 || suit == 4; }
 
 std::vector<std::shared_ptr<TCard>> Snapshot(const TCardList& list) { return {list.begin(), list.end()}; }
+
+// The test build's line for cards taken up by a drag: the lead card, how many
+// came up and where the lead lies.
+void ReportLift(const TCard& lead, int count) {
+  TestReport({"cards-lifted", lead.ToString(), std::to_string(count), std::to_string(Trunc(lead.x)),
+              std::to_string(Trunc(lead.y))});
+}
+
+// The index of the topmost face-up card at rest under a point; -1 for none.
+int OpenedCardAt(const TCardList& cards, int x, int y) {
+  int found = -1;
+  int i = 0;
+  for (const auto& card : cards) {
+    if (!card->IsMoving && card->Opened && card->IsPointOver(x, y)) found = i;
+    ++i;
+  }
+  return found;
+}
 
 }  // namespace
 
@@ -123,13 +142,19 @@ int TGameModeKlondike::ManagePlayingCards() {
     }
   }
 
-  const bool hovered = LastPlayingCardMouseOverPosition >= 0;
-  const bool drag = qmouse.Drag() != 0;
-  if (!hovered && drag)
-    HoldingMouseDown = 1;
-  else if (!hovered || !drag)
+  // A drag lifts the card pressed, wherever the pointer has gone by the time
+  // the drag is recognised; one begun off the face-up cards lifts nothing
+  // until the button is let go.
+  if (qmouse.Drag() == 0) {
     HoldingMouseDown = 0;
-  if (!DraggingCards && HoldingMouseDown == 0 && hovered && drag) AddDraggingCards(LastPlayingCardMouseOverPosition);
+  } else if (!DraggingCards && HoldingMouseDown == 0) {
+    const int pressed =
+        IsDraggingCardsMoving == 0 ? OpenedCardAt(Cards, qmouse.DragStartX, qmouse.DragStartY) : -1;
+    if (pressed >= 0)
+      AddDraggingCards(pressed);
+    else
+      HoldingMouseDown = 1;
+  }
   return 0;
 }
 
@@ -199,8 +224,9 @@ int TGameModeKlondike::AddDraggingCards(int index) {
     DraggingCards->AddLast(c);
   };
   take(card);
-  DraggingOffsetX = Trunc(card->x - static_cast<float>(qmouse.x));
-  DraggingOffsetY = Trunc(card->y - static_cast<float>(qmouse.y));
+  // Held where it was pressed: the cards follow the pointer from there.
+  DraggingOffsetX = Trunc(card->x - static_cast<float>(qmouse.DragStartX));
+  DraggingOffsetY = Trunc(card->y - static_cast<float>(qmouse.DragStartY));
   // Breadth first: every card lying on a card of the group joins it.
   for (int k = 0; k < DraggingCards->Count(); ++k) {
     const std::shared_ptr<TCard> visited = DraggingCards->ValueAtIndex(k);
@@ -208,6 +234,7 @@ int TGameModeKlondike::AddDraggingCards(int index) {
     for (const auto& on : visited->GetAllCardsOnTop())
       if (!DraggingCards->Contains(on.get())) take(on);
   }
+  ReportLift(*card, DraggingCards->Count());
   return 0;
 }
 
@@ -217,8 +244,9 @@ int TGameModeKlondike::AddStockDraggingCard(const std::shared_ptr<TCard>& card) 
   card->Dragging = 1;
   card->CardType = CARD_WASTE_COPY;
   DraggingCards->AddLast(card);
-  DraggingOffsetX = Trunc(card->x - static_cast<float>(qmouse.x));
-  DraggingOffsetY = Trunc(card->y - static_cast<float>(qmouse.y));
+  DraggingOffsetX = Trunc(card->x - static_cast<float>(qmouse.DragStartX));
+  DraggingOffsetY = Trunc(card->y - static_cast<float>(qmouse.DragStartY));
+  ReportLift(*card, 1);
   return 0;
 }
 

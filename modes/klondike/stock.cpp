@@ -146,9 +146,10 @@ int TStock::ManageStock() {
     mode->IsDraggingCardsMoving = 1;
     return 0;
   }
-  // 6. Drag of the waste top.
-  if (StockCardTop && !mode->DraggingCards && mode->IsDraggingCardsMoving == 0 && StockCardTop->IsMouseOver() &&
-      qmouse.Drag() && stockTopAtRest && mode->HoldingMouseDown == 0) {
+  // 6. Drag of the waste top, pressed where the drag began.
+  if (StockCardTop && !mode->DraggingCards && mode->IsDraggingCardsMoving == 0 && qmouse.Drag() &&
+      StockCardTop->IsPointOver(qmouse.DragStartX, qmouse.DragStartY) && stockTopAtRest &&
+      mode->HoldingMouseDown == 0) {
     mode->AddStockDraggingCard(StockCardTop);
   }
   return 0;

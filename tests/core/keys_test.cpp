@@ -79,28 +79,55 @@ TEST_F(KeysTest, TheCharacterRingKeeps256AndDropsTheRest) {
   EXPECT_EQ(GetChar(), 'x');
 }
 
-TEST_F(KeysTest, AMousePressClearsEarlierHitsOfTheTick) {
+TEST_F(KeysTest, ADrainTakesOneButtonChangeAndLeavesWhatFollowsQueued) {
   Post(plat::EVENT_MOUSEMOVE, 0, 120, 340);
+  Post(plat::EVENT_MOUSEWHEEL, -2);
   Post(plat::EVENT_MOUSEDOWN, 1);
   Post(plat::EVENT_MOUSEDOWN, 2);
-  Post(plat::EVENT_MOUSEWHEEL, -2);
+  Post(plat::EVENT_MOUSEMOVE, 0, 200, 100);
   Drain();
   auto& m = Game->Mouse;
   EXPECT_EQ(m.x, 120);
   EXPECT_EQ(m.y, 340);
   EXPECT_EQ(m.z, -2);
+  EXPECT_EQ(m.h1, 1);
+  EXPECT_EQ(m.b1 + m.b2, 1);
+  EXPECT_EQ(plat::QueuedEventCount(), 2);
+  // The next drain, with the hits of the last still standing: a press
+  // forgets every earlier press, so at most one is counted.
+  Drain();
   EXPECT_EQ(m.h1, 0);
   EXPECT_EQ(m.h2, 1);
   EXPECT_EQ(m.b1 + m.b2, 2);
   EXPECT_EQ(m.mb, 2);
   EXPECT_EQ(m.mh, 1);
+  EXPECT_EQ(m.x, 120) << "the move after the press came before it";
+  Drain();
+  EXPECT_EQ(m.x, 200);
+  EXPECT_EQ(m.y, 100);
   Post(plat::EVENT_MOUSEUP, 1);
-  Post(plat::EVENT_MOUSEDOWN, 7);  // an unknown button still clears the hits
+  Post(plat::EVENT_MOUSEDOWN, 7);  // an unknown button clears the hits and holds nothing up
+  Post(plat::EVENT_KEYDOWN, 65);
   Drain();
   EXPECT_EQ(m.b1, 0);
+  EXPECT_EQ(m.h2, 1);
+  EXPECT_EQ(Keys[65], 0);
+  Drain();
   EXPECT_EQ(m.h2, 0);
   EXPECT_EQ(m.mb, 1);
+  EXPECT_EQ(Keys[65], 1);
   FlushMouse();
+  EXPECT_EQ(m.mb, 0);
+
+  // A blocking wait right after a press drops the queue with the release
+  // still in it: the button is not left held.
+  Post(plat::EVENT_MOUSEDOWN, 1);
+  Post(plat::EVENT_MOUSEUP, 1);
+  Drain();
+  EXPECT_EQ(m.b1, 1);
+  plat::TManualClock clock;
+  ccWaitForTime(0);
+  EXPECT_EQ(m.b1, 0);
   EXPECT_EQ(m.mb, 0);
 }
 

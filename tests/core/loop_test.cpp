@@ -1,5 +1,6 @@
 // The frame loop, screen switching, the framework keys and pause, driven by
 // a scripted event queue and the replaceable clock.
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -13,6 +14,7 @@
 #include "core/qmmouse.h"
 #include "core/screen.h"
 #include "platform/io/clock.h"
+#include "platform/window/app.h"
 #include "platform/window/events.h"
 #include "tests/core/core_fixture.h"
 
@@ -151,6 +153,77 @@ TEST_F(LoopTest, InputOfATickIsDrainedBeforeTheScreenLogicAndTheClickTracker) {
   EXPECT_EQ(seenMBL, 1);
   EXPECT_EQ(Game->TerminatedEvent, 0);
   EXPECT_EQ(a.specificKeys, 1);
+}
+
+// Mouse events as the window gets them from the system, into SDL's own queue:
+// the drain takes them through the translation into the game's queue.
+void PushMouse(Uint32 type, int x, int y) {
+  SDL_Event e{};
+  e.type = type;
+  if (type == SDL_MOUSEMOTION) {
+    e.motion.x = x;
+    e.motion.y = y;
+  } else {
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.button.clicks = 1;
+    e.button.x = x;
+    e.button.y = y;
+  }
+  ASSERT_EQ(SDL_PushEvent(&e), 1);
+}
+
+TEST_F(LoopTest, EveryPressAndReleaseOfOneBatchReachesATickOfItsOwn) {
+  ASSERT_TRUE(plat::AppInit());
+  // What the screen's logic sees of the left button, tick by tick.
+  struct Seen {
+    int held, hit, left, doubleClick, x, y, dragX, dragY;
+    bool operator==(const Seen&) const = default;
+  };
+  std::vector<Seen> seen;
+  a.onLogic = [&] {
+    seen.push_back({Game->Mouse.b1, Game->Mouse.h1, qmouse.LeftClick(), qmouse.DoubleClick(), qmouse.x, qmouse.y,
+                    qmouse.DragStartX, qmouse.DragStartY});
+  };
+  constexpr Uint32 kMove = SDL_MOUSEMOTION, kDown = SDL_MOUSEBUTTONDOWN, kUp = SDL_MOUSEBUTTONUP;
+  struct Event {
+    Uint32 type;
+    int x, y;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Event> batch;  // all in the queue before one tick
+    std::vector<Seen> ticks;
+  } cases[] = {
+      {"a click",
+       {{kMove, 100, 120}, {kDown, 100, 120}, {kUp, 100, 120}},
+       {{1, 1, 1, 0, 100, 120, 100, 120}, {0, 0, 0, 0, 100, 120, -1, -1}}},
+      {"a double click",
+       {{kMove, 300, 200}, {kDown, 300, 200}, {kUp, 300, 200}, {kDown, 300, 200}, {kUp, 300, 200}},
+       {{1, 1, 1, 0, 300, 200, 300, 200},
+        {0, 0, 0, 0, 300, 200, -1, -1},
+        {1, 1, 1, 1, 300, 200, 300, 200},
+        {0, 0, 0, 0, 300, 200, -1, -1}}},
+      {"a press and a step of 12 px down",
+       {{kMove, 400, 300}, {kDown, 400, 300}, {kMove, 400, 312}},
+       {{1, 1, 1, 0, 400, 300, 400, 300}, {1, 0, 2, 0, 400, 312, 400, 300}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FlushMouse();
+    qmouse = QMMouse{};
+    Tick();
+    seen.clear();
+    for (const Event& e : c.batch) PushMouse(e.type, e.x, e.y);
+    for (size_t i = 0; i < c.ticks.size(); ++i) Tick();
+    ASSERT_EQ(seen.size(), c.ticks.size());
+    for (size_t i = 0; i < seen.size(); ++i) {
+      const Seen& s = seen[i];
+      EXPECT_EQ(s, c.ticks[i]) << "tick " << i + 1 << ": held " << s.held << " hit " << s.hit << " left " << s.left
+                               << " double " << s.doubleClick << " at " << s.x << "," << s.y << " drag from "
+                               << s.dragX << "," << s.dragY;
+    }
+  }
 }
 
 TEST_F(LoopTest, CommandQAsksToQuitAndTheExitFadeEndsTheLoop) {

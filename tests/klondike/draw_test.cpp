@@ -59,7 +59,8 @@ TEST_F(DrawTest, DraggedCardsFollowThePointerTwentyApartAndHideUnderThePauseMenu
   h.MoveMouse(400, 400);
   TickChecked(1);
   ASSERT_NE(mode->DraggingCards, nullptr);
-  EXPECT_EQ(mode->DraggingOffsetX, -14);
+  // Held at the point pressed, not where the drag was recognised 4 pixels on.
+  EXPECT_EQ(mode->DraggingOffsetX, -10);
   EXPECT_EQ(mode->DraggingOffsetY, 40);
   h.Frame();
   auto at = [&](const TCard& c) {
@@ -67,8 +68,8 @@ TEST_F(DrawTest, DraggedCardsFollowThePointerTwentyApartAndHideUnderThePauseMenu
     for (const auto& r : h.Drawn(c.CardImage.get())) places.push_back({static_cast<int>(r.X), static_cast<int>(r.Y)});
     return places;
   };
-  EXPECT_EQ(at(*nine), (std::vector<std::pair<int, int>>{{386, 440}}));
-  EXPECT_EQ(at(*eight), (std::vector<std::pair<int, int>>{{386, 460}}));
+  EXPECT_EQ(at(*nine), (std::vector<std::pair<int, int>>{{390, 440}}));
+  EXPECT_EQ(at(*eight), (std::vector<std::pair<int, int>>{{390, 460}}));
   bool paused = true;
   mode->IsPauseMenuActive = [&paused] { return paused; };
   h.Frame();

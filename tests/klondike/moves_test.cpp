@@ -247,6 +247,59 @@ TEST_F(MovesTest, WasteTopDraggedOntoTheTableauShowsTheNextWasteCardOrFliesBack)
   EXPECT_EQ(mode->Stock->Cards.Count(), 2);
 }
 
+// A flick: the press, then the pointer far off in one step, so that the drag
+// is recognised away from the card pressed. What comes up is what was pressed.
+TEST_F(MovesTest, AFlickLiftsTheCardsPressedNotThoseUnderThePointer) {
+  struct Case {
+    const char* name;
+    int fromX, fromY, toX, toY;
+    const char* lead;
+    int count;
+  } cases[] = {
+      {"the two of hearts flicked right onto the next column", Col(0), Row(3), Col(1), Row(0), "H2", 1},
+      {"the strip of the four of hearts, 12 px down", Col(0), Row(1) - 40, Col(0), Row(1) - 28, "H4", 3},
+      {"the waste top flicked onto the tableau", WASTE_X, WASTE_Y, Col(1), Row(0), "H7", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ClearTable();
+    Put(Col(0), Row(0), 4, 5);
+    Put(Col(0), Row(1), 1, 4);
+    Put(Col(0), Row(2), 3, 3);
+    Put(Col(0), Row(3), 1, 2);
+    Put(Col(1), Row(0), 1, 9);
+    Settle();
+    StockEntry(1, 7);
+    PressD();
+    TicksToRest();
+    ASSERT_EQ(mode->Stock->StockCardTop->ToString(), "H7");
+
+    h.MoveMouse(c.fromX, c.fromY);
+    TickChecked(1);
+    h.PressLeft();
+    TickChecked(1);
+    h.MoveMouse(c.toX, c.toY);
+    TickChecked(1);
+    ASSERT_NE(mode->DraggingCards, nullptr);
+    EXPECT_EQ(mode->DraggingCards->First()->ToString(), c.lead);
+    EXPECT_EQ(mode->DraggingCards->Count(), c.count);
+    // Held at the point pressed: the lead is drawn moved as far as the pointer.
+    h.MoveMouse(c.toX + 5, c.toY + 5);
+    TickChecked(1);
+    const auto lead = mode->DraggingCards->First();
+    const float wantX = lead->x + static_cast<float>(c.toX + 5 - c.fromX);
+    const float wantY = lead->y + static_cast<float>(c.toY + 5 - c.fromY);
+    h.Frame();
+    bool drawnThere = false;
+    for (const auto& r : h.Drawn()) drawnThere |= r.X == wantX && r.Y == wantY;
+    EXPECT_TRUE(drawnThere) << "the lead is not drawn at " << wantX << ", " << wantY;
+    h.ReleaseLeft();
+    TickChecked(1);
+    TicksToRest();
+    EXPECT_EQ(mode->DraggingCards, nullptr);
+  }
+}
+
 TEST_F(MovesTest, ReleaseOverATableauTargetAndAFoundationMakesTheTableauMove) {
   SetFoundation(0, 3, 4);  // takes the five of spades
   auto target = Put(460, 130, 1, 6);  // a red six reaching up under the foundation

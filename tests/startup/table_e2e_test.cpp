@@ -145,6 +145,28 @@ TEST_F(TableE2E, KlondikeSaveReshuffleLoadAndAWinThroughTheChooser) {
   const unsigned firstDeal = TableProbe(run);
   const int table = Brightness(run, 760, 450);
 
+  // A quick click on the stock (press and release together, as a touchpad
+  // tap sends them) turns a card.
+  mark = run.ReportLines() - 1;
+  run.ClickAt(230, 70);
+  EXPECT_GE(run.WaitReport({"card-landed", "waste"}, 10000, mark), 0) << "the click on the stock was lost";
+  ASSERT_TRUE(WaitTableStill(run, run.Dir + "stock-clicked.ppm"));
+  // A flick: pressed on the first column's card, the pointer on the second
+  // column's top card in one step. The card pressed comes up, the one under
+  // the pointer stays; dropped on the bare table, it flies back.
+  mark = run.ReportLines() - 1;
+  const std::string id = run.WindowId();
+  ASSERT_EQ(testsupport::RunWithDisplay("xdotool mousemove --window " + id + " 120 205 mousedown 1 mousemove --window " +
+                                        id + " 210 225"),
+            0);
+  const int lifted = run.WaitReport({"cards-lifted"}, 10000, mark);
+  ASSERT_EQ(testsupport::RunWithDisplay("xdotool mousemove --window " + id + " 420 460 mouseup 1"), 0);
+  ASSERT_GE(lifted, 0) << "the flick lifted nothing\n" << run.Log();
+  const std::vector<std::string> lift = run.Report()[static_cast<size_t>(lifted)];
+  ASSERT_EQ(lift.size(), 5u);
+  EXPECT_EQ(lift[2] + " at " + lift[3] + "," + lift[4], "1 at 120,205") << lift[1] << " came up";
+  ASSERT_TRUE(WaitTableStill(run, run.Dir + "flicked.ppm"));
+
   // The timer is shown and runs on the table; the pause menu holds it.
   EXPECT_TRUE(KlondikeClockMoves(run, 1500)) << "the clock stands on the table";
   ASSERT_GE(OpenPauseMenu(), 0);
