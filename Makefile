@@ -37,14 +37,19 @@ build-test: deps
 	cmake --build build-test -j $(JOBS)
 
 # Not in CI. Each fuzz target for FUZZ_SECONDS under the sanitizers (clang),
-# FUZZ_JOBS targets at a time.
+# FUZZ_JOBS targets at a time; FUZZ_TARGETS picks some (all when empty), for
+# example "savedgame_klondike savedgame_matching savedgame_tripeaks", the
+# targets that play on the saved games they load.
 FUZZ_SECONDS ?= 600
 FUZZ_JOBS ?= 1
+FUZZ_TARGETS ?=
+FUZZ_PLAY := savedgame_klondike savedgame_matching savedgame_tripeaks
 fuzz: deps
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNWICK_SANITIZE=ON \
 	  -DTARNWICK_FUZZ=ON -DTARNWICK_BENCH=OFF
-	cmake --build build-fuzz -j $(JOBS) $(foreach t,$(notdir $(wildcard tests/fuzz/corpus/*)),--target fuzz_$(t))
-	FUZZ_JOBS=$(FUZZ_JOBS) tests/fuzz/run_fuzz.sh build-fuzz $(FUZZ_SECONDS)
+	cmake --build build-fuzz -j $(JOBS) --target tarnwick_data \
+	  $(foreach t,$(notdir $(wildcard tests/fuzz/corpus/*)) $(FUZZ_PLAY),--target fuzz_$(t))
+	FUZZ_JOBS=$(FUZZ_JOBS) tests/fuzz/run_fuzz.sh build-fuzz $(FUZZ_SECONDS) $(FUZZ_TARGETS)
 
 # Not in CI. KILLS SIGKILLs while the player files are written; the game
 # starts over what they leave every START_EVERY kills and after the last.

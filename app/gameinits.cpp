@@ -77,12 +77,14 @@ int GameInits() {
 
   qmouse.DraggingPixels = 2;
 
-  // The config file cannot be written: fatal, as any settings file.
+  // The config file cannot be written: fatal, as any settings file. One that
+  // cannot be read is left as it is and logged; its defaults are used.
   TConfigValues config{GamePlay.ShowTimer, GamePlay.FirstRun};
   const TStorageResult read = ConfigIniRead(Game->SubPath, config);
   GamePlay.ShowTimer = config.ShowTimer;
   GamePlay.FirstRun = config.FirstRun;
-  if (!read) throw TIniSaveError(read.Error);
+  if (!read && read.Value == kConfigLeftAlone) qmLogToFile(read.Error);
+  else if (!read) throw TIniSaveError(read.Error);
 
   // A table that cannot be read or written is logged and the game goes on;
   // the next score's save reports a write failure again.

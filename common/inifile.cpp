@@ -59,6 +59,7 @@ TResult<> TIniLineList::Write() {
 }
 
 int TIniFile::Save() {
+  if (LeftAlone) return 0;  // a file Load could not read is not written over
   const std::string path = StreamPath();
   try {
     if (TResult<> written = Write(); !written) ccFatalError(written.error());
@@ -72,14 +73,24 @@ int TIniFile::Save() {
 }
 
 int TIniFile::Load() {
-  if (auto stream = plat::ReadFile(StreamPath())) {
-    std::vector<uint8_t> bytes = stream->ReadAll();
-    // A byte-order mark left by an editor must not hide the first key.
-    if (bytes.size() >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) {
-      bytes.erase(bytes.begin(), bytes.begin() + 3);
-    }
-    for (const std::string& line : ccIniByteLines(bytes)) ApplyLine(line);
-    stream->Close();
+  LeftAlone = false;
+  std::vector<uint8_t> bytes;
+  switch (plat::ReadWholeFile(StreamPath(), bytes, plat::kMaxPlayerFileBytes)) {
+    case plat::FileRead::Missing:
+      break;  // made anew from the declared values
+    case plat::FileRead::Read:
+      // A byte-order mark left by an editor must not hide the first key.
+      if (bytes.size() >= 3 && bytes[0] == 0xEF && bytes[1] == 0xBB && bytes[2] == 0xBF) {
+        bytes.erase(bytes.begin(), bytes.begin() + 3);
+      }
+      for (const std::string& line : ccIniByteLines(bytes)) ApplyLine(line);
+      break;
+    default:
+      // There, but a folder, a FIFO, a file far larger than any settings, or
+      // a read error: the declared values stand and the file is left as it
+      // is, never overwritten with them.
+      LeftAlone = true;
+      return 1;
   }
   return Save();
 }

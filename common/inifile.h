@@ -59,8 +59,13 @@ class TIniFile : public TIniLineList {
   // be created. Returns 0.
   int Save();
   // Takes over the stored values of the declared keys (last line wins, keys
-  // of any case), then always saves. Returns 0.
+  // of any case), then saves; a missing file is made from the declared
+  // values. Returns 0. A file that is there but cannot be read (not a regular
+  // file, over kMaxPlayerFileBytes, a read error) is left as it is, and the
+  // declared values stand: returns 1, and from then on Save leaves the file
+  // alone too (the player's file is never replaced by defaults).
   int Load();
+  bool LeftAlone = false;  // the last Load could not read the file
 };
 
 // An ini file that can also be read from the packed-resource store.

@@ -27,7 +27,12 @@ namespace {
 
 // The ini-line helpers need a source the player may write (as the settings
 // file's recovery expects); a read-only file counts as missing.
-std::unique_ptr<TStream> OpenSource(const std::string& path) { return plat::OpenFile(path); }
+// A file far over any settings file's size is refused like a missing one.
+std::unique_ptr<TStream> OpenSource(const std::string& path) {
+  auto stream = plat::OpenFile(path);
+  if (stream && stream->Size() > static_cast<int64_t>(plat::kMaxPlayerFileBytes)) return nullptr;
+  return stream;
+}
 
 }  // namespace
 

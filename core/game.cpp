@@ -84,7 +84,7 @@ void WriteMarker(const std::string& path) {
 // defaults are read-only. False when it cannot be read.
 bool ReadTextLines(const std::string& path, std::vector<std::string>& lines) {
   std::vector<uint8_t> bytes;
-  if (!plat::LoadFileBytes(path, bytes)) return false;
+  if (plat::ReadWholeFile(path, bytes, plat::kMaxPlayerFileBytes) != plat::FileRead::Read) return false;
   const std::string text(bytes.begin(), bytes.end());
   lines.clear();
   size_t start = 0;
@@ -155,7 +155,9 @@ int TGame::Init(int driverChoice, int) {
     plat::CopyFile(defaults, SettingsFilePath());
   }
   DebugInt = 5002;
-  Ini.Load();
+  // A settings file that is there but cannot be read is left as it is (the
+  // defaults are used) and logged.
+  if (Ini.Load() != 0) qmLogToFile("Could not read file '" + SettingsFilePath() + "'");
   DebugInt = 6;
   IniExtract();
 

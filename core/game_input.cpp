@@ -1,4 +1,5 @@
 // Events, the framework keys and pause.
+#include "common/testreport.h"
 #include "core/game.h"
 #include "core/keys.h"
 #include "core/screen.h"
@@ -208,6 +209,7 @@ int TGame::ReadKeys() {
 
 int TGame::TogglePause() {
   Paused = Paused ? 0 : 1;
+  TestReport({"paused", Paused ? "1" : "0"});
   if (Paused)
     Pause();
   else

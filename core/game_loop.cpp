@@ -64,8 +64,10 @@ int TGame::RunTick(bool quillmere) {
   const bool graceOver = !quillmere || plat::MilliSecs() - StartTime > 5000;
   // A quit request's fade to the exit screen goes on while the game is paused
   // or in the background: a logout's SIGTERM must end the program even when
-  // the window has lost the focus.
-  const bool quitting = DestinationTScreen == ExitScreen.get() && Fading();
+  // the window has lost the focus. With fades off that fade is over as soon
+  // as it starts, and its finished fade-out still has to reach the exit.
+  const bool exitFadeOver = GameFade.Out == 1 && GameFade.Done == 1;
+  const bool quitting = DestinationTScreen == ExitScreen.get() && (Fading() || exitFadeOver);
   if (graceOver && (Paused || Suspended) && !quitting) return 0;
   GameFade.Manage();
   if (Fading() && !GameFade.AllowAnim) return 1;

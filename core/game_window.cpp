@@ -8,6 +8,7 @@
 
 #include "common/ccimages.h"
 #include "common/errors.h"
+#include "common/testreport.h"
 #include "common/textdraw.h"
 #include "core/game.h"
 #include "core/game_display.h"
@@ -280,12 +281,14 @@ int TGame::CheckWindow() {
     }
     if (!Paused) SilenceForPause();
     Suspended = 1;
+    TestReport({"suspended", "1"});
     plat::ShowPointer();
     if (UserSuspendFunction) UserSuspendFunction();
   } else if (!SuspendedEvent && Suspended) {
     if (!Paused) RestoreAfterPause();  // a paused game stays silent until the player resumes it
     FixedRateLogic.Init();
     Suspended = 0;
+    TestReport({"suspended", "0"});
     plat::HidePointer();
     if (UserResumeFunction) UserResumeFunction();
     ccFlushAll();

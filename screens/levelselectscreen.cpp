@@ -107,6 +107,7 @@ void TLevelSelectScreen::ShowLevelList(bool custom) {
   // a player's layout that cannot be opened only gets a placeholder.
   list->CreateLevelImageFunction =
       custom ? MatchingTripeaksCreateCustomLevelImage : MatchingTripeaksCreateLevelImage;
+  list->ShippedLevels = !custom;
   list->Init();
   list->CurrentLevel = std::filesystem::path(GamePlay.CurrentLevel).stem().string();
   list->CreateImages(1);

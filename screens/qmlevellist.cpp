@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "common/ccimages.h"
+#include "common/errors.h"
 #include "common/textdraw.h"
 #include "core/keys.h"
 #include "core/player_names.h"
@@ -76,11 +77,15 @@ void QMLevelList::Init() { ScanLevelFolder(); }
 
 void QMLevelList::ScanLevelFolder() {
   LevelList.clear();
-  // Regular files only, and only names that could have been saved as a
-  // layout name; a folder that cannot be read lists nothing.
-  for (const std::string& entry : plat::ListRegularFiles(FolderPath)) {
+  // The player's folder: regular files only, and only names that could have
+  // been saved as a layout name; a folder that cannot be read lists nothing.
+  // The shipped levels: every entry is one, and one that is no regular file
+  // (a folder, a FIFO, a dangling link) is damaged data.
+  const std::vector<std::string> entries = ShippedLevels ? plat::ReadDir(FolderPath) : plat::ListRegularFiles(FolderPath);
+  for (const std::string& entry : entries) {
     const size_t dot = entry.rfind('.');
     if (dot == std::string::npos || entry.compare(dot + 1, std::string::npos, FilePrefix) != 0) continue;
+    if (ShippedLevels && !plat::IsRegularFile(FolderPath + entry)) ccFatalError("Error loading file " + FolderPath + entry);
     std::string name = entry.substr(0, dot);
     if (!IsSafeFileNamePart(name)) continue;
     LevelList.push_back(std::move(name));
@@ -125,7 +130,6 @@ void QMLevelList::CreateImages(int place) {
   LevelSizeList.clear();
   LevelCompletedList.clear();
   LevelReadableList.clear();
-  CompletedIniFile.reset();
   const int first = std::max(CurrentPagePosition, 0);
   const int end = std::min(first + NumLevelItems, static_cast<int>(LevelList.size()));
   for (int i = first; i < end; ++i) {
@@ -142,7 +146,6 @@ void QMLevelList::CreateImages(int place) {
     LevelSizeList.push_back(std::to_string(count));
     LevelReadableList.push_back(readable ? 1 : 0);
   }
-  CompletedIniFile.reset();
 }
 
 int QMLevelList::CheckLevelCompleted(const std::string& path) {
@@ -151,7 +154,8 @@ int QMLevelList::CheckLevelCompleted(const std::string& path) {
     // The record is named after the player: none ("") when the name is no
     // valid player's, and a name that is no safe file name has none either.
     if (!LevelCompletedFile.empty() && IsSafeFileNamePart(LevelCompletedFile)) {
-      // A record that cannot be written back is still read; the marks show.
+      // Read once for the list's life (one visit of the chooser); a record
+      // that cannot be read shows no marks and is left as it is.
       (void)qmCreateCompletedIniFileObject(LevelCompletedPath + LevelCompletedFile, *CompletedIniFile);
     }
   }

@@ -39,7 +39,8 @@ class QMLevelList {
   std::vector<std::string> LevelSizeList;          // the page's card counts as text
   std::vector<std::string> LevelCompletedList;     // "1" or "0" per cell of the page
   std::vector<int32_t> LevelReadableList;          // 1 per cell whose layout opened
-  std::unique_ptr<TIniFile> CompletedIniFile;      // the record while a page is built
+  std::unique_ptr<TIniFile> CompletedIniFile;      // the record, read once per visit
+  bool ShippedLevels = false;  // the game's own levels: a damaged entry ends the game
   int32_t CurrentPagePosition = -1;  // list index of the first level shown; -1 before the first page
   std::string CurrentLevel;          // name of the selected level
   int32_t CurrentLevelID = 0;        // cell of the selected level, 0 to 7

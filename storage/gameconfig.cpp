@@ -47,8 +47,11 @@ TStorageResult ConfigIniUpdate(const TConfigValues& values) {
 TStorageResult ConfigIniRead(const std::string& subPath, TConfigValues& values) {
   ConfigIni.FileName = subPath + "config";
   ConfigIniFill(values);
-  TStorageResult result = Guarded([] { ConfigIni.Load(); });
+  int loaded = 0;
+  TStorageResult result = Guarded([&loaded] { loaded = ConfigIni.Load(); });
   ConfigIniExtract(values);
+  if (result && loaded != 0)
+    return TStorageResult::Failure("Could not read file '" + ConfigIni.FileName + ".ini'", kConfigLeftAlone);
   return result;
 }
 

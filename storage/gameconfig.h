@@ -31,8 +31,12 @@ int ConfigIniExtract(TConfigValues& values);
 TStorageResult ConfigIniUpdate(const TConfigValues& values);
 // Start-up's read: names the file subPath + "config", declares the keys with
 // the values' current contents, loads the file (which rewrites it with the
-// two lines) and copies the stored values back.
+// two lines) and copies the stored values back. A file that is there but
+// cannot be read is left as it is: the failure then has the value
+// kConfigLeftAlone and the values keep their defaults; any other failure is
+// the rewrite's.
 TStorageResult ConfigIniRead(const std::string& subPath, TConfigValues& values);
+inline constexpr int kConfigLeftAlone = 1;
 
 // Points the shutdown steps at the first-run flag and at the config file's
 // save of both values (the current game's ShowTimer and FirstRun); a failed

@@ -52,21 +52,29 @@ TStorageResult qmCreateCompletedIniFileObject(const std::string& base, TIniFile&
   record.FileName = base;
   record.Clear();
   if (base.empty()) return TStorageResult::Success();
+  const std::string path = base + ".ini";
   std::vector<uint8_t> bytes;
-  if (plat::FileType(base + ".ini") == plat::FILETYPE_FILE && plat::LoadFileBytes(base + ".ini", bytes)) {
-    // Lines end at LF; every CR is dropped.
-    const std::string text = ccDecodeTextBytes(bytes.data(), bytes.size());
-    for (const std::string& line : ccIniByteLines(std::vector<uint8_t>(text.begin(), text.end()))) {
-      const size_t split = line.rfind('=');
-      if (split == std::string::npos) record.Add(line, "");
-      else record.Add(line.substr(0, split), line.substr(split + 1));
-    }
+  switch (plat::ReadWholeFile(path, bytes, plat::kMaxPlayerFileBytes)) {
+    case plat::FileRead::Missing:
+      return TStorageResult::Success();  // no level completed yet
+    case plat::FileRead::Read:
+      break;
+    default:  // a folder, a FIFO, a read error, a file no record comes near: left as it is
+      return TStorageResult::Failure("Could not read file '" + path + "'");
   }
-  return SaveRecord(record);
+  // Lines end at LF; every CR is dropped.
+  const std::string text = ccDecodeTextBytes(bytes.data(), bytes.size());
+  for (const std::string& line : ccIniByteLines(std::vector<uint8_t>(text.begin(), text.end()))) {
+    const size_t split = line.rfind('=');
+    if (split == std::string::npos) record.Add(line, "");
+    else record.Add(line.substr(0, split), line.substr(split + 1));
+  }
+  return TStorageResult::Success();
 }
 
 TStorageResult qmAddLevelAsCompleted(const std::string& base, const std::string& levelPath, const std::string& value) {
   const std::string key = ccUpper(plat::StripAll(levelPath));
+  if (key.empty()) return TStorageResult::Success();  // no level: nothing to mark
   TIniFile record;
   TStorageResult read = qmCreateCompletedIniFileObject(base, record);
   if (!read || base.empty()) return read;

@@ -6,8 +6,8 @@
 // ini text file in the profile folder, the player's name + "ms", "mc", "ts"
 // or "tc" + ".ini" (Matching or Tri Peaks, standard or custom levels): one
 // line per completed level, its name upper-cased, "=", "1"; UTF-8, CR LF,
-// ordered by completion with the latest last. Reading a record writes it
-// back whole, so a missing record is created empty.
+// ordered by completion with the latest last. Reading a record never writes
+// it; the first completed level creates it.
 #include <string>
 
 #include "common/inifile.h"
@@ -27,13 +27,15 @@ std::string CompletionRecordBase(const std::string& player, const std::string& s
 
 // Reads the record base + ".ini" into record (FileName = base), every line in
 // file order, each split at its LAST "=" (a level name may hold "=") with the
-// key upper-cased, then writes it back. With an empty base nothing is read or
-// written and the record is empty. A failed write-back keeps the old file and
-// returns the save's message; the record read stays usable.
+// key upper-cased; nothing is written. A missing record (or an empty base)
+// is an empty record. A record that is there but cannot be read (not a
+// regular file, over kMaxPlayerFileBytes, a read error) gives the message and
+// an empty record; its file is left as it is.
 TStorageResult qmCreateCompletedIniFileObject(const std::string& base, TIniFile& record);
 // Marks the level of levelPath with value in the record base + ".ini": a
 // line of the level with another value leaves the record as read; otherwise
-// the level's lines are replaced by one at the end.
+// the level's lines are replaced by one at the end and the record written.
+// A record that cannot be read is not written over: its message comes back.
 TStorageResult qmAddLevelAsCompleted(const std::string& base, const std::string& levelPath, const std::string& value);
 // True when the first line bearing the level's upper-cased name has the value "1".
 bool qmIsLevelCompleted(const TIniFile& record, const std::string& levelName);

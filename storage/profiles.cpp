@@ -101,11 +101,18 @@ TStorageResult TProfile::Save() {
 TStorageResult TProfile::Load() {
   const std::string path = FilePath();
   if (path.empty()) return TStorageResult::Failure(Text("Name Error"));
-  std::unique_ptr<TStream> in = EntryAt(path) == Entry::File ? plat::ReadFile(path) : nullptr;
-  if (!in) {
+  // Only a missing profile is made anew; anything else that is there but
+  // cannot be read (a folder, a FIFO, a link, a read error, a file no profile
+  // comes near in size) is left alone and reported.
+  const Entry entry = EntryAt(path);
+  if (entry == Entry::None) {
     TStorageResult saved = Save();
     return saved ? TStorageResult::Success(0) : saved;
   }
+  std::vector<uint8_t> bytes;
+  if (entry != Entry::File || plat::ReadWholeFile(path, bytes, plat::kMaxPlayerFileBytes) != plat::FileRead::Read)
+    return TStorageResult::Failure("Could not read file '" + path + "'");
+  std::unique_ptr<TStream> in = plat::CreateMemoryStream(std::move(bytes));
   try {
     int32_t* offsetFields[5] = {&CurrentLevel, &LockedLevel, &Score, &Lives, &Kills};
     for (int i = 0; i < 5; ++i) *offsetFields[i] = Offset(in->ReadInt(), i, -1);

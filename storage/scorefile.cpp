@@ -18,10 +18,11 @@ void AppendEntry(std::string& out, const std::string& name, uint8_t offset, cons
 }
 
 bool ReadEntries(const std::vector<uint8_t>& bytes, uint8_t offset, size_t numberCount,
-                 const std::function<void(std::string name, const std::vector<int32_t>& numbers)>& add) {
-  size_t i = 0;
+                 const std::function<void(std::string name, const std::vector<int32_t>& numbers)>& add,
+                 size_t maxEntries) {
+  size_t i = 0, count = 0;
   std::vector<int32_t> numbers(numberCount);
-  while (i < bytes.size()) {
+  while (i < bytes.size() && count < maxEntries) {
     std::string name;
     while (i < bytes.size() && bytes[i] != 0) name.push_back(static_cast<char>(static_cast<uint8_t>(bytes[i++] - offset)));
     if (i + 1 + 4 * numberCount > bytes.size()) return false;  // cut short inside this entry
@@ -32,17 +33,22 @@ bool ReadEntries(const std::vector<uint8_t>& bytes, uint8_t offset, size_t numbe
       number = static_cast<int32_t>(value);
     }
     add(std::move(name), numbers);
+    ++count;
   }
   return true;
 }
 
 TStorageResult LoadTable(const std::string& path, const std::function<bool(const std::string& bytes)>& decode,
                          const std::function<TStorageResult()>& makeDefault) {
-  const int type = plat::FileType(path);
-  if (type == plat::FILETYPE_NONE) return makeDefault();
   std::vector<uint8_t> bytes;
-  if (type != plat::FILETYPE_FILE || !plat::LoadFileBytes(path, bytes))
-    return TStorageResult::Failure("Could not read file '" + path + "'");
+  switch (plat::ReadWholeFile(path, bytes, plat::kMaxPlayerFileBytes)) {
+    case plat::FileRead::Missing:
+      return makeDefault();
+    case plat::FileRead::Read:
+      break;
+    default:  // a folder, a FIFO, a file no table comes near, a read error: left as it is
+      return TStorageResult::Failure("Could not read file '" + path + "'");
+  }
   if (!decode(std::string(bytes.begin(), bytes.end())))
     return TStorageResult::Failure("Error reading from stream: " + path);
   return TStorageResult::Success();

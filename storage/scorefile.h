@@ -16,14 +16,17 @@ namespace scorefile {
 // the offsets the game uses).
 void AppendEntry(std::string& out, const std::string& name, uint8_t offset, const std::vector<int32_t>& numbers);
 
-// Reads entries up to the end, handing each name (offset taken off) and its
-// numbers to add. An entry cut short ends the reading: the whole entries
-// before it are kept. True when the bytes ended exactly after an entry.
+// Reads entries up to the end, or until maxEntries were handed over, handing
+// each name (offset taken off) and its numbers to add. An entry cut short ends
+// the reading: the whole entries before it are kept. True when the bytes ended
+// exactly after an entry, or maxEntries whole entries were read.
 bool ReadEntries(const std::vector<uint8_t>& bytes, uint8_t offset, size_t numberCount,
-                 const std::function<void(std::string name, const std::vector<int32_t>& numbers)>& add);
+                 const std::function<void(std::string name, const std::vector<int32_t>& numbers)>& add,
+                 size_t maxEntries = SIZE_MAX);
 
 // A table's load: a missing file gets makeDefault(); a file that is there but
-// cannot be read is left alone and reported; decode is handed the bytes and
+// cannot be read (a folder, a FIFO, a read error, over kMaxPlayerFileBytes)
+// is left alone and reported; decode is handed the bytes and
 // a cut-short file (decode false) is reported too.
 TStorageResult LoadTable(const std::string& path, const std::function<bool(const std::string& bytes)>& decode,
                          const std::function<TStorageResult()>& makeDefault);

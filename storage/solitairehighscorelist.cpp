@@ -47,7 +47,8 @@ bool TSolitaireHighScoreList::Decode(const std::string& bytes) {
   return scorefile::ReadEntries(std::vector<uint8_t>(bytes.begin(), bytes.end()), NameOffset, 1,
                                 [this](std::string name, const std::vector<int32_t>& numbers) {
                                   Add(name, numbers[0]);
-                                });
+                                },
+                                numPositions);  // the table's places, whatever else the file holds
 }
 
 TStorageResult TSolitaireHighScoreList::Load() {

@@ -1,12 +1,12 @@
 #include "table/cardlist.h"
 
 #include <algorithm>
-#include <fstream>
 #include <iostream>
 
 #include "common/errors.h"
 #include "graphics/imagebank.h"
 #include "platform/io/files.h"
+#include "platform/io/stream.h"
 #include "table/layoutfile.h"
 #include "table/tabletext.h"
 
@@ -157,8 +157,12 @@ int TCardList::UpdateSetOpenedIfNoCardsOnTop() {
 // ---- The layout file ----
 
 TResult<> TCardList::ReadCards(const std::string& path, int offsetX, int offsetY) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return Fail(FileMessage("Could Not Read File", path));
+  // Only a regular file of a size a layout can have is read at all: a folder,
+  // a FIFO, a dangling link or a file far over the largest layout is refused
+  // before a byte is read (and never waited on).
+  std::vector<uint8_t> bytes;
+  if (plat::ReadWholeFile(path, bytes, plat::kMaxPlayerFileBytes) != plat::FileRead::Read)
+    return Fail(FileMessage("Could Not Read File", path));
 
   // Lines end at LF, at a NUL byte or at the end of the file; CR bytes are
   // dropped wherever they stand. The first line is the header, whatever it
@@ -174,19 +178,14 @@ TResult<> TCardList::ReadCards(const std::string& path, int offsetX, int offsetY
     header = false;
     line.clear();
   };
-  char buffer[16384];
-  while (cards.size() <= static_cast<size_t>(MaxLayoutCards) && file) {
-    file.read(buffer, sizeof buffer);
-    const std::streamsize got = file.gcount();
-    for (std::streamsize i = 0; i < got; ++i) {
-      const char c = buffer[i];
-      if (c == '\n' || c == '\0') endLine();
-      else if (c != '\r' && line.size() < kMaxLineBytes) line += c;
-    }
+  for (size_t i = 0; i < bytes.size() && cards.size() <= static_cast<size_t>(MaxLayoutCards); ++i) {
+    const char c = static_cast<char>(bytes[i]);
+    if (c == '\n' || c == '\0') endLine();
+    else if (c != '\r' && line.size() < kMaxLineBytes) line += c;
   }
-  if (file.bad()) return Fail(FileMessage("Could Not Read File", path));
   if (!line.empty()) endLine();
-  if (cards.size() > static_cast<size_t>(MaxLayoutCards))
+  // No card at all is no level: it would be won before it was dealt.
+  if (cards.empty() || cards.size() > static_cast<size_t>(MaxLayoutCards))
     return Fail(FileMessage("Could Not Read File", path));
 
   Clear();

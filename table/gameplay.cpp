@@ -1,5 +1,6 @@
 #include "table/gameplay.h"
 
+#include <limits>
 #include <map>
 
 #include "common/testreport.h"
@@ -98,8 +99,10 @@ int TGamePlay::Draw() {
 
 void TGamePlay::ScoreStep() {
   if (ScoreAdder == 0) return;
+  // The shown score stops at the largest number it can hold; the points
+  // beyond are dropped, never wrapped.
   if (ScoreAdder > 0) {
-    ++Score;
+    if (Score < std::numeric_limits<int32_t>::max()) ++Score;
     --ScoreAdder;
   }
   if (ScoreAdder < 0) {

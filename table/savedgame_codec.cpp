@@ -1,11 +1,11 @@
 #include "table/savedgame_codec.h"
 
 #include <cmath>
-#include <fstream>
 #include <limits>
 
 #include "common/stringhelpers.h"
 #include "platform/io/files.h"
+#include "platform/io/stream.h"
 #include "table/layoutfile.h"
 
 namespace {
@@ -40,6 +40,7 @@ class TReader {
   bool AtEnd() const { return pos_ >= bytes_.size(); }
 
   std::string Line() {
+    if (AtEnd()) Refuse("the file ends early");
     std::string line;
     bool stopped = false;  // a NUL ends the line's text; the rest up to LF is dropped
     while (pos_ < bytes_.size()) {
@@ -104,9 +105,12 @@ class TReader {
     std::vector<TSavedCard> cards;
     while (!AtEnd()) {
       const std::string line = Line();
-      if (!toEnd && (line == "-" || AtEnd())) break;
+      if (!toEnd && line == "-") return cards;
+      if (!toEnd && AtEnd()) break;
       if (auto card = Card(line, minFields)) cards.push_back(*card);
     }
+    // Only the last list of a file runs to its end: any other was cut short.
+    if (!toEnd) Refuse("the file ends inside a block");
     return cards;
   }
 
@@ -116,14 +120,16 @@ class TReader {
 };
 
 template <class Game, class ReadBlock>
-TSavedGameRead<Game> ReadFrame(std::string_view bytes, ReadBlock readBlock) {
+TSavedGameRead<Game> ReadFrame(std::string_view bytes, const char* header, ReadBlock readBlock) {
   TSavedGameRead<Game> result;
   if (bytes.size() > MaxSavedGameBytes) {
     result.Problem = "file too large";
     return result;
   }
   TReader in(bytes);
-  in.Line();  // the header, whatever it says
+  // A file of another kind (an empty file, junk, another game's save, text
+  // in another encoding) is no saved game of this one.
+  if (in.Line() != header) in.Refuse("not a saved game of this kind");
   result.Value.Elapsed = in.NumberLine(true);
   result.Value.Score = in.NumberLine(true);
   readBlock(in, result.Value.First, true);
@@ -215,7 +221,7 @@ std::string WriteTripeaksSave(const TTripeaksSavedGame& game) {
 // ---- Reading ----
 
 TSavedGameRead<TKlondikeSavedGame> ReadKlondikeSave(std::string_view bytes, int minCardFields) {
-  return ReadFrame<TKlondikeSavedGame>(bytes, [minCardFields](TReader& in, TKlondikeSavedBlock& block, bool first) {
+  return ReadFrame<TKlondikeSavedGame>(bytes, KLONDIKE_SAVE_HEADER, [minCardFields](TReader& in, TKlondikeSavedBlock& block, bool first) {
     block.StockPosition = in.NumberLine(false);
     const TStringArray flags = qmSplitCommaSeperatedStringIntoLines(in.Line());
     if (flags.size() >= 7) {
@@ -232,7 +238,7 @@ TSavedGameRead<TKlondikeSavedGame> ReadKlondikeSave(std::string_view bytes, int 
 }
 
 TSavedGameRead<TMatchingSavedGame> ReadMatchingSave(std::string_view bytes, int minCardFields) {
-  return ReadFrame<TMatchingSavedGame>(bytes, [minCardFields](TReader& in, TMatchingSavedBlock& block, bool first) {
+  return ReadFrame<TMatchingSavedGame>(bytes, MATCHING_SAVE_HEADER, [minCardFields](TReader& in, TMatchingSavedBlock& block, bool first) {
     block.StockPosition = in.NumberLine(false);
     in.Line();
     block.Stock = in.Cards(minCardFields, false);
@@ -241,7 +247,7 @@ TSavedGameRead<TMatchingSavedGame> ReadMatchingSave(std::string_view bytes, int 
 }
 
 TSavedGameRead<TTripeaksSavedGame> ReadTripeaksSave(std::string_view bytes, int minCardFields) {
-  return ReadFrame<TTripeaksSavedGame>(bytes, [minCardFields](TReader& in, TTripeaksSavedBlock& block, bool first) {
+  return ReadFrame<TTripeaksSavedGame>(bytes, TRIPEAKS_SAVE_HEADER, [minCardFields](TReader& in, TTripeaksSavedBlock& block, bool first) {
     block.StockPosition = in.NumberLine(false);
     in.Line();
     block.Stock = in.Cards(minCardFields, false);
@@ -252,16 +258,7 @@ TSavedGameRead<TTripeaksSavedGame> ReadTripeaksSave(std::string_view bytes, int 
 }
 
 std::optional<std::string> ReadSavedGameFile(const std::string& path) {
-  if (plat::FileType(path) != plat::FILETYPE_FILE) return std::nullopt;
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return std::nullopt;
-  std::string bytes;
-  char buffer[16384];
-  while (file) {
-    file.read(buffer, sizeof buffer);
-    bytes.append(buffer, static_cast<size_t>(file.gcount()));
-    if (bytes.size() > MaxSavedGameBytes) return std::nullopt;
-  }
-  if (file.bad()) return std::nullopt;
-  return bytes;
+  std::vector<uint8_t> bytes;
+  if (plat::ReadWholeFile(path, bytes, MaxSavedGameBytes) != plat::FileRead::Read) return std::nullopt;
+  return std::string(bytes.begin(), bytes.end());
 }

@@ -9,12 +9,13 @@
 // "%#.9g"); separators are lines holding "-"; every line ends with CR LF;
 // numbers never depend on the locale.
 //
-// Reading is lenient where the format always was: the header is not looked
-// at, a card line with fewer fields than the caller's minimum is skipped,
-// surplus fields are ignored, a field that is not a number reads as 0, a card
-// list ends at a line that is exactly "-" or at the end of the file, and
-// missing lines read as empty. It refuses what no game can hold: a file over
-// MaxSavedGameBytes, an elapsed time or score outside 0 .. 2^31 - 1, a
+// Reading is lenient where the format always was: a card line with fewer
+// fields than the caller's minimum is skipped, surplus fields are ignored, a
+// field that is not a number reads as 0, and the last card list of the file
+// runs to its end. It refuses what holds no game or no game can hold: a
+// header that is not the game's own, a file that ends before its last list
+// (a missing line, a list other than the last that no "-" line ends), a file
+// over MaxSavedGameBytes, an elapsed time or score outside 0 .. 2^31 - 1, a
 // coordinate or angle that is not finite or lies beyond ±MaxSavedCoordinate,
 // a number too large for 32 bits. Whether the cards make sense is the game's
 // to judge.

@@ -1,5 +1,6 @@
 // Saving and resuming a Klondike game (".ksave"): the starting position of
 // the deal and the current position, through the saved-game codec.
+#include <algorithm>
 #include <set>
 
 #include "common/gameclock.h"
@@ -10,6 +11,7 @@
 #include "platform/io/files.h"
 #include "table/gameplay.h"
 #include "table/savedgame_codec.h"
+#include "table/savedgame_files.h"
 #include "ui/gametext.h"
 
 namespace klondike {
@@ -49,7 +51,8 @@ bool IsFlag(int32_t v) { return v == 0 || v == 1; }
 
 // A block the game can hold: real cards, each at most once (a foundation
 // stands for its suit up to its top), at most 24 in the stock and 52 in all,
-// a stock position inside the stock, flags of 0 or 1. A starting position is
+// a stock position that indexes the stock, flags of 0 or 1; the current
+// position holds the whole deck and is not yet won. A starting position is
 // dealt again by a reshuffle, so its tableau leaves the stock its values.
 bool IsPlayable(const TKlondikeSavedBlock& block, bool first) {
   std::set<int> seen;
@@ -67,13 +70,16 @@ bool IsPlayable(const TKlondikeSavedBlock& block, bool first) {
       if (!IsRealCard(c) || !IsFlag(c.Opened) || !take(c.CardSuit, c.CardNumber)) return false;
   if (block.Stock.size() > static_cast<size_t>(KLONDIKE_STOCK_CARDS)) return false;
   if (first && block.Tableau.size() > static_cast<size_t>(KLONDIKE_MAX_LAYOUT_CARDS)) return false;
-  if (!block.Stock.empty() &&
-      (block.StockPosition < -1 || block.StockPosition > static_cast<int32_t>(block.Stock.size()) - 1))
-    return false;
+  // The position must index the stock: an empty stock takes only -1.
+  if (!IsStockPositionIn(block.StockPosition, block.Stock.size())) return false;
   if (block.ColumnFlags)
     for (int32_t flag : *block.ColumnFlags)
       if (!IsFlag(flag)) return false;
-  return true;
+  if (first) return true;
+  // The current position holds every card of the deck (a cut file has lost
+  // some), and is not a game already won.
+  if (seen.size() != 52) return false;
+  return !(block.Stock.empty() && block.Tableau.empty());
 }
 
 }  // namespace
@@ -88,7 +94,7 @@ int TGameModeKlondike::SaveGame(const std::string& path) {
   LandAllFlights();
   TKlondikeSavedGame game;
   game.Elapsed = std::max<int32_t>(0, qmTimeSub(plat::MilliSecs(), TimeClock));
-  game.Score = GamePlay.Score;
+  game.Score = std::clamp(GamePlay.Score, 0, MaxLoadedScoreOrTime);
   if (OriginalPuzzle) game.First = BlockOf(*OriginalPuzzle);
   game.Second = BlockOf(*this);
   if (!plat::AtomicWriteFile(file, WriteKlondikeSave(game))) {
@@ -130,10 +136,12 @@ int TGameModeKlondike::LoadSaveGame(const std::string& path) {
   // The whole file is read and checked before the game is touched: a file
   // that is refused, unreadable or gone leaves the game as it was.
   lastFileMessage_ = klondike::GameTextOf("Could Not Read File") + path + "'";
-  const std::optional<std::string> bytes = ReadSavedGameFile(path);
+  const std::optional<std::string> bytes = ReadSaveText(path);
   if (!bytes) return 0;
   const TSavedGameRead<TKlondikeSavedGame> read = ReadKlondikeSave(*bytes);
-  if (!read.Ok || !IsPlayable(read.Value.First, true) || !IsPlayable(read.Value.Second, false)) return 0;
+  if (!read.Ok || !IsLoadableFrame(read.Value.Elapsed, read.Value.Score) || !IsPlayable(read.Value.First, true) ||
+      !IsPlayable(read.Value.Second, false))
+    return 0;
   lastFileMessage_.clear();
 
   Clear();

@@ -34,7 +34,7 @@ bool IsLoadable(const TMatchingSavedBlock& block) {
   for (const auto* list : {&block.Stock, &block.Layout})
     for (const TSavedCard& card : *list)
       if (!IsDeckCard(card)) return false;
-  return block.Stock.empty() || IsStockPositionIn(block.StockPosition, block.Stock.size());
+  return IsStockPositionIn(block.StockPosition, block.Stock.size());
 }
 
 void ApplyBlock(TGameModeMatching& mode, const TMatchingSavedBlock& block) {
@@ -117,8 +117,8 @@ int TGameModeMatching::LoadSaveGame(const std::string& path) {
   if (!bytes) return 0;
   const TSavedGameRead<TMatchingSavedGame> read = ReadMatchingSave(*bytes);
   if (!read.Ok || !IsLoadableFrame(read.Value.Elapsed, read.Value.Score) || !IsLoadable(read.Value.First) ||
-      !IsLoadable(read.Value.Second))
-    return 0;
+      !IsLoadable(read.Value.Second) || read.Value.First.Layout.empty() || read.Value.Second.Layout.empty())
+    return 0;  // (a block without a layout: a deal or a game already won)
   lastFileMessage_.clear();
 
   Clear();

@@ -40,7 +40,7 @@ bool IsLoadable(const TTripeaksSavedBlock& block) {
     for (const TSavedCard& card : *list)
       if (!IsDeckCard(card)) return false;
   if (block.Waste && !IsDeckCard(*block.Waste)) return false;
-  return block.Stock.empty() || IsStockPositionIn(block.StockPosition, block.Stock.size());
+  return IsStockPositionIn(block.StockPosition, block.Stock.size());
 }
 
 void ApplyBlock(TGameModeTripeaks& mode, const TTripeaksSavedBlock& block) {
@@ -131,8 +131,8 @@ int TGameModeTripeaks::LoadSaveGame(const std::string& path) {
   // A card line of five fields is a card lying straight.
   const TSavedGameRead<TTripeaksSavedGame> read = ReadTripeaksSave(*bytes, 5);
   if (!read.Ok || !IsLoadableFrame(read.Value.Elapsed, read.Value.Score) || !IsLoadable(read.Value.First) ||
-      !IsLoadable(read.Value.Second))
-    return 0;
+      !IsLoadable(read.Value.Second) || read.Value.First.Layout.empty() || read.Value.Second.Layout.empty())
+    return 0;  // (a block without a layout: a deal or a game already won)
   lastFileMessage_.clear();
 
   Clear();

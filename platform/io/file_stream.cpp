@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <vector>
 
 #include "platform/io/files.h"
@@ -73,23 +75,69 @@ int64_t TFileStream::Seek(int64_t pos) {
 
 namespace {
 
+// Opens a path only when it names a regular file. O_NONBLOCK keeps open()
+// from waiting on a FIFO (for a writer, or a reader); fstat on the open
+// descriptor then decides, so nothing can swap the file in between. The
+// descriptor is blocking again for the reads and writes that follow.
+int OpenRegular(const std::string& plain, int flags, bool& notAFile) {
+  notAFile = false;
+  const int fd = ::open(plain.c_str(), flags | O_NONBLOCK | O_CLOEXEC, kNewFileMode);
+  if (fd < 0) {
+    notAFile = errno == EISDIR || errno == ENXIO;  // a folder; a FIFO with no reader
+    return -1;
+  }
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    notAFile = true;
+    ::close(fd);
+    return -1;
+  }
+  const int status = ::fcntl(fd, F_GETFL);
+  if (status == -1 || ::fcntl(fd, F_SETFL, status & ~O_NONBLOCK) == -1) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
 std::unique_ptr<TStream> Open(const std::string& path, const char* how, TFileStream::Mode mode) {
   std::string proto, rest;
   if (SplitStreamProtocol(path, proto, rest))
     return OpenProtocolStream(path, mode != TFileStream::Mode::Write, mode != TFileStream::Mode::Read);
   std::string plain = StripStreamPrefixes(path);
-  // fopen happily opens a folder for reading; only files make streams.
-  if (plain.empty() || FileType(plain) == FILETYPE_DIR) return nullptr;
-  std::FILE* f = nullptr;
-  if (mode == TFileStream::Mode::Write) {
-    // fopen would leave a new file's mode to the umask.
-    int fd = ::open(plain.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, kNewFileMode);
-    if (fd >= 0 && !(f = ::fdopen(fd, how))) ::close(fd);
-  } else {
-    f = std::fopen(plain.c_str(), how);
+  if (plain.empty()) return nullptr;
+  // Only regular files make streams: fopen would open a folder, and block on
+  // a FIFO until someone opened its other end.
+  const int flags = mode == TFileStream::Mode::Write  ? O_WRONLY | O_CREAT | O_TRUNC
+                    : mode == TFileStream::Mode::Read ? O_RDONLY
+                                                      : O_RDWR;
+  bool notAFile = false;
+  const int fd = OpenRegular(plain, flags, notAFile);
+  if (fd < 0) return nullptr;
+  std::FILE* f = ::fdopen(fd, how);
+  if (!f) {
+    ::close(fd);
+    return nullptr;
   }
-  if (!f) return nullptr;
   return std::make_unique<TFileStream>(f, mode);
+}
+
+// Reads up to limit + 1 bytes, so that a file that grew past its checked
+// size is still caught.
+bool ReadAllFrom(int fd, std::vector<uint8_t>& out, size_t limit, size_t expected) {
+  out.clear();
+  out.reserve(std::min(expected, limit));
+  uint8_t buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    if (n == 0) return true;
+    out.insert(out.end(), buffer, buffer + n);
+    if (out.size() > limit) return true;
+  }
 }
 
 }  // namespace
@@ -106,16 +154,40 @@ std::unique_ptr<TStream> OpenFile(const std::string& path) {
   return Open(path, "r+b", TFileStream::Mode::ReadWrite);
 }
 
-bool LoadFileBytes(const std::string& path, std::vector<uint8_t>& out) {
+FileRead ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, size_t maxBytes) {
   out.clear();
-  auto in = ReadFile(path);
-  if (!in) return false;
-  std::vector<uint8_t> bytes = in->ReadAll();
-  // A read error (not the end of the file) must not pass for a short file.
-  // (Streams of the factory chain report no such errors.)
-  if (auto* file = dynamic_cast<TFileStream*>(in.get()); file && file->Failed()) return false;
-  out = std::move(bytes);
-  return true;
+  std::string proto, rest;
+  if (SplitStreamProtocol(path, proto, rest)) {
+    auto in = OpenProtocolStream(path, true, false);
+    if (!in) return FileRead::Missing;
+    if (in->Size() < 0 || static_cast<uint64_t>(in->Size()) > maxBytes) return FileRead::TooLarge;
+    out = in->ReadAll();
+    return FileRead::Read;
+  }
+  const std::string plain = StripStreamPrefixes(path);
+  if (plain.empty()) return FileRead::Missing;
+  bool notAFile = false;
+  const int fd = OpenRegular(plain, O_RDONLY, notAFile);
+  if (fd < 0) {
+    if (notAFile) return FileRead::NotAFile;
+    return errno == ENOENT || errno == ENOTDIR ? FileRead::Missing : FileRead::Failed;
+  }
+  struct stat st;
+  FileRead result = FileRead::Failed;
+  if (::fstat(fd, &st) == 0) {
+    if (static_cast<uint64_t>(st.st_size) > maxBytes) {
+      result = FileRead::TooLarge;
+    } else if (ReadAllFrom(fd, out, maxBytes, static_cast<size_t>(st.st_size))) {
+      result = out.size() > maxBytes ? FileRead::TooLarge : FileRead::Read;
+    }
+  }
+  ::close(fd);
+  if (result != FileRead::Read) out.clear();
+  return result;
+}
+
+bool LoadFileBytes(const std::string& path, std::vector<uint8_t>& out) {
+  return ReadWholeFile(path, out) == FileRead::Read;
 }
 
 std::unique_ptr<TBank> LoadBank(const std::string& path) {

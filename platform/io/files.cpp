@@ -60,6 +60,12 @@ int64_t FileSize(const std::string& path) {
   return static_cast<int64_t>(st.st_size);
 }
 
+bool IsRegularFile(const std::string& path) {
+  struct stat st;
+  std::string p = Plain(path);
+  return !p.empty() && stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 std::vector<std::string> ReadDir(const std::string& path) { return ListNames(path, false); }
 
 std::vector<std::string> ListRegularFiles(const std::string& path) { return ListNames(path, true); }

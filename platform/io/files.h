@@ -20,6 +20,9 @@ enum FileTypeResult { FILETYPE_NONE = 0, FILETYPE_FILE = 1, FILETYPE_DIR = 2 };
 // 0 nothing there, 1 a file, 2 a folder (symbolic links are followed here).
 int FileType(const std::string& path);
 int64_t FileSize(const std::string& path);  // -1 when not a readable file
+// True for a regular file (through symbolic links); false for nothing there,
+// a dangling link, a folder, a FIFO, a device, a socket.
+bool IsRegularFile(const std::string& path);
 // Names (not paths) in a folder, without "." and "..", sorted; empty when unreadable.
 std::vector<std::string> ReadDir(const std::string& path);
 // Regular files only (no folders, no symbolic links), sorted names.

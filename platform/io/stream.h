@@ -117,6 +117,8 @@ std::unique_ptr<TStream> OpenProtocolStream(const std::string& path, bool readab
 
 // Opens a file, or a stream of the factory chain for a path that names a
 // protocol. Each returns nullptr when the path cannot be opened in that mode.
+// A plain path is opened only when it names a regular file, and without
+// blocking: a folder, a FIFO or a device gives nullptr, never a hang.
 std::unique_ptr<TStream> ReadFile(const std::string& path);
 std::unique_ptr<TStream> WriteFile(const std::string& path);  // creates or truncates
 std::unique_ptr<TStream> OpenFile(const std::string& path);   // read and write, must exist
@@ -128,6 +130,27 @@ std::unique_ptr<TStream> CreateMemoryStream(std::vector<uint8_t> bytes);
 // A growable in-memory stream (writes extend it); its bytes are read back with Bytes().
 class TMemoryStream;
 std::unique_ptr<TMemoryStream> CreateGrowingStream();
+
+// What reading a whole file came to.
+enum class FileRead {
+  Read,      // the bytes are in `out`
+  Missing,   // nothing at the path (or a link to nothing)
+  NotAFile,  // a folder, a FIFO, a device, a socket: never opened for reading
+  TooLarge,  // a regular file over the reader's limit, refused before reading it
+  Failed,    // a regular file the system would not open or read
+};
+
+// The limit every reader of a player file passes to ReadWholeFile: settings,
+// config, profiles, high-score tables, completion records, custom layouts and
+// saved games stay far below it.
+constexpr size_t kMaxPlayerFileBytes = size_t{1} << 20;
+
+// Reads a whole regular file. The path is opened without blocking (a FIFO
+// would otherwise wait for a writer) and checked to be a regular file before
+// a byte is read; a file over maxBytes is refused from its size alone. A
+// protocol path goes to the factory chain (its size checked the same way).
+// `out` is empty unless the result is Read.
+FileRead ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, size_t maxBytes = SIZE_MAX);
 
 // Whole-file helpers: nullopt-like empty result and false on failure.
 bool LoadFileBytes(const std::string& path, std::vector<uint8_t>& out);

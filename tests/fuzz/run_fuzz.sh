@@ -6,16 +6,17 @@
 # runs, coverage (edges and features reached, from libFuzzer's last status
 # line), the corpus before and after, and findings. Add an input worth keeping
 # to corpus/NAME (minimised first: fuzz_NAME -merge=1 NEW_DIR CANDIDATES).
-# The targets are the corpus folders' names unless given; savedgame_modes,
-# which has none, starts from the saved games and needs TARNWICK_BUILD_DIR
-# (a build folder with the game's data, such as build-test).
+# The targets are the corpus folders' names and the three games' players of
+# saved games (savedgame_klondike, savedgame_matching, savedgame_tripeaks)
+# unless given; those start from the saved games' corpus and find the card
+# art in their own build folder (TARNWICK_BUILD_DIR names another).
 #   usage: run_fuzz.sh BUILD_DIR [SECONDS] [TARGET...]
 set -u
 build=$(cd "${1:?build folder}" && pwd)
 seconds=${2:-600}
 shift 2 2>/dev/null || shift $#
 here=$(cd "$(dirname "$0")" && pwd)
-targets=${*:-$(ls "$here"/corpus)}
+targets=${*:-$(ls "$here"/corpus) savedgame_klondike savedgame_matching savedgame_tripeaks}
 jobs=${FUZZ_JOBS:-1}
 export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
@@ -30,8 +31,8 @@ run_one() {
   local work="$build/fuzz-work/$name"
   local log="$build/fuzz-work/$name.log"
   local seeds="$here/corpus/$name"
-  # A target without a corpus of its own (fuzz_savedgame_modes) starts from
-  # the saved games.
+  # A target without a corpus of its own (fuzz_savedgame_klondike, ...)
+  # starts from the saved games.
   [ -d "$seeds" ] || seeds="$here/corpus/${name%%_*}"
   mkdir -p "$work"
   "$build/fuzz_$name" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \

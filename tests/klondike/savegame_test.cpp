@@ -2,6 +2,8 @@
 // the same game, the number and line forms, and damaged or missing files
 // refused with the game left as it was. To renew the kept files after a
 // deliberate change run with TARNWICK_UPDATE_EXPECTED=1 and look at them.
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -162,10 +164,9 @@ TEST_F(SaveGameTest, LineFormsTheReaderAccepts) {
   WriteAll(dir + "/seven.ksave", WithLine(text, lastLine, card + ",7"));
   ASSERT_EQ(mode->LoadGame(dir + "/seven.ksave"), 1);
   EXPECT_EQ(mode->Cards.Count(), 28);
-  // Five fields: the line is skipped.
+  // Five fields: the line is skipped, and the table it leaves short of a card is refused.
   WriteAll(dir + "/five.ksave", WithLine(text, lastLine, card.substr(0, card.rfind(','))));
-  ASSERT_EQ(mode->LoadGame(dir + "/five.ksave"), 1);
-  EXPECT_EQ(mode->Cards.Count(), 27);
+  ASSERT_EQ(mode->LoadGame(dir + "/five.ksave"), 0);
   // Lines ended by LF alone read the same.
   std::string lf = text;
   for (size_t at; (at = lf.find("\r\n")) != std::string::npos;) lf.erase(at, 1);
@@ -173,28 +174,27 @@ TEST_F(SaveGameTest, LineFormsTheReaderAccepts) {
   ASSERT_EQ(mode->LoadGame(dir + "/lf.ksave"), 1);
   ASSERT_EQ(mode->SaveGame(dir + "/lf-again"), 1);
   EXPECT_EQ(Lines(ReadAll(dir + "/lf-again.ksave")), lines);
-  // A header of any kind and a non-number read as 0.
-  WriteAll(dir + "/odd.ksave", WithLine(WithLine(text, 0, "anything"), 2, "many"));
+  // A non-number reads as 0.
+  WriteAll(dir + "/odd.ksave", WithLine(text, 2, "many"));
   ASSERT_EQ(mode->LoadGame(dir + "/odd.ksave"), 1);
   EXPECT_EQ(GamePlay.Score, 0);
 }
 
-TEST_F(SaveGameTest, FileCutOffInTheFirstBlockLoadsAsAnEmptyTable) {
+TEST_F(SaveGameTest, AFileCutShortAtAnyLineIsRefused) {
   ASSERT_EQ(mode->SaveGame(dir + "/whole"), 1);
   const std::string text = ReadAll(dir + "/whole.ksave");
-  // Cut after the tenth tableau line of the first block.
-  size_t at = 0;
-  for (int i = 0; i < 3 + 1 + 1 + 1 + 4 + 1 + 24 + 1 + 10; ++i) at = text.find("\r\n", at) + 2;
-  WriteAll(dir + "/cut.ksave", text.substr(0, at));
-  ASSERT_EQ(mode->LoadGame(dir + "/cut.ksave"), 1);
-  EXPECT_EQ(mode->Cards.Count(), 0);
-  EXPECT_EQ(mode->Stock->Cards.Count(), 0);
-  EXPECT_EQ(mode->Stock->Cards.CurrentPosition, 0);
-  for (const auto& e : mode->EmptyColumnCard) EXPECT_EQ(e->HasCardsOnTop, 1);
-  for (const auto& f : mode->Foundation) EXPECT_EQ(f->CardNumber, 0);
-  // The start holds the first block up to the cut (the line read at the very end unused).
-  EXPECT_EQ(mode->OriginalPuzzle->Cards.Count(), 9);
-  EXPECT_EQ(mode->OriginalPuzzle->Stock->Cards.Count(), 24);
+  const std::string before = State();
+  int cuts = 0;
+  for (size_t at = 0; at < text.size(); at = text.find("\r\n", at) + 2) {
+    SCOPED_TRACE("cut after " + std::to_string(at) + " bytes");
+    WriteAll(dir + "/cut.ksave", text.substr(0, at));
+    EXPECT_EQ(mode->LoadGame(dir + "/cut.ksave"), 0);
+    EXPECT_EQ(mode->LastFileMessage(), "Could Not Read File" + dir + "/cut.ksave'");
+    EXPECT_EQ(State(), before);
+    ++cuts;
+  }
+  EXPECT_GT(cuts, 100);
+  EXPECT_EQ(mode->LoadGame(dir + "/whole.ksave"), 1);
 }
 
 TEST_F(SaveGameTest, ElapsedTimeCountsThePauseMenuBeforeSaving) {
@@ -266,6 +266,13 @@ TEST_F(SaveGameTest, DamagedFilesAreRefusedAndTheGameStaysAsItWas) {
       {"25 stock cards", WithLine(WithLine(text, secondTableau, ""), second + 8,
                                   tableauCard + "\r\n" + lines[static_cast<size_t>(second + 8)])},
       {"a file over 1 MB", text + std::string(1024 * 1024, ' ')},
+      {"a score of 2^31 - 1", WithLine(text, 2, "2147483647")},
+      {"another game's header", WithLine(text, 0, "Tarnwick Matching Savegame")},
+      {"a header of anything", WithLine(text, 0, "anything")},
+      {"an empty file", ""},
+      {"junk", "\x7f\x45\x4c\x46 junk\r\n\r\n"},
+      {"UTF-16 text", std::string("\xff\xfeT\0a\0r\0", 8)},
+      {"a card lost from the second block", WithLine(text, secondTableau, "")},
   };
   mode->AddUndo(-20);
   GamePlay.Score = 77;
@@ -278,9 +285,10 @@ TEST_F(SaveGameTest, DamagedFilesAreRefusedAndTheGameStaysAsItWas) {
     EXPECT_EQ(mode->LastFileMessage(), "Could Not Read File" + path + "'");
     EXPECT_EQ(State(), before);
   }
-  // A folder in place of the file, and no file at all.
+  // A folder or a FIFO in place of the file (never waited on), and no file at all.
   std::filesystem::create_directory(dir + "/folder.ksave");
-  for (const std::string& path : {dir + "/folder.ksave", dir + "/gone.ksave"}) {
+  ASSERT_EQ(mkfifo((dir + "/fifo.ksave").c_str(), 0644), 0);
+  for (const std::string& path : {dir + "/folder.ksave", dir + "/fifo.ksave", dir + "/gone.ksave"}) {
     SCOPED_TRACE(path);
     EXPECT_EQ(mode->LoadGame(path), 0);
     EXPECT_EQ(mode->LastFileMessage(), "Could Not Read File" + path + "'");
@@ -288,6 +296,41 @@ TEST_F(SaveGameTest, DamagedFilesAreRefusedAndTheGameStaysAsItWas) {
   }
   // The untouched file still loads.
   EXPECT_EQ(mode->LoadGame(dir + "/good.ksave"), 1);
+}
+
+// The file that crashed the game: an empty stock whose position points far
+// past it. Every position but -1 is refused; -1 loads and plays.
+TEST_F(SaveGameTest, AnEmptyStockTakesOnlyPositionMinusOne) {
+  ASSERT_EQ(mode->SaveGame(dir + "/good"), 1);
+  const auto lines = Lines(ReadAll(dir + "/good.ksave"));
+  const int second = 3 + 1 + 1 + 1 + 4 + 1 + 24 + 1 + 28 + 1;
+  const int secondStock = second + 1 + 1 + 1 + 4 + 1;
+  // The second block's stock cards moved to the end of its tableau.
+  auto emptied = [&](const std::string& position) {
+    std::string text;
+    for (int i = 0; i < static_cast<int>(lines.size()); ++i) {
+      if (i >= secondStock && i < secondStock + 24) continue;
+      text += (i == second ? position : lines[static_cast<size_t>(i)]) + "\r\n";
+    }
+    for (int i = secondStock; i < secondStock + 24; ++i) text += lines[static_cast<size_t>(i)] + "\r\n";
+    return text;
+  };
+  const std::string before = State();
+  for (const char* position : {"2147483647", "0", "1", "-2", "-2147483648"}) {
+    SCOPED_TRACE(position);
+    WriteAll(dir + "/empty.ksave", emptied(position));
+    EXPECT_EQ(mode->LoadGame(dir + "/empty.ksave"), 0);
+    EXPECT_EQ(State(), before);
+  }
+  WriteAll(dir + "/empty.ksave", emptied("-1"));
+  ASSERT_EQ(mode->LoadGame(dir + "/empty.ksave"), 1);
+  FinishDeal();
+  checkDeck = false;
+  EXPECT_EQ(mode->Stock->Cards.Count(), 0);
+  PressD();  // turning an empty stock
+  Rest();
+  TickChecked(5);
+  EXPECT_EQ(mode->Stock->Cards.CurrentPosition, -1);
 }
 
 // A kept ".ksave" loaded, a script of moves played (drags, double clicks,

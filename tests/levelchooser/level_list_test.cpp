@@ -2,10 +2,12 @@
 // its order, page placing and turning, the keys at page edges, the mouse
 // hit box, double clicks, labels, marks and where things are drawn.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
 
+#include "common/errors.h"
 #include "core/game.h"
 #include "core/qmmouse.h"
 #include "platform/gfx/image.h"
@@ -254,8 +256,50 @@ TEST_F(ChooserTest, ARecordNamedAfterAnUnsafePlayerNameIsNeitherReadNorWritten) 
   list->CreateImages(1);
   EXPECT_EQ(list->LevelCompletedList, (std::vector<std::string>{"0", "0"}));
   EXPECT_FALSE(std::filesystem::exists(Temp + "../escapems.ini"));
-  // The normal record is created empty when missing.
-  EXPECT_TRUE(std::filesystem::exists(Temp + "Playerms.ini"));
+}
+
+TEST_F(ChooserTest, TheRecordIsReadOncePerVisitAndNeverWritten) {
+  {
+    std::ofstream record(Temp + "Playerms.ini", std::ios::binary);
+    record << "002=1\n013=1\n";
+  }
+  auto list = Chooser(Numbered(20));
+  EXPECT_EQ(list->LevelCompletedList[1], "1");
+  // Gone after the first page: the pages that follow still show the marks
+  // read once, and nothing writes the record back.
+  std::filesystem::remove(Temp + "Playerms.ini");
+  list->MoveRight();
+  EXPECT_EQ(list->LevelCompletedList[13 - 1 - list->CurrentPagePosition], "1");
+  list->MoveLeft();
+  EXPECT_EQ(list->LevelCompletedList[1], "1");
+  EXPECT_FALSE(std::filesystem::exists(Temp + "Playerms.ini"));
+  // A missing record is not made by a visit either.
+  auto again = Chooser(Numbered(20));
+  EXPECT_EQ(again->LevelCompletedList[1], "0");
+  EXPECT_FALSE(std::filesystem::exists(Temp + "Playerms.ini"));
+}
+
+TEST_F(ChooserTest, AShippedLevelThatIsNoRegularFileIsFatalAPlayersIsLeftOut) {
+  const std::string folder = Folder({"001.layout", "002.layout"});
+  std::filesystem::create_directory(folder + "003.layout");
+  const std::string fifo = folder + "004.layout";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  std::filesystem::create_symlink(folder + "gone", folder + "005.layout");
+  for (const char* bad : {"003", "004", "005"}) {
+    SCOPED_TRACE(bad);
+    const std::string only = Folder({"001.layout", "002.layout"});
+    std::filesystem::rename(folder + bad + ".layout", only + bad + ".layout");
+    auto shipped = QMLevelList::Create(only, "layout", "", "Cards", "", 1, 7, 11, "P", Temp, 0, 0, 1, 190);
+    shipped->ShippedLevels = true;
+    const int graphical = ccGraphicalErrors;
+    ccGraphicalErrors = 0;
+    EXPECT_THROW(shipped->Init(), TRunTimeError);
+    ccGraphicalErrors = graphical;
+    // The player's own folder only lists the regular files.
+    auto custom = QMLevelList::Create(only, "layout", "", "Cards", "", 1, 7, 11, "P", Temp, 0, 0, 1, 190);
+    custom->Init();
+    EXPECT_EQ(custom->LevelList, (std::vector<std::string>{"001", "002"}));
+  }
 }
 
 }  // namespace

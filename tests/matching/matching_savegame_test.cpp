@@ -3,6 +3,7 @@
 // refused with the game left as it was, failed writes, unsafe names, and a
 // save taken while a pair flies.
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <filesystem>
@@ -211,20 +212,18 @@ TEST_F(SaveTest, TheReaderTakesTheFormatsLeniency) {
     float FirstAngle = 0;
   } cases[] = {
       {"line feeds only",
-       "x\n5\n7\n1\n-\n225,70,1,3,0,0.0\n230,70,1,3,0,0.0\n-\n60,300,1,1,1,0.0\n-\n0\n-\n1,2,1,3,0,0\n-\n"
-       "60,300,1,1,1,2.5\n145,300,1,1,1,0\n",
+       "Tarnwick Matching Savegame\n5\n7\n1\n-\n225,70,1,3,0,0.0\n230,70,1,3,0,0.0\n-\n60,300,1,1,1,0.0\n-\n0\n-\n"
+       "1,2,1,3,0,0\n-\n60,300,1,1,1,2.5\n145,300,1,1,1,0\n",
        2, 1, 0, 1, 2, 2.5f},
-      {"\"- \" is no separator", frame + "0\r\n-\r\n1,2,1,3,0,0\r\n- \r\n60,300,1,1,1,0\r\n-\r\n-\r\n0\r\n-\r\n-\r\n",
-       0, 0, -1, 0, 2},
+      {"\"- \" is no separator",
+       frame + "0\r\n-\r\n1,2,1,3,0,0\r\n- \r\n60,300,1,1,1,0\r\n-\r\n225,70,1,3,0,0.0\r\n-\r\n-1\r\n-\r\n-\r\n"
+               "70,300,1,4,1,0\r\n",
+       1, 0, -1, 1, 2},
       {"a five-field line is a card at angle 0", frame + start + "-1\r\n-\r\n-\r\n60,300,1,1,1\r\n", 1, 0, -1, 1, 2},
       {"short and surplus fields", frame + start + "0\r\n-\r\n1,2,1,3,0\r\n-\r\n60,300,1\r\n70,300,1,4,1,3.5,9\r\n", 1,
        1, 0, 1, 2, 3.5f},
-      {"a file ending in the first block",
-       frame + "1\r\n-\r\n225,70,1,3,0,0.0\r\n230,70,1,3,0,0.0\r\n-\r\n60,3", 0, 0, -1, 0, 2},
-      {"a file ending after the first block", frame + start, 0, 0, -1, 1, 2},
-      {"no lines at all", "", 0, 0, -1, 0, 0},
-      {"a header of any kind, numbers that are not",
-       "?\r\nsoon\r\nmany\r\n" + start + "x\r\n-\r\n-\r\n60,300,1,1,1,0.0\r\n", 1, 0, -1, 1, 2},
+      {"numbers that are not",
+       "Tarnwick Matching Savegame\r\nsoon\r\nmany\r\n" + start + "-1\r\n-\r\n-\r\n60,300,1,1,1,0.0\r\n", 1, 0, -1, 1, 2},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -279,6 +278,17 @@ TEST_F(SaveTest, HostileFilesAreRefusedAndTheGameStaysAsItWas) {
       {"a file over 1 MB", good + std::string(1024 * 1024, ' ')},
       {"binary junk", junk},
       {"a NUL byte", good.substr(0, 30) + std::string(1, '\0') + good.substr(30)},
+      {"an empty file", ""},
+      {"UTF-16 text", std::string("\xff\xfeT\0a\0r\0", 8)},
+      {"another game's header", "Tarnwick Tri Peaks Savegame" + good.substr(good.find('\r'))},
+      {"a header of anything", "?" + good.substr(good.find('\r'))},
+      {"a file ending in the first block", frame + "1\r\n-\r\n225,70,1,3,0,0.0\r\n230,70,1,3,0,0.0\r\n-\r\n60,3"},
+      {"a file ending after the first block", frame + start},
+      {"a file ending in the second block's stock", frame + start + "1\r\n-\r\n225,70,1,3,0,0.0\r\n"},
+      {"an empty stock at position 5", frame + start + "5\r\n-\r\n-\r\n60,300,1,1,1,0.0\r\n"},
+      {"an empty stock at position 2147483647", frame + start + "2147483647\r\n-\r\n-\r\n60,300,1,1,1,0.0\r\n"},
+      {"a table already won", frame + start + "-1\r\n-\r\n-\r\n"},
+      {"a deal without a layout", frame + "-1\r\n-\r\n-\r\n-\r\n-1\r\n-\r\n-\r\n60,300,1,1,1,0.0\r\n"},
   };
   m.AddUndo(-60);
   GamePlay.Score = 77;
@@ -294,7 +304,9 @@ TEST_F(SaveTest, HostileFilesAreRefusedAndTheGameStaysAsItWas) {
   // A folder in the file's place, no file at all, and a read that fails
   // (the process's own memory file fails at offset 0, even for root).
   std::filesystem::create_directory(dir + "folder.msave");
-  for (const std::string& bad : {dir + "folder.msave", dir + "gone.msave", std::string("/proc/self/mem")}) {
+  ASSERT_EQ(mkfifo((dir + "fifo.msave").c_str(), 0644), 0);  // never waited on
+  for (const std::string& bad :
+       {dir + "folder.msave", dir + "fifo.msave", dir + "gone.msave", std::string("/proc/self/mem")}) {
     SCOPED_TRACE(bad);
     EXPECT_EQ(m.LoadGame(bad), 0);
     EXPECT_EQ(m.LastFileMessage(), "Could not read file '" + bad + "'");
@@ -396,10 +408,11 @@ TEST_F(SaveTest, ARecycleInTheAirIsSettledBeforeWriting) {
 TEST_F(SaveTest, AReshuffleAfterALoadDealsTheFilesLayoutWhateverItsFaceFlags) {
   auto& m = Small();
   // A chain of ten overlapping places in the starting block, every card face
-  // down as a hand-edited file might have it; the current block is empty.
-  std::string text = "Tarnwick Matching Savegame\r\n0\r\n0\r\n-1\r\n-\r\n-\r\n";
-  for (const TPlace& p : ChainPlaces(10)) text += std::to_string(p.X) + "," + std::to_string(p.Y) + ",2,5,0,0.0\r\n";
-  text += "-\r\n-1\r\n-\r\n-\r\n";
+  // down as a hand-edited file might have it, and the current block the same.
+  std::string chain;
+  for (const TPlace& p : ChainPlaces(10)) chain += std::to_string(p.X) + "," + std::to_string(p.Y) + ",2,5,0,0.0\r\n";
+  const std::string text =
+      "Tarnwick Matching Savegame\r\n0\r\n0\r\n-1\r\n-\r\n-\r\n" + chain + "-\r\n-1\r\n-\r\n-\r\n" + chain;
   WriteAll(dir + "chain.msave", text);
   ASSERT_EQ(m.LoadGame(dir + "chain.msave"), 1);
   ASSERT_TRUE(m.Shuffle());

@@ -1,10 +1,14 @@
 #include "platform/io/files.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <future>
 
 #include "platform/io/stream.h"
 #include "tests/platform_io/temp_dir.h"
@@ -131,6 +135,83 @@ TEST(Paths, RealPathFoldsDotsAndCurrentDirIsAbsolute) {
   ASSERT_FALSE(cwd.empty());
   EXPECT_EQ(cwd[0], '/');
   EXPECT_EQ(plat::RealPath("x/../y"), cwd + "/y");
+}
+
+}  // namespace
+
+namespace {
+
+// Runs a read that must not wait on a FIFO. Should it block all the same (in
+// open(), for a writer), the FIFO's other end is opened to free it, and the
+// test fails instead of hanging.
+template <class F>
+auto WithoutHanging(const std::string& fifo, F read) {
+  auto running = std::async(std::launch::async, read);
+  if (running.wait_for(std::chrono::seconds(60)) != std::future_status::ready) {
+    ADD_FAILURE() << "the read waited on " << fifo;
+    while (running.wait_for(std::chrono::milliseconds(100)) != std::future_status::ready) {
+      const int fd = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+      if (fd >= 0) ::close(fd);
+    }
+  }
+  return running.get();
+}
+
+TEST(Files, ReadersOpenRegularFilesOnlyAndNeverWaitOnAFifo) {
+  TTempDir dir;
+  dir.Put("file", "bytes");
+  ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0644), 0);
+  std::filesystem::create_directory(dir / "folder");
+  std::filesystem::create_symlink(dir / "gone", dir / "dangling");
+  std::filesystem::create_symlink(dir / "fifo", dir / "fifolink");
+  std::filesystem::create_symlink(dir / "file", dir / "filelink");
+  const struct {
+    const char* name;
+    plat::FileRead expected;
+  } cases[] = {
+      {"file", plat::FileRead::Read},         {"filelink", plat::FileRead::Read},
+      {"fifo", plat::FileRead::NotAFile},     {"fifolink", plat::FileRead::NotAFile},
+      {"folder", plat::FileRead::NotAFile},   {"dangling", plat::FileRead::Missing},
+      {"missing", plat::FileRead::Missing},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir / c.name;
+    const bool regular = c.expected == plat::FileRead::Read;
+    EXPECT_EQ(WithoutHanging(path, [&] { return plat::ReadFile(path) != nullptr; }), regular);
+    EXPECT_EQ(WithoutHanging(path, [&] { return plat::OpenFile(path) != nullptr; }), regular);
+    EXPECT_EQ(WithoutHanging(path, [&] { return plat::ReadFile("utf8::" + path) != nullptr; }), regular);
+    std::vector<uint8_t> bytes{1};
+    EXPECT_EQ(WithoutHanging(path, [&] { return plat::LoadFileBytes(path, bytes); }), regular);
+    EXPECT_EQ(WithoutHanging(path, [&] { return plat::ReadWholeFile(path, bytes, 100); }), c.expected);
+    EXPECT_EQ(bytes.empty(), !regular);
+    EXPECT_EQ(plat::IsRegularFile(path), regular);
+  }
+  struct stat st;
+  ASSERT_EQ(::lstat((dir / "fifo").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "left as it was";
+}
+
+TEST(Files, AFileOverTheReadersLimitIsRefusedFromItsSize) {
+  TTempDir dir;
+  dir.Put("small", "12345");
+  std::vector<uint8_t> bytes;
+  EXPECT_EQ(plat::ReadWholeFile(dir / "small", bytes, 5), plat::FileRead::Read);
+  EXPECT_EQ(bytes.size(), 5u);
+  EXPECT_EQ(plat::ReadWholeFile(dir / "small", bytes, 4), plat::FileRead::TooLarge);
+  EXPECT_TRUE(bytes.empty());
+  // 100 MB (sparse, made in no time) against the player files' limit.
+  const int fd = ::open((dir / "huge").c_str(), O_WRONLY | O_CREAT, 0644);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::ftruncate(fd, off_t{100} << 20), 0);
+  ::close(fd);
+  const auto started = std::chrono::steady_clock::now();
+  EXPECT_EQ(plat::ReadWholeFile(dir / "huge", bytes, plat::kMaxPlayerFileBytes), plat::FileRead::TooLarge);
+  std::printf("100 MB refused in %lld ms\n",
+              static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                         std::chrono::steady_clock::now() - started)
+                                         .count()));
+  EXPECT_TRUE(bytes.empty());
 }
 
 }  // namespace

@@ -73,20 +73,17 @@ TEST(SavedGameCodecTest, KlondikeBlockLayout) {
 TEST(SavedGameCodecTest, NumbersIgnoreTheLocale) {
   testsupport::TCommaLocale comma;
   EXPECT_EQ(FormatSavedCard(Card(1, 2, 3, 4, 1, 12.5f)), "1,2,3,4,1,12.5000000");
-  const auto read = ReadMatchingSave("h\r\n1\r\n2\r\n0\r\n-\r\n-\r\n5,6,1,2,0,7.25\r\n-\r\n");
-  ASSERT_TRUE(read.Ok);
+  const auto read =
+      ReadMatchingSave("Tarnwick Matching Savegame\r\n1\r\n2\r\n0\r\n-\r\n-\r\n5,6,1,2,0,7.25\r\n-\r\n-1\r\n-\r\n-\r\n");
+  ASSERT_TRUE(read.Ok) << read.Problem;
   EXPECT_EQ(read.Value.First.Layout, (std::vector<TSavedCard>{Card(5, 6, 1, 2, 0, 7.25f)}));
-  // A list that runs into the end of the file: the line read at the very end is not used.
-  const auto cut = ReadMatchingSave("h\r\n1\r\n2\r\n0\r\n-\r\n-\r\n5,6,1,2,0,7.25\r\n");
-  ASSERT_TRUE(cut.Ok);
-  EXPECT_TRUE(cut.Value.First.Layout.empty());
 }
 
 TEST(SavedGameCodecTest, LenientForms) {
   // A header of anything, a score that is no number, a short line, a
   // seven-field line, Matching's five fields.
   const std::string text =
-      "whatever\n77\nmany\n0\n-\n1,2,3\n1,2,1,5,0,0.0,extra\n-\n5,6,2,7,1\n-\n3\n-\n-\n9,9,4,4,1,1.5\n";
+      "Tarnwick Matching Savegame\n77\nmany\n0\n-\n1,2,3\n1,2,1,5,0,0.0,extra\n-\n5,6,2,7,1\n-\n3\n-\n-\n9,9,4,4,1,1.5\n";
   const auto read = ReadMatchingSave(text);
   ASSERT_TRUE(read.Ok) << read.Problem;
   EXPECT_EQ(read.Value.Elapsed, 77);
@@ -96,14 +93,16 @@ TEST(SavedGameCodecTest, LenientForms) {
   EXPECT_EQ(read.Value.Second.StockPosition, 3);
   EXPECT_EQ(read.Value.Second.Layout, (std::vector<TSavedCard>{Card(9, 9, 4, 4, 1, 1.5f)}));
   // Klondike asks six fields: the five-field line is skipped there.
-  const auto six = ReadKlondikeSave("h\r\n0\r\n0\r\n0\r\n1,1,1,1,1,1,1\r\n-\r\n\r\n\r\n\r\n\r\n-\r\n-\r\n5,6,2,7,1\r\n-\r\n");
-  ASSERT_TRUE(six.Ok);
+  const std::string block = "0\r\n1,1,1,1,1,1,1\r\n-\r\n\r\n\r\n\r\n\r\n-\r\n-\r\n5,6,2,7,1\r\n-\r\n";
+  const auto six = ReadKlondikeSave("Tarnwick Klondike Savegame\r\n0\r\n0\r\n" + block + block);
+  ASSERT_TRUE(six.Ok) << six.Problem;
   EXPECT_TRUE(six.Value.First.Tableau.empty());
   EXPECT_FALSE(six.Value.First.Foundations[0]);
 }
 
 TEST(SavedGameCodecTest, RefusesWhatNoGameCanHold) {
-  const std::string good = "h\r\n5\r\n6\r\n0\r\n-\r\n-\r\n-\r\n0\r\n-\r\n-\r\n1,2,1,1,0,0.0\r\n";
+  const std::string good =
+      "Tarnwick Matching Savegame\r\n5\r\n6\r\n0\r\n-\r\n-\r\n-\r\n0\r\n-\r\n-\r\n1,2,1,1,0,0.0\r\n";
   ASSERT_TRUE(ReadMatchingSave(good).Ok);
   const struct {
     const char* name;
@@ -116,11 +115,22 @@ TEST(SavedGameCodecTest, RefusesWhatNoGameCanHold) {
       {"angle past 100000", good.substr(0, good.size() - 15) + "1,2,1,1,0,-100000.5\r\n"},
       {"suit past 32 bits", good.substr(0, good.size() - 15) + "1,2,99999999999,1,0,0.0\r\n"},
       {"over 1 MB", good + std::string(MaxSavedGameBytes, '\n')},
+      {"an empty file", ""},
+      {"another game's header", "Tarnwick Tri Peaks Savegame" + good.substr(good.find('\r'))},
+      {"a header with a blank more", "Tarnwick Matching Savegame " + good.substr(good.find('\r'))},
+      {"UTF-16 text", std::string("\xff\xfeT\0a\0r\0", 8)},
+      {"the frame alone", good.substr(0, good.find("0\r\n-"))},
+      {"a list that runs into the end of the file",
+       "Tarnwick Matching Savegame\r\n1\r\n2\r\n0\r\n-\r\n-\r\n5,6,1,2,0,7.25\r\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_FALSE(ReadMatchingSave(c.bytes).Ok);
   }
+  // Each game reads its own header only.
+  EXPECT_FALSE(ReadKlondikeSave(WriteMatchingSave(TMatchingSavedGame{})).Ok);
+  EXPECT_FALSE(ReadTripeaksSave(WriteKlondikeSave(TKlondikeSavedGame{})).Ok);
+  EXPECT_TRUE(ReadKlondikeSave(WriteKlondikeSave(TKlondikeSavedGame{})).Ok);
 }
 
 }  // namespace

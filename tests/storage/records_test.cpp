@@ -66,17 +66,16 @@ TEST_F(RecordsTest, MarkingALevelWritesOneLineAndMovesItLastWhenWonAgain) {
   EXPECT_FALSE(qmIsLevelCompleted(record, "007"));
 }
 
-TEST_F(RecordsTest, ReadingWritesTheRecordBackAndCreatesAMissingOne) {
+TEST_F(RecordsTest, ReadingNeverWritesTheRecord) {
   TIniFile record;
   ASSERT_TRUE(qmCreateCompletedIniFileObject(Base(), record).Ok());
-  EXPECT_TRUE(Exists(File()));
-  EXPECT_EQ(Read(File()), "");
+  EXPECT_FALSE(Exists(File())) << "a missing record is made by the first completed level only";
   EXPECT_TRUE(record.Lines.empty());
 
   // LF or CR LF, a line without "=", duplicates kept, keys upper-cased, CR dropped anywhere.
   Write(File(), "abc=1\nNOEQ\r\nABC=0\r\nx\ry=1");
   ASSERT_TRUE(qmCreateCompletedIniFileObject(Base(), record).Ok());
-  EXPECT_EQ(Read(File()), "ABC=1\r\nNOEQ=\r\nABC=0\r\nXY=1\r\n");
+  EXPECT_EQ(Read(File()), "abc=1\nNOEQ\r\nABC=0\r\nx\ry=1");
   EXPECT_TRUE(qmIsLevelCompleted(record, "abc"));  // the first line of the name decides
   EXPECT_FALSE(qmIsLevelCompleted(record, "noeq"));
 }

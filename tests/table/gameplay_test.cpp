@@ -142,4 +142,16 @@ TEST_F(GamePlayTest, PendingPointsAreCountedOnePerTick) {
   EXPECT_EQ(GamePlay.ScoreAdder, 0);
 }
 
+TEST_F(GamePlayTest, TheScoreStopsAtItsLargestNumberAndNeverWraps) {
+  GamePlay.Score = 2147483647 - 20;
+  GamePlay.ScoreAdder = 50;
+  for (int i = 0; i < 50; ++i) GamePlay.ScoreStep();
+  EXPECT_EQ(GamePlay.Score, 2147483647);
+  EXPECT_EQ(GamePlay.ScoreAdder, 0);
+  GamePlay.ScoreAdder = -1;
+  GamePlay.ScoreStep();
+  EXPECT_EQ(GamePlay.Score, 2147483646);
+  GamePlay.Score = GamePlay.ScoreAdder = 0;
+}
+
 }  // namespace

@@ -3,6 +3,7 @@
 // cannot be read or written are reported; shipped ones stay fatal.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -76,8 +77,9 @@ TEST_F(LayoutFileTest, TheWriterWritesHeaderCardsAndCrLfWhateverTheLocale) {
   TCardList empty;
   ASSERT_TRUE(empty.SaveCards(dir + "/empty.layout", 25, 25));
   EXPECT_EQ(Read("empty.layout"), "Tarnwick Card Layout\r\n");
-  ASSERT_TRUE(back2.ReadCards(dir + "/empty.layout", 25, 25));
-  EXPECT_EQ(back2.Count(), 0);
+  // A layout without a card is no level: refused, the pile left as it was.
+  EXPECT_FALSE(back2.ReadCards(dir + "/empty.layout", 25, 25));
+  EXPECT_EQ(back2.Count(), 6);
 }
 
 TEST_F(LayoutFileTest, TheReaderTakesEveryLineOfThreeNumbers) {
@@ -132,8 +134,6 @@ TEST_F(LayoutFileTest, LineEndsHeaderAndOffsetsAsTheFileHasThem) {
       {"stray cr", "H\r\n1,\r2,0\r\r\n", {{26, 27}}},
       {"no header", "1,2,0\n3,4,0\n", {{28, 29}}},
       {"blank lines", "H\n\n\n1,2,0\n\n", {{26, 27}}},
-      {"header only", "Tarnwick Card Layout", {}},
-      {"nothing", "", {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -194,6 +194,36 @@ TEST_F(LayoutFileTest, ACustomLayoutThatCannotBeReadOrWrittenIsReported) {
   if (refused) {
     EXPECT_EQ(Read("keep.layout"), before);
   }
+}
+
+TEST_F(LayoutFileTest, ALayoutWithoutACardOrThatIsNoFileIsRefusedAndNeverWaitedOn) {
+  Write("header.layout", "Tarnwick Card Layout\r\n");
+  Write("nothing.layout", "");
+  Write("junk.layout", "Tarnwick Card Layout\r\nx,y\r\n\r\n");
+  ASSERT_EQ(mkfifo((dir + "/fifo.layout").c_str(), 0644), 0);
+  std::filesystem::create_directory(dir + "/folder.layout");
+  std::filesystem::create_symlink(dir + "/gone", dir + "/dangling.layout");
+  // 100 MB of card lines in size (sparse): far over any layout.
+  Write("huge.layout", "Tarnwick Card Layout\r\n1,2,0\r\n");
+  std::filesystem::resize_file(dir + "/huge.layout", std::uintmax_t{100} << 20);
+  for (const char* name : {"header", "nothing", "junk", "fifo", "folder", "dangling", "huge"}) {
+    SCOPED_TRACE(name);
+    const std::string path = dir + "/" + name + ".layout";
+    TCardList pile;
+    pile.AddNew(30, 40, images.Find("cardback1"), 1, 1, 0, 0);
+    const TResult<> read = pile.ReadCards(path, 0, 0);
+    ASSERT_FALSE(read);
+    EXPECT_EQ(read.error(), "Could Not Read File" + path + "'");
+    EXPECT_EQ(pile.Count(), 1);
+    // The same file shipped with the game is damaged data.
+    const int graphical = ccGraphicalErrors;
+    ccGraphicalErrors = 0;
+    EXPECT_THROW(pile.LoadCards(path, 25, 125), TRunTimeError);
+    ccGraphicalErrors = graphical;
+  }
+  struct stat st;
+  ASSERT_EQ(::lstat((dir + "/fifo.layout").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 TEST_F(LayoutFileTest, AShippedLayoutThatCannotBeReadIsFatal) {

@@ -4,6 +4,7 @@
 // refused with the game left as it was, failed writes, unsafe names, and
 // saves taken while cards fly.
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <filesystem>
@@ -208,11 +209,11 @@ TEST_F(TripeaksSaveTest, TheReaderTakesTheFormatsLeniency) {
     float FirstAngle = 0;
   } cases[] = {
       {"line feeds only",
-       "x\n5\n7\n1\n-\n225,70,3,7,0,0.0\n230,70,4,8,0,0.0\n-\n330,70,1,4,1,0.0\n-\n100,200,1,5,1,0.0\n-\n"
+       "Tarnwick Tri Peaks Savegame\n5\n7\n1\n-\n225,70,3,7,0,0.0\n230,70,4,8,0,0.0\n-\n330,70,1,4,1,0.0\n-\n100,200,1,5,1,0.0\n-\n"
        "0\n-\n1,2,1,3,0,0\n-\n9,9,2,11,1,0\n-\n100,200,1,5,1,2.5\n200,200,1,6,0,0\n",
        2, 1, 0, 1, 11, 2.5f},
-      {"\"- \" is no separator", File(kStart + "0\r\n-\r\n1,2,1,3,0,0\r\n- \r\n1,2,1,4,0,0\r\n-\r\n\r\n-\r\n"), 0, 2, 0, 1,
-       0},
+      {"\"- \" is no separator",
+       File(kStart + "0\r\n-\r\n1,2,1,3,0,0\r\n- \r\n1,2,1,4,0,0\r\n-\r\n\r\n-\r\n100,200,1,5,1,0.0\r\n"), 1, 2, 0, 1, 0},
       {"a waste line under five fields: no waste card", File(kStart + "-1\r\n-\r\n-\r\n330,70,1,4\r\n-\r\n100,200,1,5,1\r\n"),
        1, 0, -1, 1, 0},
       {"five fields are a card at angle 0", File(kStart + "-1\r\n-\r\n-\r\n330,70,2,4,1\r\n-\r\n100,200,1,5,1\r\n"), 1,
@@ -221,10 +222,6 @@ TEST_F(TripeaksSaveTest, TheReaderTakesTheFormatsLeniency) {
        File(kStart + "-1\r\n-\r\n-\r\n100,200,1,5,1,0\r\n200,200,1,6,1,0\r\n300,200,1,7,1,0\r\n"), 1, 0, -1, 1, 5},
       {"short and surplus fields", File(kStart + "0\r\n-\r\n1,2,1,3,0\r\n-\r\n\r\n-\r\n60,300,1\r\n70,300,1,4,1,3.5,9\r\n"),
        1, 1, 0, 1, 0, 3.5f},
-      {"a file ending in the first block", File("1\r\n-\r\n225,70,3,7,0,0.0\r\n230,70,4,8,0,0.0\r\n-\r\n330,70"), 0, 0,
-       -1, 0, 0},
-      {"a file ending after the first block", File(kStart), 0, 0, -1, 1, 0},
-      {"no lines at all", "", 0, 0, -1, 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -285,6 +282,18 @@ TEST_F(TripeaksSaveTest, HostileFilesAreRefusedAndTheGameStaysAsItWas) {
       {"a file over 1 MB", good + std::string(1024 * 1024, ' ')},
       {"binary junk", junk},
       {"a NUL byte", good.substr(0, 30) + std::string(1, '\0') + good.substr(30)},
+      {"an empty file", ""},
+      {"UTF-16 text", std::string("\xff\xfeT\0a\0r\0", 8)},
+      {"another game's header", "Tarnwick Matching Savegame" + good.substr(good.find('\r'))},
+      {"a header of anything", "x" + good.substr(good.find('\r'))},
+      {"a file ending in the first block", File("1\r\n-\r\n225,70,3,7,0,0.0\r\n230,70,4,8,0,0.0\r\n-\r\n330,70")},
+      {"a file ending after the first block", File(kStart)},
+      {"a file ending at the second block's waste", File(kStart + "-1\r\n-\r\n-\r\n")},
+      {"an empty stock at position 5", File(kStart + "5\r\n-\r\n-\r\n" + waste + "\r\n-\r\n" + card + "\r\n")},
+      {"an empty stock at position 2147483647",
+       File(kStart + "2147483647\r\n-\r\n-\r\n" + waste + "\r\n-\r\n" + card + "\r\n")},
+      {"a table already won", File(kStart + "-1\r\n-\r\n-\r\n" + waste + "\r\n-\r\n")},
+      {"a deal without a layout", File("-1\r\n-\r\n-\r\n" + waste + "\r\n-\r\n-\r\n-1\r\n-\r\n-\r\n" + waste + "\r\n-\r\n" + card + "\r\n")},
   };
   m.AddUndo(-60);
   GamePlay.Score = 77;
@@ -300,7 +309,9 @@ TEST_F(TripeaksSaveTest, HostileFilesAreRefusedAndTheGameStaysAsItWas) {
   // A folder in the file's place, no file at all, and a read that fails
   // (the process's own memory file fails at offset 0, even for root).
   std::filesystem::create_directory(dir + "folder.tsave");
-  for (const std::string& bad : {dir + "folder.tsave", dir + "gone.tsave", std::string("/proc/self/mem")}) {
+  ASSERT_EQ(mkfifo((dir + "fifo.tsave").c_str(), 0644), 0);  // never waited on
+  for (const std::string& bad :
+       {dir + "folder.tsave", dir + "fifo.tsave", dir + "gone.tsave", std::string("/proc/self/mem")}) {
     SCOPED_TRACE(bad);
     EXPECT_EQ(m.LoadGame(bad), 0);
     EXPECT_EQ(m.LastFileMessage(), "Could Not Read File" + bad + "'");

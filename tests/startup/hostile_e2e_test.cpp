@@ -1,0 +1,133 @@
+// The real game against hostile player files and quit requests it cannot
+// see coming: the config file or the settings file as a FIFO or a folder at
+// start-up (refused, logged, left alone, never waited on), and a quit request
+// with fades off while the game is paused, in the background or behind an
+// alert.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "tests/startup/game_run.h"
+#include "tests/support/test_display.h"
+
+namespace {
+
+void ExpectNoSanitizerReport(const std::string& log) {
+  EXPECT_EQ(log.find("AddressSanitizer"), std::string::npos) << log;
+  EXPECT_EQ(log.find("LeakSanitizer"), std::string::npos) << log;
+  EXPECT_EQ(log.find("runtime error:"), std::string::npos) << log;
+}
+
+// Starts the game and waits until the title has faded in.
+bool ReachTitle(TGameRun& run) {
+  run.Start();
+  const int at = run.WaitReport({"screen", "title"}, 90000);
+  if (at < 0) return false;
+  return run.WaitReport({"fade-done", "in"}, 20000, at) >= 0;
+}
+
+bool IsFifo(const std::string& path) {
+  struct stat st;
+  return ::lstat(path.c_str(), &st) == 0 && S_ISFIFO(st.st_mode);
+}
+
+}  // namespace
+
+TEST(HostileFilesE2E, ASettingsOrConfigFileThatIsAFifoOrAFolderIsLeftAloneAndStartUpGoesOn) {
+  REQUIRE_DISPLAY();
+  for (const char* file : {"config.ini", "Tarnwick.ini"}) {
+    for (const bool fifo : {true, false}) {
+      const std::string name = std::string(file) + (fifo ? " as a FIFO" : " as a folder");
+      SCOPED_TRACE(name);
+      TGameRun run("hostile-ini");
+      run.SetDefault("FADE", "0");
+      run.AddPlayer("Ace", true);
+      std::filesystem::create_directories(run.UserDir);
+      const std::string path = run.UserDir + file;
+      if (fifo)
+        ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+      else
+        ASSERT_TRUE(std::filesystem::create_directory(path));
+      const long started = NowMs();
+      ASSERT_TRUE(ReachTitle(run)) << run.Log() << "\n" << run.UserFile("testreport.txt");
+      std::printf("%s: the title after %ld ms\n", name.c_str(), NowMs() - started);
+      EXPECT_NE(run.UserFile("log.txt").find("Could not read file '" + path + "'"), std::string::npos)
+          << run.UserFile("log.txt");
+      ASSERT_TRUE(run.CloseWindow());
+      ASSERT_TRUE(run.WaitExit(30000)) << run.Log();
+      EXPECT_EQ(run.ExitStatus, 0) << run.Log();
+      EXPECT_FALSE(run.UserFileExists("ErrorLog.txt")) << run.UserFile("ErrorLog.txt");
+      // Left exactly as it was, also by the end of the program.
+      if (fifo)
+        EXPECT_TRUE(IsFifo(path));
+      else
+        EXPECT_TRUE(std::filesystem::is_directory(path));
+      ExpectNoSanitizerReport(run.Log());
+    }
+  }
+}
+
+TEST(HostileFilesE2E, WithFadesOffAQuitRequestEndsAPausedOrBackgroundGame) {
+  REQUIRE_DISPLAY();
+  enum class TAway { Paused, Background };
+  for (const TAway away : {TAway::Paused, TAway::Background}) {
+    for (const bool closeBox : {false, true}) {
+      const std::string name = std::string(away == TAway::Paused ? "paused" : "in the background") +
+                               (closeBox ? ", the close box" : ", SIGTERM");
+      SCOPED_TRACE(name);
+      TGameRun run("quit-away");
+      run.SetDefault("FADE", "0");
+      run.AddPlayer("Ace", true);
+      ASSERT_TRUE(ReachTitle(run)) << run.Log();
+      const int before = run.ReportLines();
+      if (away == TAway::Paused) {
+        run.Key("p");
+        ASSERT_GE(run.WaitReport({"paused", "1"}, 20000, before - 1), 0) << run.Log();
+      } else {
+        // The focus goes to the root window: the game window loses it.
+        ASSERT_EQ(testsupport::RunWithDisplay(
+                      "xdotool windowfocus $(xwininfo -root | awk '/Window id/ {print $4}')"),
+                  0);
+        ASSERT_GE(run.WaitReport({"suspended", "1"}, 20000, before - 1), 0) << run.Log();
+      }
+      const long asked = NowMs();
+      if (closeBox)
+        ASSERT_TRUE(run.CloseWindow());
+      else
+        ASSERT_EQ(kill(run.Pid, SIGTERM), 0);
+      ASSERT_TRUE(run.WaitExit(30000)) << "the quit request was not honoured\n" << run.Log();
+      std::printf("%s: quit request to process end %ld ms\n", name.c_str(), NowMs() - asked);
+      EXPECT_EQ(run.ExitStatus, 0) << run.Log();
+      EXPECT_TRUE(run.UserFileExists("goodexit.dat"));
+      ExpectNoSanitizerReport(run.Log());
+    }
+  }
+}
+
+TEST(HostileFilesE2E, WithFadesOffAQuitDuringAnAlertEndsTheGameOnceItIsDismissed) {
+  REQUIRE_DISPLAY();
+  TGameRun run("quit-alert-nofade");
+  run.SetDefault("FADE", "0");
+  run.AddPlayer("Ace", true);
+  // The last run changed its settings and did not end cleanly: an alert says
+  // the defaults are back.
+  std::filesystem::create_directories(run.UserDir);
+  std::ofstream(run.UserDir + "inichanged.dat").close();
+  run.Start();
+  std::string alert;
+  for (const long end = NowMs() + 60000; alert.empty() && NowMs() < end && run.Running(); run.WaitExit(20)) {
+    const auto ids = run.AlertWindows();
+    if (!ids.empty()) alert = ids.front();
+  }
+  ASSERT_FALSE(alert.empty()) << run.Log();
+  ASSERT_EQ(kill(run.Pid, SIGTERM), 0);
+  ASSERT_EQ(testsupport::RunWithDisplay("xdotool windowfocus " + alert + " key Return"), 0);
+  ASSERT_TRUE(run.WaitExit(30000)) << "the quit request was not honoured\n" << run.Log();
+  EXPECT_EQ(run.ExitStatus, 0) << run.Log();
+  ExpectNoSanitizerReport(run.Log());
+}
