@@ -3,6 +3,7 @@
 #include <set>
 
 #include "common/gameclock.h"
+#include "common/testreport.h"
 #include "graphics/imagebank.h"
 #include "modes/klondike/flight.h"
 #include "modes/klondike/klondike.h"
@@ -95,6 +96,7 @@ int TGameModeKlondike::SaveGame(const std::string& path) {
     lastFileMessage_ = klondike::GameTextOf("Could Not Create File") + file + "'";
     return 0;
   }
+  TestReportSaved(file);
   return 1;
 }
 
