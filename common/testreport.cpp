@@ -50,10 +50,13 @@ void TestReportShownFrame() {
   // A test that reads the screen once it sees the line (or while the game
   // holds) must find this frame there, on a busy machine too.
   plat::WaitFrameShown();
+  // TARNWICK_TEST_HOLD: one line to hold on, or several joined by ";".
   const char* hold = std::getenv("TARNWICK_TEST_HOLD");
+  const std::string holds = hold ? ";" + std::string(hold) + ";" : std::string();
   for (const auto& fields : lines) {
     TestReport(fields);
-    if (hold && fields.size() >= 2 && fields[0] + " " + fields[1] == hold) raise(SIGSTOP);
+    if (!holds.empty() && fields.size() >= 2 && holds.find(";" + fields[0] + " " + fields[1] + ";") != std::string::npos)
+      raise(SIGSTOP);
   }
 }
 

@@ -14,6 +14,7 @@
 //   dialog-close CAPTION  RESULT
 //   level        SCREEN  LEVEL  PAGE         (a level chooser's selection and its page's first index)
 //   level-start  MODE  LAYOUT FILE  CARD BACK
+//   splash       shown                      (the splash's logo has faded in; written after that frame)
 //   loading      STEP                       (a loading-bar step's frame; written after that frame)
 //   overlay      show                       (the generating overlay starts its fade-in)
 //   overlay      shown                      (its whole picture is on the screen; written after that frame)
@@ -29,10 +30,11 @@
 //
 // A line queued with TestReportAfterFrame is written once its frame is on
 // the screen: presented, and taken by the window system (what a screenshot
-// reads from then on is that frame). When the environment variable TARNWICK_TEST_HOLD names such a
-// line's kind and first value ("overlay shown"), the game stops itself
-// (SIGSTOP) right after writing it, so that a test reads a frame that cannot
-// change under it, and goes on when the test continues it (SIGCONT).
+// reads from then on is that frame). When the environment variable
+// TARNWICK_TEST_HOLD names such a line's kind and first value ("overlay
+// shown"; several joined by ";"), the game stops itself (SIGSTOP) right after
+// writing it, so that a test reads a frame that cannot change under it, and
+// goes on when the test continues it (SIGCONT).
 #include <string>
 #include <vector>
 

@@ -268,6 +268,13 @@ bool TGameRun::WaitStopped() {
   }
 }
 
+bool TGameRun::WaitHeld(const std::vector<std::string>& line, int after, std::vector<TFrameKind>* seen) {
+  if (WaitReport(line, after) < 0 || !WaitStopped() || !Grab()) return false;
+  const TFrameKind now = Classify();
+  if (seen && (seen->empty() || seen->back() != now)) seen->push_back(now);
+  return true;
+}
+
 void TGameRun::Continue() {
   if (Pid > 0) kill(Pid, SIGCONT);
 }

@@ -71,6 +71,11 @@ class TGameRun {
   bool WaitStopped();
   // Lets a stopped game go on.
   void Continue();
+  // Waits until the game holds on the frame of a report line past `after`
+  // (TARNWICK_TEST_HOLD names it) and reads that frame, appending its kind
+  // to `seen` when given; false when the game ended first. The test lets it
+  // go on with Continue.
+  bool WaitHeld(const std::vector<std::string>& line, int after = -1, std::vector<TFrameKind>* seen = nullptr);
 
   // ---- The test build's report file (testreport.txt in the per-user folder) ----
   // The report's lines, each split at its tabs.

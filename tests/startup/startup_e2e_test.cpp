@@ -62,16 +62,22 @@ void CloseAndCheckCleanExit(TGameRun& run) {
 TEST(StartupE2E, SplashThenLoadingBarThenTitleAndCloseEndsCleanly) {
   REQUIRE_DISPLAY();
   TGameRun run("startup-fade");
+  // The splash's whole logo and a loading frame half-way are held while the
+  // test reads them.
+  run.Env.emplace_back("TARNWICK_TEST_HOLD", "splash shown;loading 12");
   run.Start();
   std::vector<TFrameKind> seen;
+  ASSERT_TRUE(run.WaitHeld({"splash", "shown"}, -1, &seen)) << Kinds(seen) << "\n" << run.Log();
+  EXPECT_EQ(run.Classify(), TFrameKind::Splash) << Kinds(seen);
+  run.Continue();
   // Part-way through loading: the bar is filled at its left end, not at its right.
-  ASSERT_TRUE(run.WaitFor(TFrameKind::Loading, &seen)) << Kinds(seen) << "\n" << run.Log();
+  ASSERT_TRUE(run.WaitHeld({"loading", "12"}, -1, &seen)) << Kinds(seen) << "\n" << run.Log();
   ASSERT_TRUE(run.Grab(run.Dir + "loading.ppm"));
-  if (run.Classify() == TFrameKind::Loading) {
-    const TRgb left = run.Pixel(203, 438), right = run.Pixel(596, 438);
-    EXPECT_GT(left.r, 150) << "the bar has not started";
-    EXPECT_LT(right.r, 120) << "the bar is already full";
-  }
+  ASSERT_EQ(run.Classify(), TFrameKind::Loading) << Kinds(seen);
+  const TRgb left = run.Pixel(203, 438), right = run.Pixel(596, 438);
+  EXPECT_GT(left.r, 150) << "the bar has not started";
+  EXPECT_LT(right.r, 120) << "the bar is already full";
+  run.Continue();
   ASSERT_TRUE(run.WaitFor(TFrameKind::Title, &seen)) << Kinds(seen) << "\n" << run.Log();
   const int splash = IndexOf(seen, TFrameKind::Splash), loading = IndexOf(seen, TFrameKind::Loading),
             title = IndexOf(seen, TFrameKind::Title);
@@ -105,17 +111,18 @@ TEST(StartupE2E, WithFadeOffThereIsNoSplashAndStartUpIsMeasured) {
 TEST(StartupE2E, PressesDuringSplashAndLoadingDoNotReachTheTitle) {
   REQUIRE_DISPLAY();
   TGameRun run("startup-presses");
-  // Loading is quick: the game holds itself on a loading frame while the
-  // test presses.
-  run.Env.emplace_back("TARNWICK_TEST_HOLD", "loading 12");
+  // The game holds itself on the splash's whole logo and on a loading frame
+  // while the test presses.
+  run.Env.emplace_back("TARNWICK_TEST_HOLD", "splash shown;loading 12");
   run.Start();
   std::vector<TFrameKind> seen;
-  ASSERT_TRUE(run.WaitFor(TFrameKind::Splash, &seen)) << Kinds(seen) << "\n" << run.Log();
+  ASSERT_TRUE(run.WaitHeld({"splash", "shown"}, -1, &seen)) << Kinds(seen) << "\n" << run.Log();
+  ASSERT_EQ(run.Classify(), TFrameKind::Splash) << Kinds(seen);
   // Esc during the splash cuts it short; it must not also end the game.
   ASSERT_EQ(testsupport::RunWithDisplay("xdotool key Escape"), 0);
-  ASSERT_GE(run.WaitReport({"loading", "12"}), 0) << run.Log();
-  ASSERT_TRUE(run.WaitStopped());
-  ASSERT_TRUE(run.WaitFor(TFrameKind::Loading, &seen)) << Kinds(seen);
+  run.Continue();
+  ASSERT_TRUE(run.WaitHeld({"loading", "12"}, -1, &seen)) << Kinds(seen) << "\n" << run.Log();
+  ASSERT_EQ(run.Classify(), TFrameKind::Loading) << Kinds(seen);
   // Esc and clicks during loading wait in the system's queue; the title
   // screen would leave on that Esc if it ever saw it.
   const std::string id = run.WindowId();
@@ -295,22 +302,21 @@ TEST(StartupE2E, AQuitDuringTheSplashOrTheLoadingBarEndsTheRunCleanly) {
   };
   for (const auto& c : cases) {
     TGameRun run("startup-quit");
-    // Loading is quick: the game holds itself on the frame of its twelfth
-    // step until the test has pressed a key and asked it to quit.
-    const bool held = c.during == TFrameKind::Loading;
-    if (held) run.Env.emplace_back("TARNWICK_TEST_HOLD", "loading 12");
+    // The game holds itself on the splash's whole logo, or on the frame of
+    // its twelfth loading step, until the test has asked it to quit.
+    const bool loading = c.during == TFrameKind::Loading;
+    run.Env.emplace_back("TARNWICK_TEST_HOLD", loading ? "loading 12" : "splash shown");
     run.Start();
     std::vector<TFrameKind> seen;
-    if (held) {
-      ASSERT_GE(run.WaitReport({"loading", "12"}), 0) << c.name << "\n" << run.Log();
-      ASSERT_TRUE(run.WaitStopped()) << c.name;
-      ASSERT_TRUE(run.WaitFor(c.during, &seen)) << c.name << ": " << Kinds(seen) << "\n" << run.Log();
-      // A press made while loading is dropped; the request after it still counts.
+    ASSERT_TRUE(run.WaitHeld(loading ? std::vector<std::string>{"loading", "12"} : std::vector<std::string>{"splash", "shown"},
+                             -1, &seen))
+        << c.name << ": " << Kinds(seen) << "\n" << run.Log();
+    ASSERT_EQ(run.Classify(), c.during) << c.name << ": " << Kinds(seen);
+    // A press made while loading is dropped; the request after it still counts.
+    if (loading) {
       ASSERT_EQ(testsupport::RunWithDisplay("xdotool key space"), 0);
-    } else {
-      ASSERT_TRUE(run.WaitFor(c.during, &seen)) << c.name << ": " << Kinds(seen) << "\n" << run.Log();
     }
-    CheckQuitEndsCleanly(run, c.how, c.name, held);
+    CheckQuitEndsCleanly(run, c.how, c.name, true);
     EXPECT_EQ(IndexOf(seen, TFrameKind::Title), -1) << c.name << ": " << Kinds(seen);
   }
 }

@@ -317,13 +317,19 @@ TEST(WalkE2E, EveryScreenFromAFirstRunToTheExit) {
   const std::string defaultVolume = IniValue(ReadFile(run.GameDir + "data/default.ini"), "SOUND VOLUME");
 
   // ---- Splash cut short by a key, loading, the first-run prompt ----
+  // (each held on a frame while it is read)
+  run.Env.emplace_back("TARNWICK_TEST_HOLD", "splash shown;loading 12");
   run.Start();
   std::vector<TFrameKind> seen;
-  ASSERT_TRUE(run.WaitFor(TFrameKind::Splash, &seen)) << run.Log();
+  ASSERT_TRUE(run.WaitHeld({"splash", "shown"}, -1, &seen)) << run.Log();
+  ASSERT_EQ(run.Classify(), TFrameKind::Splash);
   walk.Shot("splash");
   testsupport::RunWithDisplay("xdotool key space");
-  ASSERT_TRUE(run.WaitFor(TFrameKind::Loading, &seen)) << run.Log();
+  run.Continue();
+  ASSERT_TRUE(run.WaitHeld({"loading", "12"}, -1, &seen)) << run.Log();
+  ASSERT_EQ(run.Classify(), TFrameKind::Loading);
   walk.Shot("loading");
+  run.Continue();
   const std::string prompt = TableText("Enter Name");
   int mark = run.WaitReport({"dialog-open", prompt});
   ASSERT_GE(mark, 0) << run.Log();
