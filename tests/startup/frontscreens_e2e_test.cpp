@@ -282,11 +282,13 @@ TEST(FrontScreensE2E, MatchingLevelTenAndBackToItsPageThenTriPeaksTenWithBackFou
       << run.Log();
   KeepShot(run, run.Dir + "generating.ppm", "generating");
   {
-    // The header's glow, the Play button's and the pointer's sparkles move
-    // with the time the test took: they are left out.
+    // The header's glow, the Play button's glow and the pointer's sparkles,
+    // and the pulse of the selected level's cell, move with the time the
+    // test took to get here: they are left out.
     auto frame = run.FramePixmap();
     BlankRect(*frame, 200, 10, 400, 70);
-    BlankRect(*frame, px - 70, py - 25, 150, 75);
+    BlankRect(*frame, px - 85, py - 25, 165, 75);
+    BlankRect(*frame, 208, 141, 184, 152);
     testsupport::ExpectMatchesExpectedPicture(*frame, testsupport::SourceDir() + "/tests/startup/expected/generating.png",
                                               testsupport::BuildDir() + "/test-shots/generating-actual.png");
   }
