@@ -189,7 +189,8 @@ bool TGameRun::NoReportFor(const std::vector<std::string>& prefix, int ms, int a
   }
 }
 
-bool TGameRun::ButtonCentre(const std::string& owner, const std::string& name, int& x, int& y) const {
+bool TGameRun::ButtonCentre(const std::string& owner, const std::string& name, int& x, int& y) {
+  if (WaitReport({"button", owner, name}) < 0) return false;
   bool found = false;
   for (const auto& f : Report()) {
     if (f.size() != 7 || f[0] != "button" || f[1] != owner || f[2] != name) continue;

@@ -92,15 +92,17 @@ class TGameRun {
   // The number of report lines now.
   int ReportLines() const { return static_cast<int>(Report().size()); }
   // The centre of the button last reported for the owner (a screen's name or
-  // a dialog's caption); false when none is reported.
-  bool ButtonCentre(const std::string& owner, const std::string& name, int& x, int& y) const;
+  // a dialog's caption), waiting until one is (a menu's or a dialog's
+  // buttons are written just after its opening line); false when the game
+  // ended first.
+  bool ButtonCentre(const std::string& owner, const std::string& name, int& x, int& y);
 
   // ---- Real input through xdotool, at window coordinates ----
   void Key(const std::string& keys);
   void Type(const std::string& text);
   void MoveTo(int x, int y);
   void ClickAt(int x, int y);
-  // Clicks the centre of a reported button; false when it is not reported.
+  // Clicks the centre of a reported button (see ButtonCentre); false when the game ended first.
   bool ClickButton(const std::string& owner, const std::string& name);
   // Waits for the game to end; true when it ended.
   bool WaitExit();
