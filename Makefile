@@ -1,7 +1,7 @@
 # Two commands, each doing its own set-up on a fresh Debian machine:
 #   make run   - install what is missing, build the game and its data, start it
 #   make test  - the same set-up, then a sanitizer build and every test
-.PHONY: run test deps build build-test clean fuzz crash-safety soak
+.PHONY: run test deps fuzz-deps build build-test clean fuzz crash-safety soak e2e-stress
 
 JOBS ?= $(shell nproc)
 PACKAGES := cmake g++ make pkg-config libsdl2-dev libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0 \
@@ -20,13 +20,25 @@ test: build build-test
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --output-on-failure -j $(JOBS) --timeout 600
 
-deps:
-	@missing=""; for p in $(PACKAGES); do dpkg -s $$p >/dev/null 2>&1 || missing="$$missing $$p"; done; \
+# Installs the packages of the list that dpkg does not know yet.
+define install_missing
+	@missing=""; for p in $(1); do dpkg -s $$p >/dev/null 2>&1 || missing="$$missing $$p"; done; \
 	if [ -n "$$missing" ]; then \
 	  echo "Installing:$$missing"; \
 	  SUDO=""; [ "$$(id -u)" = 0 ] || SUDO=sudo; \
 	  $$SUDO apt-get update && DEBIAN_FRONTEND=noninteractive $$SUDO apt-get install -y --no-install-recommends $$missing; \
 	fi
+endef
+
+deps:
+	$(call install_missing,$(PACKAGES))
+
+# The fuzz build's compiler and its libFuzzer and sanitizer runtimes (Debian's
+# default clang; the runtimes are only recommended by it, and recommendations
+# are not installed).
+FUZZ_PACKAGES := clang libclang-rt-dev
+fuzz-deps: deps
+	$(call install_missing,$(FUZZ_PACKAGES))
 
 build: deps
 	cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DTARNWICK_TESTS=OFF
@@ -44,7 +56,7 @@ FUZZ_SECONDS ?= 600
 FUZZ_JOBS ?= 1
 FUZZ_TARGETS ?=
 FUZZ_PLAY := savedgame_klondike savedgame_matching savedgame_tripeaks
-fuzz: deps
+fuzz: fuzz-deps
 	CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTARNWICK_SANITIZE=ON \
 	  -DTARNWICK_FUZZ=ON -DTARNWICK_BENCH=OFF
 	cmake --build build-fuzz -j $(JOBS) --target tarnwick_data \
@@ -66,6 +78,15 @@ SOAK_TARGETS ?=
 soak: build-test
 	cmake --build build-test -j $(JOBS) --target soak_driver
 	tests/soak/soak.sh build-test $(INPUTS) $(SOAK_TARGETS)
+
+# Not in CI. The end-to-end tests of the sanitizer build STRESS_ROUNDS times
+# over, STRESS_JOBS at a time, pinned to the cores STRESS_CPUS as a busy
+# machine would run them; a table of passes and failures per test.
+STRESS_ROUNDS ?= 5
+STRESS_JOBS ?= 6
+STRESS_CPUS ?= 0,1
+e2e-stress: build-test
+	STRESS_JOBS=$(STRESS_JOBS) STRESS_CPUS=$(STRESS_CPUS) tests/startup/e2e_stress.sh build-test $(STRESS_ROUNDS)
 
 clean:
 	rm -rf build build-test build-fuzz

@@ -5,8 +5,10 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 #include "common/errors.h"
+#include "platform/window/display.h"
 
 bool TestReportEnabled() {
 #ifdef TARNWICK_TEST_REPORT
@@ -45,11 +47,32 @@ void TestReportShownFrame() {
   if (!TestReportEnabled() || FrameLines().empty()) return;
   const std::vector<std::vector<std::string>> lines = std::move(FrameLines());
   FrameLines().clear();
+  // A test that reads the screen once it sees the line (or while the game
+  // holds) must find this frame there, on a busy machine too.
+  plat::WaitFrameShown();
+  // TARNWICK_TEST_HOLD: one line to hold on, or several joined by ";".
   const char* hold = std::getenv("TARNWICK_TEST_HOLD");
+  const std::string holds = hold ? ";" + std::string(hold) + ";" : std::string();
   for (const auto& fields : lines) {
     TestReport(fields);
-    if (hold && fields.size() >= 2 && fields[0] + " " + fields[1] == hold) raise(SIGSTOP);
+    if (!holds.empty() && fields.size() >= 2 && holds.find(";" + fields[0] + " " + fields[1] + ";") != std::string::npos)
+      raise(SIGSTOP);
   }
+}
+
+void TestReportThreads() {
+  if (!TestReportEnabled()) return;
+  std::error_code error;
+  int count = 0;
+  for (std::filesystem::directory_iterator it("/proc/self/task", error), end; !error && it != end; it.increment(error))
+    ++count;
+  TestReport({"threads", error ? "?" : std::to_string(count)});
+}
+
+void TestReportSaved(const std::string& path) {
+  if (!TestReportEnabled()) return;
+  const size_t slash = path.find_last_of('/');
+  TestReport({"saved", slash == std::string::npos ? path : path.substr(slash + 1)});
 }
 
 void TestReportRect(const std::string& kind, const std::string& owner, const std::string& name, float x, float y,

@@ -14,24 +14,32 @@
 //   dialog-close CAPTION  RESULT
 //   level        SCREEN  LEVEL  PAGE         (a level chooser's selection and its page's first index)
 //   level-start  MODE  LAYOUT FILE  CARD BACK
+//   splash       shown                      (the splash's logo has faded in; written after that frame)
 //   loading      STEP                       (a loading-bar step's frame; written after that frame)
 //   overlay      show                       (the generating overlay starts its fade-in)
 //   overlay      shown                      (its whole picture is on the screen; written after that frame)
+//   mouse        BUTTON  down|up            (a tick saw the left (1) or right (2) button go down or up)
 //   card-landed  PLACE                      (a card at rest: "waste" after a stock turn)
 //   deal         start                      (a deal animation starts and blocks the table; written
 //                                            after its first frame)
 //   deal         end                        (the deal has ended and the table takes input)
 //   cards-lifted  CARD  COUNT  X  Y          (a Klondike drag took up COUNT cards led by CARD,
 //                                            "H2" for the two of hearts, lying at X, Y)
+//   threads      COUNT                      (the threads of the process once the game has stopped
+//                                            its own, just before it ends: 1, the main thread)
+//   saved        NAME                       (a player file written whole: a saved game, a custom
+//                                            layout, a player; NAME its file name)
 //   matching-table  LAYOUT  OPEN1  OPEN2     (a Matching table at rest when it changes: LAYOUT the
 //                                            layout cards as NUMBER:SUIT:X:Y joined by blanks, OPEN1 and
 //                                            OPEN2 the open stock cards as NUMBER:SUIT, "-" for none)
 //
 // A line queued with TestReportAfterFrame is written once its frame is on
-// the screen. When the environment variable TARNWICK_TEST_HOLD names such a
-// line's kind and first value ("overlay shown"), the game stops itself
-// (SIGSTOP) right after writing it, so that a test reads a frame that cannot
-// change under it, and goes on when the test continues it (SIGCONT).
+// the screen: presented, and taken by the window system (what a screenshot
+// reads from then on is that frame). When the environment variable
+// TARNWICK_TEST_HOLD names such a line's kind and first value ("overlay
+// shown"; several joined by ";"), the game stops itself (SIGSTOP) right after
+// writing it, so that a test reads a frame that cannot change under it, and
+// goes on when the test continues it (SIGCONT).
 #include <string>
 #include <vector>
 
@@ -43,8 +51,12 @@ void TestReport(const std::vector<std::string>& fields);
 // Queues a line for the end of the frame being drawn (see above).
 void TestReportAfterFrame(const std::vector<std::string>& fields);
 // Writes the queued lines, holding when asked: called once a frame has been
-// presented and the window system's queue flushed.
+// presented. It waits for the window system to have taken the frame first.
 void TestReportShownFrame();
+// Reports the number of threads the process has now.
+void TestReportThreads();
+// Reports a player file written whole (its file name).
+void TestReportSaved(const std::string& path);
 // A rectangle's four fields, whole pixels.
 void TestReportRect(const std::string& kind, const std::string& owner, const std::string& name, float x, float y,
                     int w, int h);

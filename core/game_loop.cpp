@@ -52,10 +52,28 @@ int TGame::MainLogicLoop() {
   return 1;
 }
 
+namespace {
+
+// The test build's lines for the buttons as the ticks see them: a test holds
+// a button until the game has seen it go down, and up.
+void ReportMouseButtons(const TMousePointer& mouse) {
+  if (!TestReportEnabled()) return;
+  static int seen[2] = {0, 0};
+  const int now[2] = {mouse.b1 != 0, mouse.b2 != 0};
+  for (int i = 0; i < 2; ++i) {
+    if (now[i] == seen[i]) continue;
+    seen[i] = now[i];
+    TestReport({"mouse", std::to_string(i + 1), now[i] ? "down" : "up"});
+  }
+}
+
+}  // namespace
+
 int TGame::RunTick(bool quillmere) {
   Mouse.ClearMouseHit();
   Mouse.Manage();
   DoPeekEvent();
+  ReportMouseButtons(Mouse);
   // The last frame is on the screen now: the test build's lines that waited for it.
   TestReportShownFrame();
   ReadKeys();
@@ -108,6 +126,8 @@ int TGame::ScreenDraw() {
 int TGame::PostDraw() {
   // Present: what is still batched (the pointer, the fade) is drawn first.
   if (plat::GraphicsOpen()) plat::Present(ccFlipSync == 1);
+  // The test build's lines that waited for this frame.
+  TestReportShownFrame();
   // Pictures loaded for this frame and not drawn in it keep only their bytes.
   plat::ReleaseFreshPixels();
   plat::Delay(3);

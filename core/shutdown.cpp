@@ -1,7 +1,10 @@
 #include "core/shutdown.h"
 
 #include "common/errors.h"
+#include "common/testreport.h"
 #include "core/game.h"
+#include "platform/gfx/decodeahead.h"
+#include "platform/sound/sound.h"
 #include "platform/window/app.h"
 #include "platform/window/display.h"
 
@@ -89,8 +92,22 @@ int RunShutdownSteps() noexcept {
   return 0;
 }
 
+void StopThreads() noexcept {
+  Step("threads", [] {
+    // The sound's mixer and event threads end with its device; the decoders
+    // working ahead of a start-up cut short are stopped; the renderer's
+    // threads end with the window's display.
+    plat::CloseAudio();
+    plat::DropPicturesDecodedAhead();
+    plat::DropSoundsDecodedAhead();
+    plat::CloseGraphics();
+    TestReportThreads();
+  });
+}
+
 void Shutdown() {
   RunShutdownSteps();
+  StopThreads();
   plat::EndProcess(HandledErrors > 0 ? 1 : 0);
 }
 

@@ -34,7 +34,16 @@ int HandleGeneralError(const std::string& text);
 // others still run. Returns 0 the first time, 1 when it had already run.
 int RunShutdownSteps() noexcept;
 
-// RunShutdownSteps, then ends the process (status 1 after a handled error).
+// Stops and joins every thread the game started, so that the process ends
+// with its main thread alone (no library thread runs on while the exit
+// handlers and the leak checker of the sanitizer build do their work):
+// closes the sound device, stops the decoders working ahead and closes the
+// window, whose display takes the renderer's threads with it. Runs at the
+// end of every road out; a failure is written to "log.txt".
+void StopThreads() noexcept;
+
+// RunShutdownSteps and StopThreads, then ends the process (status 1 after a
+// handled error).
 [[noreturn]] void Shutdown();
 
 // The program's protected block: runs `gameInits`, then the frame loop until

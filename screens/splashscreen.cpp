@@ -2,6 +2,7 @@
 
 #include "common/ccimages.h"
 #include "common/errors.h"
+#include "common/testreport.h"
 #include "core/game.h"
 #include "core/keys.h"
 #include "platform/gfx/image.h"
@@ -50,7 +51,14 @@ int TSplashScreen::DoSplash() {
   }
   fade->Init(TimeIn, Image, FadeSound == 1 ? Channel : nullptr);
   fade->CentreImage();
-  if (fade->FadeDo(0) == -1 || fade->WaitForTime(TimeFull) == -1) {
+  if (fade->FadeDo(0) == -1) {
+    CleanUp();
+    return -1;
+  }
+  // The logo stands whole on the screen now.
+  TestReportAfterFrame({"splash", "shown"});
+  TestReportShownFrame();
+  if (fade->WaitForTime(TimeFull) == -1) {
     CleanUp();
     return -1;
   }

@@ -5,6 +5,7 @@
 #include <exception>
 #include <filesystem>
 
+#include "common/testreport.h"
 #include "core/game.h"
 #include "core/player_names.h"
 #include "platform/io/files.h"
@@ -189,6 +190,7 @@ TStorageResult SaveProfile() {
   static const char one[4] = {1, 0, 0, 0};
   if (path.empty() || !plat::AtomicWriteFile(path, one, sizeof one))
     return TStorageResult::Failure(Text("Could Not Create File") + ProfileFolder() + name + ".dat" + "'");
+  TestReportSaved(path);
   return TStorageResult::Success(1);
 }
 

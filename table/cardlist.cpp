@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "common/errors.h"
+#include "common/testreport.h"
 #include "graphics/imagebank.h"
 #include "platform/io/files.h"
 #include "platform/io/stream.h"
@@ -207,5 +208,6 @@ TResult<> TCardList::SaveCards(const std::string& path, int offsetX, int offsetY
                              card->RotationAngle) +
             "\r\n";
   if (!plat::AtomicWriteFile(path, text)) return Fail(FileMessage("Could Not Create File", path));
+  TestReportSaved(path);
   return TResult<>{};
 }

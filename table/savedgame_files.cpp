@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "common/gameclock.h"
+#include "common/testreport.h"
 #include "core/game.h"
 #include "platform/io/clock.h"
 #include "platform/io/files.h"
@@ -31,7 +32,10 @@ std::string ProfileSaveFile(const std::string& path, const std::string& extensio
 std::string WriteProfileSave(const std::string& path, const std::string& extension,
                              const std::function<std::string()>& make) {
   const std::string file = ProfileSaveFile(path, extension);
-  if (!file.empty() && plat::AtomicWriteFile(file, make())) return std::string();
+  if (!file.empty() && plat::AtomicWriteFile(file, make())) {
+    TestReportSaved(file);
+    return std::string();
+  }
   return TableText("Could Not Create File") + path + "." + extension + "'";
 }
 

@@ -4,6 +4,7 @@
 #include <set>
 
 #include "common/gameclock.h"
+#include "common/testreport.h"
 #include "graphics/imagebank.h"
 #include "modes/klondike/flight.h"
 #include "modes/klondike/klondike.h"
@@ -101,6 +102,7 @@ int TGameModeKlondike::SaveGame(const std::string& path) {
     lastFileMessage_ = klondike::GameTextOf("Could Not Create File") + file + "'";
     return 0;
   }
+  TestReportSaved(file);
   return 1;
 }
 

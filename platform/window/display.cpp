@@ -311,6 +311,13 @@ void SkipFlip(bool sync) {
   if (wait > 0) Delay(wait);
 }
 
+void WaitFrameShown() {
+  auto& d = Display();
+  if (!d) return;
+  glFinish();
+  detail::SyncWindowSystem(d->window);
+}
+
 bool BackBufferKept() { return Display() && Display()->keepsBackBuffer; }
 
 unsigned GLContextId() { return Display() ? Display()->contextId : 0; }

@@ -48,6 +48,10 @@ unsigned GLContextId();
 // uncovering): a frame is shown again when this changed since it was shown.
 unsigned WindowChanges();
 
+// Waits until the window system has taken every drawing request made so far:
+// a screenshot then shows the last frame presented. For tests.
+void WaitFrameShown();
+
 // Clears the whole window, bars included (the viewport does not limit it).
 void ClearWindow(float r, float g, float b);
 // Sets the GL viewport back to the letterboxed canvas (after drawing code

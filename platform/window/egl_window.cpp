@@ -204,6 +204,13 @@ class TEglWindowContext::TSharedImage {
   bool attached_ = false;
 };
 
+void SyncWindowSystem(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (window && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11)
+    XSync(info.info.x11.display, False);
+}
+
 bool KeepCurrentBackBuffer() {
   EGLDisplay display = eglGetCurrentDisplay();
   EGLSurface surface = eglGetCurrentSurface(EGL_DRAW);

@@ -40,6 +40,10 @@ class TEglWindowContext {
   bool keepsBackBuffer_ = false;
 };
 
+// Waits until the X server has handled every request sent to it on the
+// window's connection (the window's picture is the one last sent).
+void SyncWindowSystem(SDL_Window* window);
+
 // Asks the EGL window surface current on this thread to keep its back buffer
 // through a swap; true when it will.
 bool KeepCurrentBackBuffer();

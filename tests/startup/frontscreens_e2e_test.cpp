@@ -39,19 +39,14 @@ bool WhiteInBand(const TGameRun& run, int x0, int x1, int y0, int y1) {
 }
 
 // Waits for the screen to start and its fade-in to end; the line count before.
-int EnterScreen(TGameRun& run, const std::string& screen, int after, int ms = 20000) {
-  const int at = run.WaitReport({"screen", screen}, ms, after);
+int EnterScreen(TGameRun& run, const std::string& screen, int after) {
+  const int at = run.WaitReport({"screen", screen}, after);
   EXPECT_GE(at, 0) << screen << "\n" << run.Log();
   if (at < 0) return -1;
-  EXPECT_GE(run.WaitReport({"fade-done", "in"}, 10000, at), 0) << run.Log();
+  EXPECT_GE(run.WaitReport({"fade-done", "in"}, at), 0) << run.Log();
   return at;
 }
 
-void ExpectNoSanitizerReport(const std::string& log) {
-  EXPECT_EQ(log.find("AddressSanitizer"), std::string::npos) << log;
-  EXPECT_EQ(log.find("LeakSanitizer"), std::string::npos) << log;
-  EXPECT_EQ(log.find("runtime error:"), std::string::npos) << log;
-}
 
 }  // namespace
 
@@ -61,26 +56,24 @@ TEST(FrontScreensE2E, FirstRunNamesThePlayerPlaysKlondikeAndEndsCleanly) {
   run.Start();
   const std::string prompt = TableText("Enter Name");
   // Splash and loading, then the title with the name prompt open.
-  const int open = run.WaitReport({"dialog-open", prompt}, 90000);
+  const int open = run.WaitReport({"dialog-open", prompt});
   ASSERT_GE(open, 0) << run.Log();
-  ASSERT_GE(run.WaitReport({"fade-done", "in"}, 10000, open), 0);
+  ASSERT_GE(run.WaitReport({"fade-done", "in"}, open), 0);
   ASSERT_TRUE(run.Grab(run.Dir + "prompt.ppm"));
   KeepShot(run, run.Dir + "prompt.ppm", "first-run-prompt");
   EXPECT_FALSE(WhiteInBand(run, 300, 500, 515, 540)) << "the welcome shows under the prompt";
   // Esc changes nothing: the prompt stays, no screen is left.
   int mark = run.ReportLines() - 1;
   run.Key("Escape");
-  EXPECT_LT(run.WaitReport({"dialog-close"}, 1500, mark), 0);
-  EXPECT_LT(run.WaitReport({"fade-done", "out"}, 10, mark), 0);
+  EXPECT_TRUE(run.NoReportFor({"dialog-close"}, 1500, mark));
+  EXPECT_LT(run.FindReport({"fade-done", "out"}, mark), 0);
   ASSERT_TRUE(run.Running());
   // "ace" and Enter: the player Ace, remembered, and greeted.
   run.Type("ace");
   run.Key("Return");
-  ASSERT_GE(run.WaitReport({"dialog-close", prompt, "1"}, 10000, mark), 0) << run.Log();
-  const long end = NowMs() + 5000;
-  while (!(run.Grab(run.Dir + "welcome.ppm") && WhiteInBand(run, 300, 500, 515, 540)) && NowMs() < end) {
-  }
-  EXPECT_TRUE(WhiteInBand(run, 300, 500, 515, 540)) << "no welcome line";
+  ASSERT_GE(run.WaitReport({"dialog-close", prompt, "1"}, mark), 0) << run.Log();
+  EXPECT_TRUE(GrabUntil(run, run.Dir + "welcome.ppm", [&] { return WhiteInBand(run, 300, 500, 515, 540); }))
+      << "no welcome line";
   KeepShot(run, run.Dir + "welcome.ppm", "welcome");
   EXPECT_EQ(run.UserFile("profiles/Ace.dat"), std::string("\x01\0\0\0", 4));
   EXPECT_NE(run.UserFile("Tarnwick.ini").find("PROFILE NAME=Ace"), std::string::npos);
@@ -93,10 +86,8 @@ TEST(FrontScreensE2E, FirstRunNamesThePlayerPlaysKlondikeAndEndsCleanly) {
   int kx = 0, ky = 0;
   ASSERT_TRUE(run.ButtonCentre("play", "KLONDIKE", kx, ky));
   run.MoveTo(kx, ky);
-  const long hoverEnd = NowMs() + 5000;
-  while (!(run.Grab(run.Dir + "hover.ppm") && WhiteInBand(run, 250, 550, 440, 480)) && NowMs() < hoverEnd) {
-  }
-  EXPECT_TRUE(WhiteInBand(run, 250, 550, 440, 480)) << "no hover text";
+  EXPECT_TRUE(GrabUntil(run, run.Dir + "hover.ppm", [&] { return WhiteInBand(run, 250, 550, 440, 480); }))
+      << "no hover text";
   KeepShot(run, run.Dir + "hover.ppm", "hover-klondike");
   run.ClickAt(kx, ky);
   mark = EnterScreen(run, "ingame", mark);
@@ -104,10 +95,10 @@ TEST(FrontScreensE2E, FirstRunNamesThePlayerPlaysKlondikeAndEndsCleanly) {
   // The pause menu's "backtomenu", answered Yes, leads back to the mode choice.
   run.Key("Escape");
   int bx = 0, by = 0;
-  const int menuAt = run.WaitReport({"menu-open", "pausemenu"}, 5000, mark);
+  const int menuAt = run.WaitReport({"menu-open", "pausemenu"}, mark);
   ASSERT_GE(menuAt, 0) << "no pause menu";
   ASSERT_TRUE(run.ClickButton("pausemenu", "BACKTOMENU"));
-  const int yesNo = run.WaitReport({"dialog-open"}, 5000, menuAt);
+  const int yesNo = run.WaitReport({"dialog-open"}, menuAt);
   ASSERT_GE(yesNo, 0);
   const std::string question = run.Report()[static_cast<size_t>(yesNo)][1];
   ASSERT_TRUE(run.ButtonCentre(question, "YES", bx, by));
@@ -119,16 +110,16 @@ TEST(FrontScreensE2E, FirstRunNamesThePlayerPlaysKlondikeAndEndsCleanly) {
   mark = EnterScreen(run, "title", mark);
   ASSERT_GE(mark, 0);
   // Back from another screen: no prompt and no chooser.
-  EXPECT_LT(run.WaitReport({"dialog-open"}, 10, mark), 0);
+  EXPECT_LT(run.FindReport({"dialog-open"}, mark), 0);
   ASSERT_TRUE(run.ClickButton("title", "EXIT"));
-  ASSERT_TRUE(run.WaitExit(15000)) << run.Log();
+  ASSERT_TRUE(run.WaitExit()) << run.Log();
   EXPECT_EQ(run.ExitStatus, 0);
   EXPECT_TRUE(run.UserFileExists("goodexit.dat"));
   EXPECT_FALSE(run.UserFileExists("ErrorLog.txt")) << run.UserFile("ErrorLog.txt");
   EXPECT_NE(run.UserFile("config.ini").find("FIRSTRUN=0"), std::string::npos);
   for (const char* table : {"klondike.hsdat", "matching.hsdat", "tripeaks.hsdat"})
     EXPECT_TRUE(run.UserFileExists(std::string("profiles/") + table)) << table;
-  ExpectNoSanitizerReport(run.Log());
+  ExpectCleanEnd(run);
 }
 
 TEST(FrontScreensE2E, ASecondStartGreetsThePlayerWithoutAPrompt) {
@@ -137,15 +128,12 @@ TEST(FrontScreensE2E, ASecondStartGreetsThePlayerWithoutAPrompt) {
   run.SetDefault("FADE", "0");
   run.AddPlayer("Ace", true);
   run.Start();
-  const int at = EnterScreen(run, "title", -1, 60000);
+  const int at = EnterScreen(run, "title", -1);
   ASSERT_GE(at, 0);
-  EXPECT_LT(run.WaitReport({"dialog-open"}, 10, -1), 0) << "a dialog opened";
-  const long end = NowMs() + 5000;
-  while (!(run.Grab() && WhiteInBand(run, 300, 500, 515, 540)) && NowMs() < end) {
-  }
-  EXPECT_TRUE(WhiteInBand(run, 300, 500, 515, 540)) << "no welcome line";
+  EXPECT_LT(run.FindReport({"dialog-open"}), 0) << "a dialog opened";
+  EXPECT_TRUE(GrabUntil(run, "", [&] { return WhiteInBand(run, 300, 500, 515, 540); })) << "no welcome line";
   ASSERT_TRUE(run.CloseWindow());
-  ASSERT_TRUE(run.WaitExit(10000)) << run.Log();
+  ASSERT_TRUE(run.WaitExit()) << run.Log();
   EXPECT_EQ(run.ExitStatus, 0);
 }
 
@@ -156,14 +144,14 @@ TEST(FrontScreensE2E, TwoPlayersAndNoRememberedNameShowTheChooser) {
   run.AddPlayer("Ace", false);
   run.AddPlayer("Bea", false);
   run.Start();
-  const int open = run.WaitReport({"dialog-open", TableText("Choose Player")}, 60000);
+  const int open = run.WaitReport({"dialog-open", TableText("Choose Player")});
   ASSERT_GE(open, 0) << run.Log();
-  ASSERT_GE(run.WaitReport({"fade-done", "in"}, 10000), 0);
+  ASSERT_GE(run.WaitReport({"fade-done", "in"}), 0);
   ASSERT_TRUE(run.Grab(run.Dir + "chooser.ppm"));
   KeepShot(run, run.Dir + "chooser.ppm", "chooser-at-start");
   EXPECT_FALSE(run.UserFileExists("profiles/.dat"));
   ASSERT_TRUE(run.CloseWindow());
-  ASSERT_TRUE(run.WaitExit(10000)) << run.Log();
+  ASSERT_TRUE(run.WaitExit()) << run.Log();
   EXPECT_EQ(run.ExitStatus, 0);
 }
 
@@ -172,15 +160,15 @@ TEST(FrontScreensE2E, ClosingTheWindowOverTheFirstPlayerPromptEndsCleanly) {
   TGameRun run("front-close");
   run.SetDefault("FADE", "0");
   run.Start();
-  ASSERT_GE(run.WaitReport({"dialog-open", TableText("Enter Name")}, 60000), 0) << run.Log();
+  ASSERT_GE(run.WaitReport({"dialog-open", TableText("Enter Name")}), 0) << run.Log();
   ASSERT_TRUE(run.CloseWindow());
-  ASSERT_TRUE(run.WaitExit(10000)) << run.Log();
+  ASSERT_TRUE(run.WaitExit()) << run.Log();
   EXPECT_EQ(run.ExitStatus, 0);
   EXPECT_TRUE(run.UserFileExists("goodexit.dat"));
   EXPECT_FALSE(run.UserFileExists("ErrorLog.txt"));
   EXPECT_TRUE(run.Report().size() > 0);
   for (const char* name : {"profiles/.dat", "profiles/Ace.dat"}) EXPECT_FALSE(run.UserFileExists(name)) << name;
-  ExpectNoSanitizerReport(run.Log());
+  ExpectCleanEnd(run);
 }
 
 namespace {
@@ -235,15 +223,15 @@ std::vector<int> CardInside(const TGameRun& run, int cx, int cy, int bottom = 92
   return pixels;
 }
 
-// Waits for the generating overlay's whole picture: the game holds itself on
-// that frame (TARNWICK_TEST_HOLD) until continued. The frame is read while it
-// holds and kept under savePath; false when the overlay never came.
-// `dimmed` tells the overlay's frame from the one before.
+// Waits for the generating overlay's whole picture, the frame that ends its
+// fade-in: the game holds itself on that frame (TARNWICK_TEST_HOLD) until
+// continued, and stops only once the X server has it on the screen. The frame
+// is read once while it holds and kept under savePath; false when the overlay
+// never came or the frame read is not the overlay's (`dimmed` tells it from
+// the frame before).
 bool GrabHeldOverlay(TGameRun& run, int after, const std::string& savePath, const std::function<bool()>& dimmed) {
-  if (run.WaitReport({"overlay", "shown"}, 10000, after) < 0 || !run.WaitStopped(5000)) return false;
-  // The frame cannot change while the game stands; the first reads may still
-  // find the window system drawing it.
-  const bool read = GrabUntil(run, savePath, 5000, dimmed);
+  if (run.WaitReport({"overlay", "shown"}, after) < 0 || !run.WaitStopped()) return false;
+  const bool read = run.Grab(savePath) && dimmed();
   run.Continue();
   return read;
 }
@@ -252,7 +240,7 @@ bool GrabHeldOverlay(TGameRun& run, int after, const std::string& savePath, cons
 // screen reports the level; false when it never does.
 bool StepRight(TGameRun& run, const std::string& screen, const std::string& level, int& mark) {
   run.Key("Right");
-  const int at = run.WaitReport({"level", screen, level}, 5000, mark);
+  const int at = run.WaitReport({"level", screen, level}, mark);
   if (at < 0) return false;
   mark = at;
   return true;
@@ -267,7 +255,7 @@ TEST(FrontScreensE2E, MatchingLevelTenAndBackToItsPageThenTriPeaksTenWithBackFou
   run.AddPlayer("Ace", true);
   run.Env.emplace_back("TARNWICK_TEST_HOLD", "overlay shown");
   run.Start();
-  int mark = EnterScreen(run, "title", -1, 60000);
+  int mark = EnterScreen(run, "title", -1);
   ASSERT_GE(mark, 0);
   // Enter on the title is Play; Enter on the mode choice is Matching.
   run.Key("Return");
@@ -276,7 +264,7 @@ TEST(FrontScreensE2E, MatchingLevelTenAndBackToItsPageThenTriPeaksTenWithBackFou
   run.Key("Return");
   mark = EnterScreen(run, "matching", mark);
   ASSERT_GE(mark, 0);
-  ASSERT_GE(run.WaitReport({"level", "matching", "001", "0"}, 5000, mark), 0) << run.Log();
+  ASSERT_GE(run.WaitReport({"level", "matching", "001", "0"}, mark), 0) << run.Log();
   for (int n = 2; n <= 10; ++n) {
     char level[8];
     std::snprintf(level, sizeof level, "%03d", n);
@@ -288,37 +276,39 @@ TEST(FrontScreensE2E, MatchingLevelTenAndBackToItsPageThenTriPeaksTenWithBackFou
   ASSERT_TRUE(run.ClickButton("matching", "PLAYSMALL"));
   int px = 0, py = 0;
   ASSERT_TRUE(run.ButtonCentre("matching", "PLAYSMALL", px, py));
-  ASSERT_GE(run.WaitReport({"overlay", "show"}, 5000, mark), 0) << run.Log();
+  ASSERT_GE(run.WaitReport({"overlay", "show"}, mark), 0) << run.Log();
   ASSERT_TRUE(GrabHeldOverlay(run, mark, run.Dir + "generating.ppm",
                               [&] { return EdgeBrightness(run) * 4 < before * 3; }))
       << run.Log();
   KeepShot(run, run.Dir + "generating.ppm", "generating");
   {
-    // The header's glow, the Play button's and the pointer's sparkles move
-    // with the time the test took: they are left out.
+    // The header's glow, the Play button's glow and the pointer's sparkles,
+    // and the pulse of the selected level's cell, move with the time the
+    // test took to get here: they are left out.
     auto frame = run.FramePixmap();
     BlankRect(*frame, 200, 10, 400, 70);
-    BlankRect(*frame, px - 70, py - 25, 150, 75);
+    BlankRect(*frame, px - 85, py - 25, 165, 75);
+    BlankRect(*frame, 208, 141, 184, 152);
     testsupport::ExpectMatchesExpectedPicture(*frame, testsupport::SourceDir() + "/tests/startup/expected/generating.png",
                                               testsupport::BuildDir() + "/test-shots/generating-actual.png");
   }
-  const int started = run.WaitReport({"level-start", "3", "010.layout", "4"}, 10000, mark);
+  const int started = run.WaitReport({"level-start", "3", "010.layout", "4"}, mark);
   ASSERT_GE(started, 0) << run.Log();
   mark = EnterScreen(run, "ingame", started);
   ASSERT_GE(mark, 0);
   // "backtomenu" returns to the page of 010 with 010 selected.
   run.Key("Escape");
-  const int menuAt = run.WaitReport({"menu-open", "pausemenu"}, 5000, mark);
+  const int menuAt = run.WaitReport({"menu-open", "pausemenu"}, mark);
   ASSERT_GE(menuAt, 0) << "no pause menu";
   ASSERT_TRUE(run.ClickButton("pausemenu", "BACKTOMENU"));
-  const int yesNo = run.WaitReport({"dialog-open"}, 5000, menuAt);
+  const int yesNo = run.WaitReport({"dialog-open"}, menuAt);
   ASSERT_GE(yesNo, 0);
   int bx = 0, by = 0;
   ASSERT_TRUE(run.ButtonCentre(run.Report()[static_cast<size_t>(yesNo)][1], "YES", bx, by));
   run.ClickAt(bx, by);
   mark = EnterScreen(run, "matching", yesNo);
   ASSERT_GE(mark, 0);
-  EXPECT_GE(run.WaitReport({"level", "matching", "010", "8"}, 5000, yesNo), 0) << run.Log();
+  EXPECT_GE(run.WaitReport({"level", "matching", "010", "8"}, yesNo), 0) << run.Log();
 
   // Esc to the mode choice, then Tri Peaks 010: dealt with the card back 4.
   run.Key("Escape");
@@ -327,7 +317,7 @@ TEST(FrontScreensE2E, MatchingLevelTenAndBackToItsPageThenTriPeaksTenWithBackFou
   ASSERT_TRUE(run.ClickButton("play", "TRIPEAKS"));
   mark = EnterScreen(run, "tripeaks", mark);
   ASSERT_GE(mark, 0);
-  ASSERT_GE(run.WaitReport({"level", "tripeaks", "001", "0"}, 5000, mark), 0) << run.Log();
+  ASSERT_GE(run.WaitReport({"level", "tripeaks", "001", "0"}, mark), 0) << run.Log();
   for (int n = 2; n <= 10; ++n) {
     char level[8];
     std::snprintf(level, sizeof level, "%03d", n);
@@ -335,7 +325,7 @@ TEST(FrontScreensE2E, MatchingLevelTenAndBackToItsPageThenTriPeaksTenWithBackFou
   }
   run.Key("Return");  // Enter is Play
   ASSERT_TRUE(GrabHeldOverlay(run, mark, "", [] { return true; })) << run.Log();
-  const int dealt = run.WaitReport({"level-start", "4", "010.layout", "4"}, 10000, mark);
+  const int dealt = run.WaitReport({"level-start", "4", "010.layout", "4"}, mark);
   ASSERT_GE(dealt, 0) << run.Log();
   ASSERT_GE(EnterScreen(run, "ingame", dealt), 0);
   run.MoveTo(795, 595);
@@ -353,19 +343,21 @@ TEST(FrontScreensE2E, MatchingLevelTenAndBackToItsPageThenTriPeaksTenWithBackFou
   const std::string profiles = run.UserDir + "profiles/";
   mark = run.ReportLines() - 1;
   run.Key("Escape");
-  ASSERT_GE(run.WaitReport({"menu-open", "pausemenu"}, 5000, mark), 0) << run.Log();
+  ASSERT_GE(run.WaitReport({"menu-open", "pausemenu"}, mark), 0) << run.Log();
   const auto saveAs = [&](const std::string& typed, const std::string& file) {
     const int at = run.ReportLines() - 1;
     EXPECT_TRUE(run.ClickButton("pausemenu", "SAVEGAME"));
-    const int open = run.WaitReport({"dialog-open"}, 5000, at);
+    const int open = run.WaitReport({"dialog-open"}, at);
     EXPECT_GE(open, 0) << run.Log();
     if (open < 0) return std::string();
     const std::string caption = run.Report()[static_cast<size_t>(open)][1];
-    EXPECT_TRUE(WaitTableStill(run, run.Dir + "save.ppm", 4));
+    // Typed once the dialog has slid in and takes input.
+    EXPECT_GE(run.WaitReport({"dialog-ready", caption}, open), 0) << run.Log();
+    EXPECT_TRUE(GrabUntil(run, run.Dir + "save.ppm", [] { return true; }));
     run.Type(typed);
     run.Key("Return");
-    EXPECT_GE(run.WaitReport({"dialog-close", caption}, 5000, open), 0) << run.Log();
-    return WaitFile(profiles + file);
+    EXPECT_GE(run.WaitReport({"dialog-close", caption}, open), 0) << run.Log();
+    return WaitSaved(run, file, open);
   };
   const std::string first = saveAs("peaks", "Peaks.tsave");
   ASSERT_GE(Lines(first).size(), 3u) << first;
@@ -373,7 +365,7 @@ TEST(FrontScreensE2E, MatchingLevelTenAndBackToItsPageThenTriPeaksTenWithBackFou
   // "backtomenu" and Yes: back on the Tri Peaks level-select screen.
   mark = run.ReportLines() - 1;
   ASSERT_TRUE(run.ClickButton("pausemenu", "BACKTOMENU"));
-  const int question = run.WaitReport({"dialog-open"}, 5000, mark);
+  const int question = run.WaitReport({"dialog-open"}, mark);
   ASSERT_GE(question, 0) << run.Log();
   ASSERT_TRUE(run.ButtonCentre(run.Report()[static_cast<size_t>(question)][1], "YES", bx, by));
   run.ClickAt(bx, by);
@@ -382,10 +374,10 @@ TEST(FrontScreensE2E, MatchingLevelTenAndBackToItsPageThenTriPeaksTenWithBackFou
 
   // "load" lists the saved game; loading it resumes the same table.
   ASSERT_TRUE(run.ClickButton("tripeaks", "LOAD"));
-  const int chooser = run.WaitReport({"dialog-open"}, 5000, mark);
+  const int chooser = run.WaitReport({"dialog-open"}, mark);
   ASSERT_GE(chooser, 0) << run.Log();
   const std::string caption = run.Report()[static_cast<size_t>(chooser)][1];
-  ASSERT_GE(run.WaitReport({"row", caption, "Peaks"}, 5000, mark), 0) << run.Log();
+  ASSERT_GE(run.WaitReport({"row", caption, "Peaks"}, mark), 0) << run.Log();
   int rx = 0, ry = 0;
   ASSERT_TRUE(RowCentre(run, "Peaks", rx, ry));
   ASSERT_TRUE(WaitTableStill(run, run.Dir + "chooser.ppm", 4));
@@ -404,7 +396,7 @@ TEST(FrontScreensE2E, MatchingLevelTenAndBackToItsPageThenTriPeaksTenWithBackFou
   // Saved again: the same file but for the time played.
   mark = run.ReportLines() - 1;
   run.Key("Escape");
-  ASSERT_GE(run.WaitReport({"menu-open", "pausemenu"}, 5000, mark), 0) << run.Log();
+  ASSERT_GE(run.WaitReport({"menu-open", "pausemenu"}, mark), 0) << run.Log();
   std::vector<std::string> a = Lines(first), b = Lines(saveAs("again", "Again.tsave"));
   ASSERT_EQ(a.size(), b.size());
   EXPECT_LE(std::atol(a[1].c_str()), std::atol(b[1].c_str()));
@@ -413,9 +405,9 @@ TEST(FrontScreensE2E, MatchingLevelTenAndBackToItsPageThenTriPeaksTenWithBackFou
   EXPECT_EQ(a, b);
 
   ASSERT_TRUE(run.CloseWindow());
-  ASSERT_TRUE(run.WaitExit(10000)) << run.Log();
+  ASSERT_TRUE(run.WaitExit()) << run.Log();
   EXPECT_EQ(run.ExitStatus, 0);
-  ExpectNoSanitizerReport(run.Log());
+  ExpectCleanEnd(run);
 }
 
 // The options, help and high-score screens in the real game, from a first
@@ -426,12 +418,12 @@ TEST(FrontScreensE2E, OptionsHelpAndHighScoresFromTheTitle) {
   TGameRun run("front-menus");
   run.Start();
   const std::string prompt = TableText("Enter Name");
-  int mark = run.WaitReport({"dialog-open", prompt}, 90000);
+  int mark = run.WaitReport({"dialog-open", prompt});
   ASSERT_GE(mark, 0) << run.Log();
-  ASSERT_GE(run.WaitReport({"fade-done", "in"}, 10000, mark), 0);
+  ASSERT_GE(run.WaitReport({"fade-done", "in"}, mark), 0);
   run.Type("ace");
   run.Key("Return");
-  mark = run.WaitReport({"dialog-close", prompt, "1"}, 10000, mark);
+  mark = run.WaitReport({"dialog-close", prompt, "1"}, mark);
   ASSERT_GE(mark, 0) << run.Log();
 
   // Options: the sound slider held from its left end, the clock on, "ok".
@@ -470,12 +462,7 @@ TEST(FrontScreensE2E, OptionsHelpAndHighScoresFromTheTitle) {
     ASSERT_TRUE(run.Grab());
     const long before = picture();
     ASSERT_TRUE(run.ClickButton("help", tab));
-    const long end = NowMs() + 5000;
-    bool changed = false;
-    while (!changed && NowMs() < end) {
-      changed = run.Grab() && picture() != before;
-    }
-    EXPECT_TRUE(changed) << "the page did not change";
+    EXPECT_TRUE(GrabUntil(run, "", [&] { return picture() != before; })) << "the page did not change";
     ASSERT_TRUE(run.Grab(run.Dir + "help.ppm"));
     KeepShot(run, run.Dir + "help.ppm", std::string("help-") + tab);
   }
@@ -490,10 +477,10 @@ TEST(FrontScreensE2E, OptionsHelpAndHighScoresFromTheTitle) {
   ASSERT_GE(mark, 0);
   for (const char* tab : {"KLONDIKE", "TRIPEAKS", "MATCHING"}) ASSERT_TRUE(run.ClickButton("highscore", tab));
   ASSERT_TRUE(run.ClickButton("highscore", "CLEAR"));
-  const int question = run.WaitReport({"dialog-open", TableText("Clear Highscore")}, 5000, mark);
+  const int question = run.WaitReport({"dialog-open", TableText("Clear Highscore")}, mark);
   ASSERT_GE(question, 0) << run.Log();
   ASSERT_TRUE(run.ClickButton(TableText("Clear Highscore"), "NO"));
-  ASSERT_GE(run.WaitReport({"dialog-close"}, 5000, question), 0);
+  ASSERT_GE(run.WaitReport({"dialog-close"}, question), 0);
   ASSERT_TRUE(run.Grab(run.Dir + "highscores.ppm"));
   KeepShot(run, run.Dir + "highscores.ppm", "highscores");
   EXPECT_EQ(run.UserFile("profiles/matching.hsdat"), matchingTable);
@@ -502,7 +489,7 @@ TEST(FrontScreensE2E, OptionsHelpAndHighScoresFromTheTitle) {
   ASSERT_GE(mark, 0);
 
   ASSERT_TRUE(run.ClickButton("title", "EXIT"));
-  ASSERT_TRUE(run.WaitExit(15000)) << run.Log();
+  ASSERT_TRUE(run.WaitExit()) << run.Log();
   EXPECT_EQ(run.ExitStatus, 0);
   EXPECT_TRUE(run.UserFileExists("goodexit.dat"));
   EXPECT_FALSE(run.UserFileExists("ErrorLog.txt")) << run.UserFile("ErrorLog.txt");
@@ -510,5 +497,5 @@ TEST(FrontScreensE2E, OptionsHelpAndHighScoresFromTheTitle) {
   EXPECT_NE(config.find("SHOWTIMER=1"), std::string::npos) << config;
   EXPECT_NE(config.find("FIRSTRUN=0"), std::string::npos) << config;
   EXPECT_NE(run.UserFile("Tarnwick.ini").find("SOUND VOLUME=0"), std::string::npos);
-  ExpectNoSanitizerReport(run.Log());
+  ExpectCleanEnd(run);
 }

@@ -14,6 +14,8 @@
 #include <sstream>
 #include <thread>
 
+#include <gtest/gtest.h>
+
 #include "platform/gfx/pixmap.h"
 #include "tests/support/test_display.h"
 
@@ -70,7 +72,14 @@ namespace {
 
 void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
+// The test process's start: CTest runs each test in a process of its own.
+const long processStart = NowMs();
+
 }  // namespace
+
+long TestDeadline() { return processStart + kTestTimeoutMs - kTestMarginMs; }
+
+bool TestTimeLeft() { return NowMs() < TestDeadline(); }
 
 TGameRun::TGameRun(const std::string& tag) {
   Dir = testsupport::MakeTempDir(tag) + "/";
@@ -150,20 +159,38 @@ std::vector<std::vector<std::string>> TGameRun::Report() const {
   return lines;
 }
 
-int TGameRun::WaitReport(const std::vector<std::string>& prefix, int ms, int after) {
-  const long end = NowMs() + ms;
+int TGameRun::FindReport(const std::vector<std::string>& prefix, int after) const {
+  const auto lines = Report();
+  for (size_t i = static_cast<size_t>(after + 1); i < lines.size(); ++i) {
+    if (lines[i].size() < prefix.size()) continue;
+    if (std::equal(prefix.begin(), prefix.end(), lines[i].begin())) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+int TGameRun::WaitReport(const std::vector<std::string>& prefix, int after) {
   for (;;) {
-    const auto lines = Report();
-    for (size_t i = static_cast<size_t>(after + 1); i < lines.size(); ++i) {
-      if (lines[i].size() < prefix.size()) continue;
-      if (std::equal(prefix.begin(), prefix.end(), lines[i].begin())) return static_cast<int>(i);
-    }
-    if (NowMs() > end || !Running()) return -1;
+    // Running() first: a line written just before the game ended still counts.
+    const bool running = Running();
+    const int at = FindReport(prefix, after);
+    if (at >= 0) return at;
+    if (!running || !TestTimeLeft()) return -1;
     Pause(10);
   }
 }
 
-bool TGameRun::ButtonCentre(const std::string& owner, const std::string& name, int& x, int& y) const {
+bool TGameRun::NoReportFor(const std::vector<std::string>& prefix, int ms, int after) {
+  const long end = NowMs() + ms;
+  for (;;) {
+    const bool running = Running();
+    if (FindReport(prefix, after) >= 0) return false;
+    if (!running || NowMs() > end) return true;
+    Pause(10);
+  }
+}
+
+bool TGameRun::ButtonCentre(const std::string& owner, const std::string& name, int& x, int& y) {
+  if (WaitReport({"button", owner, name}) < 0) return false;
   bool found = false;
   for (const auto& f : Report()) {
     if (f.size() != 7 || f[0] != "button" || f[1] != owner || f[2] != name) continue;
@@ -231,29 +258,43 @@ bool TGameRun::Running() {
   return false;
 }
 
-bool TGameRun::WaitStopped(int ms) {
-  const long end = NowMs() + ms;
+bool TGameRun::WaitStopped() {
   for (;;) {
     // The state is the field after the name in parentheses: "T" when stopped.
     const std::string stat = ReadFile("/proc/" + std::to_string(Pid) + "/stat");
     const size_t close = stat.rfind(')');
     if (close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'T') return true;
-    if (NowMs() > end || !Running()) return false;
+    if (!TestTimeLeft() || !Running()) return false;
     Pause(5);
   }
+}
+
+bool TGameRun::WaitHeld(const std::vector<std::string>& line, int after, std::vector<TFrameKind>* seen) {
+  if (WaitReport(line, after) < 0 || !WaitStopped() || !Grab()) return false;
+  const TFrameKind now = Classify();
+  if (seen && (seen->empty() || seen->back() != now)) seen->push_back(now);
+  return true;
 }
 
 void TGameRun::Continue() {
   if (Pid > 0) kill(Pid, SIGCONT);
 }
 
-bool TGameRun::WaitExit(int ms) {
-  const long end = NowMs() + ms;
+bool TGameRun::WaitExit() {
   while (Running()) {
-    if (NowMs() > end) return false;
+    if (!TestTimeLeft()) return false;
     Pause(20);
   }
   return true;
+}
+
+bool TGameRun::StaysRunning(int ms) {
+  const long end = NowMs() + ms;
+  while (Running()) {
+    if (NowMs() > end) return true;
+    Pause(20);
+  }
+  return false;
 }
 
 std::string TGameRun::WindowId() {
@@ -329,15 +370,24 @@ TFrameKind TGameRun::Classify() const {
   return TFrameKind::Black;
 }
 
-bool TGameRun::WaitFor(TFrameKind kind, int ms, std::vector<TFrameKind>* seen) {
-  const long end = NowMs() + ms;
-  while (NowMs() < end && Running()) {
+bool TGameRun::WaitFor(TFrameKind kind, std::vector<TFrameKind>* seen) {
+  while (TestTimeLeft() && Running()) {
     const TFrameKind now = Grab() ? Classify() : TFrameKind::NoWindow;
     if (seen && (seen->empty() || seen->back() != now)) seen->push_back(now);
     if (now == kind) return true;
     Pause(10);
   }
   return false;
+}
+
+bool TGameRun::WatchUntilExit(std::vector<TFrameKind>& seen) {
+  while (Running()) {
+    if (!TestTimeLeft()) return false;
+    const TFrameKind now = Grab() ? Classify() : TFrameKind::NoWindow;
+    if (seen.empty() || seen.back() != now) seen.push_back(now);
+    Pause(10);
+  }
+  return true;
 }
 
 std::vector<std::string> TGameRun::AlertWindows() {
@@ -387,13 +437,13 @@ std::string TGameRun::Log() const { return ReadFile(LogPath); }
 std::string TGameRun::UserFile(const std::string& name) const { return ReadFile(UserDir + name); }
 bool TGameRun::UserFileExists(const std::string& name) const { return fs::exists(UserDir + name); }
 
-bool GrabUntil(TGameRun& run, const std::string& savePath, int limitMs, const std::function<bool()>& done) {
-  const long end = NowMs() + limitMs;
-  do {
+bool GrabUntil(TGameRun& run, const std::string& savePath, const std::function<bool()>& done) {
+  for (;;) {
+    const bool running = run.Running();
     if (run.Grab(savePath) && done()) return true;
+    if (!running || !TestTimeLeft()) return false;
     Pause(100);
-  } while (NowMs() < end);
-  return false;
+  }
 }
 
 unsigned TableProbe(const TGameRun& run) {
@@ -406,18 +456,39 @@ unsigned TableProbe(const TGameRun& run) {
 bool WaitTableStill(TGameRun& run, const std::string& savePath, int grabs) {
   int still = 0;
   unsigned last = 0;
-  return GrabUntil(run, savePath, 30000, [&] {
+  return GrabUntil(run, savePath, [&] {
     const unsigned now = TableProbe(run);
     still = std::exchange(last, now) == now ? still + 1 : 0;
     return still >= grabs;
   });
 }
 
-void SlowClickAt(TGameRun& run, int x, int y, int button, int times) {
+bool SlowClickAt(TGameRun& run, int x, int y, int button, int times) {
   run.MoveTo(x, y);
   const std::string b = std::to_string(button);
-  for (int i = 0; i < times; ++i)
-    testsupport::RunWithDisplay("xdotool mousedown " + b + " sleep 0.08 mouseup " + b + " sleep 0.08");
+  if (times != 1) {
+    for (int i = 0; i < times; ++i)
+      testsupport::RunWithDisplay("xdotool mousedown " + b + " sleep 0.08 mouseup " + b + " sleep 0.08");
+    return run.Running();
+  }
+  // The game numbers the right button 2.
+  const std::string seen = button == 3 ? "2" : b;
+  int mark = run.ReportLines() - 1;
+  testsupport::RunWithDisplay("xdotool mousedown " + b);
+  mark = run.WaitReport({"mouse", seen, "down"}, mark);
+  testsupport::RunWithDisplay("xdotool mouseup " + b);
+  return mark >= 0 && run.WaitReport({"mouse", seen, "up"}, mark) >= 0;
+}
+
+void ExpectCleanEnd(const TGameRun& run) {
+  const std::string log = run.Log();
+  EXPECT_EQ(log.find("AddressSanitizer"), std::string::npos) << log;
+  EXPECT_EQ(log.find("LeakSanitizer"), std::string::npos) << log;
+  EXPECT_EQ(log.find("runtime error:"), std::string::npos) << log;
+  std::string threads = "none reported";
+  for (const auto& f : run.Report())
+    if (f.size() == 2 && f[0] == "threads") threads = f[1];
+  EXPECT_EQ(threads, "1") << "threads left running at the end";
 }
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -438,10 +509,9 @@ bool RowCentre(const TGameRun& run, const std::string& text, int& x, int& y) {
   return found;
 }
 
-std::string WaitFile(const std::string& path, int ms) {
-  const long end = NowMs() + ms;
-  while (!fs::exists(path) && NowMs() < end) Pause(50);
-  return ReadFile(path);
+std::string WaitSaved(TGameRun& run, const std::string& name, int after) {
+  if (run.WaitReport({"saved", name}, after) < 0) return "";
+  return ReadFile(run.UserDir + "profiles/" + name);
 }
 
 namespace {
@@ -455,12 +525,18 @@ std::vector<int> KlondikeClockPixels(const TGameRun& run) {
 
 }  // namespace
 
-bool KlondikeClockMoves(TGameRun& run, int ms) {
+bool KlondikeClockMoves(TGameRun& run) {
+  if (!run.Grab()) return false;
+  const std::vector<int> before = KlondikeClockPixels(run);
+  return GrabUntil(run, "", [&] { return KlondikeClockPixels(run) != before; });
+}
+
+bool KlondikeClockStands(TGameRun& run, int ms) {
   if (!run.Grab()) return false;
   const std::vector<int> before = KlondikeClockPixels(run);
   Pause(ms);  // the span the clock is watched over, not a wait for the game
   if (!run.Grab()) return false;
-  return KlondikeClockPixels(run) != before;
+  return KlondikeClockPixels(run) == before;
 }
 
 void BlankRect(TPixmap& picture, int x, int y, int w, int h) {

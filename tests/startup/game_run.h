@@ -14,6 +14,18 @@
 
 class TPixmap;
 
+// Every wait for something the game is to do ends when it is done, when the
+// game has ended, or when the test's own time is nearly up: a busy machine
+// makes a run slower, never wrong. CTest gives each test 600 s (the
+// Makefile's --timeout); a wait gives up this much earlier, so that the
+// test still says what it was waiting for.
+constexpr long kTestTimeoutMs = 600000;
+constexpr long kTestMarginMs = 40000;
+// The moment (NowMs) the test process's waits give up.
+long TestDeadline();
+// Whether the test's time is not yet up.
+bool TestTimeLeft();
+
 struct TRgb {
   int r = 0, g = 0, b = 0;
   int Sum() const { return r + g + b; }
@@ -54,33 +66,48 @@ class TGameRun {
 
   void Start();
   bool Running();
-  // Waits up to ms until the game has stopped itself (the test build's hold,
-  // see common/testreport.h); true when it stands stopped.
-  bool WaitStopped(int ms);
+  // Waits until the game has stopped itself (the test build's hold, see
+  // common/testreport.h); true when it stands stopped.
+  bool WaitStopped();
   // Lets a stopped game go on.
   void Continue();
+  // Waits until the game holds on the frame of a report line past `after`
+  // (TARNWICK_TEST_HOLD names it) and reads that frame, appending its kind
+  // to `seen` when given; false when the game ended first. The test lets it
+  // go on with Continue.
+  bool WaitHeld(const std::vector<std::string>& line, int after = -1, std::vector<TFrameKind>* seen = nullptr);
 
   // ---- The test build's report file (testreport.txt in the per-user folder) ----
   // The report's lines, each split at its tabs.
   std::vector<std::vector<std::string>> Report() const;
-  // Waits until the report holds more than `after` lines of which one starts
-  // with the fields given (a line index past `after`, else -1 after ms).
-  int WaitReport(const std::vector<std::string>& prefix, int ms, int after = -1);
+  // The first line past `after` that starts with the fields given; -1 when
+  // there is none yet.
+  int FindReport(const std::vector<std::string>& prefix, int after = -1) const;
+  // Waits until the report holds such a line past `after`: its index, or -1
+  // when the game ended (or the test's time ran out) first.
+  int WaitReport(const std::vector<std::string>& prefix, int after = -1);
+  // For what must not happen: true when no such line comes within ms (a
+  // slow machine makes this check weaker, never false).
+  bool NoReportFor(const std::vector<std::string>& prefix, int ms, int after = -1);
   // The number of report lines now.
   int ReportLines() const { return static_cast<int>(Report().size()); }
   // The centre of the button last reported for the owner (a screen's name or
-  // a dialog's caption); false when none is reported.
-  bool ButtonCentre(const std::string& owner, const std::string& name, int& x, int& y) const;
+  // a dialog's caption), waiting until one is (a menu's or a dialog's
+  // buttons are written just after its opening line); false when the game
+  // ended first.
+  bool ButtonCentre(const std::string& owner, const std::string& name, int& x, int& y);
 
   // ---- Real input through xdotool, at window coordinates ----
   void Key(const std::string& keys);
   void Type(const std::string& text);
   void MoveTo(int x, int y);
   void ClickAt(int x, int y);
-  // Clicks the centre of a reported button; false when it is not reported.
+  // Clicks the centre of a reported button (see ButtonCentre); false when the game ended first.
   bool ClickButton(const std::string& owner, const std::string& name);
-  // Waits up to ms for the game to end; true when it ended.
-  bool WaitExit(int ms);
+  // Waits for the game to end; true when it ended.
+  bool WaitExit();
+  // For what must not happen: true when the game still runs after ms.
+  bool StaysRunning(int ms);
   int ExitStatus = -1;  // the exit status, or 128 + signal
   long StartMs = 0;     // the test's clock when the game was started
   pid_t Pid = -1;
@@ -93,9 +120,12 @@ class TGameRun {
   // The last frame read as an 800 x 600 picture (opaque); empty when none was read.
   std::unique_ptr<TPixmap> FramePixmap() const;
   TFrameKind Classify() const;
-  // Waits until the window shows the kind (true) or ms pass (false); every
-  // frame seen is appended to `seen` when given.
-  bool WaitFor(TFrameKind kind, int ms, std::vector<TFrameKind>* seen = nullptr);
+  // Waits until the window shows the kind (true; false when the game ended
+  // first); every frame seen is appended to `seen` when given.
+  bool WaitFor(TFrameKind kind, std::vector<TFrameKind>* seen = nullptr);
+  // Reads frames until the game has ended (true; false when the test's time
+  // ran out), appending each kind seen to `seen`.
+  bool WatchUntilExit(std::vector<TFrameKind>& seen);
   // The alerts open now: windows named like the game other than its 800 x 600
   // window (their sizes are added to WindowSizes).
   std::vector<std::string> AlertWindows();
@@ -119,29 +149,42 @@ class TGameRun {
 };
 
 // ---- Waits on what the window shows (each grab is a real read of the screen) ----
-// Grabs until done() holds for the frame or limitMs pass; the last grab is
-// kept under savePath when given.
-bool GrabUntil(TGameRun& run, const std::string& savePath, int limitMs, const std::function<bool()>& done);
+// Grabs until done() holds for the frame (true) or the game has ended
+// (false); the last grab is kept under savePath when given.
+bool GrabUntil(TGameRun& run, const std::string& savePath, const std::function<bool()>& done);
 // The sum of a few probes across the window: unchanged once a deal or a move has ended.
 unsigned TableProbe(const TGameRun& run);
 // Waits until the probes have stood still for `grabs` grabs in a row; the
 // last frame is kept under savePath.
 bool WaitTableStill(TGameRun& run, const std::string& savePath, int grabs = 10);
-// A press and release of the button held long enough for the game's frames
-// to see it (the table reads the button once a frame), `times` times.
-void SlowClickAt(TGameRun& run, int x, int y, int button = 1, int times = 1);
+// A press and release of the button (xdotool's 1 left, 3 right), `times`
+// times. A single click holds the button until a tick of the game has seen
+// it go down, and waits until one has seen it go up: false when the game
+// ended first. A double click holds each press 80 ms (the second press must
+// follow the first within the double-click time).
+bool SlowClickAt(TGameRun& run, int x, int y, int button = 1, int times = 1);
 inline void DoubleClickAt(TGameRun& run, int x, int y) { SlowClickAt(run, x, y, 1, 2); }
 // The centre of a file chooser's row showing `text` as last reported; false
 // when none is.
 bool RowCentre(const TGameRun& run, const std::string& text, int& x, int& y);
-// Waits up to ms for a file to appear; its text ("" when it never does).
-std::string WaitFile(const std::string& path, int ms = 10000);
-// Whether Klondike's clock line ("Time: mm:ss" from x 110, y 517) changes
-// over the ms it is watched for.
-bool KlondikeClockMoves(TGameRun& run, int ms);
+// Waits for the game to report a player file written after the report's
+// line `after` ("saved NAME", NAME the file's name in the profile folder);
+// the file's text ("" when the game ended first).
+std::string WaitSaved(TGameRun& run, const std::string& name, int after);
+// Waits until Klondike's clock line ("Time: mm:ss" from x 110, y 517) shows
+// another time than when asked; false when the game ended first.
+bool KlondikeClockMoves(TGameRun& run);
+// For a clock that must stand: true when the line stays as it is over the
+// ms it is watched for.
+bool KlondikeClockStands(TGameRun& run, int ms);
 // Paints a rectangle of a picture one flat colour: parts that change from run
 // to run (a clock) are taken out of a comparison this way.
 void BlankRect(TPixmap& picture, int x, int y, int w, int h);
+
+// The end of a run that ended by itself: no sanitizer report in its log, and
+// the game had stopped every thread it started (the report's "threads" line
+// says 1) before the process ended.
+void ExpectCleanEnd(const TGameRun& run);
 
 // A text's lines.
 std::vector<std::string> Lines(const std::string& text);

@@ -92,43 +92,45 @@ TEST(InGameE2E, TitleEnterKlondikeThePauseMenuAndAWinByBlindInputOnAFixtureLayou
   fs::create_directories(testsupport::BuildDir() + "/test-shots");
 
   run.Start();
-  ASSERT_GE(run.WaitReport({"screen", "title"}, 60000), 0) << run.Log();
-  ASSERT_GE(run.WaitReport({"fade-done", "in"}, 10000), 0) << run.Log();
+  ASSERT_GE(run.WaitReport({"screen", "title"}), 0) << run.Log();
+  ASSERT_GE(run.WaitReport({"fade-done", "in"}), 0) << run.Log();
   int mark = run.ReportLines() - 1;
   run.Key("Return");
-  ASSERT_GE(run.WaitReport({"screen", "play"}, 10000, mark), 0) << run.Log();
-  ASSERT_GE(run.WaitReport({"fade-done", "in"}, 10000, mark), 0) << run.Log();
+  ASSERT_GE(run.WaitReport({"screen", "play"}, mark), 0) << run.Log();
+  ASSERT_GE(run.WaitReport({"fade-done", "in"}, mark), 0) << run.Log();
   mark = run.ReportLines() - 1;
   ASSERT_TRUE(run.ClickButton("play", "KLONDIKE"));
-  ASSERT_GE(run.WaitReport({"screen", "ingame"}, 20000, mark), 0) << run.Log();
+  ASSERT_GE(run.WaitReport({"screen", "ingame"}, mark), 0) << run.Log();
   ASSERT_TRUE(WaitTableStill(run, run.Dir + "deal.ppm"));
   const unsigned firstDeal = TableProbe(run);
 
   // Esc: the menu over the dimmed table, the clock held; Enter resumes.
   const int table = Brightness(run, 600, 150);
-  EXPECT_TRUE(KlondikeClockMoves(run, 1500)) << "the clock stands on the table";
+  EXPECT_TRUE(KlondikeClockMoves(run)) << "the clock stands on the table";
   mark = run.ReportLines() - 1;
   run.Key("Escape");
-  ASSERT_GE(run.WaitReport({"menu-open", "pausemenu"}, 10000, mark), 0) << run.Log();
-  EXPECT_TRUE(GrabUntil(run, run.Dir + "pausemenu.ppm", 5000, [&] { return Brightness(run, 600, 150) < table / 2; }))
+  ASSERT_GE(run.WaitReport({"menu-open", "pausemenu"}, mark), 0) << run.Log();
+  EXPECT_TRUE(GrabUntil(run, run.Dir + "pausemenu.ppm", [&] { return Brightness(run, 600, 150) < table / 2; }))
       << "no dimming";
-  EXPECT_FALSE(KlondikeClockMoves(run, 1500)) << "the clock runs behind the pause menu";
+  EXPECT_TRUE(KlondikeClockStands(run, 1500)) << "the clock runs behind the pause menu";
   run.Key("Return");
-  EXPECT_TRUE(GrabUntil(run, run.Dir + "resumed.ppm", 5000,
+  EXPECT_TRUE(GrabUntil(run, run.Dir + "resumed.ppm",
                         [&] { return std::abs(Brightness(run, 600, 150) - table) <= 6; }));
 
   // Every card double-clicked; then the stock turned card by card, the waste
   // double-clicked once each turned card lies there.
   for (const auto& [x, y] : FixturePlaces()) DoubleClickAt(run, x, y);
   for (int turn = 0; turn < 24; ++turn) {
-    // A press while the last waste card flies home does nothing: pressed
-    // again once a turn (about a second) has had time to land. A second
-    // press while a turned card flies does nothing either.
+    // A press while the last waste card flies home does nothing: the table
+    // is let come to rest first, and the press is made again when no turn
+    // has landed once one (about a second) has had time to. A second press
+    // while a turned card flies does nothing either.
+    ASSERT_TRUE(WaitTableStill(run, "", 4));
     mark = run.ReportLines() - 1;
     int landed = -1;
     for (int press = 0; press < 5 && landed < 0; ++press) {
       run.Key("d");
-      landed = run.WaitReport({"card-landed", "waste"}, 3000, mark);
+      if (!run.NoReportFor({"card-landed", "waste"}, 3000, mark)) landed = run.WaitReport({"card-landed", "waste"}, mark);
     }
     ASSERT_GE(landed, 0) << "turn " << turn << "\n" << run.Log();
     DoubleClickAt(run, 330, 70);
@@ -143,7 +145,7 @@ TEST(InGameE2E, TitleEnterKlondikeThePauseMenuAndAWinByBlindInputOnAFixtureLayou
   }
   mark = run.ReportLines() - 1;
   SlowClickAt(run, bx, by);
-  const int placed = run.WaitReport({"dialog-open"}, 60000, mark);
+  const int placed = run.WaitReport({"dialog-open"}, mark);
   ASSERT_GE(placed, 0) << run.Log();
   const std::string placeCaption = run.Report()[static_cast<size_t>(placed)][1];
   EXPECT_NE(placeCaption.find("1!"), std::string::npos) << placeCaption;
@@ -152,7 +154,7 @@ TEST(InGameE2E, TitleEnterKlondikeThePauseMenuAndAWinByBlindInputOnAFixtureLayou
   run.MoveTo(760, 470);
   ASSERT_TRUE(WaitTableStill(run, run.Dir + "won.ppm", 4));
   ExpectFrameMatches(run, "klondike_won");
-  EXPECT_FALSE(KlondikeClockMoves(run, 1500)) << "the clock runs after the win";
+  EXPECT_TRUE(KlondikeClockStands(run, 1500)) << "the clock runs after the win";
 
   // The high-score table read back: the player first with 50 a card.
   TSolitaireHighScoreList scores;
@@ -164,10 +166,10 @@ TEST(InGameE2E, TitleEnterKlondikeThePauseMenuAndAWinByBlindInputOnAFixtureLayou
   // Enter dismisses the message: the end menu over the won table.
   mark = run.ReportLines() - 1;
   run.Key("Return");
-  ASSERT_GE(run.WaitReport({"dialog-close", placeCaption}, 10000, mark), 0) << run.Log();
+  ASSERT_GE(run.WaitReport({"dialog-close", placeCaption}, mark), 0) << run.Log();
   ASSERT_TRUE(WaitTableStill(run, run.Dir + "endmenu.ppm", 4));
   ExpectFrameMatches(run, "klondike_endmenu");
-  EXPECT_FALSE(KlondikeClockMoves(run, 1500)) << "the clock runs under the end menu";
+  EXPECT_TRUE(KlondikeClockStands(run, 1500)) << "the clock runs under the end menu";
 
   // "nextpuzzle" deals anew, with a clock that runs.
   const unsigned won = TableProbe(run);
@@ -175,20 +177,20 @@ TEST(InGameE2E, TitleEnterKlondikeThePauseMenuAndAWinByBlindInputOnAFixtureLayou
   ASSERT_TRUE(WaitTableStill(run, run.Dir + "next.ppm"));
   EXPECT_NE(TableProbe(run), won);
   EXPECT_NE(TableProbe(run), firstDeal);
-  EXPECT_TRUE(KlondikeClockMoves(run, 1500)) << "the next deal's clock stands";
+  EXPECT_TRUE(KlondikeClockMoves(run)) << "the next deal's clock stands";
 
   // "backtomenu" and Y: the mode choice; closing the window ends cleanly.
   mark = run.ReportLines() - 1;
   run.Key("Escape");
-  ASSERT_GE(run.WaitReport({"menu-open", "pausemenu"}, 10000, mark), 0) << run.Log();
+  ASSERT_GE(run.WaitReport({"menu-open", "pausemenu"}, mark), 0) << run.Log();
   ASSERT_TRUE(run.ClickButton("pausemenu", "BACKTOMENU"));
-  ASSERT_GE(run.WaitReport({"dialog-open"}, 10000, mark), 0) << run.Log();
+  ASSERT_GE(run.WaitReport({"dialog-open"}, mark), 0) << run.Log();
   ASSERT_TRUE(WaitTableStill(run, run.Dir + "question.ppm", 4));
   mark = run.ReportLines() - 1;
   run.Key("y");
-  ASSERT_GE(run.WaitReport({"screen", "play"}, 20000, mark), 0) << run.Log();
+  ASSERT_GE(run.WaitReport({"screen", "play"}, mark), 0) << run.Log();
   ASSERT_TRUE(run.CloseWindow());
-  ASSERT_TRUE(run.WaitExit(20000)) << run.Log();
+  ASSERT_TRUE(run.WaitExit()) << run.Log();
   EXPECT_EQ(run.ExitStatus, 0) << run.Log();
   EXPECT_EQ(run.Log().find("runtime error:"), std::string::npos) << run.Log();
 

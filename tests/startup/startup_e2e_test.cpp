@@ -32,18 +32,13 @@ int IndexOf(const std::vector<TFrameKind>& seen, TFrameKind kind) {
   return -1;
 }
 
-void ExpectNoSanitizerReport(const std::string& log) {
-  EXPECT_EQ(log.find("AddressSanitizer"), std::string::npos) << log;
-  EXPECT_EQ(log.find("LeakSanitizer"), std::string::npos) << log;
-  EXPECT_EQ(log.find("runtime error:"), std::string::npos) << log;
-}
 
 // Closes the window and checks the clean road out of a first run.
 void CloseAndCheckCleanExit(TGameRun& run) {
   const long asked = NowMs();
   ASSERT_TRUE(run.CloseWindow()) << "no window to close; the game " << (run.Running() ? "runs" : "has ended")
                                  << "\n" << run.Log();
-  const bool ended = run.WaitExit(10000);
+  const bool ended = run.WaitExit();
   ASSERT_TRUE(ended) << "the game did not end after its window was closed\n"
                      << run.Log() << "\n" << run.UserFile("testreport.txt") << "\nwindows: "
                      << Capture("for w in $(xdotool search --name '^Tarnwick$'); do echo $w; xwininfo -id $w | grep -E 'geometry|Map State'; done");
@@ -59,7 +54,7 @@ void CloseAndCheckCleanExit(TGameRun& run) {
   // A first run asks for the getting-started page once, and says so in the config file.
   EXPECT_EQ(ReadFile(run.UrlLogPath), kInstallationURL + "\n");
   EXPECT_NE(run.UserFile("config.ini").find("FIRSTRUN=0"), std::string::npos);
-  ExpectNoSanitizerReport(run.Log());
+  ExpectCleanEnd(run);
 }
 
 }  // namespace
@@ -67,24 +62,30 @@ void CloseAndCheckCleanExit(TGameRun& run) {
 TEST(StartupE2E, SplashThenLoadingBarThenTitleAndCloseEndsCleanly) {
   REQUIRE_DISPLAY();
   TGameRun run("startup-fade");
+  // The splash's whole logo and a loading frame half-way are held while the
+  // test reads them.
+  run.Env.emplace_back("TARNWICK_TEST_HOLD", "splash shown;loading 12");
   run.Start();
   std::vector<TFrameKind> seen;
+  ASSERT_TRUE(run.WaitHeld({"splash", "shown"}, -1, &seen)) << Kinds(seen) << "\n" << run.Log();
+  EXPECT_EQ(run.Classify(), TFrameKind::Splash) << Kinds(seen);
+  run.Continue();
   // Part-way through loading: the bar is filled at its left end, not at its right.
-  ASSERT_TRUE(run.WaitFor(TFrameKind::Loading, 30000, &seen)) << Kinds(seen) << "\n" << run.Log();
+  ASSERT_TRUE(run.WaitHeld({"loading", "12"}, -1, &seen)) << Kinds(seen) << "\n" << run.Log();
   ASSERT_TRUE(run.Grab(run.Dir + "loading.ppm"));
-  if (run.Classify() == TFrameKind::Loading) {
-    const TRgb left = run.Pixel(203, 438), right = run.Pixel(596, 438);
-    EXPECT_GT(left.r, 150) << "the bar has not started";
-    EXPECT_LT(right.r, 120) << "the bar is already full";
-  }
-  ASSERT_TRUE(run.WaitFor(TFrameKind::Title, 30000, &seen)) << Kinds(seen) << "\n" << run.Log();
+  ASSERT_EQ(run.Classify(), TFrameKind::Loading) << Kinds(seen);
+  const TRgb left = run.Pixel(203, 438), right = run.Pixel(596, 438);
+  EXPECT_GT(left.r, 150) << "the bar has not started";
+  EXPECT_LT(right.r, 120) << "the bar is already full";
+  run.Continue();
+  ASSERT_TRUE(run.WaitFor(TFrameKind::Title, &seen)) << Kinds(seen) << "\n" << run.Log();
   const int splash = IndexOf(seen, TFrameKind::Splash), loading = IndexOf(seen, TFrameKind::Loading),
             title = IndexOf(seen, TFrameKind::Title);
   EXPECT_GE(splash, 0) << Kinds(seen);
   EXPECT_LT(splash, loading) << Kinds(seen);
   EXPECT_LT(loading, title) << Kinds(seen);
   // The title screen stays up: the frame loop runs with the music playlist.
-  EXPECT_FALSE(run.WaitExit(1000)) << run.Log();
+  EXPECT_TRUE(run.StaysRunning(1000)) << run.Log();
   CloseAndCheckCleanExit(run);
 }
 
@@ -94,11 +95,11 @@ TEST(StartupE2E, WithFadeOffThereIsNoSplashAndStartUpIsMeasured) {
   run.SetDefault("FADE", "0");
   run.Start();
   std::vector<TFrameKind> seen;
-  ASSERT_TRUE(run.WaitFor(TFrameKind::Title, 30000, &seen)) << Kinds(seen) << "\n" << run.Log();
+  ASSERT_TRUE(run.WaitFor(TFrameKind::Title, &seen)) << Kinds(seen) << "\n" << run.Log();
   const long toTitle = NowMs() - run.StartMs;
   EXPECT_EQ(IndexOf(seen, TFrameKind::Splash), -1) << Kinds(seen);
   // Settled at the title screen: the fade-in is over.
-  ASSERT_FALSE(run.WaitExit(1000)) << run.Log();
+  ASSERT_TRUE(run.StaysRunning(1000)) << run.Log();
   const long rss = run.ResidentKb();
   std::printf("start-up to first title frame (FADE off): %ld ms; resident memory at the title: %ld kB\n", toTitle,
               rss);
@@ -110,17 +111,18 @@ TEST(StartupE2E, WithFadeOffThereIsNoSplashAndStartUpIsMeasured) {
 TEST(StartupE2E, PressesDuringSplashAndLoadingDoNotReachTheTitle) {
   REQUIRE_DISPLAY();
   TGameRun run("startup-presses");
-  // Loading is quick: the game holds itself on a loading frame while the
-  // test presses.
-  run.Env.emplace_back("TARNWICK_TEST_HOLD", "loading 12");
+  // The game holds itself on the splash's whole logo and on a loading frame
+  // while the test presses.
+  run.Env.emplace_back("TARNWICK_TEST_HOLD", "splash shown;loading 12");
   run.Start();
   std::vector<TFrameKind> seen;
-  ASSERT_TRUE(run.WaitFor(TFrameKind::Splash, 30000, &seen)) << Kinds(seen) << "\n" << run.Log();
+  ASSERT_TRUE(run.WaitHeld({"splash", "shown"}, -1, &seen)) << Kinds(seen) << "\n" << run.Log();
+  ASSERT_EQ(run.Classify(), TFrameKind::Splash) << Kinds(seen);
   // Esc during the splash cuts it short; it must not also end the game.
   ASSERT_EQ(testsupport::RunWithDisplay("xdotool key Escape"), 0);
-  ASSERT_GE(run.WaitReport({"loading", "12"}, 30000), 0) << run.Log();
-  ASSERT_TRUE(run.WaitStopped(5000));
-  ASSERT_TRUE(run.WaitFor(TFrameKind::Loading, 5000, &seen)) << Kinds(seen);
+  run.Continue();
+  ASSERT_TRUE(run.WaitHeld({"loading", "12"}, -1, &seen)) << Kinds(seen) << "\n" << run.Log();
+  ASSERT_EQ(run.Classify(), TFrameKind::Loading) << Kinds(seen);
   // Esc and clicks during loading wait in the system's queue; the title
   // screen would leave on that Esc if it ever saw it.
   const std::string id = run.WindowId();
@@ -128,28 +130,27 @@ TEST(StartupE2E, PressesDuringSplashAndLoadingDoNotReachTheTitle) {
                                         " 400 300 click 1 key Escape click 3 key Escape"),
             0);
   run.Continue();
-  ASSERT_TRUE(run.WaitFor(TFrameKind::Title, 30000, &seen)) << Kinds(seen);
+  ASSERT_TRUE(run.WaitFor(TFrameKind::Title, &seen)) << Kinds(seen);
   // Longer than the exit fade: an Esc taken by the title would end the run.
-  EXPECT_FALSE(run.WaitExit(2000)) << "the game left on a press made while it was loading\n" << run.Log();
+  EXPECT_TRUE(run.StaysRunning(2000)) << "the game left on a press made while it was loading\n" << run.Log();
   CloseAndCheckCleanExit(run);
 }
 
 namespace {
 
 // Dismisses every alert until the game ends; false when it did not end.
-bool DismissUntilExit(TGameRun& run, int ms) {
-  const long end = NowMs() + ms;
+bool DismissUntilExit(TGameRun& run) {
   while (run.Running()) {
-    if (NowMs() > end) return false;
+    if (!TestTimeLeft()) return false;
     run.DismissAlerts();
-    run.WaitExit(150);
+    run.StaysRunning(150);
   }
   return true;
 }
 
 void CheckMissingDataPak(TGameRun& run) {
   run.Start();
-  ASSERT_TRUE(DismissUntilExit(run, 30000)) << run.Log();
+  ASSERT_TRUE(DismissUntilExit(run)) << run.Log();
   const std::string text = TableText("Data Pak Error");
   ASSERT_FALSE(text.empty());
   const std::string log = run.Log();
@@ -162,7 +163,7 @@ void CheckMissingDataPak(TGameRun& run) {
   EXPECT_NE(run.ExitStatus, 0);
   // No game window opened: every window of that name was an alert.
   for (const auto& [w, h] : run.WindowSizes) EXPECT_FALSE(w == 800 && h == 600);
-  ExpectNoSanitizerReport(log);
+  ExpectCleanEnd(run);
 }
 
 }  // namespace
@@ -191,7 +192,7 @@ TEST(StartupE2E, AMissingPictureNamesItselfAndEndsCleanly) {
   run.RemoveFile("data/graphics/cardmo.png");
   run.SetDefault("FADE", "0");
   run.Start();
-  ASSERT_TRUE(DismissUntilExit(run, 60000)) << run.Log();
+  ASSERT_TRUE(DismissUntilExit(run)) << run.Log();
   const std::string log = run.Log();
   EXPECT_NE(log.find("Error loading bitmap"), std::string::npos) << log;
   EXPECT_NE(log.find("cardmo.png"), std::string::npos) << log;
@@ -200,7 +201,7 @@ TEST(StartupE2E, AMissingPictureNamesItselfAndEndsCleanly) {
   EXPECT_NE(errorLog.find("cardmo.png"), std::string::npos) << errorLog;
   EXPECT_TRUE(run.UserFileExists("goodexit.dat"));
   EXPECT_NE(run.ExitStatus, 0);
-  ExpectNoSanitizerReport(log);
+  ExpectCleanEnd(run);
 }
 
 TEST(StartupE2E, AMissingSoundBeforeTheDisplayGoesThroughTheHandler) {
@@ -209,7 +210,7 @@ TEST(StartupE2E, AMissingSoundBeforeTheDisplayGoesThroughTheHandler) {
   run.OwnFolder("data/sound");
   run.RemoveFile("data/sound/buttonclick.wav");
   run.Start();
-  ASSERT_TRUE(DismissUntilExit(run, 30000)) << run.Log();
+  ASSERT_TRUE(DismissUntilExit(run)) << run.Log();
   const std::string log = run.Log();
   EXPECT_NE(log.find("buttonclick.wav"), std::string::npos) << log;
   EXPECT_NE(run.UserFile("ErrorLog.txt").find("buttonclick.wav"), std::string::npos);
@@ -218,18 +219,17 @@ TEST(StartupE2E, AMissingSoundBeforeTheDisplayGoesThroughTheHandler) {
   EXPECT_EQ(ReadFile(run.UrlLogPath), kInstallationURL + "\n");
   EXPECT_NE(run.ExitStatus, 0);
   for (const auto& [w, h] : run.WindowSizes) EXPECT_FALSE(w == 800 && h == 600);
-  ExpectNoSanitizerReport(log);
+  ExpectCleanEnd(run);
 }
 
 namespace {
 
-// Waits for an alert window; its id, or "" when none opened in time.
-std::string WaitForAlert(TGameRun& run, int ms) {
-  const long end = NowMs() + ms;
-  while (NowMs() < end && run.Running()) {
+// Waits for an alert window; its id, or "" when the game ended first.
+std::string WaitForAlert(TGameRun& run) {
+  while (TestTimeLeft() && run.Running()) {
     const auto ids = run.AlertWindows();
     if (!ids.empty()) return ids.front();
-    run.WaitExit(20);
+    run.StaysRunning(20);
   }
   return "";
 }
@@ -244,16 +244,16 @@ TEST(StartupE2E, AnAlertIsAWindowWithItsTextAndDismissingItLetsTheGameGoOn) {
   std::filesystem::create_directories(run.UserDir);
   std::ofstream(run.UserDir + "inichanged.dat").close();
   run.Start();
-  const std::string alert = WaitForAlert(run, 30000);
+  const std::string alert = WaitForAlert(run);
   ASSERT_FALSE(alert.empty()) << run.Log();
   EXPECT_TRUE(run.AlertShows(alert, "Default ini file restored!"));
   EXPECT_FALSE(run.AlertShows(alert, "Default ini file restored?")) << "the text check must tell texts apart";
   // The alert waits for the player: the game goes no further meanwhile.
-  EXPECT_FALSE(run.WaitExit(500));
+  EXPECT_TRUE(run.StaysRunning(500));
   EXPECT_EQ(run.WindowId(), "");
   ASSERT_EQ(testsupport::RunWithDisplay("xdotool windowfocus " + alert + " key Return"), 0);
   std::vector<TFrameKind> seen;
-  ASSERT_TRUE(run.WaitFor(TFrameKind::Title, 60000, &seen)) << Kinds(seen) << "\n" << run.Log();
+  ASSERT_TRUE(run.WaitFor(TFrameKind::Title, &seen)) << Kinds(seen) << "\n" << run.Log();
   EXPECT_TRUE(run.AlertWindows().empty());
   EXPECT_EQ(run.Log().find("could not be shown"), std::string::npos) << run.Log();
   EXPECT_FALSE(run.UserFileExists("inichanged.dat"));
@@ -277,13 +277,13 @@ void CheckQuitEndsCleanly(TGameRun& run, TQuitHow how, const char* when, bool he
   if (held) run.Continue();
   // Watched until the end: the run must not go on to the title first.
   std::vector<TFrameKind> after;
-  EXPECT_FALSE(run.WaitFor(TFrameKind::Title, 15000, &after)) << "the run went on: " << Kinds(after);
-  ASSERT_TRUE(run.WaitExit(15000)) << "the quit request was not honoured\n" << run.Log();
+  ASSERT_TRUE(run.WatchUntilExit(after)) << "the quit request was not honoured: " << Kinds(after) << "\n" << run.Log();
+  EXPECT_EQ(IndexOf(after, TFrameKind::Title), -1) << "the run went on: " << Kinds(after);
   std::printf("quit during %s to process end: %ld ms\n", when, NowMs() - asked);
   EXPECT_EQ(run.ExitStatus, 0) << run.Log();
   EXPECT_TRUE(run.UserFileExists("goodexit.dat"));
   EXPECT_FALSE(run.UserFileExists("ErrorLog.txt")) << run.UserFile("ErrorLog.txt");
-  ExpectNoSanitizerReport(run.Log());
+  ExpectCleanEnd(run);
 }
 
 }  // namespace
@@ -302,22 +302,21 @@ TEST(StartupE2E, AQuitDuringTheSplashOrTheLoadingBarEndsTheRunCleanly) {
   };
   for (const auto& c : cases) {
     TGameRun run("startup-quit");
-    // Loading is quick: the game holds itself on the frame of its twelfth
-    // step until the test has pressed a key and asked it to quit.
-    const bool held = c.during == TFrameKind::Loading;
-    if (held) run.Env.emplace_back("TARNWICK_TEST_HOLD", "loading 12");
+    // The game holds itself on the splash's whole logo, or on the frame of
+    // its twelfth loading step, until the test has asked it to quit.
+    const bool loading = c.during == TFrameKind::Loading;
+    run.Env.emplace_back("TARNWICK_TEST_HOLD", loading ? "loading 12" : "splash shown");
     run.Start();
     std::vector<TFrameKind> seen;
-    if (held) {
-      ASSERT_GE(run.WaitReport({"loading", "12"}, 30000), 0) << c.name << "\n" << run.Log();
-      ASSERT_TRUE(run.WaitStopped(5000)) << c.name;
-      ASSERT_TRUE(run.WaitFor(c.during, 5000, &seen)) << c.name << ": " << Kinds(seen) << "\n" << run.Log();
-      // A press made while loading is dropped; the request after it still counts.
+    ASSERT_TRUE(run.WaitHeld(loading ? std::vector<std::string>{"loading", "12"} : std::vector<std::string>{"splash", "shown"},
+                             -1, &seen))
+        << c.name << ": " << Kinds(seen) << "\n" << run.Log();
+    ASSERT_EQ(run.Classify(), c.during) << c.name << ": " << Kinds(seen);
+    // A press made while loading is dropped; the request after it still counts.
+    if (loading) {
       ASSERT_EQ(testsupport::RunWithDisplay("xdotool key space"), 0);
-    } else {
-      ASSERT_TRUE(run.WaitFor(c.during, 30000, &seen)) << c.name << ": " << Kinds(seen) << "\n" << run.Log();
     }
-    CheckQuitEndsCleanly(run, c.how, c.name, held);
+    CheckQuitEndsCleanly(run, c.how, c.name, true);
     EXPECT_EQ(IndexOf(seen, TFrameKind::Title), -1) << c.name << ": " << Kinds(seen);
   }
 }
@@ -328,7 +327,7 @@ TEST(StartupE2E, AQuitDuringAnAlertIsHonouredOnceItIsDismissed) {
   std::filesystem::create_directories(run.UserDir);
   std::ofstream(run.UserDir + "inichanged.dat").close();
   run.Start();
-  const std::string alert = WaitForAlert(run, 30000);
+  const std::string alert = WaitForAlert(run);
   ASSERT_FALSE(alert.empty()) << run.Log();
   ASSERT_EQ(kill(run.Pid, SIGTERM), 0);
   ASSERT_EQ(testsupport::RunWithDisplay("xdotool windowfocus " + alert + " key Return"), 0);

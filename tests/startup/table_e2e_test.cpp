@@ -67,14 +67,14 @@ class TableE2E : public ::testing::Test {
   // in-game screen at rest (the frame kept under shot).
   void StartAndChoose(const std::string& button, const std::string& shot) {
     run.Start();
-    ASSERT_GE(run.WaitReport({"screen", "title"}, 60000), 0) << run.Log();
+    ASSERT_GE(run.WaitReport({"screen", "title"}), 0) << run.Log();
     int mark = run.ReportLines() - 1;
     run.Key("Return");
-    ASSERT_GE(run.WaitReport({"screen", "play"}, 10000, mark), 0) << run.Log();
-    ASSERT_GE(run.WaitReport({"fade-done", "in"}, 10000, mark), 0) << run.Log();
+    ASSERT_GE(run.WaitReport({"screen", "play"}, mark), 0) << run.Log();
+    ASSERT_GE(run.WaitReport({"fade-done", "in"}, mark), 0) << run.Log();
     mark = run.ReportLines() - 1;
     ASSERT_TRUE(run.ClickButton("play", button));
-    ASSERT_GE(run.WaitReport({"screen", "ingame"}, 20000, mark), 0) << run.Log();
+    ASSERT_GE(run.WaitReport({"screen", "ingame"}, mark), 0) << run.Log();
     ASSERT_TRUE(WaitTableStill(run, run.Dir + shot + ".ppm"));
   }
 
@@ -82,40 +82,43 @@ class TableE2E : public ::testing::Test {
   std::string ClickForDialog(const std::string& owner, const std::string& button) {
     const int mark = run.ReportLines() - 1;
     EXPECT_TRUE(run.ClickButton(owner, button));
-    const int at = run.WaitReport({"dialog-open"}, 10000, mark);
+    const int at = run.WaitReport({"dialog-open"}, mark);
     EXPECT_GE(at, 0) << button << "\n" << run.Log();
+    if (at < 0) return std::string();
+    const std::string caption = run.Report()[static_cast<size_t>(at)][1];
     // The dialog has come to rest and takes input.
-    EXPECT_TRUE(WaitTableStill(run, run.Dir + "dialog.ppm", 4));
-    return at < 0 ? std::string() : run.Report()[static_cast<size_t>(at)][1];
+    EXPECT_GE(run.WaitReport({"dialog-ready", caption}, at), 0) << run.Log();
+    EXPECT_TRUE(GrabUntil(run, run.Dir + "dialog.ppm", [] { return true; }));
+    return caption;
   }
 
   // Keys given to the open dialog of the caption, until it closes.
   void Answer(const std::string& caption, const std::string& keys) {
     const int mark = run.ReportLines() - 1;
     run.Key(keys);
-    EXPECT_GE(run.WaitReport({"dialog-close", caption}, 10000, mark), 0) << run.Log();
+    EXPECT_GE(run.WaitReport({"dialog-close", caption}, mark), 0) << run.Log();
   }
 
   // Picks the chooser's row and loads it; the frame with the row picked is
   // kept under shot when given.
   void ChooseRow(const std::string& caption, const std::string& row, int mark, const std::string& shot = "") {
-    ASSERT_GE(run.WaitReport({"row", caption, row}, 10000, mark), 0) << run.Log();
+    ASSERT_GE(run.WaitReport({"row", caption, row}, mark), 0) << run.Log();
     int x = 0, y = 0;
     ASSERT_TRUE(RowCentre(run, row, x, y));
     run.ClickAt(x, y);
     if (!shot.empty()) {
-      ASSERT_TRUE(GrabUntil(run, run.Dir + shot + ".ppm", 5000, [] { return true; }));
+      ASSERT_TRUE(GrabUntil(run, run.Dir + shot + ".ppm", [] { return true; }));
     }
     const int picked = run.ReportLines() - 1;
     ASSERT_TRUE(run.ClickButton(caption, "LOAD"));
-    ASSERT_GE(run.WaitReport({"dialog-close", caption}, 10000, picked), 0) << run.Log();
+    ASSERT_GE(run.WaitReport({"dialog-close", caption}, picked), 0) << run.Log();
   }
 
   // Opens the pause menu with Esc; the report line index of its opening.
   int OpenPauseMenu() {
     const int mark = run.ReportLines() - 1;
     run.Key("Escape");
-    const int at = run.WaitReport({"menu-open", "pausemenu"}, 10000, mark);
+    const int at = run.WaitReport({"menu-open", "pausemenu"}, mark);
     EXPECT_GE(at, 0) << run.Log();
     return at;
   }
@@ -125,9 +128,10 @@ class TableE2E : public ::testing::Test {
   // Saves from the open pause menu under the typed name; the file written.
   std::string SaveAs(const std::string& typed, const std::string& file) {
     const std::string caption = ClickForDialog("SAVEGAME");
+    const int mark = run.ReportLines() - 1;
     run.Type(typed);
     Answer(caption, "Return");
-    return WaitFile(profiles + file);
+    return WaitSaved(run, file, mark);
   }
 
   // Loads from the open pause menu the saved game of the chooser's row.
@@ -168,24 +172,24 @@ TEST_F(TableE2E, KlondikeSaveReshuffleLoadAndAWinThroughTheChooser) {
   ASSERT_TRUE(WaitTableStill(run, run.Dir + "flicked.ppm"));
 
   // The timer is shown and runs on the table; the pause menu holds it.
-  EXPECT_TRUE(KlondikeClockMoves(run, 1500)) << "the clock stands on the table";
+  EXPECT_TRUE(KlondikeClockMoves(run)) << "the clock stands on the table";
   ASSERT_GE(OpenPauseMenu(), 0);
-  ASSERT_TRUE(GrabUntil(run, run.Dir + "pause.ppm", 5000, [&] { return Brightness(run, 760, 450) < table / 2; }));
-  EXPECT_FALSE(KlondikeClockMoves(run, 1500)) << "the clock runs behind the pause menu";
+  ASSERT_TRUE(GrabUntil(run, run.Dir + "pause.ppm", [&] { return Brightness(run, 760, 450) < table / 2; }));
+  EXPECT_TRUE(KlondikeClockStands(run, 1500)) << "the clock runs behind the pause menu";
 
   const std::string first = SaveAs("first", "First.ksave");
   ASSERT_GE(Lines(first).size(), 3u);
 
   // The menu stays after a save; a reshuffle and Y deal anew behind the overlay.
   const std::string shuffleCaption = ClickForDialog("SHUFFLEPUZZLE");
-  ASSERT_TRUE(GrabUntil(run, run.Dir + "question.ppm", 5000, [] { return true; }));
+  ASSERT_TRUE(GrabUntil(run, run.Dir + "question.ppm", [] { return true; }));
   const unsigned question = TableProbe(run);
   mark = run.ReportLines() - 1;
   run.Key("y");
-  ASSERT_GE(run.WaitReport({"dialog-close", shuffleCaption}, 10000, mark), 0) << run.Log();
+  ASSERT_GE(run.WaitReport({"dialog-close", shuffleCaption}, mark), 0) << run.Log();
   // The overlay over the closed question, before the new deal's screen starts.
-  EXPECT_TRUE(GrabUntil(run, run.Dir + "overlay.ppm", 5000, [&] { return TableProbe(run) != question; }));
-  ASSERT_GE(run.WaitReport({"screen", "ingame"}, 20000, mark), 0) << run.Log();
+  EXPECT_TRUE(GrabUntil(run, run.Dir + "overlay.ppm", [&] { return TableProbe(run) != question; }));
+  ASSERT_GE(run.WaitReport({"screen", "ingame"}, mark), 0) << run.Log();
   ASSERT_TRUE(WaitTableStill(run, run.Dir + "reshuffled.ppm"));
   EXPECT_NE(TableProbe(run), firstDeal) << "no new deal";
 
@@ -213,11 +217,11 @@ TEST_F(TableE2E, KlondikeSaveReshuffleLoadAndAWinThroughTheChooser) {
   ASSERT_TRUE(WaitTableStill(run, run.Dir + "wastehome.ppm"));
   mark = run.ReportLines() - 1;
   SlowClickAt(run, 336 + 55, 538 + 18);  // the auto-complete button
-  const int placed = run.WaitReport({"dialog-open"}, 60000, mark);
+  const int placed = run.WaitReport({"dialog-open"}, mark);
   ASSERT_GE(placed, 0) << run.Log();
   const std::string placeCaption = run.Report()[static_cast<size_t>(placed)][1];
   EXPECT_NE(placeCaption.find("1!"), std::string::npos) << placeCaption;
-  ASSERT_TRUE(GrabUntil(run, run.Dir + "won.ppm", 5000, [] { return true; }));
+  ASSERT_TRUE(GrabUntil(run, run.Dir + "won.ppm", [] { return true; }));
 
   // The high-score table read back: the player first.
   TSolitaireHighScoreList scores;
@@ -229,22 +233,22 @@ TEST_F(TableE2E, KlondikeSaveReshuffleLoadAndAWinThroughTheChooser) {
   // Enter dismisses the message; "nextpuzzle" deals anew.
   mark = run.ReportLines() - 1;
   run.Key("Return");
-  ASSERT_GE(run.WaitReport({"dialog-close", placeCaption}, 10000, mark), 0) << run.Log();
-  ASSERT_TRUE(GrabUntil(run, run.Dir + "endmenu.ppm", 5000, [] { return true; }));
+  ASSERT_GE(run.WaitReport({"dialog-close", placeCaption}, mark), 0) << run.Log();
+  ASSERT_TRUE(GrabUntil(run, run.Dir + "endmenu.ppm", [] { return true; }));
   const unsigned won = TableProbe(run);
   ASSERT_TRUE(run.ClickButton("endlevel", "NEXTPUZZLE"));
   ASSERT_TRUE(WaitTableStill(run, run.Dir + "next.ppm"));
   EXPECT_NE(TableProbe(run), won);
-  EXPECT_TRUE(KlondikeClockMoves(run, 1500)) << "the next deal's clock stands";
+  EXPECT_TRUE(KlondikeClockMoves(run)) << "the next deal's clock stands";
 
   // "backtomenu" and Y: the mode choice; closing the window ends cleanly.
   ASSERT_GE(OpenPauseMenu(), 0);
   ClickForDialog("BACKTOMENU");
   mark = run.ReportLines() - 1;
   run.Key("y");
-  ASSERT_GE(run.WaitReport({"screen", "play"}, 20000, mark), 0) << run.Log();
+  ASSERT_GE(run.WaitReport({"screen", "play"}, mark), 0) << run.Log();
   ASSERT_TRUE(run.CloseWindow());
-  ASSERT_TRUE(run.WaitExit(20000)) << run.Log();
+  ASSERT_TRUE(run.WaitExit()) << run.Log();
   EXPECT_EQ(run.ExitStatus, 0) << run.Log();
 }
 
@@ -302,8 +306,7 @@ TEST_F(TableE2E, EditorPlacesTurnsRemovesSavesAndLoadsALayout) {
   StartAndChoose("CUSTOM", "editor-empty");
   if (HasFatalFailure()) return;
   const auto place = [&](int x, int y, const std::string& shot) {
-    SlowClickAt(run, x, y);
-    return WaitTableStill(run, run.Dir + shot + ".ppm");
+    return SlowClickAt(run, x, y) && WaitTableStill(run, run.Dir + shot + ".ppm");
   };
   // Two cards on the 15-pixel grid, a third over the second.
   ASSERT_TRUE(place(310, 200, "editor-1"));  // at (300, 195)
@@ -319,12 +322,13 @@ TEST_F(TableE2E, EditorPlacesTurnsRemovesSavesAndLoadsALayout) {
   ASSERT_TRUE(place(610, 320, "editor-4"));  // at (600, 315), turned
   ASSERT_TRUE(place(310, 320, "editor-5"));  // at (300, 315), turned
   // The right button takes the free third card off the second.
-  SlowClickAt(run, 465, 290, 3);
+  ASSERT_TRUE(SlowClickAt(run, 465, 290, 3));
   ASSERT_TRUE(WaitTableStill(run, run.Dir + "editor-cards.ppm"));
 
   // Saved as "mylayout": the first letter upper-cased, the cards less the
   // play area's corner (25, 25), in the order placed.
   std::string caption = ClickForDialog("ingame", "SAVECUSTOM");
+  int mark = run.ReportLines() - 1;
   run.Type("mylayout");
   Answer(caption, "Return");
   const std::string expected =
@@ -333,30 +337,31 @@ TEST_F(TableE2E, EditorPlacesTurnsRemovesSavesAndLoadsALayout) {
       "425,170,0.00000000\r\n"
       "575,290,10.0000000\r\n"
       "275,290,10.0000000\r\n";
-  EXPECT_EQ(WaitFile(profiles + "Mylayout.layout"), expected);
+  EXPECT_EQ(WaitSaved(run, "Mylayout.layout", mark), expected);
 
   // Cleared, then brought back through the chooser: saved again, the same file.
   caption = ClickForDialog("ingame", "RESET");
   Answer(caption, "y");
   ASSERT_TRUE(WaitTableStill(run, run.Dir + "editor-cleared.ppm"));
-  int mark = run.ReportLines() - 1;
+  mark = run.ReportLines() - 1;
   caption = ClickForDialog("ingame", "LOADCUSTOM");
   ChooseRow(caption, "Mylayout", mark, "editor-chooser");
   if (HasFatalFailure()) return;
   ASSERT_TRUE(WaitTableStill(run, run.Dir + "editor-loaded.ppm"));
   caption = ClickForDialog("ingame", "SAVECUSTOM");
+  mark = run.ReportLines() - 1;
   run.Key("End BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace BackSpace");
   run.Type("again");
   Answer(caption, "Return");
-  EXPECT_EQ(WaitFile(profiles + "Again.layout"), expected);
+  EXPECT_EQ(WaitSaved(run, "Again.layout", mark), expected);
 
   // Back to the mode choice; closing the window ends the program cleanly.
   caption = ClickForDialog("ingame", "BACKTOMENU");
   mark = run.ReportLines() - 1;
   run.Key("y");
-  ASSERT_GE(run.WaitReport({"screen", "play"}, 20000, mark), 0) << run.Log();
+  ASSERT_GE(run.WaitReport({"screen", "play"}, mark), 0) << run.Log();
   ASSERT_TRUE(run.CloseWindow());
-  ASSERT_TRUE(run.WaitExit(20000)) << run.Log();
+  ASSERT_TRUE(run.WaitExit()) << run.Log();
   EXPECT_EQ(run.ExitStatus, 0) << run.Log();
 }
 

@@ -54,11 +54,6 @@ std::vector<std::string> Split(const std::string& text, char at) {
   return parts;
 }
 
-void ExpectNoSanitizerReport(const std::string& log) {
-  EXPECT_EQ(log.find("AddressSanitizer"), std::string::npos) << log;
-  EXPECT_EQ(log.find("LeakSanitizer"), std::string::npos) << log;
-  EXPECT_EQ(log.find("runtime error:"), std::string::npos) << log;
-}
 
 // True when some pixel of the band is nearly white (text drawn there).
 bool WhiteInBand(const TGameRun& run, int x0, int x1, int y0, int y1) {
@@ -147,11 +142,10 @@ class TWalk {
 
   // Grabs until the area has stood still for `grabs` grabs in a row (the
   // menu screens' headers glow for ever, so they are left out there).
-  bool WaitStill(int grabs = 6, TArea area = kWholeScreen, int limitMs = 30000) {
-    const long end = NowMs() + limitMs;
+  bool WaitStill(int grabs = 6, TArea area = kWholeScreen) {
     unsigned last = 0;
     int still = 0;
-    while (NowMs() < end && run.Running()) {
+    while (TestTimeLeft() && run.Running()) {
       if (run.Grab()) {
         const unsigned now = AreaProbe(run, area);
         still = now == last ? still + 1 : 0;
@@ -176,11 +170,11 @@ class TWalk {
   }
 
   // The screen started after `after` and its fade-in ended; the line index.
-  int Enter(const std::string& screen, int after, int ms = 30000) {
-    const int at = run.WaitReport({"screen", screen}, ms, after);
+  int Enter(const std::string& screen, int after) {
+    const int at = run.WaitReport({"screen", screen}, after);
     EXPECT_GE(at, 0) << screen << "\n" << run.Log();
     if (at < 0) return -1;
-    const int faded = run.WaitReport({"fade-done", "in"}, 15000, at);
+    const int faded = run.WaitReport({"fade-done", "in"}, at);
     EXPECT_GE(faded, 0) << screen;
     return faded;
   }
@@ -197,7 +191,7 @@ class TWalk {
   std::string OpenDialog(const std::string& owner, const std::string& button) {
     const int mark = Mark();
     EXPECT_TRUE(run.ClickButton(owner, button)) << owner << " " << button;
-    const int at = run.WaitReport({"dialog-open"}, 15000, mark);
+    const int at = run.WaitReport({"dialog-open"}, mark);
     EXPECT_GE(at, 0) << button << "\n" << run.Log();
     if (at < 0) return "";
     EXPECT_TRUE(DialogAtRest(at));
@@ -209,14 +203,14 @@ class TWalk {
   bool DialogAtRest(int line) {
     const auto f = run.Report()[static_cast<size_t>(line)];
     if (f.size() < 2) return false;
-    return run.WaitReport({"dialog-ready", f[1]}, 15000, line) >= 0;
+    return run.WaitReport({"dialog-ready", f[1]}, line) >= 0;
   }
 
   // Keys given to the open dialog of the caption until it closes; its result.
   std::string Answer(const std::string& caption, const std::string& keys) {
     const int mark = Mark();
     run.Key(keys);
-    const int at = run.WaitReport({"dialog-close", caption}, 15000, mark);
+    const int at = run.WaitReport({"dialog-close", caption}, mark);
     EXPECT_GE(at, 0) << caption << "\n" << run.Log();
     return at < 0 ? "" : run.Report()[static_cast<size_t>(at)][2];
   }
@@ -225,7 +219,7 @@ class TWalk {
   int PauseMenu() {
     const int mark = Mark();
     run.Key("Escape");
-    const int at = run.WaitReport({"menu-open", "pausemenu"}, 15000, mark);
+    const int at = run.WaitReport({"menu-open", "pausemenu"}, mark);
     EXPECT_GE(at, 0) << run.Log();
     EXPECT_TRUE(WaitStill(4, kTableArea));
     return at;
@@ -238,14 +232,14 @@ class TWalk {
     const int mark = Mark();
     run.Key("y");
     // (A caption of two lines puts the result on a line of its own.)
-    EXPECT_GE(run.WaitReport({"dialog-close", question}, 15000, mark), 0) << run.Log();
+    EXPECT_GE(run.WaitReport({"dialog-close", question}, mark), 0) << run.Log();
     return Enter(screen, mark);
   }
 
   // The latest Matching table reported after `after` (its line in `line`),
-  // waited for up to ms.
-  bool NextMatchingTable(int after, int ms, TMatchingTable& table, int& line) {
-    const int at = run.WaitReport({"matching-table"}, ms, after);
+  // waited for.
+  bool NextMatchingTable(int after, TMatchingTable& table, int& line) {
+    const int at = run.WaitReport({"matching-table"}, after);
     if (at < 0) return false;
     const auto lines = run.Report();
     line = at;
@@ -265,7 +259,7 @@ class TWalk {
 void ClearMatchingLayout(TWalk& walk, int after, size_t cards) {
   TMatchingTable table;
   int line = -1;
-  ASSERT_TRUE(walk.NextMatchingTable(after, 30000, table, line)) << walk.run.Log();
+  ASSERT_TRUE(walk.NextMatchingTable(after, table, line)) << walk.run.Log();
   ASSERT_EQ(table.layout.size(), cards) << "the dealt layout";
   walk.Shot("matching-dealt");
   const int slotX[2] = {330, 420};
@@ -289,16 +283,17 @@ void ClearMatchingLayout(TWalk& walk, int after, size_t cards) {
       SlowClickAt(walk.run, from.first, from.second);
       SlowClickAt(walk.run, to.first, to.second);
       // Both cards fly to the score; the layout is one card short once they land.
-      const long end = NowMs() + 20000;
-      while (table.layout.size() >= before && NowMs() < end)
-        ASSERT_TRUE(walk.NextMatchingTable(line, 20000, table, line)) << "no pair taken\n" << walk.run.Log();
+      while (table.layout.size() >= before)
+        ASSERT_TRUE(walk.NextMatchingTable(line, table, line)) << "no pair taken\n" << walk.run.Log();
       ASSERT_LT(table.layout.size(), before) << "the pair was not taken";
     } else {
       // The stock turned: the open cards change once they have landed (a
       // press during a flight is not taken, so it is made again).
       const int mark = walk.Mark();
       walk.run.Key("d");
-      if (!walk.NextMatchingTable(mark, 4000, table, line)) {
+      if (!walk.run.NoReportFor({"matching-table"}, 4000, mark)) {
+        ASSERT_TRUE(walk.NextMatchingTable(mark, table, line)) << walk.run.Log();
+      } else {
         ASSERT_TRUE(walk.run.Running()) << walk.run.Log();
         table = ParseMatchingTable(walk.run.Report()[static_cast<size_t>(line)]);
       }
@@ -322,25 +317,28 @@ TEST(WalkE2E, EveryScreenFromAFirstRunToTheExit) {
   const std::string defaultVolume = IniValue(ReadFile(run.GameDir + "data/default.ini"), "SOUND VOLUME");
 
   // ---- Splash cut short by a key, loading, the first-run prompt ----
+  // (each held on a frame while it is read)
+  run.Env.emplace_back("TARNWICK_TEST_HOLD", "splash shown;loading 12");
   run.Start();
   std::vector<TFrameKind> seen;
-  ASSERT_TRUE(run.WaitFor(TFrameKind::Splash, 60000, &seen)) << run.Log();
+  ASSERT_TRUE(run.WaitHeld({"splash", "shown"}, -1, &seen)) << run.Log();
+  ASSERT_EQ(run.Classify(), TFrameKind::Splash);
   walk.Shot("splash");
   testsupport::RunWithDisplay("xdotool key space");
-  ASSERT_TRUE(run.WaitFor(TFrameKind::Loading, 60000, &seen)) << run.Log();
+  run.Continue();
+  ASSERT_TRUE(run.WaitHeld({"loading", "12"}, -1, &seen)) << run.Log();
+  ASSERT_EQ(run.Classify(), TFrameKind::Loading);
   walk.Shot("loading");
+  run.Continue();
   const std::string prompt = TableText("Enter Name");
-  int mark = run.WaitReport({"dialog-open", prompt}, 120000);
+  int mark = run.WaitReport({"dialog-open", prompt});
   ASSERT_GE(mark, 0) << run.Log();
-  ASSERT_GE(run.WaitReport({"fade-done", "in"}, 15000, mark), 0);
+  ASSERT_GE(run.WaitReport({"fade-done", "in"}, mark), 0);
   ASSERT_TRUE(walk.DialogAtRest(mark));
   walk.Shot("first-run-prompt");
   run.Type("ace");
   EXPECT_EQ(walk.Answer(prompt, "Return"), "1");
-  const long greeted = NowMs() + 5000;
-  while (!(run.Grab() && WhiteInBand(run, 300, 500, 515, 540)) && NowMs() < greeted) {
-  }
-  EXPECT_TRUE(WhiteInBand(run, 300, 500, 515, 540)) << "Ace not greeted";
+  EXPECT_TRUE(GrabUntil(run, "", [&] { return WhiteInBand(run, 300, 500, 515, 540); })) << "Ace not greeted";
   walk.Shot("title-ace");
 
   // ---- Options: the sound slider dragged, the timer on, "ok" ----
@@ -371,10 +369,7 @@ TEST(WalkE2E, EveryScreenFromAFirstRunToTheExit) {
     ASSERT_TRUE(run.Grab());
     const unsigned before = AreaProbe(run, picture);
     ASSERT_TRUE(run.ClickButton("help", tab));
-    const long end = NowMs() + 10000;
-    bool changed = false;
-    while (!changed && NowMs() < end) changed = run.Grab() && AreaProbe(run, picture) != before;
-    EXPECT_TRUE(changed) << "the page did not change";
+    EXPECT_TRUE(GrabUntil(run, "", [&] { return AreaProbe(run, picture) != before; })) << "the page did not change";
     walk.Shot(std::string("help-") + tab);
   }
   ASSERT_GE(walk.ClickTo("help", "OK", "title"), 0);
@@ -396,7 +391,7 @@ TEST(WalkE2E, EveryScreenFromAFirstRunToTheExit) {
   walk.Shot("highscores-clear");
   mark = walk.Mark();
   ASSERT_TRUE(run.ClickButton(clear, "NO"));
-  ASSERT_GE(run.WaitReport({"dialog-close", clear}, 15000, mark), 0);
+  ASSERT_GE(run.WaitReport({"dialog-close", clear}, mark), 0);
   for (size_t i = 0; i < tableBytes.size(); ++i)
     EXPECT_EQ(run.UserFile(std::string("profiles/") + tables[i]), tableBytes[i]) << tables[i];
   ASSERT_GE(walk.ClickTo("highscore", "OK", "title"), 0);
@@ -412,8 +407,9 @@ TEST(WalkE2E, EveryScreenFromAFirstRunToTheExit) {
   std::string caption = walk.OpenDialog("pausemenu", "SAVEGAME");
   run.Type("walk");
   walk.Shot("klondike-save");
+  mark = walk.Mark();
   EXPECT_EQ(walk.Answer(caption, "Return"), "1");
-  ASSERT_FALSE(WaitFile(profiles + "Walk.ksave").empty()) << "no Walk.ksave";
+  ASSERT_FALSE(WaitSaved(run, "Walk.ksave", mark).empty()) << "no Walk.ksave";
   ASSERT_GE(walk.BackToMenu("pausemenu", "play"), 0);
   ASSERT_GE(walk.ClickTo("play", "KLONDIKE", "ingame"), 0);
   ASSERT_TRUE(walk.WaitStill(10, kTableArea));
@@ -425,7 +421,7 @@ TEST(WalkE2E, EveryScreenFromAFirstRunToTheExit) {
   walk.Shot("klondike-load");
   mark = walk.Mark();
   ASSERT_TRUE(run.ClickButton(caption, "LOAD"));
-  ASSERT_GE(run.WaitReport({"dialog-close", caption}, 15000, mark), 0) << run.Log();
+  ASSERT_GE(run.WaitReport({"dialog-close", caption}, mark), 0) << run.Log();
   ASSERT_TRUE(walk.WaitStill(10, kTableArea));
   walk.Shot("klondike-loaded");
   ASSERT_GE(walk.PauseMenu(), 0);
@@ -441,17 +437,17 @@ TEST(WalkE2E, EveryScreenFromAFirstRunToTheExit) {
   mark = walk.ClickTo("play", "MATCHING", "matching");
   ASSERT_GE(mark, 0);
   ASSERT_TRUE(run.ClickButton("matching", "CUSTOMLEVEL"));
-  ASSERT_GE(run.WaitReport({"level", "matching", "Twocards"}, 15000, mark), 0) << run.Log();
+  ASSERT_GE(run.WaitReport({"level", "matching", "Twocards"}, mark), 0) << run.Log();
   walk.Shot("matching-custom");
   const int markBefore = CheckMarkPixels(run);
   mark = walk.Mark();
   ASSERT_TRUE(run.ClickButton("matching", "PLAYSMALL"));
-  const int dealt = run.WaitReport({"level-start", "3", "Twocards.layout"}, 30000, mark);
+  const int dealt = run.WaitReport({"level-start", "3", "Twocards.layout"}, mark);
   ASSERT_GE(dealt, 0) << run.Log();
   ASSERT_GE(walk.Enter("ingame", dealt), 0);
   ClearMatchingLayout(walk, dealt, 2);
   if (testing::Test::HasFatalFailure()) return;
-  const int place = run.WaitReport({"dialog-open"}, 60000, dealt);
+  const int place = run.WaitReport({"dialog-open"}, dealt);
   ASSERT_GE(place, 0) << run.Log();
   const std::string placeCaption = run.Report()[static_cast<size_t>(place)][1];
   EXPECT_EQ(placeCaption.rfind(TableText("Highscore Place"), 0), 0u) << placeCaption;
@@ -459,7 +455,7 @@ TEST(WalkE2E, EveryScreenFromAFirstRunToTheExit) {
   walk.Shot("matching-won");
   EXPECT_EQ(walk.Answer(placeCaption, "Return"), "1");
   // The end-of-level menu was laid out under the message.
-  ASSERT_GE(run.WaitReport({"button", "endlevel", "BACKTOMENU"}, 15000, place), 0) << run.Log();
+  ASSERT_GE(run.WaitReport({"button", "endlevel", "BACKTOMENU"}, place), 0) << run.Log();
   walk.Shot("matching-end-menu");
   ASSERT_GE(walk.BackToMenu("endlevel", "matching"), 0);
   walk.Shot("matching-custom-done");
@@ -480,11 +476,11 @@ TEST(WalkE2E, EveryScreenFromAFirstRunToTheExit) {
   ASSERT_GE(mark, 0);
   // The chooser opens on the kind of list last played: the standard one is chosen.
   ASSERT_TRUE(run.ClickButton("tripeaks", "STANDARDLEVEL"));
-  ASSERT_GE(run.WaitReport({"level", "tripeaks", "001"}, 15000, mark), 0) << run.Log();
+  ASSERT_GE(run.WaitReport({"level", "tripeaks", "001"}, mark), 0) << run.Log();
   walk.Shot("tripeaks-levels");
   mark = walk.Mark();
   ASSERT_TRUE(run.ClickButton("tripeaks", "PLAYSMALL"));
-  const int peaks = run.WaitReport({"level-start", "4", "001.layout"}, 30000, mark);
+  const int peaks = run.WaitReport({"level-start", "4", "001.layout"}, mark);
   ASSERT_GE(peaks, 0) << run.Log();
   ASSERT_GE(walk.Enter("ingame", peaks), 0);
   ASSERT_TRUE(walk.WaitStill(10, kTableArea));
@@ -504,16 +500,14 @@ TEST(WalkE2E, EveryScreenFromAFirstRunToTheExit) {
   ASSERT_FALSE(create.empty());
   run.Type("bob");
   walk.Shot("create-bob");
+  mark = walk.Mark();
   EXPECT_EQ(walk.Answer(create, "Return"), "1");
-  EXPECT_FALSE(WaitFile(profiles + "Bob.dat").empty());
+  EXPECT_FALSE(WaitSaved(run, "Bob.dat", mark).empty());
   walk.Shot("change-player-bob");
   mark = walk.Mark();
   ASSERT_TRUE(run.ClickButton(caption, "CANCEL"));
-  ASSERT_GE(run.WaitReport({"dialog-close", caption}, 15000, mark), 0) << run.Log();
-  const long bobGreeted = NowMs() + 5000;
-  while (!(run.Grab() && WhiteInBand(run, 300, 500, 515, 540)) && NowMs() < bobGreeted) {
-  }
-  EXPECT_TRUE(WhiteInBand(run, 300, 500, 515, 540)) << "Bob not greeted";
+  ASSERT_GE(run.WaitReport({"dialog-close", caption}, mark), 0) << run.Log();
+  EXPECT_TRUE(GrabUntil(run, "", [&] { return WhiteInBand(run, 300, 500, 515, 540); })) << "Bob not greeted";
   walk.Shot("title-bob");
 
   // ---- High scores: Matching first, Ace with the won score ----
@@ -525,11 +519,11 @@ TEST(WalkE2E, EveryScreenFromAFirstRunToTheExit) {
 
   // ---- Exit, and what the run leaves ----
   ASSERT_TRUE(run.ClickButton("title", "EXIT"));
-  ASSERT_TRUE(run.WaitExit(30000)) << run.Log();
+  ASSERT_TRUE(run.WaitExit()) << run.Log();
   EXPECT_EQ(run.ExitStatus, 0);
   EXPECT_TRUE(run.UserFileExists("goodexit.dat"));
   EXPECT_FALSE(run.UserFileExists("ErrorLog.txt")) << run.UserFile("ErrorLog.txt");
-  ExpectNoSanitizerReport(run.Log());
+  ExpectCleanEnd(run);
   const std::string settings = run.UserFile("Tarnwick.ini");
   EXPECT_EQ(IniValue(settings, "PROFILE NAME"), "Bob") << settings;
   EXPECT_EQ(IniValue(settings, "SOUND VOLUME"), volume) << settings;
@@ -558,7 +552,7 @@ TEST(WalkE2E, TheTimerSwitchedOnBeforeAnEscOnTheOptionsIsSavedAtTheEnd) {
   run.AddPlayer("Ace", true);
   std::ofstream(run.UserDir + "config.ini", std::ios::binary) << "SHOWTIMER=0\r\nFIRSTRUN=0\r\n";
   run.Start();
-  int mark = walk.Enter("title", -1, 90000);
+  int mark = walk.Enter("title", -1);
   ASSERT_GE(mark, 0);
   const std::string config = run.UserFile("config.ini");
   const std::string settings = run.UserFile("Tarnwick.ini");
@@ -573,11 +567,11 @@ TEST(WalkE2E, TheTimerSwitchedOnBeforeAnEscOnTheOptionsIsSavedAtTheEnd) {
   EXPECT_EQ(run.UserFile("Tarnwick.ini"), settings);
   EXPECT_EQ(run.UserFileExists("inichanged.dat"), marker);
   ASSERT_TRUE(run.ClickButton("title", "EXIT"));
-  ASSERT_TRUE(run.WaitExit(30000)) << run.Log();
+  ASSERT_TRUE(run.WaitExit()) << run.Log();
   EXPECT_EQ(run.ExitStatus, 0);
   EXPECT_EQ(IniValue(run.UserFile("config.ini"), "SHOWTIMER"), "1") << run.UserFile("config.ini");
   EXPECT_EQ(IniValue(run.UserFile("config.ini"), "FIRSTRUN"), "0") << run.UserFile("config.ini");
-  ExpectNoSanitizerReport(run.Log());
+  ExpectCleanEnd(run);
 }
 
 // Three cards side by side: one of them is always paired from the stock,
@@ -591,24 +585,24 @@ TEST(WalkE2E, AMatchingLayoutOfThreeCardsIsClearedWithAPartnerFromTheStock) {
   std::ofstream(run.UserDir + "profiles/Threecards.layout", std::ios::binary)
       << "Tarnwick Card Layout\r\n125,170,0.00000000\r\n275,170,0.00000000\r\n425,170,0.00000000\r\n";
   run.Start();
-  int mark = walk.Enter("title", -1, 90000);
+  int mark = walk.Enter("title", -1);
   ASSERT_GE(mark, 0);
   ASSERT_GE(walk.ClickTo("title", "PLAY", "play"), 0);
   mark = walk.ClickTo("play", "MATCHING", "matching");
   ASSERT_GE(mark, 0);
   ASSERT_TRUE(run.ClickButton("matching", "CUSTOMLEVEL"));
-  ASSERT_GE(run.WaitReport({"level", "matching", "Threecards"}, 15000, mark), 0) << run.Log();
+  ASSERT_GE(run.WaitReport({"level", "matching", "Threecards"}, mark), 0) << run.Log();
   mark = walk.Mark();
   ASSERT_TRUE(run.ClickButton("matching", "PLAYSMALL"));
-  const int dealt = run.WaitReport({"level-start", "3", "Threecards.layout"}, 30000, mark);
+  const int dealt = run.WaitReport({"level-start", "3", "Threecards.layout"}, mark);
   ASSERT_GE(dealt, 0) << run.Log();
   ASSERT_GE(walk.Enter("ingame", dealt), 0);
   ClearMatchingLayout(walk, dealt, 3);
   if (testing::Test::HasFatalFailure()) return;
-  ASSERT_GE(run.WaitReport({"dialog-open"}, 60000, dealt), 0) << run.Log();
+  ASSERT_GE(run.WaitReport({"dialog-open"}, dealt), 0) << run.Log();
   EXPECT_EQ(IniValue(run.UserFile("profiles/Acemc.ini"), "THREECARDS"), "1");
   ASSERT_TRUE(run.CloseWindow());
-  ASSERT_TRUE(run.WaitExit(30000)) << run.Log();
+  ASSERT_TRUE(run.WaitExit()) << run.Log();
   EXPECT_EQ(run.ExitStatus, 0);
-  ExpectNoSanitizerReport(run.Log());
+  ExpectCleanEnd(run);
 }
