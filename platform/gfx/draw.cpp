@@ -201,10 +201,14 @@ void Present(bool sync) {
   if (!detail::RenderEndFrame(&change))
     SkipFlip(sync);
   else if (change.Partial)
-    FlipChanged(sync, change.X, change.Y, change.W, change.H);
+    FlipChanged(sync, change.Parts);
   else
     Flip(sync);
   detail::RenderVerifyContext();
+}
+
+void DrawWholeNextFrame() {
+  if (!detail::Recorder()) detail::RenderWholeNextFrame();
 }
 
 void PrecacheImage(const TImage& image) {
