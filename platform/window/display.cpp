@@ -308,12 +308,11 @@ void FlipChanged(bool sync, const std::vector<TCanvasRect>& parts) {
   SwapBuffers(*d);
 }
 
-void SkipFlip(bool sync) {
+void SkipFlip(bool sync, int restMs) {
   auto& d = Display();
-  if (!d || !sync) return;
   // No swap to wait on: the pacer stands in for the vertical blank.
-  int wait = d->pacer.WaitBefore(MilliSecs());
-  if (wait > 0) Delay(wait);
+  const int wait = d && sync ? std::max(d->pacer.WaitBefore(MilliSecs()), 0) : 0;
+  if (wait + std::max(restMs, 0) > 0) Delay(wait + std::max(restMs, 0));
 }
 
 bool BackBufferKept() { return Display() && Display()->keepsBackBuffer; }

@@ -39,8 +39,9 @@ struct TCanvasRect {
 // (BackBufferKept): where that is cheaper, only those parts are shown.
 void FlipChanged(bool sync, const std::vector<TCanvasRect>& parts);
 // A present left out because the frame is the one on the screen already: with
-// sync, waits as Flip would so that the frame loop keeps its pace.
-void SkipFlip(bool sync);
+// sync, waits as Flip would so that the frame loop keeps its pace; then rests
+// restMs more, in the same sleep (a frame loop at rest wakes once a frame).
+void SkipFlip(bool sync, int restMs = 0);
 // True when the back buffer keeps its pixels through a present, so that a
 // frame need only draw what changed since the last one.
 bool BackBufferKept();
