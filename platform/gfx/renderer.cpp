@@ -631,13 +631,39 @@ void IssuePending(const std::vector<TClip>* damage) {
   if (r.Issued || !r.Targets.empty()) return;
   r.Issued = true;
   if (r.Broken || !r.Context) return;
-  static const std::vector<TClip> kWhole(1);
-  for (const TClip& part : damage ? *damage : kWhole) {
+  if (!damage) {
     for (const auto& c : r.Pending.Commands) {
-      const TClip clip = damage ? Intersect(c.Clip, part) : c.Clip;
-      if (clip.W <= 0 || clip.H <= 0) continue;
+      if (c.Clip.W <= 0 || c.Clip.H <= 0) continue;
       if (c.Clear)
-        IssueClear(c, clip, !damage);
+        IssueClear(c, c.Clip, true);
+      else
+        IssueDraw(c, r.Pending.Vertices.data() + c.First, c.Count, c.Clip);
+    }
+    return;
+  }
+  // Each command is limited to what its vertices cover: one that lies wholly
+  // outside a part costs no call there.
+  std::vector<TClip> covered(r.Pending.Commands.size());
+  for (size_t i = 0; i < covered.size(); ++i) {
+    const auto& c = r.Pending.Commands[i];
+    covered[i] = c.Clip;
+    if (c.Clear || c.Count == 0) continue;
+    const TVertex* v = r.Pending.Vertices.data() + c.First;
+    float x0 = v[0].X, x1 = x0, y0 = v[0].Y, y1 = y0;
+    for (size_t k = 1; k < c.Count; ++k)
+      x0 = std::min(x0, v[k].X), x1 = std::max(x1, v[k].X), y0 = std::min(y0, v[k].Y), y1 = std::max(y1, v[k].Y);
+    auto bound = [](float f) { return static_cast<int>(std::clamp(f, -1.0e6f, 1.0e6f)); };
+    const int left = bound(std::floor(x0)) - 2, top = bound(std::floor(y0)) - 2;
+    const int right = bound(std::ceil(x1)) + 2, bottom = bound(std::ceil(y1)) + 2;
+    covered[i] = Intersect(c.Clip, {left, top, right - left, bottom - top});
+  }
+  for (const TClip& part : *damage) {
+    for (size_t i = 0; i < covered.size(); ++i) {
+      const auto& c = r.Pending.Commands[i];
+      if (const TClip reach = Intersect(covered[i], part); reach.W <= 0 || reach.H <= 0) continue;
+      const TClip clip = Intersect(c.Clip, part);
+      if (c.Clear)
+        IssueClear(c, clip, false);
       else
         IssueDraw(c, r.Pending.Vertices.data() + c.First, c.Count, clip);
     }

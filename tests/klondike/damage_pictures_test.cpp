@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "common/gameclock.h"
 #include "common/pakfile.h"
@@ -131,14 +132,33 @@ TEST_F(DamagePicturesTest, ACardDraggedAboutTheTable) {
   EXPECT_LT(largestPart_, 800L * 600 / 8);
 }
 
-TEST_F(DamagePicturesTest, ACardTurnedFromTheStock) {
-  Click(150, 70);
-  for (int i = 0; i < 30; ++i) TickAndStep(3, "turn, frame " + std::to_string(i));
-  EXPECT_GE(partialFrames_, 5) << "of " << frames_;
+TEST_F(DamagePicturesTest, CardsTurnedFromTheStock) {
+  // The stock's top card, clicked three times. (A card face shown for the
+  // first time is uploaded in its frame, which is then drawn whole.)
+  const int top = klondike_->Stock->Cards.CurrentPosition;
+  for (int turn = 0; turn < 3; ++turn) {
+    h->MoveMouse(230, 70);
+    Tick();
+    h->PressLeft();
+    Tick();
+    h->ReleaseLeft();
+    // The turned card lands after 67 ticks.
+    for (int i = 0; i < 24; ++i) TickAndStep(3, "turn " + std::to_string(turn) + ", frame " + std::to_string(i));
+  }
+  EXPECT_NE(klondike_->Stock->Cards.CurrentPosition, top) << "the stock did not turn";
+  EXPECT_GE(partialFrames_, 30) << "of " << frames_;
 }
 
 TEST_F(DamagePicturesTest, TheScoreChanging) {
-  for (int score : {5, 15, 115, 110, 0}) {
+  const std::vector<int> scores{5, 15, 115, 110, 0};
+  // Once every digit has been drawn (the first time uploads its picture),
+  // each change is drawn where the score stands.
+  for (int score : scores) {
+    GamePlay.Score = score;
+    TickAndStep(1, "score " + std::to_string(score) + ", first time");
+  }
+  partialFrames_ = 0;
+  for (int score : scores) {
     GamePlay.Score = score;
     TickAndStep(1, "score " + std::to_string(score));
   }
