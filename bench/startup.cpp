@@ -1,7 +1,8 @@
 // The game as a user meets it, measured as a process: start -> window mapped,
 // -> first drawn frame, -> settled title; resident and anonymous memory on the
 // title; idle CPU of the game and of the X server over 10 s on the title and on
-// a dealt Klondike table; threads. Every run starts the Release build in a
+// a dealt Klondike table, and on dealt Matching and Tri Peaks levels; CPU of
+// both while a card is dragged about the Klondike table; threads. Every run starts the Release build in a
 // fresh HOME under a private X server and watches only the window (map events
 // and its pixels), so the build needs no report file. Prints the median of the
 // runs as a table. A peer program gets a column of its own, measured the same
@@ -14,6 +15,7 @@
 // (--shots keeps the screens measured as pictures in DIR.)
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -22,6 +24,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -128,6 +131,9 @@ struct TFigures {
   double drawnToTitleMs = -1;
   double residentMb = -1, anonMb = -1;
   double titleCpu = -1, titleXCpu = -1, tableCpu = -1, tableXCpu = -1;
+  // In play: a card held and dragged about a dealt Klondike table; Matching
+  // and Tri Peaks at rest on their first dealt level.
+  double dragCpu = -1, dragXCpu = -1, matchingCpu = -1, matchingXCpu = -1, tripeaksCpu = -1, tripeaksXCpu = -1;
   double threads = -1;
 };
 
@@ -347,6 +353,44 @@ class TRun {
             100.0 * static_cast<double>(CpuTicks(server_) - x0) / wall};
   }
 
+  // CPU % of one core used by the game and by the X server while the left
+  // button is held on the window point (x, y) and the pointer moves about it
+  // 100 times a second for `seconds` (through the X test extension, as a
+  // hand on a mouse would).
+  std::pair<double, double> DragCpu(int x, int y, int seconds) {
+    int rootX = 0, rootY = 0;
+    Window child;
+    XTranslateCoordinates(display_, window_, DefaultRootWindow(display_), x, y, &rootX, &rootY, &child);
+    const int screen = DefaultScreen(display_);
+    XTestFakeMotionEvent(display_, screen, rootX, rootY, CurrentTime);
+    XSync(display_, False);
+    Pause(300);
+    XTestFakeButtonEvent(display_, 1, True, CurrentTime);
+    XSync(display_, False);
+    Pause(300);
+    const long game0 = CpuTicks(pid_), x0 = CpuTicks(server_);
+    const double t0 = NowMs();
+    for (int step = 1; NowMs() - t0 < seconds * 1000.0; ++step) {
+      // A loop about the starting point: 120 px across and 90 down, one
+      // round every 2 s (about 3 px a move).
+      const double t = step / 100.0, a = 2 * M_PI * t / 2.0;
+      XTestFakeMotionEvent(display_, screen, rootX + static_cast<int>(std::lround(120 * std::sin(a))),
+                           rootY + static_cast<int>(std::lround(90 * (1 - std::cos(a)))), CurrentTime);
+      XFlush(display_);
+      const double next = t0 + step * 10.0;
+      if (next > NowMs()) Pause(static_cast<int>(next - NowMs()));
+    }
+    const double wall = (NowMs() - t0) / 1000.0 * static_cast<double>(sysconf(_SC_CLK_TCK));
+    const std::pair<double, double> cpu{100.0 * static_cast<double>(CpuTicks(pid_) - game0) / wall,
+                                        100.0 * static_cast<double>(CpuTicks(server_) - x0) / wall};
+    XTestFakeMotionEvent(display_, screen, rootX, rootY, CurrentTime);
+    XTestFakeButtonEvent(display_, 1, False, CurrentTime);
+    XSync(display_, False);
+    return cpu;
+  }
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+
   void Key(const std::string& keys) {
     std::system(("xdotool key --window " + std::to_string(window_) + " " + keys + " >/dev/null 2>&1").c_str());
   }
@@ -471,6 +515,29 @@ int main(int argc, char** argv) {
         if (run.WaitStill(1500, 30000) && !shots.empty()) run.Save(shots + "table.ppm");
         if (run.Running())
           std::tie(columns[0].runs.back().tableCpu, columns[0].runs.back().tableXCpu) = run.IdleCpu(idle);
+        // The first column's card, held and dragged about.
+        if (run.Running())
+          std::tie(columns[0].runs.back().dragCpu, columns[0].runs.back().dragXCpu) = run.DragCpu(120, 210, idle);
+      }
+      run.Close();
+    }
+    // Matching and Tri Peaks at rest on their first level, dealt.
+    for (const auto& [x, field, xfield] : {std::tuple{140, &TFigures::matchingCpu, &TFigures::matchingXCpu},
+                                           std::tuple{400, &TFigures::tripeaksCpu, &TFigures::tripeaksXCpu}}) {
+      TRun run(display, server.pid);
+      run.MakeGame(build, {{"FADE", "0"}, {"PROFILE NAME", "Bench"}}, true);
+      if (run.Start() && run.WaitMap(800, 600, 30000) && run.WaitSettled(300, 60000)) {
+        run.Key("Return");
+        run.WaitStill(500, 10000);
+        run.Click(x, 224);  // the mode choice's Matching or Tri Peaks: the level chooser
+        run.WaitStill(500, 10000);
+        run.Key("Return");  // its first level
+        if (run.WaitStill(1500, 30000) && !shots.empty())
+          run.Save(shots + (x == 140 ? "matching.ppm" : "tripeaks.ppm"));
+        if (run.Running()) {
+          auto& figures = columns[0].runs.back();
+          std::tie(figures.*field, figures.*xfield) = run.IdleCpu(idle);
+        }
       }
       run.Close();
     }
@@ -498,6 +565,13 @@ int main(int argc, char** argv) {
         std::tie(run.figures.titleCpu, run.figures.titleXCpu) = run.IdleCpu(idle);
         run.figures.tableCpu = run.figures.titleCpu;
         run.figures.tableXCpu = run.figures.titleXCpu;
+        run.figures.matchingCpu = run.figures.tripeaksCpu = run.figures.titleCpu;
+        run.figures.matchingXCpu = run.figures.tripeaksXCpu = run.figures.titleXCpu;
+        // The drag on its first column's card (a tenth of the way across,
+        // 40 % down its window).
+        std::tie(run.figures.dragCpu, run.figures.dragXCpu) =
+            run.DragCpu(run.Width() / 10, run.Height() * 2 / 5, idle);
+        if (!shots.empty()) run.Save(shots + "peer-drag.ppm");
       } else {
         std::fprintf(stderr, "peer: its window never settled\n%s\n", run.Log().c_str());
       }
@@ -524,6 +598,12 @@ int main(int argc, char** argv) {
       {"idle CPU on the title, X server (%)", &TFigures::titleXCpu, "%.1f"},
       {"idle CPU on a dealt table, game (%)", &TFigures::tableCpu, "%.1f"},
       {"idle CPU on a dealt table, X server (%)", &TFigures::tableXCpu, "%.1f"},
+      {"idle CPU on a dealt Matching level, game (%)", &TFigures::matchingCpu, "%.1f"},
+      {"idle CPU on a dealt Matching level, X server (%)", &TFigures::matchingXCpu, "%.1f"},
+      {"idle CPU on a dealt Tri Peaks level, game (%)", &TFigures::tripeaksCpu, "%.1f"},
+      {"idle CPU on a dealt Tri Peaks level, X server (%)", &TFigures::tripeaksXCpu, "%.1f"},
+      {"CPU while a card is dragged, game (%)", &TFigures::dragCpu, "%.1f"},
+      {"CPU while a card is dragged, X server (%)", &TFigures::dragXCpu, "%.1f"},
       {"threads", &TFigures::threads, "%.0f"},
   };
   std::printf("| median of %d runs |", runs);
@@ -544,5 +624,8 @@ int main(int argc, char** argv) {
     std::printf("(%s: measured on the first screen it shows, which stands for both the title and the table; its "
                 "memory, like that of the shipped settings, 5 s after its window mapped.)\n",
                 columns[2].name.c_str());
+  std::printf("(Drag: the left button held on a tableau card while the pointer moves 100 times a second for the "
+              "idle time; the peer's on its first column. Matching and Tri Peaks: the first level of each, dealt; the "
+              "peer has no such games and shows its idle figure there.)\n");
   return 0;
 }

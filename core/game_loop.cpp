@@ -124,13 +124,18 @@ int TGame::ScreenDraw() {
 }
 
 int TGame::PostDraw() {
-  // Present: what is still batched (the pointer, the fade) is drawn first.
-  if (plat::GraphicsOpen()) plat::Present(ccFlipSync == 1);
+  // Pictures loaded for this frame and not drawn in it keep only their bytes
+  // (what it drew is uploaded already).
+  plat::ReleaseFreshPixels();
+  // Present (what is still batched, the pointer and the fade, is drawn
+  // first), then sleep 3 ms: a frame like the one on the screen is not shown
+  // again, and its wait for the refresh and the 3 ms are one sleep.
+  if (plat::GraphicsOpen())
+    plat::Present(ccFlipSync == 1, 3);
+  else
+    plat::Delay(3);
   // The test build's lines that waited for this frame.
   TestReportShownFrame();
-  // Pictures loaded for this frame and not drawn in it keep only their bytes.
-  plat::ReleaseFreshPixels();
-  plat::Delay(3);
   return 0;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/gfx/recorder.h"
 #include "platform/gfx/renderer.h"
 #include "platform/gfx/state.h"
+#include "platform/io/clock.h"
 #include "platform/window/display.h"
 
 namespace plat {
@@ -193,18 +194,28 @@ void FlushDrawing() {
   detail::RenderFlush();
 }
 
-void Present(bool sync) {
+void Present(bool sync, int restMs) {
   TDrawRecord rec;
   rec.Sync = sync;
-  if (Record(TDrawOp::Present, rec)) return;
+  if (Record(TDrawOp::Present, rec)) {
+    if (restMs > 0) Delay(restMs);
+    return;
+  }
   detail::TFrameChange change;
-  if (!detail::RenderEndFrame(&change))
-    SkipFlip(sync);
-  else if (change.Partial)
-    FlipChanged(sync, change.X, change.Y, change.W, change.H);
-  else
+  if (!detail::RenderEndFrame(&change)) {
+    SkipFlip(sync, restMs);
+    restMs = 0;
+  } else if (change.Partial) {
+    FlipChanged(sync, change.Parts);
+  } else {
     Flip(sync);
+  }
   detail::RenderVerifyContext();
+  if (restMs > 0) Delay(restMs);
+}
+
+void DrawWholeNextFrame() {
+  if (!detail::Recorder()) detail::RenderWholeNextFrame();
 }
 
 void PrecacheImage(const TImage& image) {

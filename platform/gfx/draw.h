@@ -77,8 +77,14 @@ int TextHeight(const std::string& text = "");  // the font's line height whateve
 // ---- Frames ----
 // Sends the batched drawing to OpenGL.
 void FlushDrawing();
-// Flushes, then shows the back buffer (plat::Flip).
-void Present(bool sync);
+// Flushes, then shows the back buffer (plat::Flip), then sleeps restMs
+// milliseconds. A frame that draws what the one on the screen drew is not
+// shown again: its wait for the display's refresh and the sleep are one.
+void Present(bool sync, int restMs = 0);
+// The next frame presented is drawn whole, even where it draws what the
+// frame on the screen drew (for a check of the frames drawn only where they
+// changed, or after something wrote into the window behind the drawing layer).
+void DrawWholeNextFrame();
 // Builds the textures of every frame now instead of at the first draw
 // (nothing without a display; images drawn later still upload themselves).
 void PrecacheImage(const TImage& image);
@@ -108,6 +114,7 @@ struct TDrawStats {
   int Uploads = 0;        // frames uploaded to textures
   int SkippedPresents = 0;  // presents left out: the frame was the one on the screen
   int PartialFrames = 0;    // frames drawn only where they differ from the one on the screen
+  long PartialPixels = 0;   // canvas pixels those frames drew (each part once)
 };
 TDrawStats GetDrawStats();
 void ResetDrawStats();

@@ -56,6 +56,13 @@ struct TFrameLog {
   }
 };
 
+// A primitive of a frame (see Damage): a clear or one triangle of its command.
+struct TPrimitive {
+  uint32_t Command = 0;
+  uint32_t First = 0;  // its first vertex
+  uint64_t Hash = 0;
+};
+
 struct TRenderer {
   unsigned Context = 0;  // the GL context our objects belong to (GLContextId)
   uint32_t Epoch = 0;
@@ -98,6 +105,8 @@ struct TRenderer {
 
   // The window frame being drawn and the one last shown.
   TFrameLog Pending, Shown;
+  std::vector<TPrimitive> PendingPrimitives, ShownPrimitives;  // see Damage
+  bool WholeNext = false;   // the next frame is drawn whole whatever it shares with the one shown
   bool Issued = false;      // this frame already went to GL (a grab, an upload or off-screen drawing)
   bool ShownValid = false;  // Shown is what the window holds
   unsigned ShownChanges = 0;
@@ -112,7 +121,7 @@ struct TRenderer {
   std::vector<TTarget> Targets;
 };
 
-void IssuePending(const TClip* damage = nullptr);
+void IssuePending(const std::vector<TClip>* damage = nullptr);
 void BindCurrentTarget();
 
 // Never destroyed: images dropped while the program exits still call in.
@@ -615,48 +624,125 @@ void IssueClear(const TFrameLog::TCommand& c, const TClip& clip, bool whole) {
 }
 
 // Sends the window drawing held back so far; the rest of the frame goes
-// straight out. With `damage`, only that part of the canvas is drawn (the
-// window holds the rest already).
-void IssuePending(const TClip* damage) {
+// straight out. With `damage`, only those parts of the canvas are drawn (the
+// window holds the rest already): the whole list once for each, clipped to it.
+void IssuePending(const std::vector<TClip>* damage) {
   TRenderer& r = R();
   if (r.Issued || !r.Targets.empty()) return;
   r.Issued = true;
   if (r.Broken || !r.Context) return;
-  for (const auto& c : r.Pending.Commands) {
-    const TClip clip = damage ? Intersect(c.Clip, *damage) : c.Clip;
-    if (clip.W <= 0 || clip.H <= 0) continue;
-    if (c.Clear)
-      IssueClear(c, clip, !damage);
-    else
-      IssueDraw(c, r.Pending.Vertices.data() + c.First, c.Count, clip);
+  if (!damage) {
+    for (const auto& c : r.Pending.Commands) {
+      if (c.Clip.W <= 0 || c.Clip.H <= 0) continue;
+      if (c.Clear)
+        IssueClear(c, c.Clip, true);
+      else
+        IssueDraw(c, r.Pending.Vertices.data() + c.First, c.Count, c.Clip);
+    }
+    return;
+  }
+  // Each command is limited to what its vertices cover: one that lies wholly
+  // outside a part costs no call there.
+  std::vector<TClip> covered(r.Pending.Commands.size());
+  for (size_t i = 0; i < covered.size(); ++i) {
+    const auto& c = r.Pending.Commands[i];
+    covered[i] = c.Clip;
+    if (c.Clear || c.Count == 0) continue;
+    const TVertex* v = r.Pending.Vertices.data() + c.First;
+    float x0 = v[0].X, x1 = x0, y0 = v[0].Y, y1 = y0;
+    for (size_t k = 1; k < c.Count; ++k)
+      x0 = std::min(x0, v[k].X), x1 = std::max(x1, v[k].X), y0 = std::min(y0, v[k].Y), y1 = std::max(y1, v[k].Y);
+    auto bound = [](float f) { return static_cast<int>(std::clamp(f, -1.0e6f, 1.0e6f)); };
+    const int left = bound(std::floor(x0)) - 2, top = bound(std::floor(y0)) - 2;
+    const int right = bound(std::ceil(x1)) + 2, bottom = bound(std::ceil(y1)) + 2;
+    covered[i] = Intersect(c.Clip, {left, top, right - left, bottom - top});
+  }
+  for (const TClip& part : *damage) {
+    for (size_t i = 0; i < covered.size(); ++i) {
+      const auto& c = r.Pending.Commands[i];
+      if (const TClip reach = Intersect(covered[i], part); reach.W <= 0 || reach.H <= 0) continue;
+      const TClip clip = Intersect(c.Clip, part);
+      if (c.Clear)
+        IssueClear(c, clip, false);
+      else
+        IssueDraw(c, r.Pending.Vertices.data() + c.First, c.Count, clip);
+    }
   }
 }
 
-// The two commands draw the same (wherever they lie in their frames).
-bool SameDrawing(const TFrameLog& a, const TFrameLog::TCommand& ca, const TFrameLog& b,
-                 const TFrameLog::TCommand& cb) {
-  TFrameLog::TCommand moved = cb;
-  moved.First = ca.First;
-  return ca == moved && (ca.Count == 0 || std::memcmp(a.Vertices.data() + ca.First, b.Vertices.data() + cb.First,
-                                                      ca.Count * sizeof(TVertex)) == 0);
+// ---- What changed since the frame shown ----
+//
+// A frame is a list of primitives: clears and triangles, each with the state
+// of its command (clip, blend mode, texture page, program flags). A pixel's
+// colour depends only on the primitives that cover it, in their order. So
+// where two frames share an order-kept run of equal primitives, a pixel that
+// no other primitive of either frame touches is the same in both: the damage
+// is the boxes of the primitives left over, old and new.
+
+uint64_t Mix(uint64_t h, uint64_t v) {
+  h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+  return h;
 }
 
-// The canvas pixels a command may touch; false when it reaches beyond the
+uint64_t HashBytes(const void* data, size_t size, uint64_t h) {
+  const auto* p = static_cast<const unsigned char*>(data);
+  for (size_t i = 0; i + 8 <= size; i += 8) {
+    uint64_t v;
+    std::memcpy(&v, p + i, 8);
+    h = Mix(h, v);
+  }
+  for (size_t i = size - size % 8; i < size; ++i) h = Mix(h, p[i]);
+  return h;
+}
+
+// The state of a command, whatever its place in its frame.
+uint64_t CommandHash(const TFrameLog::TCommand& c) {
+  uint64_t h = Mix(c.Clear, static_cast<uint64_t>(c.Clip.X) << 32 | static_cast<uint32_t>(c.Clip.Y));
+  h = Mix(h, static_cast<uint64_t>(c.Clip.W) << 32 | static_cast<uint32_t>(c.Clip.H));
+  h = Mix(h, static_cast<uint64_t>(static_cast<uint32_t>(c.Blend)) << 32 | static_cast<uint32_t>(c.Page));
+  h = Mix(h, c.ClsR | c.ClsG << 8 | c.ClsB << 16 | c.Bars << 24 | c.Whole << 25 | c.Plain << 26 | c.Opaque << 27);
+  return h;
+}
+
+bool SameState(const TFrameLog::TCommand& a, const TFrameLog::TCommand& b) {
+  return a.Clear == b.Clear && a.Clip == b.Clip && a.Blend == b.Blend && a.Page == b.Page && a.ClsR == b.ClsR &&
+         a.ClsG == b.ClsG && a.ClsB == b.ClsB && a.Bars == b.Bars && a.Whole == b.Whole && a.Plain == b.Plain &&
+         a.Opaque == b.Opaque;
+}
+
+void ListPrimitives(const TFrameLog& log, std::vector<TPrimitive>& out) {
+  out.clear();
+  for (uint32_t i = 0; i < log.Commands.size(); ++i) {
+    const auto& c = log.Commands[i];
+    const uint64_t state = CommandHash(c);
+    if (c.Clear) {
+      out.push_back({i, static_cast<uint32_t>(c.First), state});
+      continue;
+    }
+    for (size_t v = c.First; v + 3 <= c.First + c.Count; v += 3)
+      out.push_back({i, static_cast<uint32_t>(v), HashBytes(&log.Vertices[v], 3 * sizeof(TVertex), state)});
+  }
+}
+
+bool SamePrimitive(const TFrameLog& a, const TPrimitive& pa, const TFrameLog& b, const TPrimitive& pb) {
+  if (pa.Hash != pb.Hash) return false;
+  const auto& ca = a.Commands[pa.Command];
+  const auto& cb = b.Commands[pb.Command];
+  if (!SameState(ca, cb)) return false;
+  return ca.Clear || std::memcmp(&a.Vertices[pa.First], &b.Vertices[pb.First], 3 * sizeof(TVertex)) == 0;
+}
+
+// The canvas pixels a primitive may touch; false when it reaches beyond the
 // canvas (a clear of the letterbox bars).
-bool Touches(const TFrameLog& log, const TFrameLog::TCommand& c, TClip& out) {
+bool Touches(const TFrameLog& log, const TPrimitive& p, TClip& out) {
+  const auto& c = log.Commands[p.Command];
   if (c.Clear) {
     out = c.Clip;
     return !c.Bars;
   }
-  if (c.Count == 0) {
-    out = {0, 0, 0, 0};
-    return true;
-  }
-  float x0 = log.Vertices[c.First].X, x1 = x0, y0 = log.Vertices[c.First].Y, y1 = y0;
-  for (size_t i = c.First; i < c.First + c.Count; ++i) {
-    const TVertex& v = log.Vertices[i];
-    x0 = std::min(x0, v.X), x1 = std::max(x1, v.X), y0 = std::min(y0, v.Y), y1 = std::max(y1, v.Y);
-  }
+  const TVertex* v = &log.Vertices[p.First];
+  const float x0 = std::min({v[0].X, v[1].X, v[2].X}), x1 = std::max({v[0].X, v[1].X, v[2].X});
+  const float y0 = std::min({v[0].Y, v[1].Y, v[2].Y}), y1 = std::max({v[0].Y, v[1].Y, v[2].Y});
   // A pixel's worth of margin for smooth sampling and the scaled canvas.
   auto bound = [](float f) { return static_cast<int>(std::clamp(f, -1.0e6f, 1.0e6f)); };
   const int left = bound(std::floor(x0)) - 2, top = bound(std::floor(y0)) - 2;
@@ -665,34 +751,122 @@ bool Touches(const TFrameLog& log, const TFrameLog::TCommand& c, TClip& out) {
   return true;
 }
 
-// The part of the canvas where the pending frame may differ from the one
-// shown: outside it, every pixel is drawn by the same commands in both.
-// False when that is (nearly) the whole canvas.
-bool Damage(const TFrameLog& now, const TFrameLog& was, TClip& damage) {
-  const auto& a = now.Commands;
-  const auto& b = was.Commands;
-  size_t head = 0, tail = 0;
-  while (head < a.size() && head < b.size() && SameDrawing(now, a[head], was, b[head])) ++head;
-  while (tail < a.size() - head && tail < b.size() - head &&
-         SameDrawing(now, a[a.size() - 1 - tail], was, b[b.size() - 1 - tail]))
-    ++tail;
-  const size_t na = a.size() - head - tail, nb = b.size() - head - tail;
-  damage = {0, 0, 0, 0};
-  TClip part;
-  for (size_t i = 0; i < std::max(na, nb); ++i) {
-    const bool paired = na == nb;
-    if (paired && SameDrawing(now, a[head + i], was, b[head + i])) continue;
-    if (i < na) {
-      if (!Touches(now, a[head + i], part)) return false;
-      damage = Union(damage, part);
+long Area(const TClip& c) { return static_cast<long>(std::max(c.W, 0)) * std::max(c.H, 0); }
+
+// A few rectangles that cover every box added: a box joins one it overlaps
+// or lies close to, and past kMaxParts the two whose union wastes least merge.
+class TDamageParts {
+ public:
+  static constexpr size_t kMaxParts = 4;
+  void Add(const TClip& box) {
+    if (box.W <= 0 || box.H <= 0) return;
+    parts_.push_back(box);
+    // Joins what now overlaps or costs little more as one.
+    for (bool merged = true; merged;) {
+      merged = false;
+      for (size_t i = 0; i < parts_.size() && !merged; ++i)
+        for (size_t j = i + 1; j < parts_.size() && !merged; ++j) {
+          const TClip u = Union(parts_[i], parts_[j]);
+          if (Area(u) <= Area(parts_[i]) + Area(parts_[j]) + kSlack) {
+            parts_[i] = u;
+            parts_.erase(parts_.begin() + static_cast<std::ptrdiff_t>(j));
+            merged = true;
+          }
+        }
     }
-    if (i < nb) {
-      if (!Touches(was, b[head + i], part)) return false;
-      damage = Union(damage, part);
+    while (parts_.size() > kMaxParts) {
+      size_t bi = 0, bj = 1;
+      long best = -1;
+      for (size_t i = 0; i < parts_.size(); ++i)
+        for (size_t j = i + 1; j < parts_.size(); ++j) {
+          const long waste = Area(Union(parts_[i], parts_[j])) - Area(parts_[i]) - Area(parts_[j]);
+          if (best < 0 || waste < best) best = waste, bi = i, bj = j;
+        }
+      parts_[bi] = Union(parts_[bi], parts_[bj]);
+      parts_.erase(parts_.begin() + static_cast<std::ptrdiff_t>(bj));
     }
   }
-  damage = Intersect(damage, {0, 0, CanvasW(), CanvasH()});
-  return static_cast<long>(damage.W) * damage.H * 2 < static_cast<long>(CanvasW()) * CanvasH();
+  std::vector<TClip>& Parts() { return parts_; }
+
+ private:
+  // Another pass over the frame's list costs about as much as this many pixels.
+  static constexpr long kSlack = 64 * 64;
+  std::vector<TClip> parts_;
+};
+
+// The parts of the canvas where the pending frame may differ from the one
+// shown (a few rectangles): outside them every pixel is drawn by the same
+// primitives in the same order in both. False when the damage is unknown or
+// covers (nearly) half the canvas or more: the frame is drawn whole.
+bool Damage(const TFrameLog& now, const std::vector<TPrimitive>& a, const TFrameLog& was,
+            const std::vector<TPrimitive>& b, std::vector<TClip>& damage) {
+  damage.clear();
+  // Equal runs at both ends, then the shortest edit between the middles
+  // (Myers), given up past kMaxEdits.
+  size_t head = 0, tail = 0;
+  while (head < a.size() && head < b.size() && SamePrimitive(now, a[head], was, b[head])) ++head;
+  while (tail < a.size() - head && tail < b.size() - head &&
+         SamePrimitive(now, a[a.size() - 1 - tail], was, b[b.size() - 1 - tail]))
+    ++tail;
+  const int n = static_cast<int>(a.size() - head - tail), m = static_cast<int>(b.size() - head - tail);
+  constexpr int kMaxEdits = 256;
+  TDamageParts parts;
+  TClip box;
+  auto added = [&](int i) { return Touches(now, a[head + static_cast<size_t>(i)], box) && (parts.Add(box), true); };
+  auto removed = [&](int j) { return Touches(was, b[head + static_cast<size_t>(j)], box) && (parts.Add(box), true); };
+  if (n > 0 && m > 0) {
+    const int limit = std::min(n + m, kMaxEdits);
+    const int offset = limit + 1;
+    std::vector<int> v(static_cast<size_t>(2 * limit + 3), 0);
+    std::vector<std::vector<int>> trace;
+    int found = -1;
+    for (int d = 0; d <= limit && found < 0; ++d) {
+      trace.push_back(v);
+      for (int k = -d; k <= d; k += 2) {
+        const size_t at = static_cast<size_t>(k + offset);
+        int x = (k == -d || (k != d && v[at - 1] < v[at + 1])) ? v[at + 1] : v[at - 1] + 1;
+        int y = x - k;
+        while (x < n && y < m &&
+               SamePrimitive(now, a[head + static_cast<size_t>(x)], was, b[head + static_cast<size_t>(y)]))
+          ++x, ++y;
+        v[at] = x;
+        if (x >= n && y >= m) {
+          found = d;
+          break;
+        }
+      }
+    }
+    if (found < 0) return false;
+    // Back from the end: each step of d is one primitive of this frame
+    // (x) or of the one shown (y) that has no partner.
+    int x = n, y = m;
+    for (int d = found; d > 0; --d) {
+      const std::vector<int>& pv = trace[static_cast<size_t>(d)];
+      const int k = x - y;
+      const size_t at = static_cast<size_t>(k + offset);
+      const bool down = k == -d || (k != d && pv[at - 1] < pv[at + 1]);
+      const int pk = down ? k + 1 : k - 1;
+      const int px = pv[static_cast<size_t>(pk + offset)], py = px - pk;
+      if (down) {
+        if (!removed(py)) return false;
+      } else {
+        if (!added(px)) return false;
+      }
+      x = px, y = py;
+    }
+  } else {
+    for (int i = 0; i < n; ++i)
+      if (!added(i)) return false;
+    for (int j = 0; j < m; ++j)
+      if (!removed(j)) return false;
+  }
+  long area = 0;
+  const TClip canvas{0, 0, CanvasW(), CanvasH()};
+  for (const TClip& part : parts.Parts()) {
+    const TClip c = Intersect(part, canvas);
+    if (c.W > 0 && c.H > 0) damage.push_back(c), area += Area(c);
+  }
+  return area * 2 < Area(canvas);
 }
 
 // The quad shows a part of a w x h frame at its own size, unturned, on whole
@@ -717,7 +891,7 @@ bool RenderEndFrame(TFrameChange* change) {
                          r.ShownBox.WindowW == box.WindowW && r.ShownBox.WindowH == box.WindowH &&
                          r.ShownBox.ViewX == box.ViewX && r.ShownBox.ViewY == box.ViewY &&
                          r.ShownBox.ViewW == box.ViewW && r.ShownBox.ViewH == box.ViewH;
-  if (shownHeld && !r.Issued && r.Pending == r.Shown) {
+  if (shownHeld && !r.Issued && !r.WholeNext && r.Pending == r.Shown) {
     r.Pending.Reset();
     ++r.Stats.SkippedPresents;
     return false;
@@ -725,15 +899,23 @@ bool RenderEndFrame(TFrameChange* change) {
   // A frame partly sent early cannot stand for the next one.
   r.ShownValid = !r.Issued && r.Targets.empty();
   // Where the window keeps the last frame's pixels, only what changed is drawn.
-  TClip damage;
+  std::vector<TClip> damage;
   TFrameChange drawn;
-  if (r.ShownValid && shownHeld && BackBufferKept() && Damage(r.Pending, r.Shown, damage)) {
+  ListPrimitives(r.Pending, r.PendingPrimitives);
+  if (r.ShownValid && shownHeld && !r.WholeNext && BackBufferKept() &&
+      Damage(r.Pending, r.PendingPrimitives, r.Shown, r.ShownPrimitives, damage)) {
     IssuePending(&damage);
     ++r.Stats.PartialFrames;
-    drawn = {true, damage.X, damage.Y, damage.W, damage.H};
+    drawn.Partial = true;
+    for (const TClip& d : damage) {
+      drawn.Parts.push_back({d.X, d.Y, d.W, d.H});
+      r.Stats.PartialPixels += Area(d);
+    }
   } else {
     IssuePending();
   }
+  r.WholeNext = false;
+  std::swap(r.ShownPrimitives, r.PendingPrimitives);
   if (change) *change = drawn;
   std::swap(r.Shown, r.Pending);
   r.Pending.Reset();
@@ -821,6 +1003,8 @@ void RenderFlush() {
 
 void RenderVerifyContext() { R().Verify = true; }
 
+void RenderWholeNextFrame() { R().WholeNext = true; }
+
 void RenderPrecache(const TImage& image) {
   if (!EnsureContext()) return;
   for (int f = 0; f < image.Frames(); ++f) Upload(image, f);
@@ -851,7 +1035,10 @@ std::unique_ptr<TPixmap> RenderGrab(int x, int y, int width, int height) {
   auto out = std::make_unique<TPixmap>(std::max(width, 1), std::max(height, 1), PF_RGBA8888);
   RenderFlush();
   if (width <= 0 || height <= 0 || !EnsureContext()) return out;
-  IssuePending();
+  // What the frame drew so far goes out to be read; a grab between frames
+  // reads the frame shown and leaves the next one free to draw only what
+  // changed.
+  if (!R().Pending.Commands.empty()) IssuePending();
   if (!R().Targets.empty()) {
     ReadTarget(x, y, *out);
     return out;

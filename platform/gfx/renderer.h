@@ -4,6 +4,9 @@
 // when the texture page, the blend mode or the clip rectangle changes.
 #include <cstdint>
 #include <memory>
+#include <vector>
+
+#include "platform/window/display.h"
 
 class TImage;
 class TPixmap;
@@ -18,16 +21,18 @@ void RenderQuad(const TImage* image, int frame, const float x[4], const float y[
 void RenderTriangle(const float x[3], const float y[3]);
 void RenderFlush();
 // What a frame drawn into the window changed: the whole window, or (Partial)
-// only the canvas rectangle X, Y, W, H.
+// only the canvas rectangles Parts.
 struct TFrameChange {
   bool Partial = false;
-  int X = 0, Y = 0, W = 0, H = 0;
+  std::vector<TCanvasRect> Parts;
 };
 // Ends the window's frame: draws it and returns true, or returns false
 // without drawing when it draws exactly what the frame on the screen drew
 // (nothing was grabbed, uploaded or drawn off-screen meanwhile and the window
 // was not resized or uncovered). `change` gets what the frame drew.
 bool RenderEndFrame(TFrameChange* change = nullptr);
+// The next frame is drawn whole, whatever it shares with the one shown.
+void RenderWholeNextFrame();
 // Uploads every frame now (when a context is current).
 void RenderPrecache(const TImage& image);
 // The display may have been reopened: check the GL objects before the next use.

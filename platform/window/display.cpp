@@ -281,34 +281,38 @@ void Flip(bool sync) {
   SwapBuffers(*d);
 }
 
-void FlipChanged(bool sync, int x, int y, int width, int height) {
+void FlipChanged(bool sync, const std::vector<TCanvasRect>& parts) {
   auto& d = Display();
   if (!d) return;
   PaceForPresent(*d, sync);
   // A software renderer's back buffer is in memory already: showing just the
-  // changed part from it costs less than the driver's present of the whole
+  // changed parts from it costs less than the driver's present of the whole
   // window. The back buffer stays as it is; it holds the frame shown.
-  if (d->egl && d->softRenderer && d->keepsBackBuffer && width > 0 && height > 0) {
+  if (d->egl && d->softRenderer && d->keepsBackBuffer && !parts.empty()) {
     const TLetterbox& lb = d->letterbox;
     const int64_t cw = std::max(lb.CanvasW, 1), ch = std::max(lb.CanvasH, 1);
-    // Canvas to window pixels, a pixel wider each side for a scaled canvas's
-    // smoothing; outside what was drawn, the back buffer holds the window's
-    // own picture, so a wider part shows nothing new.
-    const int x0 = std::max(0, static_cast<int>(lb.ViewX + int64_t(x) * lb.ViewW / cw) - 1);
-    const int y0 = std::max(0, static_cast<int>(lb.ViewY + int64_t(y) * lb.ViewH / ch) - 1);
-    const int x1 = std::min(lb.WindowW, static_cast<int>(lb.ViewX + (int64_t(x) + width) * lb.ViewW / cw) + 2);
-    const int y1 = std::min(lb.WindowH, static_cast<int>(lb.ViewY + (int64_t(y) + height) * lb.ViewH / ch) + 2);
-    if (x1 > x0 && y1 > y0 && d->egl->ShowPart(lb.WindowW, lb.WindowH, x0, y0, x1 - x0, y1 - y0)) return;
+    std::vector<detail::TEglWindowContext::TPart> shown;
+    for (const TCanvasRect& p : parts) {
+      if (p.W <= 0 || p.H <= 0) continue;
+      // Canvas to window pixels, a pixel wider each side for a scaled
+      // canvas's smoothing; outside what was drawn, the back buffer holds the
+      // window's own picture, so a wider part shows nothing new.
+      const int x0 = std::max(0, static_cast<int>(lb.ViewX + int64_t(p.X) * lb.ViewW / cw) - 1);
+      const int y0 = std::max(0, static_cast<int>(lb.ViewY + int64_t(p.Y) * lb.ViewH / ch) - 1);
+      const int x1 = std::min(lb.WindowW, static_cast<int>(lb.ViewX + (int64_t(p.X) + p.W) * lb.ViewW / cw) + 2);
+      const int y1 = std::min(lb.WindowH, static_cast<int>(lb.ViewY + (int64_t(p.Y) + p.H) * lb.ViewH / ch) + 2);
+      if (x1 > x0 && y1 > y0) shown.push_back({x0, y0, x1 - x0, y1 - y0});
+    }
+    if (!shown.empty() && d->egl->ShowParts(lb.WindowW, lb.WindowH, shown)) return;
   }
   SwapBuffers(*d);
 }
 
-void SkipFlip(bool sync) {
+void SkipFlip(bool sync, int restMs) {
   auto& d = Display();
-  if (!d || !sync) return;
   // No swap to wait on: the pacer stands in for the vertical blank.
-  int wait = d->pacer.WaitBefore(MilliSecs());
-  if (wait > 0) Delay(wait);
+  const int wait = d && sync ? std::max(d->pacer.WaitBefore(MilliSecs()), 0) : 0;
+  if (wait + std::max(restMs, 0) > 0) Delay(wait + std::max(restMs, 0));
 }
 
 void WaitFrameShown() {

@@ -30,13 +30,18 @@ int GraphicsHeight();
 // Shows the back buffer. With sync, waits for the vertical blank; where the
 // driver does not honour that, waits for the next 60 Hz boundary itself.
 void Flip(bool sync);
+// A rectangle of the canvas (logical pixels).
+struct TCanvasRect {
+  int X = 0, Y = 0, W = 0, H = 0;
+};
 // Flip for a frame that differs from the one on the screen only inside the
-// canvas rectangle (x, y, width, height), drawn into a back buffer that kept
-// the rest (BackBufferKept): where that is cheaper, only that part is shown.
-void FlipChanged(bool sync, int x, int y, int width, int height);
+// canvas rectangles `parts`, drawn into a back buffer that kept the rest
+// (BackBufferKept): where that is cheaper, only those parts are shown.
+void FlipChanged(bool sync, const std::vector<TCanvasRect>& parts);
 // A present left out because the frame is the one on the screen already: with
-// sync, waits as Flip would so that the frame loop keeps its pace.
-void SkipFlip(bool sync);
+// sync, waits as Flip would so that the frame loop keeps its pace; then rests
+// restMs more, in the same sleep (a frame loop at rest wakes once a frame).
+void SkipFlip(bool sync, int restMs = 0);
 // True when the back buffer keeps its pixels through a present, so that a
 // frame need only draw what changed since the last one.
 bool BackBufferKept();

@@ -168,9 +168,9 @@ class TEglWindowContext::TSharedImage {
 
   bool Fits(int width, int height) const { return image_->width == width && image_->height == height; }
 
-  // Shows the rectangle (window pixels, top-based, inside the window) of the
-  // back buffer. Leaves GL's read state as it was.
-  void Show(int x, int y, int w, int h) {
+  // Shows the rectangles (window pixels, top-based, inside the window) of
+  // the back buffer. Leaves GL's read state as it was.
+  void Show(const std::vector<TPart>& parts) {
     GLint rowLength = 0, alignment = 4, invert = 0, readBuffer = GL_BACK, readFramebuffer = 0;
     glGetIntegerv(GL_PACK_ROW_LENGTH, &rowLength);
     glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
@@ -182,14 +182,17 @@ class TEglWindowContext::TSharedImage {
     glPixelStorei(GL_PACK_ROW_LENGTH, image_->bytes_per_line / 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glPixelStorei(GL_PACK_INVERT_MESA, GL_TRUE);
-    glReadPixels(x, image_->height - y - h, w, h, GL_BGRA, GL_UNSIGNED_BYTE,
-                 image_->data + static_cast<ptrdiff_t>(y) * image_->bytes_per_line + x * 4);
+    for (const TPart& p : parts)
+      glReadPixels(p.X, image_->height - p.Y - p.H, p.W, p.H, GL_BGRA, GL_UNSIGNED_BYTE,
+                   image_->data + static_cast<ptrdiff_t>(p.Y) * image_->bytes_per_line + p.X * 4);
     glPixelStorei(GL_PACK_ROW_LENGTH, rowLength);
     glPixelStorei(GL_PACK_ALIGNMENT, alignment);
     glPixelStorei(GL_PACK_INVERT_MESA, invert);
     glReadBuffer(static_cast<GLenum>(readBuffer));
     glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(readFramebuffer));
-    XShmPutImage(x11_, window_, gc_, image_, x, y, x, y, static_cast<unsigned>(w), static_cast<unsigned>(h), False);
+    for (const TPart& p : parts)
+      XShmPutImage(x11_, window_, gc_, image_, p.X, p.Y, p.X, p.Y, static_cast<unsigned>(p.W),
+                   static_cast<unsigned>(p.H), False);
     XSync(x11_, False);  // the server has read the picture before the next frame writes it
   }
 
@@ -280,8 +283,10 @@ bool TEglWindowContext::SetSwapInterval(int interval) {
   return eglSwapInterval(objects_->display.get(), interval) == EGL_TRUE;
 }
 
-bool TEglWindowContext::ShowPart(int windowW, int windowH, int x, int y, int w, int h) {
-  if (sharedRefused_ || x < 0 || y < 0 || w <= 0 || h <= 0 || x + w > windowW || y + h > windowH) return false;
+bool TEglWindowContext::ShowParts(int windowW, int windowH, const std::vector<TPart>& parts) {
+  if (sharedRefused_ || parts.empty()) return false;
+  for (const TPart& p : parts)
+    if (p.X < 0 || p.Y < 0 || p.W <= 0 || p.H <= 0 || p.X + p.W > windowW || p.Y + p.H > windowH) return false;
   if (!shared_ || !shared_->Fits(windowW, windowH)) {
     shared_.reset();
     shared_ = TSharedImage::Create(objects_->x11, objects_->window, objects_->visual, objects_->depth, windowW, windowH);
@@ -290,7 +295,7 @@ bool TEglWindowContext::ShowPart(int windowW, int windowH, int x, int y, int w, 
       return false;
     }
   }
-  shared_->Show(x, y, w, h);
+  shared_->Show(parts);
   return true;
 }
 

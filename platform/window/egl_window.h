@@ -4,6 +4,7 @@
 // first makes a GLX probe window and context even when asked for EGL; that
 // costs start-up time and keeps a second software renderer alive.
 #include <memory>
+#include <vector>
 
 struct SDL_Window;
 
@@ -24,11 +25,15 @@ class TEglWindowContext {
   // False when the driver refused the interval.
   bool SetSwapInterval(int interval);
   void SwapBuffers();
-  // Shows one rectangle of the back buffer (window pixels, top-based; the
-  // window is windowW x windowH) on the window and leaves the back buffer as
-  // it is, where the X server shares memory with us; false (nothing shown)
-  // where it cannot. For a software renderer only: it reads the pixels back.
-  bool ShowPart(int windowW, int windowH, int x, int y, int w, int h);
+  // A rectangle of the window (pixels, top-based).
+  struct TPart {
+    int X = 0, Y = 0, W = 0, H = 0;
+  };
+  // Shows rectangles of the back buffer (inside the window, which is
+  // windowW x windowH) on the window and leaves the back buffer as it is,
+  // where the X server shares memory with us; false (nothing shown) where it
+  // cannot. For a software renderer only: it reads the pixels back.
+  bool ShowParts(int windowW, int windowH, const std::vector<TPart>& parts);
 
  private:
   struct TObjects;

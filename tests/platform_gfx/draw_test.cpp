@@ -538,6 +538,54 @@ TEST_F(GfxDrawTest, AFrameThatChangesLittleIsDrawnOnlyWhereItChanged) {
   plat::SetClsColor(0, 0, 0);
 }
 
+// Sprites of one page go out in one batch: one of them moving damages its
+// old and new places only, not the batch's whole extent, and two changes far
+// apart are drawn as two parts. The picture is what a full redraw gives.
+TEST_F(GfxDrawTest, OneSpriteMovingAmongItsPageDamagesOnlyItsOldAndNewPlaces) {
+  if (!plat::BackBufferKept()) GTEST_SKIP() << "this display does not keep its back buffer";
+  auto card = Picture(gfxtest::Solid(40, 60, ARGB(255, 240, 240, 230)));
+  auto mark = Picture(gfxtest::Solid(8, 8, ARGB(255, 200, 30, 30)));
+  auto frame = [&](float held, float markX) {
+    plat::SetClsColor(20, 90, 40);
+    plat::Cls();
+    plat::SetBlend(plat::ALPHABLEND);
+    // A table of cards across the canvas, all from one page: one batch.
+    for (int row = 0; row < 4; ++row)
+      for (int col = 0; col < 12; ++col)
+        if (row != 1 || col != 3) plat::DrawImage(*card, 20.0f + 64 * col, 20.0f + 140 * row);
+    plat::DrawImage(*mark, markX, 580);
+    plat::DrawImage(*card, held, 160);  // the held card, drawn last
+  };
+  for (int i = 0; i < 2; ++i) {
+    frame(212, 10);
+    plat::Present(false);
+  }
+  auto check = [&](float held, float markX) {
+    plat::ResetDrawStats();
+    frame(held, markX);
+    plat::Present(false);
+    const plat::TDrawStats stats = plat::GetDrawStats();
+    auto fromDamage = plat::GrabPixmap(0, 0, 800, 600);
+    plat::DrawWholeNextFrame();
+    frame(held, markX);
+    plat::Present(false);
+    auto whole = plat::GrabPixmap(0, 0, 800, 600);
+    EXPECT_EQ(testsupport::ComparePixels(*fromDamage, *whole, 0).Differing, 0) << held << ", " << markX;
+    return stats;
+  };
+  // The held card moves 6 pixels: about two card boxes are drawn.
+  plat::TDrawStats stats = check(218, 10);
+  EXPECT_EQ(stats.PartialFrames, 1);
+  EXPECT_LE(stats.PartialPixels, 2L * 50 * 70);
+  // It moves again while the mark at the far corner moves too: two parts,
+  // together far less than the box around both.
+  stats = check(224, 700);
+  EXPECT_EQ(stats.PartialFrames, 1);
+  EXPECT_LE(stats.PartialPixels, 2L * 50 * 70 + 2L * 700 * 14);
+  EXPECT_LT(stats.PartialPixels, 100L * 100);
+  plat::SetClsColor(0, 0, 0);
+}
+
 // The window's whole picture as the X server shows it, rows from the top,
 // three bytes a pixel; empty when it cannot be taken.
 std::vector<unsigned char> WindowOnScreen(int width, int height) {
