@@ -133,13 +133,19 @@ TEST_F(KlondikeTest, InputDuringTheDealDoesNothingNowOrLater) {
   EXPECT_EQ(GamePlay.Score, 30) << "points count once the deal is over";
 }
 
-TEST_F(KlondikeTest, LayoutWithoutCardsEndsTheDealOnItsFirstTick) {
-  NewGame(WriteLayout(0));
-  EXPECT_EQ(mode->Cards.Count(), 0);
-  ASSERT_TRUE(mode->IsDealing());
-  h.Tick();
-  EXPECT_FALSE(mode->IsDealing());
-  EXPECT_TRUE(mode->Stock->Cards.At(23).IsMoving) << "the fan opens at once";
+TEST_F(KlondikeTest, LayoutWithoutCardsIsRefusedNamingTheFile) {
+  // The shipped layout holds no game: that is as fatal as a missing one.
+  const std::string path = WriteLayout(0);
+  const int graphical = ccGraphicalErrors;
+  ccGraphicalErrors = 0;  // the error is thrown to the top-level handler
+  try {
+    NewGame(path);
+    ADD_FAILURE() << "a layout without cards was dealt";
+  } catch (const std::exception& e) {
+    EXPECT_TRUE(ccIsRunTimeError(e));
+    EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+  }
+  ccGraphicalErrors = graphical;
 }
 
 TEST_F(KlondikeTest, LayoutOfMoreThanTwentyEightCardsIsRefusedNamingTheFile) {

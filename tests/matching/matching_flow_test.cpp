@@ -54,7 +54,7 @@ class FlowTest : public MatchingTest {
 TEST_F(FlowTest, TheDealTakesTwentyFiveTicksACardOrFifteenAboveADeck) {
   struct Case {
     int Cards, TicksPerCard;
-  } cases[] = {{0, 0}, {2, 25}, {54, 15}};
+  } cases[] = {{2, 25}, {54, 15}};  // a layout without cards is refused
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Cards);
     auto& mode = Started(GridPlaces(c.Cards));

@@ -360,19 +360,21 @@ TEST_F(SaveTest, AGameSavedWhileAPairFliesLoadsAPositionTheSolverClears) {
   h.Tick(80);
   ASSERT_EQ(m.Stock->StockCard1->CardNumber, 4);
   GamePlay.Score = 100;
-  // A layout Four with the open Four, and the two Sixes: both pairs in the air.
-  Pair(m.Cards->At(0), *m.Stock->StockCard1);
-  h.Tick();
+  // The two Sixes, then a layout Four with the open Four: the second pair's
+  // snapshot lands the first, so the Fours are in the air when the game is saved.
   Pair(m.Cards->At(1), m.Cards->At(2));
+  h.Tick();
+  Pair(m.Cards->At(0), *m.Stock->StockCard1);
   h.Tick(5);
   ASSERT_EQ(m.Cards->At(0).IsMoving, 1);
   ASSERT_FALSE(m.Stock->MovingCards.IsEmpty());
   const int pending = GamePlay.ScoreAdder;
+  const int counted = GamePlay.Score;
   ASSERT_EQ(m.SaveGame(dir + "flying"), 1);
-  EXPECT_EQ(GamePlay.ScoreAdder, pending + 100) << "the two pairs' points wait, unsaved";
+  EXPECT_EQ(GamePlay.ScoreAdder, pending + 50) << "the flying pair's points wait, unsaved";
   EXPECT_EQ(m.Cards->Count(), 3);
   EXPECT_TRUE(m.Stock->MovingCards.IsEmpty());
-  EXPECT_EQ(Lines(ReadAll(dir + "flying.msave"))[2], "100");
+  EXPECT_EQ(Lines(ReadAll(dir + "flying.msave"))[2], std::to_string(counted));
   ASSERT_EQ(m.LoadGame(dir + "flying.msave"), 1);
   FinishDeal();
   EXPECT_EQ(m.Cards->Count(), 3);

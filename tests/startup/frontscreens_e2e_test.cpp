@@ -64,6 +64,7 @@ TEST(FrontScreensE2E, FirstRunNamesThePlayerPlaysKlondikeAndEndsCleanly) {
   EXPECT_FALSE(WhiteInBand(run, 300, 500, 515, 540)) << "the welcome shows under the prompt";
   // Esc changes nothing: the prompt stays, no screen is left.
   int mark = run.ReportLines() - 1;
+  ASSERT_TRUE(run.WaitDealOver()) << run.Log();
   run.Key("Escape");
   EXPECT_TRUE(run.NoReportFor({"dialog-close"}, 1500, mark));
   EXPECT_LT(run.FindReport({"fade-done", "out"}, mark), 0);
@@ -93,6 +94,7 @@ TEST(FrontScreensE2E, FirstRunNamesThePlayerPlaysKlondikeAndEndsCleanly) {
   mark = EnterScreen(run, "ingame", mark);
   ASSERT_GE(mark, 0);
   // The pause menu's "backtomenu", answered Yes, leads back to the mode choice.
+  ASSERT_TRUE(run.WaitDealOver()) << run.Log();
   run.Key("Escape");
   int bx = 0, by = 0;
   const int menuAt = run.WaitReport({"menu-open", "pausemenu"}, mark);
@@ -297,6 +299,7 @@ TEST(FrontScreensE2E, MatchingLevelTenAndBackToItsPageThenTriPeaksTenWithBackFou
   mark = EnterScreen(run, "ingame", started);
   ASSERT_GE(mark, 0);
   // "backtomenu" returns to the page of 010 with 010 selected.
+  ASSERT_TRUE(run.WaitDealOver()) << run.Log();
   run.Key("Escape");
   const int menuAt = run.WaitReport({"menu-open", "pausemenu"}, mark);
   ASSERT_GE(menuAt, 0) << "no pause menu";
@@ -311,6 +314,7 @@ TEST(FrontScreensE2E, MatchingLevelTenAndBackToItsPageThenTriPeaksTenWithBackFou
   EXPECT_GE(run.WaitReport({"level", "matching", "010", "8"}, yesNo), 0) << run.Log();
 
   // Esc to the mode choice, then Tri Peaks 010: dealt with the card back 4.
+  ASSERT_TRUE(run.WaitDealOver()) << run.Log();
   run.Key("Escape");
   mark = EnterScreen(run, "play", mark);
   ASSERT_GE(mark, 0);
@@ -342,6 +346,7 @@ TEST(FrontScreensE2E, MatchingLevelTenAndBackToItsPageThenTriPeaksTenWithBackFou
   // Saved from the pause menu as "peaks"; the menu stays.
   const std::string profiles = run.UserDir + "profiles/";
   mark = run.ReportLines() - 1;
+  ASSERT_TRUE(run.WaitDealOver()) << run.Log();
   run.Key("Escape");
   ASSERT_GE(run.WaitReport({"menu-open", "pausemenu"}, mark), 0) << run.Log();
   const auto saveAs = [&](const std::string& typed, const std::string& file) {
@@ -395,6 +400,7 @@ TEST(FrontScreensE2E, MatchingLevelTenAndBackToItsPageThenTriPeaksTenWithBackFou
   EXPECT_NE(ShownCardBack(run, 400, 179, 8, 40), 0);
   // Saved again: the same file but for the time played.
   mark = run.ReportLines() - 1;
+  ASSERT_TRUE(run.WaitDealOver()) << run.Log();
   run.Key("Escape");
   ASSERT_GE(run.WaitReport({"menu-open", "pausemenu"}, mark), 0) << run.Log();
   std::vector<std::string> a = Lines(first), b = Lines(saveAs("again", "Again.tsave"));

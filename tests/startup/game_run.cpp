@@ -168,6 +168,12 @@ int TGameRun::FindReport(const std::vector<std::string>& prefix, int after) cons
   return -1;
 }
 
+bool TGameRun::WaitDealOver() {
+  int last = -1;
+  for (int at = FindReport({"deal", "start"}); at >= 0; at = FindReport({"deal", "start"}, at)) last = at;
+  return last < 0 || WaitReport({"deal", "end"}, last) >= 0;
+}
+
 int TGameRun::WaitReport(const std::vector<std::string>& prefix, int after) {
   for (;;) {
     // Running() first: a line written just before the game ended still counts.

@@ -89,6 +89,10 @@ class TGameRun {
   // For what must not happen: true when no such line comes within ms (a
   // slow machine makes this check weaker, never false).
   bool NoReportFor(const std::vector<std::string>& prefix, int ms, int after = -1);
+  // Waits until the last deal the report shows has ended (a deal takes no
+  // input, Esc included, until then); true at once when none is running,
+  // false when the game ended first.
+  bool WaitDealOver();
   // The number of report lines now.
   int ReportLines() const { return static_cast<int>(Report().size()); }
   // The centre of the button last reported for the owner (a screen's name or

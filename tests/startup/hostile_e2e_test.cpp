@@ -26,9 +26,9 @@ void ExpectNoSanitizerReport(const std::string& log) {
 // Starts the game and waits until the title has faded in.
 bool ReachTitle(TGameRun& run) {
   run.Start();
-  const int at = run.WaitReport({"screen", "title"}, 90000);
+  const int at = run.WaitReport({"screen", "title"});
   if (at < 0) return false;
-  return run.WaitReport({"fade-done", "in"}, 20000, at) >= 0;
+  return run.WaitReport({"fade-done", "in"}, at) >= 0;
 }
 
 bool IsFifo(const std::string& path) {
@@ -40,7 +40,9 @@ bool IsFifo(const std::string& path) {
 
 TEST(HostileFilesE2E, ASettingsOrConfigFileThatIsAFifoOrAFolderIsLeftAloneAndStartUpGoesOn) {
   REQUIRE_DISPLAY();
-  for (const char* file : {"config.ini", "Tarnwick.ini"}) {
+  // The settings file's own refusal is covered by the readers' tests
+  // (HostileFilesTest); here the game's config file, through the real game.
+  for (const char* file : {"config.ini"}) {
     for (const bool fifo : {true, false}) {
       const std::string name = std::string(file) + (fifo ? " as a FIFO" : " as a folder");
       SCOPED_TRACE(name);
@@ -59,7 +61,7 @@ TEST(HostileFilesE2E, ASettingsOrConfigFileThatIsAFifoOrAFolderIsLeftAloneAndSta
       EXPECT_NE(run.UserFile("log.txt").find("Could not read file '" + path + "'"), std::string::npos)
           << run.UserFile("log.txt");
       ASSERT_TRUE(run.CloseWindow());
-      ASSERT_TRUE(run.WaitExit(30000)) << run.Log();
+      ASSERT_TRUE(run.WaitExit()) << run.Log();
       EXPECT_EQ(run.ExitStatus, 0) << run.Log();
       EXPECT_FALSE(run.UserFileExists("ErrorLog.txt")) << run.UserFile("ErrorLog.txt");
       // Left exactly as it was, also by the end of the program.
@@ -87,20 +89,20 @@ TEST(HostileFilesE2E, WithFadesOffAQuitRequestEndsAPausedOrBackgroundGame) {
       const int before = run.ReportLines();
       if (away == TAway::Paused) {
         run.Key("p");
-        ASSERT_GE(run.WaitReport({"paused", "1"}, 20000, before - 1), 0) << run.Log();
+        ASSERT_GE(run.WaitReport({"paused", "1"}, before - 1), 0) << run.Log();
       } else {
         // The focus goes to the root window: the game window loses it.
         ASSERT_EQ(testsupport::RunWithDisplay(
                       "xdotool windowfocus $(xwininfo -root | awk '/Window id/ {print $4}')"),
                   0);
-        ASSERT_GE(run.WaitReport({"suspended", "1"}, 20000, before - 1), 0) << run.Log();
+        ASSERT_GE(run.WaitReport({"suspended", "1"}, before - 1), 0) << run.Log();
       }
       const long asked = NowMs();
       if (closeBox)
         ASSERT_TRUE(run.CloseWindow());
       else
         ASSERT_EQ(kill(run.Pid, SIGTERM), 0);
-      ASSERT_TRUE(run.WaitExit(30000)) << "the quit request was not honoured\n" << run.Log();
+      ASSERT_TRUE(run.WaitExit()) << "the quit request was not honoured\n" << run.Log();
       std::printf("%s: quit request to process end %ld ms\n", name.c_str(), NowMs() - asked);
       EXPECT_EQ(run.ExitStatus, 0) << run.Log();
       EXPECT_TRUE(run.UserFileExists("goodexit.dat"));
@@ -120,14 +122,14 @@ TEST(HostileFilesE2E, WithFadesOffAQuitDuringAnAlertEndsTheGameOnceItIsDismissed
   std::ofstream(run.UserDir + "inichanged.dat").close();
   run.Start();
   std::string alert;
-  for (const long end = NowMs() + 60000; alert.empty() && NowMs() < end && run.Running(); run.WaitExit(20)) {
+  for (; alert.empty() && TestTimeLeft() && run.Running(); run.StaysRunning(20)) {
     const auto ids = run.AlertWindows();
     if (!ids.empty()) alert = ids.front();
   }
   ASSERT_FALSE(alert.empty()) << run.Log();
   ASSERT_EQ(kill(run.Pid, SIGTERM), 0);
   ASSERT_EQ(testsupport::RunWithDisplay("xdotool windowfocus " + alert + " key Return"), 0);
-  ASSERT_TRUE(run.WaitExit(30000)) << "the quit request was not honoured\n" << run.Log();
+  ASSERT_TRUE(run.WaitExit()) << "the quit request was not honoured\n" << run.Log();
   EXPECT_EQ(run.ExitStatus, 0) << run.Log();
   ExpectNoSanitizerReport(run.Log());
 }

@@ -108,6 +108,7 @@ TEST(InGameE2E, TitleEnterKlondikeThePauseMenuAndAWinByBlindInputOnAFixtureLayou
   const int table = Brightness(run, 600, 150);
   EXPECT_TRUE(KlondikeClockMoves(run)) << "the clock stands on the table";
   mark = run.ReportLines() - 1;
+  ASSERT_TRUE(run.WaitDealOver()) << run.Log();
   run.Key("Escape");
   ASSERT_GE(run.WaitReport({"menu-open", "pausemenu"}, mark), 0) << run.Log();
   EXPECT_TRUE(GrabUntil(run, run.Dir + "pausemenu.ppm", [&] { return Brightness(run, 600, 150) < table / 2; }))
@@ -181,6 +182,7 @@ TEST(InGameE2E, TitleEnterKlondikeThePauseMenuAndAWinByBlindInputOnAFixtureLayou
 
   // "backtomenu" and Y: the mode choice; closing the window ends cleanly.
   mark = run.ReportLines() - 1;
+  ASSERT_TRUE(run.WaitDealOver()) << run.Log();
   run.Key("Escape");
   ASSERT_GE(run.WaitReport({"menu-open", "pausemenu"}, mark), 0) << run.Log();
   ASSERT_TRUE(run.ClickButton("pausemenu", "BACKTOMENU"));

@@ -116,6 +116,7 @@ class TableE2E : public ::testing::Test {
 
   // Opens the pause menu with Esc; the report line index of its opening.
   int OpenPauseMenu() {
+    if (!run.WaitDealOver()) return -1;
     const int mark = run.ReportLines() - 1;
     run.Key("Escape");
     const int at = run.WaitReport({"menu-open", "pausemenu"}, mark);
@@ -153,7 +154,7 @@ TEST_F(TableE2E, KlondikeSaveReshuffleLoadAndAWinThroughTheChooser) {
   // tap sends them) turns a card.
   mark = run.ReportLines() - 1;
   run.ClickAt(230, 70);
-  EXPECT_GE(run.WaitReport({"card-landed", "waste"}, 10000, mark), 0) << "the click on the stock was lost";
+  EXPECT_GE(run.WaitReport({"card-landed", "waste"}, mark), 0) << "the click on the stock was lost";
   ASSERT_TRUE(WaitTableStill(run, run.Dir + "stock-clicked.ppm"));
   // A flick: pressed on the first column's card, the pointer on the second
   // column's top card in one step. The card pressed comes up, the one under
@@ -163,7 +164,7 @@ TEST_F(TableE2E, KlondikeSaveReshuffleLoadAndAWinThroughTheChooser) {
   ASSERT_EQ(testsupport::RunWithDisplay("xdotool mousemove --window " + id + " 120 205 mousedown 1 mousemove --window " +
                                         id + " 210 225"),
             0);
-  const int lifted = run.WaitReport({"cards-lifted"}, 10000, mark);
+  const int lifted = run.WaitReport({"cards-lifted"}, mark);
   ASSERT_EQ(testsupport::RunWithDisplay("xdotool mousemove --window " + id + " 420 460 mouseup 1"), 0);
   ASSERT_GE(lifted, 0) << "the flick lifted nothing\n" << run.Log();
   const std::vector<std::string> lift = run.Report()[static_cast<size_t>(lifted)];
@@ -255,50 +256,46 @@ TEST_F(TableE2E, KlondikeSaveReshuffleLoadAndAWinThroughTheChooser) {
 TEST_F(TableE2E, KlondikeEscDuringARestartsDealOpensNoPauseMenu) {
   run.Env.emplace_back("TARNWICK_TEST_HOLD", "deal start");
   run.Start();
-  ASSERT_GE(run.WaitReport({"screen", "title"}, 60000), 0) << run.Log();
+  ASSERT_GE(run.WaitReport({"screen", "title"}), 0) << run.Log();
   int mark = run.ReportLines() - 1;
   run.Key("Return");
-  ASSERT_GE(run.WaitReport({"screen", "play"}, 10000, mark), 0) << run.Log();
-  ASSERT_GE(run.WaitReport({"fade-done", "in"}, 10000, mark), 0) << run.Log();
+  ASSERT_GE(run.WaitReport({"screen", "play"}, mark), 0) << run.Log();
+  ASSERT_GE(run.WaitReport({"fade-done", "in"}, mark), 0) << run.Log();
   mark = run.ReportLines() - 1;
   ASSERT_TRUE(run.ClickButton("play", "KLONDIKE"));
   // The first deal holds the game on its first frame too.
-  ASSERT_GE(run.WaitReport({"deal", "start"}, 20000, mark), 0) << run.Log();
-  ASSERT_TRUE(run.WaitStopped(5000)) << run.Log();
+  ASSERT_GE(run.WaitReport({"deal", "start"}, mark), 0) << run.Log();
+  ASSERT_TRUE(run.WaitStopped()) << run.Log();
   run.Continue();
-  ASSERT_GE(run.WaitReport({"deal", "end"}, 30000, mark), 0) << run.Log();
+  ASSERT_GE(run.WaitReport({"deal", "end"}, mark), 0) << run.Log();
 
   // Pause menu, Restart, Y: Esc while the new deal runs.
   ASSERT_GE(OpenPauseMenu(), 0);
   mark = run.ReportLines() - 1;
   ASSERT_TRUE(run.ClickButton("pausemenu", "RESTARTPUZZLE"));
-  const int asked = run.WaitReport({"dialog-open"}, 10000, mark);
+  const int asked = run.WaitReport({"dialog-open"}, mark);
   ASSERT_GE(asked, 0) << run.Log();
   const std::string caption = run.Report()[static_cast<size_t>(asked)][1];
-  ASSERT_GE(run.WaitReport({"dialog-ready", caption}, 10000, asked), 0) << run.Log();
+  ASSERT_GE(run.WaitReport({"dialog-ready", caption}, asked), 0) << run.Log();
   mark = run.ReportLines() - 1;
   run.Key("y");
-  const int dealt = run.WaitReport({"deal", "start"}, 10000, mark);
+  const int dealt = run.WaitReport({"deal", "start"}, mark);
   ASSERT_GE(dealt, 0) << run.Log();
-  ASSERT_TRUE(run.WaitStopped(5000)) << run.Log();
-  EXPECT_GE(run.WaitReport({"dialog-close", caption}, 1000, mark), 0) << run.Log();
+  ASSERT_TRUE(run.WaitStopped()) << run.Log();
+  EXPECT_GE(run.WaitReport({"dialog-close", caption}, mark), 0) << run.Log();
   run.Key("Escape");
   run.Continue();
-  ASSERT_GE(run.WaitReport({"deal", "end"}, 30000, dealt), 0) << run.Log();
+  ASSERT_GE(run.WaitReport({"deal", "end"}, dealt), 0) << run.Log();
 
   // The table takes input after the deal (no menu over it): the stock turns.
-  int landed = -1;
-  for (int press = 0; press < 5 && landed < 0; ++press) {
-    run.Key("d");
-    landed = run.WaitReport({"card-landed", "waste"}, 10000, dealt);
-  }
-  EXPECT_GE(landed, 0) << run.Log();
+  run.Key("d");
+  EXPECT_GE(run.WaitReport({"card-landed", "waste"}, dealt), 0) << run.Log();
   const auto report = run.Report();
   for (size_t i = static_cast<size_t>(dealt); i < report.size(); ++i)
     EXPECT_FALSE(report[i].size() >= 2 && report[i][0] == "menu-open") << "line " << i << "\n" << run.Log();
 
   ASSERT_TRUE(run.CloseWindow());
-  ASSERT_TRUE(run.WaitExit(20000)) << run.Log();
+  ASSERT_TRUE(run.WaitExit()) << run.Log();
   EXPECT_EQ(run.ExitStatus, 0) << run.Log();
 }
 

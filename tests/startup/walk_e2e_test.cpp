@@ -217,6 +217,7 @@ class TWalk {
 
   // Esc on the table: the pause menu's opening line.
   int PauseMenu() {
+    if (!run.WaitDealOver()) return -1;
     const int mark = Mark();
     run.Key("Escape");
     const int at = run.WaitReport({"menu-open", "pausemenu"}, mark);
@@ -470,6 +471,7 @@ TEST(WalkE2E, EveryScreenFromAFirstRunToTheExit) {
 
   // ---- Tri Peaks: level 001 dealt, then back ----
   mark = walk.Mark();
+  ASSERT_TRUE(run.WaitDealOver()) << run.Log();
   run.Key("Escape");
   ASSERT_GE(walk.Enter("play", mark), 0);
   mark = walk.ClickTo("play", "TRIPEAKS", "tripeaks");
@@ -488,6 +490,7 @@ TEST(WalkE2E, EveryScreenFromAFirstRunToTheExit) {
   ASSERT_GE(walk.PauseMenu(), 0);
   ASSERT_GE(walk.BackToMenu("pausemenu", "tripeaks"), 0);
   mark = walk.Mark();
+  ASSERT_TRUE(run.WaitDealOver()) << run.Log();
   run.Key("Escape");
   ASSERT_GE(walk.Enter("play", mark), 0);
   ASSERT_GE(walk.ClickTo("play", "BACK", "title"), 0);
@@ -561,6 +564,7 @@ TEST(WalkE2E, TheTimerSwitchedOnBeforeAnEscOnTheOptionsIsSavedAtTheEnd) {
   ASSERT_GE(mark, 0);
   ASSERT_TRUE(run.ClickButton("options", "SHOWTIMER"));
   mark = walk.Mark();
+  ASSERT_TRUE(run.WaitDealOver()) << run.Log();
   run.Key("Escape");
   ASSERT_GE(walk.Enter("title", mark), 0);
   EXPECT_EQ(run.UserFile("config.ini"), config);

@@ -54,8 +54,12 @@ void Make(THostile kind, const std::string& path) {
 void ExpectLeftAlone(THostile kind, const std::string& path) {
   struct stat st;
   ASSERT_EQ(::lstat(path.c_str(), &st), 0) << path << " is gone";
-  if (kind == THostile::Fifo) EXPECT_TRUE(S_ISFIFO(st.st_mode)) << path;
-  if (kind == THostile::Folder) EXPECT_TRUE(S_ISDIR(st.st_mode)) << path;
+  if (kind == THostile::Fifo) {
+    EXPECT_TRUE(S_ISFIFO(st.st_mode)) << path;
+  }
+  if (kind == THostile::Folder) {
+    EXPECT_TRUE(S_ISDIR(st.st_mode)) << path;
+  }
   if (kind == THostile::Huge) {
     EXPECT_TRUE(S_ISREG(st.st_mode)) << path;
     EXPECT_EQ(st.st_size, kHugeBytes) << path;
@@ -154,8 +158,9 @@ TEST_F(HostileFilesTest, EveryPlayerFileThatIsNoFileOrFarTooLargeIsRefusedAndLef
       const auto took =
           std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started);
       EXPECT_FALSE(message.empty()) << "taken as a file";
-      if (std::string(reader.what) != "the settings file")  // which reports through its caller
+      if (std::string(reader.what) != "the settings file") {  // which reports through its caller
         EXPECT_NE(message.find(reader.path), std::string::npos) << message;
+      }
       ExpectLeftAlone(kind, reader.path);
       std::printf("%s that is %s: refused in %lld ms\n", reader.what, Name(kind),
                   static_cast<long long>(took.count()));
