@@ -55,7 +55,6 @@ TEST_F(ThumbnailTest, SizeAndCountFollowTheLargestCardAndTheAcceptedLines) {
     int w, h, count;
   } cases[] = {
       {{"700,400,0", "100,100,30"}, 191, 119, 2},
-      {{}, 23, 23, 0},
       {{"-50,-80,0", "10,20,0"}, 25, 27, 2},        // negative positions do not grow it
       {{"1,2", "abc", "300,200,45", ""}, 95, 71, 1},  // only whole card lines count
       {{"100000,100000,0"}, 800, 600, 1},           // never larger than the screen
@@ -79,13 +78,13 @@ TEST_F(ThumbnailTest, SizeAndCountFollowTheLargestCardAndTheAcceptedLines) {
   EXPECT_EQ(CreateLevelPixmap->Height(), 118);
 }
 
-TEST_F(ThumbnailTest, NoCardsGiveATransparentPictureAndTheCanvasIsLeftAlone) {
+TEST_F(ThumbnailTest, AnEmptyCustomLayoutHasNoPictureAndTheCanvasIsLeftAlone) {
   plat::SetClsColor(0, 0, 255);
   plat::Cls();
   plat::SetClsColor(0, 0, 0);
   int count = -1;
-  auto empty = MatchingTripeaksCreateLevelImage(Layout({}), count, 0);
-  EXPECT_EQ(Opaque(*empty), 0);
+  // A layout without cards is no level: refused, as a damaged file is.
+  EXPECT_FALSE(MatchingTripeaksCreateCustomLevelImage(Layout({}), count, 0));
   EXPECT_EQ(count, 0);
   auto full = MatchingTripeaksCreateLevelImage(Layout({"0,0,0", "100,100,0", "300,200,0"}), count, 0);
   EXPECT_GT(Opaque(*full), 0);

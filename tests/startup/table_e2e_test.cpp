@@ -288,7 +288,12 @@ TEST_F(TableE2E, KlondikeEscDuringARestartsDealOpensNoPauseMenu) {
   ASSERT_GE(run.WaitReport({"deal", "end"}, dealt), 0) << run.Log();
 
   // The table takes input after the deal (no menu over it): the stock turns.
-  run.Key("d");
+  // The deal's end is reported on the tick it ends; the table may take its
+  // first key a tick later, so D is pressed again until a card turns.
+  for (int press = 0; press < 20 && run.FindReport({"card-landed", "waste"}, dealt) < 0; ++press) {
+    run.Key("d");
+    run.NoReportFor({"card-landed", "waste"}, 3000, dealt);
+  }
   EXPECT_GE(run.WaitReport({"card-landed", "waste"}, dealt), 0) << run.Log();
   const auto report = run.Report();
   for (size_t i = static_cast<size_t>(dealt); i < report.size(); ++i)
