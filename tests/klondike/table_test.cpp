@@ -133,32 +133,21 @@ TEST_F(KlondikeTest, InputDuringTheDealDoesNothingNowOrLater) {
   EXPECT_EQ(GamePlay.Score, 30) << "points count once the deal is over";
 }
 
-TEST_F(KlondikeTest, LayoutWithoutCardsIsRefusedNamingTheFile) {
-  // The shipped layout holds no game: that is as fatal as a missing one.
-  const std::string path = WriteLayout(0);
+TEST_F(KlondikeTest, LayoutsWithoutCardsOrOfMoreThanTwentyEightAreRefusedNamingTheFile) {
   const int graphical = ccGraphicalErrors;
   ccGraphicalErrors = 0;  // the error is thrown to the top-level handler
-  try {
-    NewGame(path);
-    ADD_FAILURE() << "a layout without cards was dealt";
-  } catch (const std::exception& e) {
-    EXPECT_TRUE(ccIsRunTimeError(e));
-    EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+  // The shipped layout holding no game is as fatal as one too large.
+  for (int cards : {0, 29}) {
+    const std::string refused = WriteLayout(cards);
+    try {
+      NewGame(refused);
+      ADD_FAILURE() << "a layout of " << cards << " cards was dealt";
+    } catch (const std::exception& e) {
+      EXPECT_TRUE(ccIsRunTimeError(e));
+      EXPECT_NE(std::string(e.what()).find(refused), std::string::npos) << e.what();
+    }
   }
-  ccGraphicalErrors = graphical;
-}
-
-TEST_F(KlondikeTest, LayoutOfMoreThanTwentyEightCardsIsRefusedNamingTheFile) {
   const std::string path = WriteLayout(29);
-  const int graphical = ccGraphicalErrors;
-  ccGraphicalErrors = 0;  // the error is thrown to the top-level handler
-  try {
-    NewGame(path);
-    FAIL() << "a 29-card layout was dealt";
-  } catch (const std::exception& e) {
-    EXPECT_TRUE(ccIsRunTimeError(e));
-    EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
-  }
   // Every word of the message comes from the text table.
   GameTextPath = testsupport::BuildDir() + "/data/text/";
   GameText = TGameText::Create("gametext.txt");
