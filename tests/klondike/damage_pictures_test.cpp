@@ -45,12 +45,7 @@ class DamagePicturesTest : public InGameTest {
     InGameTest::SetUp();
     if (!h->HasArt()) GTEST_SKIP() << "the build's card art is missing";
     if (!plat::BackBufferKept()) GTEST_SKIP() << "this display does not keep its back buffer";
-    for (int i = 1; i <= 5; ++i) {
-      const std::string name = "gamescreen" + std::to_string(i);
-      auto picture = pakManager->GetImage(name + ".jpg", -1);
-      ASSERT_TRUE(picture) << name;
-      AddToImageBank(std::shared_ptr<TImage>(std::move(picture)), name, 1, nullptr);
-    }
+    ASSERT_NO_FATAL_FAILURE(LoadTableBackgrounds());
     plat::SeedRnd(97531);
     RegisterKlondikeMode();
     qmTimeStartClock();

@@ -66,16 +66,23 @@ class TableE2E : public ::testing::Test {
   // From the start to the mode choice; then a click on its button and the
   // in-game screen at rest (the frame kept under shot).
   void StartAndChoose(const std::string& button, const std::string& shot) {
+    int mark = -1;
+    ASSERT_NO_FATAL_FAILURE(StartAndClick(button, mark));
+    ASSERT_GE(run.WaitReport({"screen", "ingame"}, mark), 0) << run.Log();
+    ASSERT_TRUE(WaitTableStill(run, run.Dir + shot + ".ppm"));
+  }
+
+  // From the start to the mode choice, then a click on its button; `mark`
+  // the report line just before the click.
+  void StartAndClick(const std::string& button, int& mark) {
     run.Start();
     ASSERT_GE(run.WaitReport({"screen", "title"}), 0) << run.Log();
-    int mark = run.ReportLines() - 1;
+    mark = run.ReportLines() - 1;
     run.Key("Return");
     ASSERT_GE(run.WaitReport({"screen", "play"}, mark), 0) << run.Log();
     ASSERT_GE(run.WaitReport({"fade-done", "in"}, mark), 0) << run.Log();
     mark = run.ReportLines() - 1;
     ASSERT_TRUE(run.ClickButton("play", button));
-    ASSERT_GE(run.WaitReport({"screen", "ingame"}, mark), 0) << run.Log();
-    ASSERT_TRUE(WaitTableStill(run, run.Dir + shot + ".ppm"));
   }
 
   // Opens a dialog with a click on a reported button; its caption.
@@ -255,14 +262,8 @@ TEST_F(TableE2E, KlondikeSaveReshuffleLoadAndAWinThroughTheChooser) {
 
 TEST_F(TableE2E, KlondikeEscDuringARestartsDealOpensNoPauseMenu) {
   run.Env.emplace_back("TARNWICK_TEST_HOLD", "deal start");
-  run.Start();
-  ASSERT_GE(run.WaitReport({"screen", "title"}), 0) << run.Log();
-  int mark = run.ReportLines() - 1;
-  run.Key("Return");
-  ASSERT_GE(run.WaitReport({"screen", "play"}, mark), 0) << run.Log();
-  ASSERT_GE(run.WaitReport({"fade-done", "in"}, mark), 0) << run.Log();
-  mark = run.ReportLines() - 1;
-  ASSERT_TRUE(run.ClickButton("play", "KLONDIKE"));
+  int mark = -1;
+  ASSERT_NO_FATAL_FAILURE(StartAndClick("KLONDIKE", mark));
   // The first deal holds the game on its first frame too.
   ASSERT_GE(run.WaitReport({"deal", "start"}, mark), 0) << run.Log();
   ASSERT_TRUE(run.WaitStopped()) << run.Log();

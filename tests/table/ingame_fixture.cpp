@@ -6,6 +6,7 @@
 
 #include "common/errors.h"
 #include "common/gameclock.h"
+#include "common/pakfile.h"
 #include "core/game.h"
 #include "core/gamebanks.h"
 #include "core/keys.h"
@@ -109,6 +110,15 @@ TScriptedMode& InGameTest::StartGame(int type, int isCustom) {
   GameGUI->Start(type == 2 ? 1 : 0);
   EnterScreen();
   return *TScriptedMode::Current;
+}
+
+void InGameTest::LoadTableBackgrounds() {
+  for (int i = 1; i <= 5; ++i) {
+    const std::string name = "gamescreen" + std::to_string(i);
+    auto picture = pakManager->GetImage(name + ".jpg", -1);
+    ASSERT_TRUE(picture) << name;
+    AddToImageBank(std::shared_ptr<TImage>(std::move(picture)), name, 1, nullptr);
+  }
 }
 
 void InGameTest::EnterScreen() {

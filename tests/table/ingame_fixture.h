@@ -74,6 +74,9 @@ class InGameTest : public ::testing::Test {
   TScriptedMode& StartGame(int type, int isCustom = 0);
   // Enters the in-game screen again (a next level or a reshuffle).
   void EnterScreen();
+  // The real table backgrounds from data.pak in place of the fixture's blank
+  // ones (for tests that open the game's art).
+  void LoadTableBackgrounds();
 
   void Tick(int n = 1) { h->Tick(n); }
   void Frame() { h->Frame(); }

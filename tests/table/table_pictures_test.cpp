@@ -57,12 +57,7 @@ class TablePicturesTest : public InGameTest {
     InGameTest::SetUp();
     if (!h->HasArt()) GTEST_SKIP() << "the build's card art is missing";
     // The real table backgrounds in place of the fixture's blank ones.
-    for (int i = 1; i <= 5; ++i) {
-      const std::string name = "gamescreen" + std::to_string(i);
-      auto picture = pakManager->GetImage(name + ".jpg", -1);
-      ASSERT_TRUE(picture) << name;
-      AddToImageBank(std::shared_ptr<TImage>(std::move(picture)), name, 1, nullptr);
-    }
+    ASSERT_NO_FATAL_FAILURE(LoadTableBackgrounds());
     images.Load("manager", "", -1, 1);  // the chooser's background
     plat::SeedRnd(2468);
   }
