@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/canvas.h"
+#include "common/testreport.h"
 #include "common/errors.h"
 #include "platform/gfx/collision.h"
 #include "platform/gfx/draw.h"
@@ -131,11 +132,13 @@ int ccCls(int red, int green, int blue) {
 int ccClsVSync(int red, int green, int blue) {
   ccClsNoFlip(red, green, blue);
   plat::Present(true);
+  TestReportFramePresented();
   return 0;
 }
 
 int ccFlip() {
   plat::Present(ccFlipSync == 1);
+  TestReportFramePresented();
   return 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -39,12 +40,41 @@ std::vector<std::vector<std::string>>& FrameLines() {
 
 }  // namespace
 
-void TestReportAfterFrame(const std::vector<std::string>& fields) {
-  if (TestReportEnabled()) FrameLines().push_back(fields);
+namespace {
+
+// Whether the hold list (lines separated by ';') names the line "kind value".
+bool HoldsAt(const std::string& list, const std::string& line) {
+  size_t start = 0;
+  for (;;) {
+    const size_t end = list.find(';', start);
+    if (list.compare(start, end == std::string::npos ? std::string::npos : end - start, line) == 0) return true;
+    if (end == std::string::npos) return false;
+    start = end + 1;
+  }
 }
 
+}  // namespace
+
+void TestReportAfterFrame(const std::vector<std::string>& fields) {
+  // A line queued twice for one frame (a dialog started twice) is written once.
+  if (!TestReportEnabled()) return;
+  auto& lines = FrameLines();
+  if (std::find(lines.begin(), lines.end(), fields) == lines.end()) lines.push_back(fields);
+}
+
+namespace {
+bool& FramePresented() {
+  static bool presented = false;
+  return presented;
+}
+}  // namespace
+
+void TestReportFramePresented() { FramePresented() = true; }
+
 void TestReportShownFrame() {
-  if (!TestReportEnabled() || FrameLines().empty()) return;
+  if (!TestReportEnabled() || !FramePresented()) return;
+  FramePresented() = false;
+  if (FrameLines().empty()) return;
   const std::vector<std::vector<std::string>> lines = std::move(FrameLines());
   FrameLines().clear();
   // A test that reads the screen once it sees the line (or while the game

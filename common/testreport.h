@@ -32,6 +32,10 @@
 //   matching-table  LAYOUT  OPEN1  OPEN2     (a Matching table at rest when it changes: LAYOUT the
 //                                            layout cards as NUMBER:SUIT:X:Y joined by blanks, OPEN1 and
 //                                            OPEN2 the open stock cards as NUMBER:SUIT, "-" for none)
+//   shown        fade-in | CAPTION          (written after the frame a screen's fade-in, or the
+//                                            arrival of the dialog of that caption, ended on)
+//   page-shown   LEVEL                      (written after the first frame of a level chooser's page, LEVEL its first)
+//   rows-settled highscore                  (written after the frame the last high-score row came to rest on)
 //
 // A line queued with TestReportAfterFrame is written once its frame is on
 // the screen: presented, and taken by the window system (what a screenshot
@@ -50,8 +54,13 @@ bool TestReportEnabled();
 void TestReport(const std::vector<std::string>& fields);
 // Queues a line for the end of the frame being drawn (see above).
 void TestReportAfterFrame(const std::vector<std::string>& fields);
-// Writes the queued lines, holding when asked: called once a frame has been
-// presented. It waits for the window system to have taken the frame first.
+// A frame has been presented: the queued lines may now be written.
+void TestReportFramePresented();
+// Writes the queued lines, holding when asked, once a frame has been
+// presented since they were queued (TestReportFramePresented); called after
+// the window system's queue has been flushed. Several logic ticks may run
+// between two frames: a line queued in one of them waits for the frame
+// that shows it.
 void TestReportShownFrame();
 // Reports the number of threads the process has now.
 void TestReportThreads();

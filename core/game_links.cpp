@@ -10,6 +10,7 @@
 #include "audio/channelarray.h"
 #include "audio/gamechannel.h"
 #include "common/errors.h"
+#include "common/testreport.h"
 #include "common/gamelink.h"
 #include "core/game.h"
 #include "core/keys.h"
@@ -137,6 +138,7 @@ class TGameGraphicsHost : public TGraphicsHost {
   void Flip(bool sync) override {
     // Present: what is still batched is drawn before the frame is shown.
     if (plat::GraphicsOpen()) plat::Present(sync);
+    TestReportFramePresented();
   }
   bool FlipSync() override { return ccFlipSync == 1; }
 

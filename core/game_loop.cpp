@@ -134,6 +134,7 @@ int TGame::PostDraw() {
     plat::Present(ccFlipSync == 1, 3);
   else
     plat::Delay(3);
+  TestReportFramePresented();
   // The test build's lines that waited for this frame.
   TestReportShownFrame();
   return 0;

@@ -98,6 +98,7 @@ int TGameFade::Finish() {
   Active = 0;
   Done = 1;
   TestReport({"fade-done", Out ? "out" : "in"});
+  if (!Out) TestReportAfterFrame({"shown", "fade-in"});
   if (Out) {
     Ratio = 0.0f;
   } else {

@@ -1,5 +1,9 @@
 #include "screens/helpscreen.h"
 
+#include <algorithm>
+#include <cmath>
+#include <string>
+
 #include "common/ccimages.h"
 #include "common/textdraw.h"
 #include "core/game.h"
@@ -71,14 +75,30 @@ int THelpScreen::Draw() {
   DrawBackground(x, y);
   if (auto back = images.Find("blackback"); back && back->image)
     ccDrawImage(*back->image, static_cast<float>(ScreenWidth / 2), static_cast<float>(ScreenHeight / 2 - 16));
+  // The picture and the text block are centred on the panel's middle line
+  // (the panel "blackback" spans y 170 to 532), whatever the page's length.
+  constexpr float kPanelMiddle = 351, kLineHeight = 25;
   for (const THelpPage& page : kHelpPages) {
     if (page.gameMode != CurrentGameMode) continue;
-    if (auto picture = images.Find(page.picture); picture && picture->image) ccDrawImage(*picture->image, 175, 310);
-    if (GameText) qmDrawMultiLineText(GameText->FindString(page.textKey), 285, 424, FontCalibri25.get(), 1, 1, 1, 0);
+    if (auto picture = images.Find(page.picture); picture && picture->image)
+      ccDrawImage(*picture->image, 175, kPanelMiddle);
+    if (GameText) {
+      const std::string text = GameText->FindString(page.textKey);
+      const auto lines = static_cast<float>(std::count(text.begin(), text.end(), '\n') + 1);
+      const float lastLine = std::round(kPanelMiddle + kLineHeight * lines / 2 - kLineHeight);
+      qmDrawMultiLineText(text, 285, lastLine, FontCalibri25.get(), 1, 1, 1, 0);
+    }
   }
   Header->Draw();
   Menu->Draw(0, 0);
   GameMenu->Draw(0, 0);
+  // The open page's tab keeps its lit look.
+  for (const THelpPage& page : kHelpPages) {
+    if (page.gameMode != CurrentGameMode) continue;
+    const std::shared_ptr<TButton> tab = GameMenu->FindButton(page.tab);
+    if (tab && !tab->MouseOver && tab->ImageMouseOver && tab->ImageMouseOver->image)
+      plat::DrawImage(*tab->ImageMouseOver->image, tab->x, tab->y);
+  }
   return 0;
 }
 

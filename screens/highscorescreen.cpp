@@ -1,9 +1,11 @@
 #include "screens/highscorescreen.h"
 
+#include <algorithm>
 #include <string>
 
 #include "common/ccimages.h"
 #include "common/errors.h"
+#include "common/testreport.h"
 #include "common/textdraw.h"
 #include "core/dialog_makers.h"
 #include "core/game.h"
@@ -73,6 +75,7 @@ int THighScoreScreen::SetSlideLines() {
   w = col3 - col1;
   height = 0;
   SlideLines = TSlideLineList{};
+  RowsSettled = false;
   if (!CurrentHighScoreList) return 0;
   int i = 0;
   for (const TSolitaireHighScore& entry : CurrentHighScoreList->Entries) {
@@ -125,6 +128,11 @@ int THighScoreScreen::Logic() {
     SetSlideLines();
   }
   SlideLines.Manage();
+  if (!RowsSettled && std::all_of(SlideLines.Items.begin(), SlideLines.Items.end(),
+                                  [](const auto& line) { return line->Finished != 0; })) {
+    RowsSettled = true;
+    TestReportAfterFrame({"rows-settled", "highscore"});
+  }
   return 0;
 }
 
@@ -142,10 +150,15 @@ int THighScoreScreen::Draw() {
   Menu->Draw(0, 0);
   GameMenu->Draw(0, 0);
 
-  const float headingY = static_cast<float>(StartY - 30);
+  const float headingY = static_cast<float>(StartY - HEADING_RISE);
   plat::SetColor(255, 255, 0);
   ccDrawText(Text("Name"), static_cast<float>(col1), headingY, 0, 0);
   ccDrawTextRight(Text("Score"), static_cast<float>(col2), headingY, 0, 0);
+  // Sliding rows enter and stay inside the panel's gold frame.
+  int vx = 0, vy = 0, vw = 0, vh = 0;
+  plat::GetViewport(vx, vy, vw, vh);
+  plat::SetViewport(PANEL_LEFT + 10, PANEL_TOP + 10, PANEL_WIDTH - 20, PANEL_HEIGHT - 20);
+  plat::SetImageFont(FontCalibri25.get());
   for (const auto& line : SlideLines.Items) {
     const auto* entry = static_cast<const TSolitaireHighScore*>(line->AttachedObject.get());
     if (!entry) continue;
@@ -160,6 +173,8 @@ int THighScoreScreen::Draw() {
     ccDrawText(entry->name, rowX, rowY, 0, 0);
     ccDrawTextRight(std::to_string(entry->score), rowX + static_cast<float>(col2 - col1), rowY, 0, 0);
   }
+  plat::SetViewport(vx, vy, vw, vh);
+  plat::SetImageFont(FontCalibri34.get());
   plat::SetColor(255, 255, 255);
   if (ClearHighscore) ClearHighscore->Draw();
   return 0;

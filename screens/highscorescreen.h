@@ -19,7 +19,15 @@ class THighScoreScreen : public TMenuScreen {
   static constexpr int ROW_DELAY_MS = 30;
   static constexpr int SLIDE_MS = 600;
   static constexpr int FLASH_MS = 500;
-  static constexpr int ROW_HEIGHT = 25;
+  // Rows are 30 apart in the 25-pixel font (with the 34-pixel font of the
+  // headings 25 apart, ten rows neither fit the panel nor keep apart).
+  static constexpr int ROW_HEIGHT = 30;
+  // The rows' panel, the picture "blackback" drawn centred on (400, 284):
+  // its card is 600 wide and spans y 170 to 532 (the rest of the picture is
+  // clear), below the tabs and above the buttons.
+  static constexpr int PANEL_LEFT = 100, PANEL_TOP = 170, PANEL_WIDTH = 600, PANEL_HEIGHT = 362;
+  // The headings stand this far above the first row.
+  static constexpr int HEADING_RISE = 36;
 
   THighScoreScreen();
   ~THighScoreScreen() override;
@@ -27,7 +35,7 @@ class THighScoreScreen : public TMenuScreen {
   std::unique_ptr<TMenu> GameMenu;  // the tabs "matching", "tripeaks", "klondike"
   TSlideLineList SlideLines;        // one line per shown row, the entry attached
   float x = 0, y = 0;               // offset of the background from the screen centre
-  int StartY = 200;                 // y of the first row
+  int StartY = 216;                 // y of the first row
   int col1 = 150;                   // where names start and rows come to rest
   int col2 = 650;                   // where scores end
   int col3 = 720;                   // gives the slide distance w
@@ -36,6 +44,7 @@ class THighScoreScreen : public TMenuScreen {
   TSolitaireHighScoreList* CurrentHighScoreList = nullptr;
   std::unique_ptr<TDialogYesNo> ClearHighscore;  // the open "clear" question
   int ShowingInput = 0;                          // 1 while the question is open
+  bool RowsSettled = false;                      // every row of the last slide-in has come to rest
 
   int Load() override;
   int Start() override;

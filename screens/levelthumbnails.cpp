@@ -94,6 +94,27 @@ std::shared_ptr<TImage> MatchingTripeaksCreateLevelImageLinux(const std::string&
   return image;
 }
 
+TThumbnailBox ThumbnailContentBox(const TImage& image) {
+  int x0 = image.Width(), y0 = image.Height(), x1 = -1, y1 = -1;
+  for (int y = 0; y < image.Height(); ++y)
+    for (int x = 0; x < image.Width(); ++x) {
+      if ((image.ReadPixel(x, y) >> 24) == 0) continue;
+      x0 = std::min(x0, x);
+      y0 = std::min(y0, y);
+      x1 = std::max(x1, x);
+      y1 = std::max(y1, y);
+    }
+  if (x1 < 0) return {};
+  return {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+}
+
+float ThumbnailFitScale(const TThumbnailBox& content, int w, int h) {
+  float scale = 1;
+  if (content.W > w) scale = std::min(scale, static_cast<float>(w) / static_cast<float>(content.W));
+  if (content.H > h) scale = std::min(scale, static_cast<float>(h) / static_cast<float>(content.H));
+  return scale;
+}
+
 std::shared_ptr<TImage> LevelPlaceholderImage() {
   // A faint card outline crossed out, the size of a one-card thumbnail.
   static const std::shared_ptr<TImage> placeholder = [] {

@@ -38,5 +38,15 @@ std::shared_ptr<TImage> MatchingTripeaksCreateLevelImageLinux(const std::string&
 // The buffer of the pixel-buffer maker; null until its first run.
 extern std::unique_ptr<TPixmap> CreateLevelPixmap;
 
+// The part of a thumbnail that holds cards: the smallest rectangle around its
+// pixels that are not transparent (all zero for a picture without any).
+struct TThumbnailBox {
+  int X = 0, Y = 0, W = 0, H = 0;
+};
+TThumbnailBox ThumbnailContentBox(const TImage& image);
+// The scale that fits a box of content into room w x h: at most 1, so small
+// layouts keep the thumbnails' own scale and larger ones shrink to fit.
+float ThumbnailFitScale(const TThumbnailBox& content, int w, int h);
+
 // The picture shown for a layout that cannot be opened (one, shared).
 std::shared_ptr<TImage> LevelPlaceholderImage();

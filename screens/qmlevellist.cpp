@@ -6,6 +6,7 @@
 
 #include "common/ccimages.h"
 #include "common/errors.h"
+#include "common/testreport.h"
 #include "common/textdraw.h"
 #include "core/keys.h"
 #include "core/player_names.h"
@@ -29,6 +30,13 @@ constexpr int kKeyLeft = 37, kKeyUp = 38, kKeyRight = 39, kKeyDown = 40;
 // The cell centres relative to the chooser's offset, in cell order.
 constexpr int kCellX[8] = {100, 300, 500, 700, 100, 300, 500, 700};
 constexpr int kCellY[8] = {217, 217, 217, 217, 360, 360, 360, 360};
+// The room for a thumbnail in a cell (the picture "levelback", 160 x 134,
+// centred on the cell): 6 pixels in from the sides and the bottom, and below
+// the name, whose line ends 44 pixels above the centre.
+constexpr int kThumbRoomW = 148, kThumbRoomH = 100;
+constexpr float kThumbRoomCentreY = 11;
+// The completion mark's centre from the cell's: inside the cell's top left corner.
+constexpr float kCheckX = -60, kCheckY = -49;
 // Half the size of a cell's hit box (edges included).
 constexpr int kHalfHitW = 80, kHalfHitH = 50;
 
@@ -127,10 +135,12 @@ void QMLevelList::UpdateCurrentPagePosition() {
 void QMLevelList::CreateImages(int place) {
   if (place) UpdateCurrentPagePosition();
   ImageList.clear();
+  ImageBoxes.clear();
   LevelSizeList.clear();
   LevelCompletedList.clear();
   LevelReadableList.clear();
   const int first = std::max(CurrentPagePosition, 0);
+  if (first < static_cast<int>(LevelList.size())) TestReportAfterFrame({"page-shown", LevelList[static_cast<size_t>(first)]});
   const int end = std::min(first + NumLevelItems, static_cast<int>(LevelList.size()));
   for (int i = first; i < end; ++i) {
     const std::string path = FolderPath + LevelList[static_cast<size_t>(i)] + "." + FilePrefix;
@@ -142,6 +152,7 @@ void QMLevelList::CreateImages(int place) {
       count = 0;
     }
     LevelCompletedList.push_back(CheckLevelCompleted(path) ? "1" : "0");
+    ImageBoxes.push_back(ThumbnailContentBox(*image));
     ImageList.push_back(std::move(image));
     LevelSizeList.push_back(std::to_string(count));
     LevelReadableList.push_back(readable ? 1 : 0);
@@ -308,12 +319,23 @@ void QMLevelList::DrawLevelImage(int x, int y, int cell) {
   } else {
     DrawBankImage("levelback", fx, fy);
   }
-  // The thumbnail sits centred on the offset point, inside its cell, below the name.
+  // The thumbnail's cards sit centred in the cell below the name, shrunk
+  // when the layout is larger than that room, whatever its extent.
   if (const TImage* thumb = ImageList[static_cast<size_t>(cell)].get()) {
-    plat::DrawImage(*thumb, static_cast<float>(x + DrawOffsetX - thumb->Width() / 2) + thumb->HandleX(),
-                    static_cast<float>(y + DrawOffsetY - thumb->Height() / 2) + thumb->HandleY());
+    const TThumbnailBox box = static_cast<size_t>(cell) < ImageBoxes.size() ? ImageBoxes[static_cast<size_t>(cell)]
+                                                                              : TThumbnailBox{0, 0, thumb->Width(),
+                                                                                              thumb->Height()};
+    const float scale = ThumbnailFitScale(box, kThumbRoomW, kThumbRoomH);
+    const float cx = fx, cy = fy + kThumbRoomCentreY;
+    float sx = 1, sy = 1;
+    plat::GetScale(sx, sy);
+    plat::SetScale(scale, scale);
+    plat::DrawImage(*thumb, cx - scale * (static_cast<float>(box.X) + static_cast<float>(box.W) / 2) +
+                                scale * thumb->HandleX(),
+                    cy - scale * (static_cast<float>(box.Y) + static_cast<float>(box.H) / 2) + scale * thumb->HandleY());
+    plat::SetScale(sx, sy);
   }
-  if (LevelCompletedList[static_cast<size_t>(cell)] == "1") DrawBankImage("check", fx - 74, fy - 50);
+  if (LevelCompletedList[static_cast<size_t>(cell)] == "1") DrawBankImage("check", fx + kCheckX, fy + kCheckY);
   plat::SetImageFont(FontCalibri16.get());
   ccDrawTextCentred(LevelLabel(name), fx, fy - 60, 1, 0);
   if (selected && DrawLevelInfo && !LevelSizeText.empty()) {

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "common/inifile.h"
+#include "screens/levelthumbnails.h"
 
 class TImage;
 class TMenu;
@@ -36,6 +37,7 @@ class QMLevelList {
   std::string LevelCompletedPath;               // record folder, ends in "/"
   std::vector<std::string> LevelList;           // every level name, sorted
   std::vector<std::shared_ptr<TImage>> ImageList;  // the page's thumbnails, in cell order
+  std::vector<TThumbnailBox> ImageBoxes;           // the part of each thumbnail that holds cards
   std::vector<std::string> LevelSizeList;          // the page's card counts as text
   std::vector<std::string> LevelCompletedList;     // "1" or "0" per cell of the page
   std::vector<int32_t> LevelReadableList;          // 1 per cell whose layout opened

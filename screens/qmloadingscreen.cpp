@@ -22,6 +22,7 @@ int QMLoadingScreen::MoveBar() {
   TestReportAfterFrame({"loading", std::to_string(LoadingBar->CurrentStep)});
   // Shown at once: a loading step never waits for the display's refresh.
   plat::Present(false);
+  TestReportFramePresented();
   TestReportShownFrame();
   return 0;
 }

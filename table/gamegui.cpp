@@ -363,7 +363,9 @@ int TGameGUI::CheckButtonClicks() {
 int TGameGUI::Draw() {
   if (states.stateFinished) {
     // In the shadow the in-game screen (or the pause menu over it) set.
-    qmDrawMultiLineText(TableText("Finished Puzzle Message"), 255, 410, FontCalibri25.get(), 1, 1, 1, 0);
+    // Centred under the end-of-level panel (y 216-384) and below the place
+    // notice's panel (y 200-400), so neither hides it.
+    qmDrawMultiLineText(TableText("Finished Puzzle Message"), -1, 439, FontCalibri25.get(), 1, 1, 1, 0);
     if (!MenuShown() && endLevelMenu) endLevelMenu->Draw(GamePlay.IsCustomLevel == 0 ? 1 : 0, 1, 1);
   }
   DrawDialogs();

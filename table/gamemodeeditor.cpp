@@ -200,8 +200,11 @@ int TGameModeEditor::DrawTextMessage() {
   const TImageFont* font = FontCalibri25.get();
   auto text = [font](const std::string& s, float x, float y) { qmDrawMultiLineText(s, x, y, font, 1, 1, 1, 0); };
   if (!FileName.empty()) text(TableText("Current File") + FileName, -1, 445);
-  text(TableText("Editor Message 1") + std::to_string(Cards ? Cards->Count() : 0), 250, 480);
-  text(TableText("Editor Message 2"), -1, 530);
+  // The card count centred under the layout's name; the two help lines in
+  // the smaller font, so that they keep clear of the wooden frame.
+  text(TableText("Editor Message 1") + std::to_string(Cards ? Cards->Count() : 0), -1, 480);
+  qmDrawMultiLineText(TableText("Editor Message 2"), -1, 530, FontCalibri20.get(), 1, 1, 1, 0);
+  plat::SetImageFont(font);
   text(TableText("Angle Field") + std::to_string(static_cast<int>(Rotation)), 25, 445);
   text("X: " + std::to_string(GetPositionX()), 25, 470);
   text("Y: " + std::to_string(GetPositionY()), 25, 495);

@@ -1,5 +1,6 @@
 #include "table/tabledisplays.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "common/ccimages.h"
@@ -44,6 +45,13 @@ std::string WithNumber(std::string text, int number) {
   return text;
 }
 
+float PopupInsideFrame(float y) {
+  // The frame's inner edge is 17 px in from the screen's; the pop-up's text
+  // reaches about 12 px above and below its centre.
+  constexpr float kTop = 17 + 6 + 12, kBottom = 600 - 17 - 6 - 12;
+  return std::clamp(y, kTop, kBottom);
+}
+
 void DrawScorePopupFor(TAnimation* timer, int points, int plusX, int plusY) {
   if (!timer || !timer->Active) return;
   if (points != 50 && points != -60) return;
@@ -54,9 +62,9 @@ void DrawScorePopupFor(TAnimation* timer, int points, int plusX, int plusY) {
   const float risen = kPopupRise * static_cast<float>(phase) + kPopupRise * (1 - r);
   if (phase == 1) plat::SetAlpha(r);
   if (points == 50)
-    DrawBankImage("scoreplus", static_cast<float>(plusX), static_cast<float>(plusY) - risen);
+    DrawBankImage("scoreplus", static_cast<float>(plusX), PopupInsideFrame(static_cast<float>(plusY) - risen));
   else
-    DrawBankImage("scoreminus1", kScorePointX, static_cast<float>(kScorePointY) - risen);
+    DrawBankImage("scoreminus1", kScorePointX, PopupInsideFrame(static_cast<float>(kScorePointY) - risen));
   plat::SetAlpha(1);
 }
 

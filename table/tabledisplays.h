@@ -28,6 +28,9 @@ std::string WithNumber(std::string text, int number);
 // each 50 px per phase, fading out over the second; any other value, an absent
 // or idle timer draws nothing.
 void DrawScorePopupFor(TAnimation* timer, int points, int plusX, int plusY);
+// Where a score pop-up centred at y is drawn: it rises no higher (and lies
+// no lower) than keeps its text 6 px inside the table's wooden frame.
+float PopupInsideFrame(float y);
 
 // How the layout cards are drawn: the index of the card under the pointer
 // (-1 for none), the two hint fades, the card back design, which cards show

@@ -403,7 +403,9 @@ void CardBack(int index) {
   RoundRect(cr, 0.5, 0.5, kCardW - 1, kCardH - 1, kCardRadius);
   SetColor(cr, kCream);
   FillAndStroke(cr, 1, Rgb{0.45, 0.45, 0.42});
-  const double ix = 5, iy = 5, iw = kCardW - 10, ih = kCardH - 10;
+  // A narrow cream margin: in a stock pile fanned 5 pixels a card, each
+  // card's edge shows its coloured back, so the pile reads as face-down cards.
+  const double ix = 1.5, iy = 1.5, iw = kCardW - 3, ih = kCardH - 3;
   RoundRect(cr, ix, iy, iw, ih, 4);
   cairo_pattern_t* g = cairo_pattern_create_radial(kCardW / 2.0, kCardH / 2.0, 5, kCardW / 2.0, kCardH / 2.0, 60);
   cairo_pattern_add_color_stop_rgb(g, 0, std::min(1.0, base.r * 1.35 + 0.05), std::min(1.0, base.g * 1.35 + 0.05),
@@ -700,7 +702,9 @@ void MenuButtons() {
   for (auto [file, label] : std::vector<std::pair<std::string, std::string>>{
            {"play", "Play"}, {"help", "Help"}, {"options", "Options"}, {"highscore", "High Scores"}, {"exit", "Exit"}})
     TextButton(file, label, 220, 50, 24, kButtonGreen);
-  TextButton("changeplayer", "Change Player", 180, 38, 18, kButtonWood);
+  // Its top edge is placed at y 560: 32 high, it ends 8 pixels above the
+  // screen's bottom edge.
+  TextButton("changeplayer", "Change Player", 180, 32, 17, kButtonWood);
   // Mode choice.
   for (auto [file, label] : std::vector<std::pair<std::string, std::string>>{{"klondike", "Klondike"},
                                                                              {"matching", "Matching"},
@@ -711,11 +715,14 @@ void MenuButtons() {
   // Level choice and small bottom-row buttons. "load" also stands in the file
   // chooser's row beside "cancel" and "delete", so the whole family shares
   // the dialog buttons' height.
-  TextButton("playsmall", "Play", 130, kRowButtonHeight, 19, kButtonGreen);
-  TextButton("load", "Load", 130, kRowButtonHeight, 19, kButtonGreen);
-  TextButton("backsmall", "Back", 130, kRowButtonHeight, 19, kButtonWood);
-  // The same size as "backsmall": a row places each button by its own width.
-  TextButton("customsmall", "Layout Editor", 130, kRowButtonHeight, 16, kButtonGreen);
+  // A row (TMenu::MakeRow) spaces its buttons by the width of the next one,
+  // so the buttons that share a row share one width: wide enough for "Layout
+  // Editor" in the same label size as the others.
+  constexpr int kRowButtonWidth = 150;
+  TextButton("playsmall", "Play", kRowButtonWidth, kRowButtonHeight, 19, kButtonGreen);
+  TextButton("load", "Load", kRowButtonWidth, kRowButtonHeight, 19, kButtonGreen);
+  TextButton("backsmall", "Back", kRowButtonWidth, kRowButtonHeight, 19, kButtonWood);
+  TextButton("customsmall", "Layout Editor", kRowButtonWidth, kRowButtonHeight, 19, kButtonGreen);
   TextButton("oksmall", "OK", 130, kRowButtonHeight, 19, kButtonGreen);
   TextButton("clear", "Clear", 130, kRowButtonHeight, 19, kButtonWood);
   ToggleButton("standardlevel", "Standard Levels", true, 220);
@@ -775,9 +782,16 @@ void ShadowedText(cairo_t* cr, const std::string& text, int w, int h, double siz
   cairo_fill(cr);
 }
 
-void Panel(const std::string& name, int w, int h, double alpha, bool border = true, const std::string& title = "") {
+// A w x h picture whose panel takes the rows from top down, panelH high
+// (the whole picture when panelH is 0); the rest is clear.
+void Panel(const std::string& name, int w, int h, double alpha, bool border = true, const std::string& title = "",
+           int top = 0, int panelH = 0, bool innerLine = true) {
   Canvas c(w, h);
   cairo_t* cr = c.cr();
+  if (panelH > 0) {
+    cairo_translate(cr, 0, top);
+    h = panelH;
+  }
   RoundRect(cr, 2, 2, w - 4, h - 4, 16);
   cairo_pattern_t* g = cairo_pattern_create_linear(0, 0, 0, h);
   cairo_pattern_add_color_stop_rgba(g, 0, 0.06, 0.22, 0.11, alpha);
@@ -789,10 +803,12 @@ void Panel(const std::string& name, int w, int h, double alpha, bool border = tr
     SetColor(cr, kGold, 0.95);
     cairo_set_line_width(cr, 3);
     cairo_stroke(cr);
-    RoundRect(cr, 8, 8, w - 16, h - 16, 11);
-    SetColor(cr, kGold, 0.35);
-    cairo_set_line_width(cr, 1);
-    cairo_stroke(cr);
+    if (innerLine) {
+      RoundRect(cr, 8, 8, w - 16, h - 16, 11);
+      SetColor(cr, kGold, 0.35);
+      cairo_set_line_width(cr, 1);
+      cairo_stroke(cr);
+    }
   } else {
     cairo_new_path(cr);
   }
@@ -826,38 +842,55 @@ void PlainText(const std::string& name, const std::string& text, int w, int h, d
   SavePng(c, Graphics(name));
 }
 
+// The level chooser's cell (the chooser fits its thumbnails into it).
+constexpr int kLevelCellW = 160, kLevelCellH = 134;
+
 void Panels() {
-  Panel("input", 420, 190, 0.94);
-  Panel("inputlong", 560, 200, 0.94);
-  Panel("entername", 440, 210, 0.94);
+  // Dialogs and menus are opaque: whatever lies under them (another dialog,
+  // the end-of-level buttons) must not show through their text.
+  Panel("input", 420, 190, 1.0);
+  Panel("inputlong", 560, 200, 1.0);
+  Panel("entername", 440, 210, 1.0);
   // Tall enough for eight list rows of the 20-pixel font between the
   // caption and the buttons, with the file chooser's arrows above and below.
   // (The button row is 38 pixels high; a taller panel would take a ninth row.)
-  Panel("manager", 460, 446, 0.95);
+  Panel("manager", 460, 446, 1.0);
   // The pause menu's title plate: drawn centred 50 pixels above its first
   // button, so it stays under 88 pixels high to end above the column.
-  Panel("menu", 260, 76, 0.92, true, "Paused");
+  Panel("menu", 260, 76, 1.0, true, "Paused");
   // Drawn centred on the screen over the finished message, whose first line
   // starts at y 385: the panel holds the three buttons (y 226-373) and ends
   // above the message, which it would otherwise all but hide.
-  Panel("endlevelback", 320, 168, 0.92);
-  Panel("blackback", 600, 340, 0.80);
-  Panel("textback", 460, 72, 0.80);
-  Panel("helptextback", 760, 70, 0.75);
-  Panel("helptextback2", 760, 70, 0.75);
-  // Level chooser cells.
+  Panel("endlevelback", 320, 168, 1.0);
+  // The help and high-score panel, drawn centred on (400, 284): its card
+  // spans y 170 to 532, between the game tabs (y 115-159, a little more
+  // when one grows under the pointer) and the buttons (from y 541).
+  Panel("blackback", 600, 496, 1.0, true, "", 134, 362);
+  // The mode choice's hover box, centred on (400, 465): its two lines of
+  // the 20-pixel font start at y 443 and 468, at least 10 pixels inside it.
+  Panel("textback", 520, 84, 0.80);
+  // The table notices: the picture is centred on the notice's point, whose
+  // two lines start 36 and 11 pixels above it. Its card takes rows 4 to 72
+  // (44 above the point to 24 below), around the two lines' letters with
+  // room to spare, and a notice at the table's foot (y 556) ends at y 580,
+  // inside the wooden frame. No inner line: the letters need the room.
+  Panel("helptextback", 660, 96, 0.75, true, "", 4, 68, false);
+  Panel("helptextback2", 660, 96, 0.75, true, "", 4, 68, false);
+  // Level chooser cells: rows of cells are 143 pixels apart and columns 200,
+  // so a cell of 160 x 134 leaves a gap between them, and the outer columns
+  // (centred 100 pixels in from the screen's sides) stay inside the frame.
   {
-    Canvas c(180, 150);
+    Canvas c(kLevelCellW, kLevelCellH);
     cairo_t* cr = c.cr();
-    RoundRect(cr, 2, 2, 176, 146, 10);
+    RoundRect(cr, 2, 2, kLevelCellW - 4, kLevelCellH - 4, 10);
     cairo_set_source_rgba(cr, 0.02, 0.12, 0.05, 0.6);
     FillAndStroke(cr, 1.5, kGold, 0.6);
     SavePng(c, Graphics("levelback"));
   }
   {
-    Canvas c(180, 150);
+    Canvas c(kLevelCellW, kLevelCellH);
     cairo_t* cr = c.cr();
-    RoundRect(cr, 2, 2, 176, 146, 10);
+    RoundRect(cr, 2, 2, kLevelCellW - 4, kLevelCellH - 4, 10);
     cairo_set_source_rgba(cr, 0.10, 0.30, 0.12, 0.75);
     FillAndStroke(cr, 3, Rgb{1, 0.88, 0.45});
     SavePng(c, Graphics("levelhighlight"));
@@ -979,8 +1012,10 @@ void Backgrounds() {
     Canvas c(800, 600);
     Felt(c, {0.10, 0.40, 0.20}, 21, false);
     cairo_t* cr = c.cr();
-    FannedCards(cr, 110, 590, 1.6, 0.35);
-    FannedCards(cr, 690, 590, 1.6, -0.35);
+    // The fans stand clear of the bottom corners: the version line is
+    // drawn at the right one (x 700-790, y 576-596).
+    FannedCards(cr, 110, 548, 1.6, 0.35);
+    FannedCards(cr, 690, 548, 1.6, -0.35);
     SaveJpeg(c, gPakDir + "/titlescreen.jpg");
   }
   {
@@ -992,24 +1027,27 @@ void Backgrounds() {
 
 // ---- Logo, pointer, particles, slider, loading bar, help pictures ----
 void Logo() {
-  Canvas c(520, 170);
+  // Drawn centred on (400, 100), so the picture covers y 0 to 200 of the
+  // title screen. The name stays above y 77, where the player chooser's
+  // panel begins: with the chooser open it is seen whole, not cut in two.
+  Canvas c(520, 200);
   cairo_t* cr = c.cr();
   // Four suit medallions under the name.
   for (int i = 0; i < 4; ++i) {
     const Suit s = static_cast<Suit>(i);
     const double x = 130 + i * 87;
-    cairo_arc(cr, x, 142, 15, 0, 2 * M_PI);
+    cairo_arc(cr, x, 130, 15, 0, 2 * M_PI);
     SetColor(cr, kCream, 0.95);
     FillAndStroke(cr, 1.5, kGoldDark);
-    DrawSuit(cr, s, x, 142, 18);
+    DrawSuit(cr, s, x, 130, 18);
   }
   for (int i = 4; i >= 1; --i) {
     cairo_set_source_rgba(cr, 0.01, 0.06, 0.02, 0.16);
-    TextCentred(cr, "Tarnwick", 260 + i, 62 + i, 96);
+    TextCentred(cr, "Tarnwick", 260 + i, 42 + i, 84);
     cairo_fill(cr);
   }
-  TextCentred(cr, "Tarnwick", 260, 62, 96);
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, 20, 0, 105);
+  TextCentred(cr, "Tarnwick", 260, 42, 84);
+  cairo_pattern_t* g = cairo_pattern_create_linear(0, 8, 0, 76);
   cairo_pattern_add_color_stop_rgb(g, 0, 1.0, 0.94, 0.65);
   cairo_pattern_add_color_stop_rgb(g, 0.55, 0.95, 0.75, 0.26);
   cairo_pattern_add_color_stop_rgb(g, 1, 0.72, 0.50, 0.14);
@@ -1216,7 +1254,9 @@ void MiniCard(cairo_t* cr, double cx, double cy, double angle, bool faceUp, Suit
 // scale that fits the panel's left side beside the rules text.
 class HelpCanvas : public Canvas {
  public:
-  static constexpr int kW = 150, kH = 97;
+  // Drawn centred 175 pixels from the left, inside the help panel's frame
+  // (which starts at x 100).
+  static constexpr int kW = 124, kH = 80;
   HelpCanvas() : Canvas(kW, kH) { cairo_scale(cr(), kW / 340.0, kH / 220.0); }
 };
 

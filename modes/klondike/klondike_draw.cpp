@@ -10,6 +10,7 @@
 #include "modes/klondike/klondike.h"
 #include "platform/gfx/draw.h"
 #include "table/gameplay.h"
+#include "table/tabledisplays.h"
 #include "ui/button.h"
 
 using klondike::Trunc;
@@ -116,15 +117,16 @@ int TGameModeKlondike::DrawScorePopup() {
   const char* minus = ScorePoints == -60 ? "scoreminus1" : ScorePoints == -20 ? "scoreminus2" : nullptr;
   if (ScoreAnimation->CurrentPhase == 0) {
     if (ScorePoints == 50)
-      DrawPicture("scoreplus", static_cast<float>(ScorePlusX), ScorePlusY - 50.0f * (1.0f - r));
+      DrawPicture("scoreplus", static_cast<float>(ScorePlusX), PopupInsideFrame(ScorePlusY - 50.0f * (1.0f - r)));
     else if (minus)
-      DrawPicture(minus, 225.0f, 575.0f - 50.0f * (1.0f - r));
+      DrawPicture(minus, 225.0f, PopupInsideFrame(575.0f - 50.0f * (1.0f - r)));
   } else if (ScoreAnimation->CurrentPhase == 1) {
     plat::SetAlpha(r);
     if (ScorePoints == 50)
-      DrawPicture("scoreplus", static_cast<float>(ScorePlusX), ScorePlusY - 50.0f - 50.0f * (1.0f - r));
+      DrawPicture("scoreplus", static_cast<float>(ScorePlusX),
+                  PopupInsideFrame(ScorePlusY - 50.0f - 50.0f * (1.0f - r)));
     else if (minus)
-      DrawPicture(minus, 225.0f, 525.0f - 50.0f * (1.0f - r));
+      DrawPicture(minus, 225.0f, PopupInsideFrame(525.0f - 50.0f * (1.0f - r)));
     plat::SetAlpha(1.0f);
   }
   return 0;

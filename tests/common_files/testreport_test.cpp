@@ -13,7 +13,7 @@
 
 namespace {
 
-TEST(TestReportFile, AFrameLineWaitsForItsFrameAndIsWrittenOnce) {
+TEST(TestReportFile, AFrameLineWaitsForItsFrameToBePresentedAndIsWrittenOnce) {
   if (!TestReportEnabled()) GTEST_SKIP() << "a build without the report";
   TScratchDir dir;
   ccErrorPath = dir.Path() + "/";
@@ -21,6 +21,10 @@ TEST(TestReportFile, AFrameLineWaitsForItsFrameAndIsWrittenOnce) {
   TestReportAfterFrame({"overlay", "shown"});
   TestReport({"level-start", "4", "010.layout", "4"});
   EXPECT_EQ(dir.Get("testreport.txt"), "screen\tingame\nlevel-start\t4\t010.layout\t4\n");
+  // A second logic tick before the frame is presented: the line still waits.
+  TestReportShownFrame();
+  EXPECT_EQ(dir.Get("testreport.txt"), "screen\tingame\nlevel-start\t4\t010.layout\t4\n");
+  TestReportFramePresented();
   TestReportShownFrame();
   TestReportShownFrame();
   EXPECT_EQ(dir.Get("testreport.txt"), "screen\tingame\nlevel-start\t4\t010.layout\t4\noverlay\tshown\n");

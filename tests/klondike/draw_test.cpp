@@ -80,12 +80,17 @@ TEST_F(DrawTest, DraggedCardsFollowThePointerTwentyApartAndHideUnderThePauseMenu
   TickChecked(1);
 }
 
-TEST_F(DrawTest, PopupsRiseFromTheFoundationOrTheScoreCornerAndFade) {
+TEST_F(DrawTest, PopupsRiseFromTheFoundationOrTheScoreCornerAndFadeInsideTheFrame) {
+  // The pop-ups keep 35 pixels (6 past the wooden frame, and the text's
+  // half height) from the top and the bottom: +50 stops rising there, and
+  // the minus pop-ups start there.
   struct Case {
     const char* image;
     int points;
-    float x, y0;
-  } cases[] = {{"scoreplus", 50, 550, 70}, {"scoreminus1", -60, 225, 575}, {"scoreminus2", -20, 225, 575}};
+    float x, y0, y50, y150;
+  } cases[] = {{"scoreplus", 50, 550, 70, 45, 35},
+               {"scoreminus1", -60, 225, 565, 550, 500},
+               {"scoreminus2", -20, 225, 565, 550, 500}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.image);
     if (c.points == 50)
@@ -98,11 +103,11 @@ TEST_F(DrawTest, PopupsRiseFromTheFoundationOrTheScoreCornerAndFade) {
     EXPECT_FLOAT_EQ(s.Y, c.y0);
     TickChecked(50);
     s = Popup(c.image);
-    EXPECT_FLOAT_EQ(s.Y, c.y0 - 25);
+    EXPECT_FLOAT_EQ(s.Y, c.y50);
     EXPECT_FLOAT_EQ(s.Alpha, 1);
     TickChecked(100);  // half way through the fading phase
     s = Popup(c.image);
-    EXPECT_FLOAT_EQ(s.Y, c.y0 - 75);
+    EXPECT_FLOAT_EQ(s.Y, c.y150);
     EXPECT_NEAR(s.Alpha, 0.5f, 0.01f);
     TickChecked(50);
     EXPECT_EQ(Popup(c.image).Count, 0);

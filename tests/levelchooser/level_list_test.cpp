@@ -215,8 +215,8 @@ TEST_F(ChooserTest, CellsDrawTheirLabelMarkAndTheSelectedLevelsCount) {
   for (const auto& r : h.Frame()) {
     if (r.Op == plat::TDrawOp::Image && r.Image == Check.get()) {
       ++checks;
-      EXPECT_FLOAT_EQ(r.X, 300 - 74);
-      EXPECT_FLOAT_EQ(r.Y, 217 - 50);
+      EXPECT_FLOAT_EQ(r.X, 300 - 60);
+      EXPECT_FLOAT_EQ(r.Y, 217 - 49);
     }
     if (r.Op == plat::TDrawOp::Image && r.Image == LevelHighlight.get()) ++highlights;
     if (r.Op != plat::TDrawOp::Text || r.R != 255 || r.G != 255) continue;  // not the shadows

@@ -126,11 +126,13 @@ TEST_F(DrawTest, NoticeTextsEndOnTheirLastLinesCentredWithShadows) {
   EXPECT_EQ(shadow, want);
 }
 
-TEST_F(DrawTest, ScorePopUpsRiseAHundredPixelsAndFadeInTheirSecondHalf) {
+TEST_F(DrawTest, ScorePopUpsRiseUpToTheFrameAndFadeInTheirSecondHalf) {
+  // They would rise a hundred pixels; from y 50 they stop at 35, where the
+  // text stays 6 pixels below the wooden frame.
   struct Case {
     int Points, Ticks;
     float Y, Alpha;
-  } cases[] = {{50, 0, 50, 1}, {50, 50, 25, 1}, {50, 150, -25, 0.5f}, {-60, 0, 50, 1}, {-60, 199, -49.5f, 0.01f}};
+  } cases[] = {{50, 0, 50, 1}, {50, 10, 45, 1}, {50, 50, 35, 1}, {50, 150, 35, 0.5f}, {-60, 0, 50, 1}, {-60, 199, 35, 0.01f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Points * 1000 + c.Ticks);
     auto& mode = Playing(Row({4, 9}));

@@ -4,6 +4,8 @@
 // slide, flash and colours, the tabs, and the "clear" question.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -223,7 +225,7 @@ TEST_F(MenuScreensTest, FullScreenTogglesAndSavesOrIsRefusedWhileWindowedIsForce
 
 // ---- Help ----
 
-TEST_F(MenuScreensTest, HelpKeepsThePageBetweenVisitsAndDrawsTheTextUpwardsFrom424) {
+TEST_F(MenuScreensTest, HelpKeepsThePageBetweenVisitsCentresItInThePanelAndMarksItsTab) {
   struct TPage {
     const char* tab;
     int mode;
@@ -237,7 +239,7 @@ TEST_F(MenuScreensTest, HelpKeepsThePageBetweenVisitsAndDrawsTheTextUpwardsFrom4
     for (const TPage& p : pages)
       for (const auto& r : h->Frame())
         if (r.Op == plat::TDrawOp::Image && r.Image == images.Find(p.picture)->image.get() && r.X == 175 &&
-            r.Y == 310)
+            r.Y == 351)
           return p.picture;
     return "";
   };
@@ -250,7 +252,16 @@ TEST_F(MenuScreensTest, HelpKeepsThePageBetweenVisitsAndDrawsTheTextUpwardsFrom4
     ClickButton(*HelpScreen->GameMenu, p.tab);  // the tab of the page shown changes nothing
     EXPECT_EQ(HelpScreen->CurrentGameMode, p.mode);
     EXPECT_EQ(shownPicture(), p.picture);
-    // The text: white, shadowed, the last line at (285, 424).
+    // The open page's tab is drawn lit, the others are not.
+    for (const TPage& other : pages) {
+      const auto tab = HelpScreen->GameMenu->FindButton(other.tab);
+      int lit = 0;
+      for (const auto& r : h->Frame())
+        if (r.Op == plat::TDrawOp::Image && r.Image == tab->ImageMouseOver->image.get()) ++lit;
+      EXPECT_EQ(lit, other.mode == p.mode ? 1 : 0) << other.tab;
+    }
+    // The text: white, shadowed, from x 285, its n lines 25 apart centred on
+    // the panel's middle line (y 351) as the picture is.
     std::vector<plat::TDrawRecord> lines;
     for (const auto& r : Texts())
       if (r.R == 255 && r.G == 255 && r.B == 255 && r.Font == FontCalibri25.get()) lines.push_back(r);
@@ -260,7 +271,8 @@ TEST_F(MenuScreensTest, HelpKeepsThePageBetweenVisitsAndDrawsTheTextUpwardsFrom4
     for (int i = 0; i < n; ++i) {
       EXPECT_EQ(lines[static_cast<size_t>(i)].Text, expected[static_cast<size_t>(i)]);
       EXPECT_FLOAT_EQ(lines[static_cast<size_t>(i)].X, 285.0f);
-      EXPECT_FLOAT_EQ(lines[static_cast<size_t>(i)].Y, static_cast<float>(424 - 25 * (n - 1 - i)));
+      const float last = std::round(351.0f + 25.0f * static_cast<float>(n) / 2 - 25.0f);
+      EXPECT_FLOAT_EQ(lines[static_cast<size_t>(i)].Y, last - static_cast<float>(25 * (n - 1 - i)));
     }
   }
   // Tri Peaks chosen, left by "ok", entered again: Tri Peaks.
@@ -304,7 +316,7 @@ class HighScoreScreenTest : public MenuScreensTest {
   std::vector<std::pair<plat::TDrawRecord, plat::TDrawRecord>> Rows() {
     std::vector<plat::TDrawRecord> texts;
     for (const auto& r : Texts())
-      if (r.Font == FontCalibri34.get() && !(r.R == 255 && r.G == 255 && r.B == 0)) texts.push_back(r);
+      if (r.Font == FontCalibri25.get() && !(r.R == 255 && r.G == 255 && r.B == 0)) texts.push_back(r);
     std::vector<std::pair<plat::TDrawRecord, plat::TDrawRecord>> rows;
     for (size_t i = 0; i + 1 < texts.size(); i += 2) rows.emplace_back(texts[i], texts[i + 1]);
     return rows;
@@ -327,15 +339,17 @@ TEST_F(HighScoreScreenTest, TenRowsSlideInFromAlternatingSidesThenFlashGreenToWh
   for (int i = 0; i < 10; ++i) {
     const auto& [name, score] = rows[static_cast<size_t>(i)];
     EXPECT_EQ(name.Text, "M" + std::to_string(i));
-    EXPECT_FLOAT_EQ(name.Y, static_cast<float>(200 + 25 * i));
+    EXPECT_FLOAT_EQ(name.Y, static_cast<float>(216 + 30 * i));
     EXPECT_FLOAT_EQ(name.X, -570.0f);
   }
-  // Headings in yellow at y 170: "Name" from 150, "Score" ending at 650.
+  // Headings in yellow (the larger font) at y 180: "Name" from 150, "Score"
+  // ending at 650; the rows in the 25-pixel font 30 apart below them.
   int headings = 0;
   for (const auto& r : Texts()) {
     if (!(r.R == 255 && r.G == 255 && r.B == 0)) continue;
     ++headings;
-    EXPECT_FLOAT_EQ(r.Y, 170.0f);
+    EXPECT_EQ(r.Font, FontCalibri34.get());
+    EXPECT_FLOAT_EQ(r.Y, 180.0f);
     if (r.Text == Text("Name")) {
       EXPECT_FLOAT_EQ(r.X, 150.0f);
     } else {
@@ -353,7 +367,7 @@ TEST_F(HighScoreScreenTest, TenRowsSlideInFromAlternatingSidesThenFlashGreenToWh
     Tick();
     rows = Rows();
     const auto& [name, score] = rows[9];
-    EXPECT_NEAR(score.X + static_cast<float>(FontCalibri34->TextWidth(score.Text)) - name.X, 500.0f, 0.5f);
+    EXPECT_NEAR(score.X + static_cast<float>(FontCalibri25->TextWidth(score.Text)) - name.X, 500.0f, 0.5f);
     if (tenthLeftAt < 0 && name.X != -570.0f) {
       tenthLeftAt = t;
       EXPECT_GT(name.X, 700.0f) << "the tenth row comes from the right";

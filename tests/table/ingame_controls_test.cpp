@@ -12,6 +12,7 @@
 #include "graphics/animation.h"
 #include "graphics/imagebank.h"
 #include "platform/gfx/image.h"
+#include "platform/gfx/imagefont.h"
 #include "platform/io/clock.h"
 #include "platform/sound/sound.h"
 #include "table/gamegui.h"
@@ -24,6 +25,7 @@
 #include "ui/button.h"
 #include "ui/dialogok.h"
 #include "ui/dialogyesno.h"
+#include "ui/gamefonts.h"
 #include "ui/gametext.h"
 #include "ui/label.h"
 #include "ui/listbox.h"
@@ -160,7 +162,7 @@ TEST_F(EndOfGameTest, TheGameButtonsStandWhollyOnTheScreen) {
   }
 }
 
-TEST_F(EndOfGameTest, TheFinishedMessageEndsAtY410FromX255) {
+TEST_F(EndOfGameTest, TheFinishedMessageIsCentredAndEndsAtY439BelowTheEndMenu) {
   TScriptedMode& mode = StartGame(2);
   mode.Finished = 1;
   Tick();
@@ -169,13 +171,14 @@ TEST_F(EndOfGameTest, TheFinishedMessageEndsAtY410FromX255) {
   int last = -1, lines = 0;
   for (const auto& r : h->Frame()) {
     if (r.Op != plat::TDrawOp::Text || message.find(r.Text) == std::string::npos || r.Text.empty()) continue;
-    if (r.X == 255.0f) {  // the line itself, not its shadow
+    if (r.R == 255 && r.G == 255) {  // the line itself, not its shadow
       ++lines;
       last = std::max(last, static_cast<int>(r.Y));
+      EXPECT_NEAR(r.X + static_cast<float>(FontCalibri25->TextWidth(r.Text)) / 2, 400.0f, 1.0f) << r.Text;
     }
   }
   EXPECT_GT(lines, 0);
-  EXPECT_EQ(last, 410);
+  EXPECT_EQ(last, 439);
 }
 
 TEST_F(EndOfGameTest, AConfirmedQuitFadesToTheGamesOwnFrontScreen) {
