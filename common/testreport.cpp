@@ -40,21 +40,6 @@ std::vector<std::vector<std::string>>& FrameLines() {
 
 }  // namespace
 
-namespace {
-
-// Whether the hold list (lines separated by ';') names the line "kind value".
-bool HoldsAt(const std::string& list, const std::string& line) {
-  size_t start = 0;
-  for (;;) {
-    const size_t end = list.find(';', start);
-    if (list.compare(start, end == std::string::npos ? std::string::npos : end - start, line) == 0) return true;
-    if (end == std::string::npos) return false;
-    start = end + 1;
-  }
-}
-
-}  // namespace
-
 void TestReportAfterFrame(const std::vector<std::string>& fields) {
   // A line queued twice for one frame (a dialog started twice) is written once.
   if (!TestReportEnabled()) return;

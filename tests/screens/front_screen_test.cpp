@@ -599,12 +599,12 @@ TEST_F(LevelSelectTest, OpensOnTheLevelPlayedLastOrTheFirstStandardOne) {
         EXPECT_FLOAT_EQ(b->y, y);
         EXPECT_FLOAT_EQ(b->ScaleOnMOMax, 1.15f);
       }
-    // The mode's name, drawn last at (10, 10), undimmed.
+    // The mode's name, drawn after the lists at (26, 24), inside the frame.
     const auto texts = Texts();
     ASSERT_FALSE(texts.empty());
     EXPECT_EQ(texts.back().Text, Text(c.modeNameKey));
-    EXPECT_EQ(texts.back().X, 10);
-    EXPECT_EQ(texts.back().Y, 10);
+    EXPECT_EQ(texts.back().X, 26);
+    EXPECT_EQ(texts.back().Y, 24);
     EXPECT_EQ(h->Frame().back().Op, plat::TDrawOp::Text);
     // The selected level's size: the shipped label, one colon, the count.
     int sizes = 0;

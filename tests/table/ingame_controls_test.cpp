@@ -11,6 +11,7 @@
 #include "core/keys.h"
 #include "graphics/animation.h"
 #include "graphics/imagebank.h"
+#include "platform/gfx/draw.h"
 #include "platform/gfx/image.h"
 #include "platform/gfx/imagefont.h"
 #include "platform/io/clock.h"
@@ -174,7 +175,8 @@ TEST_F(EndOfGameTest, TheFinishedMessageIsCentredAndEndsAtY439BelowTheEndMenu) {
     if (r.R == 255 && r.G == 255) {  // the line itself, not its shadow
       ++lines;
       last = std::max(last, static_cast<int>(r.Y));
-      EXPECT_NEAR(r.X + static_cast<float>(FontCalibri25->TextWidth(r.Text)) / 2, 400.0f, 1.0f) << r.Text;
+      plat::SetImageFont(r.Font);
+      EXPECT_NEAR(r.X + static_cast<float>(plat::TextWidth(r.Text)) / 2, 400.0f, 1.0f) << r.Text;
     }
   }
   EXPECT_GT(lines, 0);

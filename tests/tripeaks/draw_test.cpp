@@ -119,12 +119,14 @@ TEST_F(TripeaksDrawTest, NoticesStandAtTheirPlaces) {
   }
 }
 
-TEST_F(TripeaksDrawTest, ScorePopUpsRiseAHundredPixelsAndFadeInTheirSecondHalf) {
+// A pop-up rises a hundred pixels but stops 35 px below the screen's top,
+// inside the wooden frame.
+TEST_F(TripeaksDrawTest, ScorePopUpsRiseWithinTheFrameAndFadeInTheirSecondHalf) {
   struct Case {
     int Points, Ticks;
     float X, Y, Alpha;
-  } cases[] = {{50, 0, 330, 70, 1},       {50, 50, 330, 45, 1},     {50, 150, 330, -5, 0.5f},
-               {-60, 0, 615, 50, 1},      {-60, 100, 615, 0, 1},    {-60, 199, 615, -49.5f, 0.01f}};
+  } cases[] = {{50, 0, 330, 70, 1},       {50, 50, 330, 45, 1},     {50, 150, 330, 35, 0.5f},
+               {-60, 0, 615, 50, 1},      {-60, 30, 615, 35, 1},    {-60, 199, 615, 35, 0.01f}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Points * 1000 + c.Ticks);
     TGameModeTripeaks& m = Settled(2);
