@@ -12,11 +12,15 @@ PACKAGES := cmake g++ make pkg-config libsdl2-dev libgl-dev libegl-dev libgl1-me
 run: build
 	cd build && ./tarnwick
 
+# use_tls=0: the leak check scans no thread-local storage. Its record of the
+# GL driver's dynamically loaded thread-local blocks can be garbage on this
+# C library, and scanning it crashed the check at exit now and then. Leaving
+# those roots out can only report more, never hide a leak.
 test: build build-test
 	cd build-test && \
 	  ALSOFT_DRIVERS=null \
 	  ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
-	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0 \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0:use_tls=0 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --output-on-failure -j $(JOBS) --timeout 600
 

@@ -76,7 +76,7 @@ start_game() {
   (
     cd "$home" || exit 126
     export HOME="$home" DISPLAY=":$(cat "$dir/display")" ALSOFT_DRIVERS=null PATH="$dir/bin:$PATH"
-    export LSAN_OPTIONS="suppressions=$here/../lsan.supp:print_suppressions=0"
+    export LSAN_OPTIONS="suppressions=$here/../lsan.supp:print_suppressions=0:use_tls=0"
     unset XDG_DATA_HOME
     exec "$game"
   ) >"$home/game.log" 2>&1 &

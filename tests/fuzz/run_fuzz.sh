@@ -20,7 +20,7 @@ targets=${*:-$(ls "$here"/corpus) savedgame_klondike savedgame_matching savedgam
 jobs=${FUZZ_JOBS:-1}
 export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-export LSAN_OPTIONS=suppressions=$here/../lsan.supp:print_suppressions=0
+export LSAN_OPTIONS=suppressions=$here/../lsan.supp:print_suppressions=0:use_tls=0
 export ALSOFT_DRIVERS=null
 findings="$build/fuzz-findings"
 mkdir -p "$findings"

@@ -51,7 +51,7 @@ export PATH="$work/bin:$PATH" ALSOFT_DRIVERS=null
 # A small quarantine of freed blocks, so that the resident figure follows
 # the game's own use once it is full (the default holds 256 MB).
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:quarantine_size_mb=${SOAK_QUARANTINE_MB:-32}
-export LSAN_OPTIONS=suppressions=$src/tests/lsan.supp:print_suppressions=0
+export LSAN_OPTIONS=suppressions=$src/tests/lsan.supp:print_suppressions=0:use_tls=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 echo "soak: $inputs inputs on each of ${targets[*]} at $rate a second, seed $seed"

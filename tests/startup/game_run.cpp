@@ -244,7 +244,7 @@ void TGameRun::Start() {
     setenv("ALSOFT_DRIVERS", "null", 1);
     const std::string path = Dir + "bin:" + (getenv("PATH") ? getenv("PATH") : "/usr/bin:/bin");
     setenv("PATH", path.c_str(), 1);
-    const std::string supp = "suppressions=" + testsupport::SourceDir() + "/tests/lsan.supp";
+    const std::string supp = "suppressions=" + testsupport::SourceDir() + "/tests/lsan.supp:use_tls=0";
     setenv("LSAN_OPTIONS", supp.c_str(), 1);
     for (const auto& [name, value] : Env) setenv(name.c_str(), value.c_str(), 1);
     if (chdir(Dir.c_str()) != 0) _exit(126);
