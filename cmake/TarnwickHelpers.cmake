@@ -32,12 +32,13 @@ function(tarnwick_library name)
   target_link_libraries(${name} PUBLIC ${A_DEPS} PRIVATE ${A_PRIVATE_DEPS})
 endfunction()
 
-# tarnwick_test(NAME SOURCES ... LIBS ... [DISPLAY] [LABELS ...])
-# A GoogleTest executable whose cases CTest runs one by one.
+# tarnwick_test(NAME SOURCES ... LIBS ... [DISPLAY] [LABELS ...] [TIMEOUT seconds])
+# A GoogleTest executable whose cases CTest runs one by one. TIMEOUT replaces
+# CTest's --timeout for its cases.
 # DISPLAY tests open real windows: each test process starts its own X server
 # (see tests/support/test_display.h), so they can run side by side.
 function(tarnwick_test name)
-  cmake_parse_arguments(A "DISPLAY" "" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(A "DISPLAY" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${A_SOURCES})
   target_link_libraries(${name} PRIVATE ${A_LIBS} tarnwick_test_support GTest::gtest GTest::gmock)
   set(props "")
@@ -45,6 +46,10 @@ function(tarnwick_test name)
     list(APPEND props LABELS display)
   elseif(A_LABELS)
     list(APPEND props LABELS "${A_LABELS}")
+  endif()
+  if(A_TIMEOUT)
+    list(APPEND props TIMEOUT ${A_TIMEOUT})
+    target_compile_definitions(${name} PRIVATE TARNWICK_TEST_TIMEOUT_S=${A_TIMEOUT})
   endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ${props})
 endfunction()

@@ -5,6 +5,7 @@
 #include "common/errors.h"
 #include "common/gameclock.h"
 #include "core/button_helpers.h"
+#include "common/testreport.h"
 #include "core/keys.h"
 #include "core/qmmouse.h"
 #include "graphics/imagebank.h"
@@ -229,13 +230,13 @@ int TGameModeKlondike::Logic() {
     ManageDealAnimation();
     // Input given while dealing does nothing, now or later: the stock key is
     // used up, and a held button picks nothing up until it is released.
-    KeyHit(KEY_D);
+    if (KeyHit(KEY_D)) TestReport({"stock-key", "ignored"});
     if (qmouse.LeftClick()) HoldingMouseDown = 1;
     return 0;
   }
   if (IsAutoCompleting()) {
     ManageAutoCompleteAnimation();
-    KeyHit(KEY_D);
+    if (KeyHit(KEY_D)) TestReport({"stock-key", "ignored"});
     return 0;
   }
   if (states.disableButtons == 0) {

@@ -91,15 +91,24 @@ int TStock::ManageStock() {
   // cards are dragged it does nothing: a turn under the dragged waste copy
   // would double or lose a card.
   const bool keyD = KeyHit(KEY_D) != 0 && !mode->DraggingCards;
+  // The test build says what became of a press of the key, so that a test
+  // presses again only when one did nothing.
+  const auto keyUsed = [keyD](const char* what) {
+    if (keyD) TestReport({"stock-key", what});
+  };
 
   // 1. The waste top in flight.
   if (StockCardTop && StockCardTop->IsMoving) {
+    keyUsed("ignored");
     const std::shared_ptr<TCard> top = StockCardTop;  // the landing may replace it
     ManageMovingCard(*top);
     return 0;
   }
   // 2. Nothing left.
-  if (Cards.IsEmpty()) return 0;
+  if (Cards.IsEmpty()) {
+    keyUsed("ignored");
+    return 0;
+  }
 
   const int cp = Cards.CurrentPosition;
   if (cp < 0) {
@@ -108,6 +117,7 @@ int TStock::ManageStock() {
       if (!StockCardTop) StockCardTop = NewCard("cardback1", WASTE_X, WASTE_Y);
       StartFlight(*StockCardTop, Trunc(StockCardTop->x), Trunc(StockCardTop->y), STOCK_X, STOCK_Y, kRecycleSpeed,
                   FLIGHT_RECYCLE);
+      keyUsed("recycled");
       mode->PlayDealSound();
       return 0;
     }
@@ -120,10 +130,12 @@ int TStock::ManageStock() {
       Cards.CurrentPosition = cp - 1;
       Cards.UpdateLocation();
       Cards.CurrentPosition = cp;
+      keyUsed("turned");
       mode->PlayDealSound();
       return 0;
     }
   }
+  keyUsed("ignored");
 
   const bool stockTopAtRest = Cards.CurrentPosition == -1 || !StockTopFlying();
   // 5. Double click on the waste top.

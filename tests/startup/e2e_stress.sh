@@ -41,7 +41,7 @@ for round in $(seq 1 "$repeat"); do
     ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
     LSAN_OPTIONS=suppressions=$src/tests/lsan.supp:print_suppressions=0:use_tls=0 \
     UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-    taskset -c "$cpus" ctest -R "$pattern" -j "$jobs" --timeout 600 --output-on-failure) >"$log" 2>&1
+    taskset -c "$cpus" ctest -R "$pattern" -j "$jobs" --output-on-failure) >"$log" 2>&1
   # "  3/25 Test  #7: StartupE2E.Name ......   Passed   41.20 sec"
   # "  4/25 Test  #9: TableE2E.Name ......***Failed   80.11 sec" (or ***Timeout, Exception, ...)
   while read -r name outcome; do

@@ -146,7 +146,10 @@ void TGameRun::AddPlayer(const std::string& name, bool remember) {
 
 std::vector<std::vector<std::string>> TGameRun::Report() const {
   std::vector<std::vector<std::string>> lines;
-  std::istringstream in(ReadFile(UserDir + "testreport.txt"));
+  std::string text = ReadFile(UserDir + "testreport.txt");
+  // A line the game is still writing is read once it is whole.
+  text.erase(text.find_last_of('\n') == std::string::npos ? 0 : text.find_last_of('\n') + 1);
+  std::istringstream in(text);
   std::string line;
   while (std::getline(in, line)) {
     std::vector<std::string> fields;
@@ -504,15 +507,22 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-bool RowCentre(const TGameRun& run, const std::string& text, int& x, int& y) {
-  bool found = false;
-  for (const auto& f : run.Report()) {
-    if (f.size() != 7 || f[0] != "row" || f[2] != text) continue;
-    x = std::atoi(f[3].c_str()) + std::atoi(f[5].c_str()) / 2;
-    y = std::atoi(f[4].c_str()) + std::atoi(f[6].c_str()) / 2;
-    found = true;
+bool RowCentre(TGameRun& run, const std::string& text, int& x, int& y) {
+  // The rows are reported as the chooser starts, which can be just after
+  // the dialog says it is ready.
+  for (;;) {
+    const bool running = run.Running();
+    bool found = false;
+    for (const auto& f : run.Report()) {
+      if (f.size() != 7 || f[0] != "row" || f[2] != text) continue;
+      x = std::atoi(f[3].c_str()) + std::atoi(f[5].c_str()) / 2;
+      y = std::atoi(f[4].c_str()) + std::atoi(f[6].c_str()) / 2;
+      found = true;
+    }
+    if (found) return true;
+    if (!running || !TestTimeLeft()) return false;
+    Pause(10);
   }
-  return found;
 }
 
 std::string WaitSaved(TGameRun& run, const std::string& name, int after) {

@@ -16,10 +16,13 @@ class TPixmap;
 
 // Every wait for something the game is to do ends when it is done, when the
 // game has ended, or when the test's own time is nearly up: a busy machine
-// makes a run slower, never wrong. CTest gives each test 600 s (the
-// Makefile's --timeout); a wait gives up this much earlier, so that the
-// test still says what it was waiting for.
-constexpr long kTestTimeoutMs = 600000;
+// makes a run slower, never wrong. CTest gives each end-to-end test the
+// time its CMake file sets (TARNWICK_TEST_TIMEOUT_S); a wait gives up this
+// much earlier, so that the test still says what it was waiting for.
+#ifndef TARNWICK_TEST_TIMEOUT_S
+#define TARNWICK_TEST_TIMEOUT_S 600
+#endif
+constexpr long kTestTimeoutMs = TARNWICK_TEST_TIMEOUT_S * 1000L;
 constexpr long kTestMarginMs = 40000;
 // The moment (NowMs) the test process's waits give up.
 long TestDeadline();
@@ -168,9 +171,9 @@ bool WaitTableStill(TGameRun& run, const std::string& savePath, int grabs = 10);
 // follow the first within the double-click time).
 bool SlowClickAt(TGameRun& run, int x, int y, int button = 1, int times = 1);
 inline void DoubleClickAt(TGameRun& run, int x, int y) { SlowClickAt(run, x, y, 1, 2); }
-// The centre of a file chooser's row showing `text` as last reported; false
-// when none is.
-bool RowCentre(const TGameRun& run, const std::string& text, int& x, int& y);
+// The centre of a file chooser's row showing `text` as last reported,
+// waiting for one to be; false when the game ended first.
+bool RowCentre(TGameRun& run, const std::string& text, int& x, int& y);
 // Waits for the game to report a player file written after the report's
 // line `after` ("saved NAME", NAME the file's name in the profile folder);
 // the file's text ("" when the game ended first).

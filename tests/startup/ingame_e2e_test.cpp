@@ -123,15 +123,17 @@ TEST(InGameE2E, TitleEnterKlondikeThePauseMenuAndAWinByBlindInputOnAFixtureLayou
   for (const auto& [x, y] : FixturePlaces()) DoubleClickAt(run, x, y);
   for (int turn = 0; turn < 24; ++turn) {
     // A press while the last waste card flies home does nothing: the table
-    // is let come to rest first, and the press is made again when no turn
-    // has landed once one (about a second) has had time to. A second press
-    // while a turned card flies does nothing either.
+    // is let come to rest first, and the press is made again when the game
+    // says it did nothing.
     ASSERT_TRUE(WaitTableStill(run, "", 4));
     mark = run.ReportLines() - 1;
     int landed = -1;
     for (int press = 0; press < 5 && landed < 0; ++press) {
       run.Key("d");
-      if (!run.NoReportFor({"card-landed", "waste"}, 3000, mark)) landed = run.WaitReport({"card-landed", "waste"}, mark);
+      const int used = run.WaitReport({"stock-key"}, mark);
+      ASSERT_GE(used, 0) << "turn " << turn << "\n" << run.Log();
+      mark = used;
+      if (run.Report()[static_cast<size_t>(used)][1] == "turned") landed = run.WaitReport({"card-landed", "waste"}, used);
     }
     ASSERT_GE(landed, 0) << "turn " << turn << "\n" << run.Log();
     DoubleClickAt(run, 330, 70);

@@ -290,12 +290,18 @@ TEST_F(TableE2E, KlondikeEscDuringARestartsDealOpensNoPauseMenu) {
 
   // The table takes input after the deal (no menu over it): the stock turns.
   // The deal's end is reported on the tick it ends; the table may take its
-  // first key a tick later, so D is pressed again until a card turns.
-  for (int press = 0; press < 20 && run.FindReport({"card-landed", "waste"}, dealt) < 0; ++press) {
+  // first key a tick later, so D is pressed again until the stock takes it.
+  int turned = -1;
+  for (int press = 0, mark = dealt; press < 20 && turned < 0; ++press) {
     run.Key("d");
-    run.NoReportFor({"card-landed", "waste"}, 3000, dealt);
+    // The game says what became of each press: one the deal used up is
+    // made again.
+    const int used = run.WaitReport({"stock-key"}, mark);
+    ASSERT_GE(used, 0) << run.Log();
+    mark = used;
+    if (run.Report()[static_cast<size_t>(used)][1] == "turned") turned = used;
   }
-  EXPECT_GE(run.WaitReport({"card-landed", "waste"}, dealt), 0) << run.Log();
+  EXPECT_GE(run.WaitReport({"card-landed", "waste"}, turned), 0) << run.Log();
   const auto report = run.Report();
   for (size_t i = static_cast<size_t>(dealt); i < report.size(); ++i)
     EXPECT_FALSE(report[i].size() >= 2 && report[i][0] == "menu-open") << "line " << i << "\n" << run.Log();
