@@ -52,6 +52,7 @@ bool ForOtherWindow(const SDL_Event& e) {
 void PumpEvents() {
   if (SDL_WasInit(SDL_INIT_EVENTS) == 0) return;
   SDL_PumpEvents();
+  detail::CheckLostButtons();
   std::vector<TEvent> translated;
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
