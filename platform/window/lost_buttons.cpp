@@ -66,8 +66,11 @@ bool ReleaseLostButtons(SDL_Window* window) {
     XSendEvent(x11, xwindow, False, ButtonReleaseMask, &ev);
     sent = true;
   }
-  // The releases wait in the connection's queue for SDL's next read.
-  if (sent) XSync(x11, False);
+  // SDL reads the releases at once, before anything that comes after them.
+  if (sent) {
+    XSync(x11, False);
+    SDL_PumpEvents();
+  }
   return false;
 }
 
