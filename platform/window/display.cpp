@@ -36,6 +36,7 @@ struct TDisplay {
   bool softRenderer = false;  // drawn on the CPU; presents at once
   bool pacePresents = false;  // the driver ignores the swap interval
   bool keepsBackBuffer = false;
+  bool checkButtons = true;  // see detail::CheckLostButtons
   TFramePacer pacer;
 
   TDisplay() = default;
@@ -159,6 +160,11 @@ void OnWindowSizeChanged() {
 }
 
 void OnWindowExposed() { ++WindowChangeCount(); }
+
+void CheckLostButtons() {
+  auto& d = Display();
+  if (d && d->checkButtons && ReleaseLostButtons(d->window)) d->checkButtons = false;
+}
 
 unsigned& WindowChangeCount() {
   static unsigned count = 0;

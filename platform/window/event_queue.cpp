@@ -52,9 +52,14 @@ bool ForOtherWindow(const SDL_Event& e) {
 void PumpEvents() {
   if (SDL_WasInit(SDL_INIT_EVENTS) == 0) return;
   SDL_PumpEvents();
+  // Right after the read and before its events are handed on: once the game
+  // has the pointer back over a new window, a button SDL held for a release
+  // it never got has been let go.
+  detail::CheckLostButtons();
   std::vector<TEvent> translated;
   SDL_Event e;
-  while (SDL_PollEvent(&e)) {
+  // Only what the read above brought (polling would read again, unchecked).
+  while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
     if (ForOtherWindow(e)) continue;
     if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) detail::OnWindowSizeChanged();
     if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED) detail::OnWindowExposed();

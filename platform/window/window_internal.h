@@ -4,6 +4,8 @@
 
 #include "platform/window/events.h"
 
+struct SDL_Window;
+
 namespace plat::detail {
 
 // Starts SDL's video subsystem if it is not running; false when it cannot.
@@ -17,6 +19,13 @@ void OnWindowSizeChanged();
 // Part of the window was uncovered: its picture has to be shown again.
 void OnWindowExposed();
 unsigned& WindowChangeCount();
+// Hands the window releases of buttons SDL still holds down though they are
+// up (their releases went to a window since closed); true once SDL holds no
+// button, so nothing is left to check.
+bool ReleaseLostButtons(SDL_Window* window);
+// After the window was made, until SDL holds no button: the releases lost
+// with the windows before it (see ReleaseLostButtons).
+void CheckLostButtons();
 // Hands one translated event to the polled input state (when it is on).
 void FeedPolledInput(const TEvent& ev);
 

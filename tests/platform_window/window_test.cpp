@@ -364,6 +364,50 @@ TEST_F(WindowTest, FullScreenAfterAWindowCoversTheDesktopFromItsCorner) {
   EXPECT_EQ(ev.y, 375);
 }
 
+// Leaving full screen makes a new window while the button that asked for it
+// may still be down: its release goes to the closed window, or to none of
+// ours. The release must still come, and SDL must not go on holding the
+// button, or the first press in the new window is taken for no change and
+// lost. A button really held through the switch stays held until let go.
+TEST_F(WindowTest, AReleaseLostWithTheFullScreenWindowStillComesAndTheNextPressCounts) {
+  struct TCase {
+    const char* name;
+    bool releaseBeforeSwitch;  // else after it, with the pointer off the new window
+  };
+  for (const TCase& c : {TCase{"released as the window closes", true}, TCase{"released off the new window", false}}) {
+    SCOPED_TRACE(c.name);
+    Open(32);
+    WaitForDesktopWidth();
+    FlushEvents();
+    TEvent ev;
+    Xdo("mousemove 640 480 mousedown 1");
+    ASSERT_TRUE(WaitFor([](const TEvent& e) { return Is(e, EVENT_MOUSEDOWN, 1); }, ev));
+    // The game takes the press and switches in the same tick: no read of the
+    // window system's events comes between.
+    if (c.releaseBeforeSwitch) Xdo("mouseup 1");
+    CloseGraphics();
+    PumpEvents();
+    Open(0);
+    if (!c.releaseBeforeSwitch) {
+      ASSERT_TRUE(WaitFor([](const TEvent& e) { return e.id == EVENT_MOUSEENTER; }, ev));
+      EXPECT_NE(SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK, 0u) << "a held button was let go";
+      Xdo("mousemove 5 5 mouseup 1");
+    }
+    // The release comes once the pointer is over the new window.
+    Xdo("mousemove --window WIN 400 300");
+    EXPECT_TRUE(WaitFor([](const TEvent& e) { return Is(e, EVENT_MOUSEUP, 1); }, ev));
+    EXPECT_EQ(SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK, 0u);
+
+    Xdo("click 1");
+    ASSERT_TRUE(WaitFor([](const TEvent& e) { return Is(e, EVENT_MOUSEDOWN, 1); }, ev));
+    EXPECT_EQ(ev.x, 400);
+    EXPECT_EQ(ev.y, 300);
+    ASSERT_TRUE(WaitFor([](const TEvent& e) { return Is(e, EVENT_MOUSEUP, 1); }, ev));
+    CloseGraphics();
+    FlushEvents();
+  }
+}
+
 TEST_F(WindowTest, SyncedPresentsKeepToSixtyHertzOnASoftwareRenderer) {
   TManualClock clock;  // the 60 Hz grid starts when the window opens, at 0
   Open(0);

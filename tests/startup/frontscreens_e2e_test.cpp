@@ -9,11 +9,13 @@
 // listed by "load" and resumed.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/gfx/pixmap.h"
@@ -47,6 +49,26 @@ int EnterScreen(TGameRun& run, const std::string& screen, int after) {
   return at;
 }
 
+// The shown game window of the size given: its id, "" when there is none.
+std::string ShownWindow(int width, int height) {
+  std::istringstream ids(Capture("xdotool search --onlyvisible --name '^Tarnwick$' 2>/dev/null"));
+  std::string id;
+  const std::string size = "WIDTH=" + std::to_string(width) + "\nHEIGHT=" + std::to_string(height) + "\n";
+  while (ids >> id)
+    if (Capture("xdotool getwindowgeometry --shell " + id + " 2>/dev/null").find(size) != std::string::npos) return id;
+  return "";
+}
+
+// Waits until the game shows a window of that size; its id, "" when the game
+// ended first.
+std::string WaitWindow(TGameRun& run, int width, int height) {
+  for (;;) {
+    const bool running = run.Running();
+    if (std::string id = ShownWindow(width, height); !id.empty()) return id;
+    if (!running || !TestTimeLeft()) return "";
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
 
 }  // namespace
 
@@ -503,5 +525,55 @@ TEST(FrontScreensE2E, OptionsHelpAndHighScoresFromTheTitle) {
   EXPECT_NE(config.find("SHOWTIMER=1"), std::string::npos) << config;
   EXPECT_NE(config.find("FIRSTRUN=0"), std::string::npos) << config;
   EXPECT_NE(run.UserFile("Tarnwick.ini").find("SOUND VOLUME=0"), std::string::npos);
+  ExpectCleanEnd(run);
+}
+
+// Full Screen ticked and unticked on the options screen, then "ok". The
+// click that leaves full screen is let go while the game makes its new
+// window, so its release reaches no window of the game; the first click in
+// the new window still counts.
+TEST(FrontScreensE2E, TheFirstClickAfterLeavingFullScreenCounts) {
+  REQUIRE_DISPLAY();
+  TGameRun run("front-fullscreen");
+  run.Start();
+  const std::string prompt = TableText("Enter Name");
+  int mark = run.WaitReport({"dialog-open", prompt});
+  ASSERT_GE(mark, 0) << run.Log();
+  ASSERT_GE(run.WaitReport({"fade-done", "in"}, mark), 0);
+  run.Type("ace");
+  run.Key("Return");
+  mark = run.WaitReport({"dialog-close", prompt, "1"}, mark);
+  ASSERT_GE(mark, 0) << run.Log();
+  ASSERT_TRUE(run.ClickButton("title", "OPTIONS"));
+  mark = EnterScreen(run, "options", mark);
+  ASSERT_GE(mark, 0);
+
+  // Ticked: the game fills the X server's 1024 x 768 screen.
+  int x = 0, y = 0;
+  ASSERT_TRUE(run.ButtonCentre("options", "FULLSCREEN", x, y));
+  ASSERT_TRUE(SlowClickAt(run, x, y)) << run.Log();
+  const std::string full = WaitWindow(run, 1024, 768);
+  ASSERT_FALSE(full.empty()) << run.Log();
+
+  // Unticked: pressed where the box shows in full screen and let go as soon
+  // as the game has taken the press (and closes the window under it).
+  mark = run.ReportLines() - 1;
+  Capture("xdotool mousemove --window " + full + " " + std::to_string(x * 1024 / 800) + " " +
+          std::to_string(y * 768 / 600) + " mousedown 1");
+  mark = run.WaitReport({"mouse", "1", "down"}, mark);
+  ASSERT_GE(mark, 0) << run.Log();
+  Capture("xdotool mouseup 1");
+  ASSERT_GE(run.WaitReport({"mouse", "1", "up"}, mark), 0) << run.Log();
+  ASSERT_FALSE(WaitWindow(run, 800, 600).empty()) << run.Log();
+  EXPECT_NE(run.UserFile("Tarnwick.ini").find("FULL SCREEN=0"), std::string::npos);
+
+  // One click on "ok" leaves for the title.
+  mark = run.ReportLines() - 1;
+  ASSERT_TRUE(run.ClickButton("options", "OK"));
+  EXPECT_GE(EnterScreen(run, "title", mark), 0);
+
+  ASSERT_TRUE(run.CloseWindow());
+  ASSERT_TRUE(run.WaitExit()) << run.Log();
+  EXPECT_EQ(run.ExitStatus, 0);
   ExpectCleanEnd(run);
 }

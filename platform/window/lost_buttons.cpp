@@ -1,0 +1,77 @@
+// Button releases lost with a closed window. SDL keeps one state of the
+// buttons for all its windows and drops a press of a button it holds down. A
+// release the X server sent to a window that has since been closed (the full
+// screen switch makes a new window), or to no window of ours while none was
+// open, never reaches SDL: it would go on holding the button, and take the
+// next press in the new window for no change. The X server knows what is
+// really held; a release SDL missed is handed to the window again once the
+// pointer is over it, so SDL lets go of the button the way it always does and
+// the next press is one.
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>
+#include <X11/Xlib.h>
+
+#include "platform/window/window_internal.h"
+
+namespace plat::detail {
+namespace {
+
+struct TButton {
+  Uint32 sdlMask;
+  unsigned int xButton;
+  unsigned int xMask;
+};
+
+constexpr TButton kButtons[] = {
+    {SDL_BUTTON_LMASK, Button1, Button1Mask},
+    {SDL_BUTTON_MMASK, Button2, Button2Mask},
+    {SDL_BUTTON_RMASK, Button3, Button3Mask},
+};
+
+}  // namespace
+
+bool ReleaseLostButtons(SDL_Window* window) {
+  const Uint32 held = SDL_GetMouseState(nullptr, nullptr);
+  if ((held & (SDL_BUTTON_LMASK | SDL_BUTTON_MMASK | SDL_BUTTON_RMASK)) == 0) return true;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
+  // Not before SDL has the pointer over the window: a release while it is
+  // elsewhere would have SDL take it as back over the window, where SDL last
+  // saw it, and miss where it really comes in.
+  if (SDL_GetMouseFocus() != window) return false;
+  ::Display* x11 = info.info.x11.display;
+  const ::Window xwindow = info.info.x11.window;
+  ::Window root = 0, child = 0;
+  int rootX = 0, rootY = 0, x = 0, y = 0;
+  unsigned int state = 0;
+  if (!XQueryPointer(x11, xwindow, &root, &child, &rootX, &rootY, &x, &y, &state)) return false;
+  bool sent = false;
+  for (const TButton& b : kButtons) {
+    if ((held & b.sdlMask) == 0 || (state & b.xMask) != 0) continue;
+    XEvent ev{};
+    ev.xbutton.type = ButtonRelease;
+    ev.xbutton.display = x11;
+    ev.xbutton.window = xwindow;
+    ev.xbutton.root = root;
+    ev.xbutton.subwindow = None;
+    ev.xbutton.time = CurrentTime;
+    ev.xbutton.x = x;
+    ev.xbutton.y = y;
+    ev.xbutton.x_root = rootX;
+    ev.xbutton.y_root = rootY;
+    ev.xbutton.state = state | b.xMask;  // as held just before the release
+    ev.xbutton.button = b.xButton;
+    ev.xbutton.same_screen = True;
+    XSendEvent(x11, xwindow, False, ButtonReleaseMask, &ev);
+    sent = true;
+  }
+  // SDL reads the releases at once, before anything that comes after them.
+  if (sent) {
+    XSync(x11, False);
+    SDL_PumpEvents();
+  }
+  return false;
+}
+
+}  // namespace plat::detail
