@@ -4,7 +4,8 @@
 // while its rows slide in and after, and the level chooser's pages (Matching
 // levels 1-8 and 73-80, Tri Peaks levels 1-8, a page under the saved-game
 // chooser), drawn for real (Mesa under a private Xvfb) with the game's own
-// pictures and fonts and compared with the pictures kept beside this test. To renew them after a deliberate change, run the test with
+// pictures and fonts and compared with the pictures kept beside this test.
+// To renew them after a deliberate change, run the test with
 // TARNWICK_UPDATE_EXPECTED=1, look at the new pictures, and keep them.
 #include <gtest/gtest.h>
 

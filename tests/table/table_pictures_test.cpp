@@ -5,9 +5,9 @@
 // chooser and save prompt, the saved-game chooser opened from the pause menu,
 // the generating overlay over a game at the end of its fade-in, and a won
 // game's end menu with the high-score place over it, then with the
-// finished message under it. To renew the kept pictures after a deliberate change, run
-// the test with TARNWICK_UPDATE_EXPECTED=1, look at the new pictures, and keep
-// them.
+// finished message under it. To renew the kept pictures after a deliberate
+// change, run the test with TARNWICK_UPDATE_EXPECTED=1, look at the new
+// pictures, and keep them.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
