@@ -1,7 +1,8 @@
 // A Matching table drawn for real (Mesa under a private Xvfb) with the
 // game's card art, fonts and text table, and compared with the pictures kept
-// beside this test: a hint lighting up a pair, and the result of a closed
-// bonus chain. To renew the kept pictures after a deliberate change, run the
+// beside this test: a hint lighting up a pair, the result of a closed bonus
+// chain, the first level dealt with its notice of the rules under it, and a
+// table left without a move. To renew the kept pictures after a deliberate change, run the
 // test with TARNWICK_UPDATE_EXPECTED=1, look at the new pictures, and keep them.
 #include <gtest/gtest.h>
 
@@ -94,6 +95,30 @@ TEST_F(MatchingScreenshotTest, AClosedChainShowsItsBonus) {
   ASSERT_TRUE(mode.BonusEndAnimation);
   EXPECT_EQ(mode.BonusTotalPoints, 150);
   ExpectTableMatches("bonus");
+}
+
+TEST_F(MatchingScreenshotTest, TheFirstLevelDealtWithItsNotice) {
+  auto& mode = StartMode<TGameModeMatching>();
+  ASSERT_TRUE(mode.Init(StandardLayoutPath(1), 0));
+  mode.CardBackground = 1;
+  for (int i = 0; i < 20000 && !mode.DealAnimationFinished; ++i) h.Tick();
+  ASSERT_TRUE(mode.DealAnimationFinished);
+  h.MoveMouse(-100, -100);
+  h.Tick(100);  // the stock's cards have landed
+  ASSERT_EQ(mode.ShowHelpMessage, 1);
+  ExpectTableMatches("level_start");
+}
+
+TEST_F(MatchingScreenshotTest, NoMovesLeft) {
+  // Six open cards of six ranks and an empty stock.
+  auto& mode = Playing(Row({1, 3, 5, 7, 9, 11}));
+  mode.ShowHelpMessage = 0;
+  h.MoveMouse(-100, -100);
+  mode.ResetHintTimer(100);
+  h.Tick(150);
+  ASSERT_TRUE(mode.HintList);
+  ASSERT_TRUE(mode.HintList->empty());
+  ExpectTableMatches("no_moves");
 }
 
 }  // namespace

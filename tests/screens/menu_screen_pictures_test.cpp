@@ -1,13 +1,19 @@
-// The title screen from the first-player prompt to the welcome, the mode
-// choice with a game button under the pointer, the options screen, the three
-// help pages and the high-score screen after its rows have slid in, drawn for real (Mesa under a private Xvfb) with the
-// game's own pictures and fonts and compared with the pictures kept beside
-// this test. To renew them after a deliberate change, run the test with
+// The title screen from the first-player prompt to the welcome and with the
+// player chooser over it, the mode choice with a game button under the
+// pointer, the options screen, the three help pages, the high-score screen
+// while its rows slide in and after, and the level chooser's pages (Matching
+// levels 1-8 and 73-80, Tri Peaks levels 1-8, a page under the saved-game
+// chooser), drawn for real (Mesa under a private Xvfb) with the game's own
+// pictures and fonts and compared with the pictures kept beside this test.
+// To renew them after a deliberate change, run the test with
 // TARNWICK_UPDATE_EXPECTED=1, look at the new pictures, and keep them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
 #include "common/pakfile.h"
 #include "common/textdraw.h"
@@ -15,13 +21,24 @@
 #include "platform/gfx/draw.h"
 #include "platform/gfx/pixmap.h"
 #include "platform/gfx/recorder.h"
+#include "screens/levelselectscreen.h"
+#include "screens/qmlevellist.h"
+#include "screens/titlescreen.h"
+#include "storage/qmlistbox.h"
+#include "storage/qmplayermanager.h"
+#include "storage/savegamemanager.h"
 #include "storage/solitairehighscorelist.h"
+#include "ui/listbox.h"
 #include "tests/screens/front_screen_fixture.h"
 #include "tests/support/canvas_test.h"
 
 namespace {
 
 using Fixture = testsupport::TFrontScreenFixture<testsupport::TCanvasTest>;
+
+// Ticks into the high-score screen at which some rows have arrived and others
+// are still on their way.
+constexpr int kSlideTicks = 130;
 
 class MenuScreenPicturesTest : public Fixture {
  protected:
@@ -80,6 +97,18 @@ TEST_F(MenuScreenPicturesTest, TitleFromTheFirstPlayerPromptToTheWelcome) {
   Expect(*TitleScreen, "title_welcome");
 }
 
+TEST_F(MenuScreenPicturesTest, TitleWithThePlayerChooserOverIt) {
+  Touch("Bea.dat");
+  TitleScreen->ShowPlayerManager();
+  ASSERT_TRUE(TitleScreen->PlayerManager);
+  auto& names = TitleScreen->PlayerManager->ListBox->Strings;
+  std::sort(names.begin(), names.end());  // the folder's order is the file system's
+  ASSERT_EQ(names, (std::vector<std::string>{"Ace", "Bea"}));
+  TitleScreen->PlayerManager->ListBox->SetIndex(0);  // the current player
+  Tick(40);  // arrived
+  Expect(*TitleScreen, "title_chooser");
+}
+
 TEST_F(MenuScreenPicturesTest, ModeChoiceWithKlondikeUnderThePointer) {
   Enter(*PlayScreen);
   ccShadowTextSet(2, 2, 0.6f);  // as the title screen leaves it
@@ -116,6 +145,87 @@ TEST_F(MenuScreenPicturesTest, HighScoresAfterTheSlide) {
   Enter(*HighScoreScreen);
   Tick(300);
   Expect(*HighScoreScreen, "highscores");
+}
+
+TEST_F(MenuScreenPicturesTest, HighScoresWhileTheRowsSlideIn) {
+  // Rows come in from both sides, each a little after the one above; in
+  // this frame the first ones have arrived and the last are still outside
+  // the panel, which clips them.
+  auto& table = GamePlay.HighscoreListMatching;
+  table.Create("matching", 10);
+  ASSERT_TRUE(table.CreateDefault().Ok());
+  Enter(*HighScoreScreen);
+  HighScoreScreen->SetSlideLines();  // from the start, the fade-in over
+  Tick(kSlideTicks);
+  ASSERT_FALSE(HighScoreScreen->RowsSettled);
+  Expect(*HighScoreScreen, "highscores_sliding");
+}
+
+// The level chooser's pages with the game's own tiles, thumbnails and marks.
+class LevelPagePicturesTest : public MenuScreenPicturesTest {
+ protected:
+  void SetUp() override {
+    MenuScreenPicturesTest::SetUp();
+    if (IsSkipped()) return;
+    for (const char* name : {"levelhighlight", "levelback", "check"}) images.Load(name, "", -1, 1);
+    // Levels 1 and 3 of each game already won.
+    for (const char* record : {"Acems.ini", "Acets.ini"})
+      std::ofstream(Game->ProfilePath + record, std::ios::binary) << "001=1\n003=1\n";
+    GamePlay.IsCustomLevel = 0;
+  }
+  void TearDown() override {
+    for (const char* name : {"LEVELHIGHLIGHT", "LEVELBACK", "CHECK"}) images.Items.erase(name);
+    MenuScreenPicturesTest::TearDown();
+  }
+  // The screen entered on the page of `level` ("" for the first), its
+  // fade-in run out.
+  void Show(TLevelSelectScreen& screen, const std::string& folder, const std::string& level) {
+    GamePlay.CurrentLevel = level.empty() ? std::string() : Game->DataPrefix + folder + level + ".layout";
+    Game->CurrentTScreen = &screen;
+    screen.Load();
+    // The page's thumbnails are drawn off screen for real as it is built.
+    plat::TDrawRecorder* recorder = plat::GetDrawRecorder();
+    plat::SetDrawRecorder(nullptr);
+    screen.Start();
+    plat::SetDrawRecorder(recorder);
+    Tick(110);
+    ASSERT_TRUE(screen.StandardLevelList);
+  }
+};
+
+TEST_F(LevelPagePicturesTest, MatchingFirstAndLastPagesAndTriPeaksFirstPage) {
+  struct Page {
+    TLevelSelectScreen* screen;
+    const char* folder;
+    const char* level;
+    int first;
+    const char* name;
+  } pages[] = {{MatchingPlayScreen.get(), "layouts/matching/", "", 0, "levels_matching_1"},
+               {MatchingPlayScreen.get(), "layouts/matching/", "073", 72, "levels_matching_73"},
+               {TripeaksPlayScreen.get(), "layouts/tripeaks/", "", 0, "levels_tripeaks_1"}};
+  for (const Page& p : pages) {
+    SCOPED_TRACE(p.name);
+    ASSERT_NO_FATAL_FAILURE(Show(*p.screen, p.folder, p.level));
+    const QMLevelList& list = *p.screen->StandardLevelList;
+    ASSERT_EQ(list.CurrentPagePosition, p.first);
+    ASSERT_EQ(list.ImageList.size(), 8u);
+    Expect(*p.screen, p.name);
+  }
+}
+
+TEST_F(LevelPagePicturesTest, APageUnderTheSavedGameChooserDimsWithItsCaption) {
+  for (const char* name : {"Evening", "Morning"})
+    std::ofstream(Game->ProfilePath + name + ".msave", std::ios::binary) << "x";
+  TLevelSelectScreen& screen = *MatchingPlayScreen;
+  ASSERT_NO_FATAL_FAILURE(Show(screen, "layouts/matching/", "010"));
+  screen.ShowSaveGameManager();
+  ASSERT_TRUE(screen.SaveGameManager);
+  auto& list = screen.SaveGameManager->ListBox->Strings;
+  std::sort(list.begin(), list.end());  // the folder's order is the file system's
+  ASSERT_EQ(list, (std::vector<std::string>{"Evening", "Morning"}));
+  screen.SaveGameManager->ListBox->SetIndex(0);
+  Tick(40);  // arrived
+  Expect(screen, "levels_matching_saved_games");
 }
 
 }  // namespace

@@ -3,9 +3,11 @@
 // compared with the pictures kept beside this test: the layout editor with
 // turned cards and the preview held while Ctrl turns it, the editor's layout
 // chooser and save prompt, the saved-game chooser opened from the pause menu,
-// and the generating overlay over a game at the end of its fade-in. To renew the kept pictures after a deliberate change, run
-// the test with TARNWICK_UPDATE_EXPECTED=1, look at the new pictures, and keep
-// them.
+// the generating overlay over a game at the end of its fade-in, and a won
+// game's end menu with the high-score place over it, then with the
+// finished message under it. To renew the kept pictures after a deliberate
+// change, run the test with TARNWICK_UPDATE_EXPECTED=1, look at the new
+// pictures, and keep them.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -19,6 +21,7 @@
 #include "core/dialog_makers.h"
 #include "core/qmmouse.h"
 #include "graphics/imagebank.h"
+#include "graphics/victoryparticles.h"
 #include "platform/gfx/draw.h"
 #include "platform/gfx/image.h"
 #include "platform/gfx/pixmap.h"
@@ -32,6 +35,7 @@
 #include "table/gameplay.h"
 #include "table/gamescreen.h"
 #include "table/generatescreen.h"
+#include "table/tablelinks.h"
 #include "tests/support/canvas_test.h"
 #include "tests/support/game_art.h"
 #include "tests/support/test_display.h"
@@ -41,6 +45,7 @@
 #include "storage/qmlistbox.h"
 #include "ui/menu.h"
 #include "ui/textinput.h"
+
 
 namespace testsupport {
 namespace {
@@ -189,6 +194,30 @@ TEST_F(TablePicturesTest, GeneratingOverlayAtTheEndOfItsFadeIn) {
   Tick(QMGenerateScreen::FadeMs / 5);
   EXPECT_FLOAT_EQ(GenerateScreen->PictureAlpha(), 1.0f);
   Expect("generating_overlay");
+}
+
+TEST_F(TablePicturesTest, AWonGameShowsItsHighScorePlaceThenTheFinishedMessageUnderTheEndMenu) {
+  TScriptedMode& mode = StartGame(3);
+  auto& table = GamePlay.HighscoreListMatching;
+  table.Create("matching", 10);
+  ASSERT_TRUE(table.CreateDefault().Ok());
+  mode.Table = &table;
+  TableLinks.CurrentPlayerName = [] { return std::string("Ace"); };
+  GamePlay.Score = 99999;
+  GamePlay.ScoreAdder = 0;
+  h->MoveMouse(790, 300);
+  mode.Finished = 1;
+  Tick();
+  ASSERT_TRUE(GameGUI->OKInput);
+  Tick(40);  // the notice has arrived
+  // The victory sparks are left out of the pictures.
+  VictoryParticles.reset();
+  Expect("won_place");
+  PressKey(13);
+  Tick(40);
+  ASSERT_FALSE(GameGUI->OKInput);
+  VictoryParticles.reset();
+  Expect("won_finished");
 }
 
 }  // namespace
