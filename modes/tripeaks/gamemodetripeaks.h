@@ -9,7 +9,8 @@
 // tripeaks_deal.cpp (the deal, the play-out test and the deal animation),
 // tripeaks_play.cpp (plays and card flights), tripeaks_undo.cpp (undo and
 // restart snapshots), tripeaks_savegame.cpp (the ".tsave" files),
-// tripeaks_later.cpp (drawing, hints, the streak bonus).
+// tripeaks_draw.cpp (drawing), tripeaks_hints.cpp (hints), tripeaks_bonus.cpp
+// (the streak bonus).
 #include <array>
 #include <cstdint>
 #include <memory>
