@@ -1,51 +1,16 @@
 // Tri Peaks hints: after a quiet spell they point at a play onto the waste
 // card or, when there is none, at the stock card nearest the top that would
 // make one.
-#include <initializer_list>
-
-#include "core/game.h"
 #include "modes/tripeaks/gamemodetripeaks.h"
 #include "table/tabledisplays.h"
 
-int TGameModeTripeaks::ResetHintTimer(int ms) {
-  ResetCurrentHint();
-  ResetHint();
-  HintAnimation = StartedPhases({ms, 5000});
-  Hint1Animation = StartedPhases({ms, 500, 4000, 500});
-  Hint2Animation = StartedPhases({ms + 500, 500, 3500, 500});
-  StockSliderAnimation = StartedPhases({ms, 500, 4000, 500});
-  return 0;
+void TGameModeTripeaks::MarkStockHint(const TCard* first, const TCard* second) {
+  const std::shared_ptr<TCard> waste = Stock ? Stock->StockCard1 : nullptr;
+  if (waste && (SameCard(*waste, first) || SameCard(*waste, second))) MarkHint(*waste, 1);
 }
 
-int TGameModeTripeaks::ManageHint() {
-  if (Game && (Game->Paused || Game->Suspended)) return 0;
-  if (HintAnimation && HintAnimation->Active && HintAnimation->CurrentPhase == 1 && HasCreatedHints == 0) {
-    HasCreatedHints = 1;
-    CreateHints();
-    CurrentHint = GetRandomHint();
-    if (CurrentHint) {
-      TCard* first = CurrentHint->FirstCard.get();
-      TCard* second = CurrentHint->SecondCard.get();
-      if (first) MarkHint(*first, 1);
-      if (second) MarkHint(*second, 2);
-      const std::shared_ptr<TCard> waste = Stock ? Stock->StockCard1 : nullptr;
-      if (waste && (SameCard(*waste, first) || SameCard(*waste, second))) MarkHint(*waste, 1);
-    }
-  }
-  if (HintAnimation && HintAnimation->Finished) {
-    ResetCurrentHint();
-    HintAnimation.reset();
-  }
-  const bool nothingFound = HintList && HintList->empty();
-  if (Hint1Animation && !nothingFound && Hint1Animation->CurrentPhase == 1 && HasPlayedHint1Sound == 0) {
-    HasPlayedHint1Sound = 1;
-    PlayHint1Sound();
-  }
-  if (Hint2Animation && !nothingFound && Hint2Animation->CurrentPhase == 1 && HasPlayedHint2Sound == 0) {
-    HasPlayedHint2Sound = 1;
-    PlayHint2Sound();
-  }
-  return 0;
+void TGameModeTripeaks::ClearStockHintMarks() {
+  if (Stock && Stock->StockCard1) Stock->StockCard1->DoDrawHint = 0;
 }
 
 int TGameModeTripeaks::CreateHints() {
@@ -72,33 +37,5 @@ int TGameModeTripeaks::CreateHints() {
   std::unique_ptr<TTripeaksHint> kept = std::move((*HintList)[best]);
   HintList->clear();
   HintList->push_back(std::move(kept));
-  return 0;
-}
-
-std::unique_ptr<TTripeaksHint> TGameModeTripeaks::GetRandomHint() {
-  if (!HintList || HintList->empty()) return nullptr;
-  const int pick = Rand(0, static_cast<int>(HintList->size()) - 1);
-  const TTripeaksHint& chosen = *(*HintList)[static_cast<size_t>(pick)];
-  auto hint = std::make_unique<TTripeaksHint>();
-  hint->SetHint(chosen.FirstCard, chosen.SecondCard);
-  return hint;
-}
-
-int TGameModeTripeaks::ResetCurrentHint() {
-  if (!CurrentHint) return 0;
-  if (CurrentHint->FirstCard) CurrentHint->FirstCard->DoDrawHint = 0;
-  if (CurrentHint->SecondCard) CurrentHint->SecondCard->DoDrawHint = 0;
-  if (Stock && Stock->StockCard1) Stock->StockCard1->DoDrawHint = 0;
-  return 0;
-}
-
-int TGameModeTripeaks::ResetHint() {
-  HintAnimation.reset();
-  Hint1Animation.reset();
-  Hint2Animation.reset();
-  StockSliderAnimation.reset();
-  HasCreatedHints = 0;
-  HasPlayedHint1Sound = 0;
-  HasPlayedHint2Sound = 0;
   return 0;
 }
