@@ -10,8 +10,11 @@
 #include "core/keys.h"
 #include "graphics/particle.h"
 #include "graphics/victoryparticles.h"
+#include "platform/gfx/draw.h"
+#include "platform/io/clock.h"
 #include "platform/io/random.h"
 #include "table/gameplay.h"
+#include "table/savedgame_files.h"
 #include "table/tabledisplays.h"
 #include "table/tabletext.h"
 
@@ -326,3 +329,45 @@ int TLayoutGameMode::PlayDealSound() { return PlaySound("swish"); }
 int TLayoutGameMode::PlayHint1Sound() { return PlaySound("hint1"); }
 int TLayoutGameMode::PlayHint2Sound() { return PlaySound("hint2"); }
 int TLayoutGameMode::PlayValidSound() { return PlaySound("buttonclick3"); }
+
+// ---- Saved games ----
+
+int TLayoutGameMode::WriteGameFile(const std::string& path, const char* extension,
+                                   const std::function<std::string()>& encode) {
+  lastFileMessage_ = WriteProfileSave(path, extension, [this, &encode] {
+    // No card is written in mid-air: the flights land first, as they would.
+    LandAllFlights();
+    return encode();
+  });
+  return lastFileMessage_.empty() ? 1 : 0;
+}
+
+void TLayoutGameMode::TakeSavedFrame(int32_t elapsed, int32_t score) {
+  TimeClock = qmTimeSub(plat::MilliSecs(), elapsed);
+  GamePlay.Score = score;
+}
+
+// ---- The stocks ----
+
+TStockDrawing BeginStockDrawing(const TLayoutGameMode* mode) {
+  TStockDrawing how;
+  if (!mode) return how;
+  how.Hint1 = mode->Hint1Animation.get();
+  how.Hint2 = mode->Hint2Animation.get();
+  how.Design = mode->CardBackground;
+  // A finished game fades the stock out, then no longer shows it.
+  if (TAnimation* fade = mode->FadeOutAnimation.get()) {
+    how.Shown = !fade->Finished;
+    if (how.Shown) plat::SetAlpha(fade->GetRatio());
+  }
+  return how;
+}
+
+void DrawRaisedHintCards(const TCardList& pile, int first, int x, int y, const TLayoutGameMode& mode) {
+  int i = 0;
+  for (const std::shared_ptr<TCard>& card : pile) {
+    const int index = i++;
+    if (index >= first && card->DoDrawHint)
+      card->DrawOpenedCard(0, x, y, 0, 0, mode.Hint1Animation.get(), mode.Hint2Animation.get());
+  }
+}

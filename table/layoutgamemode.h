@@ -7,6 +7,7 @@
 // stock, its snapshots and every rule that differs: which cards play, where a
 // hint points, when a bonus starts and how the table is drawn.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -106,6 +107,9 @@ class TLayoutGameMode : public TGameMode {
   virtual int ClearUndoes() = 0;
   virtual int DrawDealAnimation() = 0;
   virtual int DrawHelpMessage() = 0;
+  // Brings every card in the air to where it is going, as its own flight
+  // would; the deal animation is left to run.
+  virtual int LandAllFlights() = 0;
   virtual int ManageDealAnimation() = 0;
   virtual int ManagePlayingCards() = 0;
   virtual int ManageStock() = 0;
@@ -193,9 +197,31 @@ class TLayoutGameMode : public TGameMode {
   // score and the hint timers anew, then the deal animation and the help.
   void RestartPlay();
   static int PlaySound(const char* name);
+  // A save's common steps: every flight landed, then what encode gives
+  // written to path + "." + extension; 1 when written, else 0 with
+  // LastFileMessage() saying why.
+  int WriteGameFile(const std::string& path, const char* extension, const std::function<std::string()>& encode);
+  // A loaded game's time and score: the clock set back by elapsed.
+  void TakeSavedFrame(int32_t elapsed, int32_t score);
 
   std::string lastFileMessage_;
 
  private:
   TLayoutGameRules rules_;
 };
+
+// How a layout game's stock draws this frame, from its mode; a stock of no
+// mode has no hint timers, the first back design and no fade.
+struct TStockDrawing {
+  TAnimation* Hint1 = nullptr;
+  TAnimation* Hint2 = nullptr;
+  int Design = 1;
+  // False once a finished game's stock has faded out: nothing is drawn.
+  bool Shown = true;
+};
+// The stock's drawing this frame; while a finished game fades the stock out
+// the fade's alpha is set (the caller sets it back to 1 when done).
+TStockDrawing BeginStockDrawing(const TLayoutGameMode* mode);
+// While the mode's stock slider runs: the pile's cards a hint points at
+// (DoDrawHint) from index `first` on, drawn face up at (x, y).
+void DrawRaisedHintCards(const TCardList& pile, int first, int x, int y, const TLayoutGameMode& mode);

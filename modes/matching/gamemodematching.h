@@ -91,7 +91,7 @@ class TGameModeMatching : public TLayoutGameMode {
   // Brings every card in the air to where it is going, as its own flight
   // would, repeating while a landing starts another (the recycle's settle).
   // The deal animation is left to run.
-  int LandAllFlights();
+  int LandAllFlights() override;
   // The reader alone: 1 when the file was read and accepted into the mode.
   int LoadSaveGame(const std::string& path);
   int ManageMovingCard(const std::shared_ptr<TCard>& card);
