@@ -13,6 +13,7 @@
 #include "storage/savegamemanager.h"
 #include "table/card.h"
 #include "table/cardlist.h"
+#include "table/gameplay.h"
 #include "table/tabletext.h"
 
 namespace {
@@ -123,3 +124,5 @@ bool IsLoadableBlock(const TMatchingSavedBlock& block) {
 bool IsLoadableBlock(const TTripeaksSavedBlock& block) {
   return IsLoadableBlockOf(block.StockPosition, block.Stock, block.Layout, block.Waste);
 }
+
+int32_t SavedScoreNow() { return std::clamp(GamePlay.Score, 0, MaxLoadedScoreOrTime); }

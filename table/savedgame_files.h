@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "table/savedgame_codec.h"
@@ -60,6 +61,18 @@ bool HoldsOnlyText(std::string_view bytes);
 bool IsLoadableFrame(int32_t elapsed, int32_t score);
 // The milliseconds the game clock has run, as a file may hold them.
 int32_t SavedElapsedNow();
+// The game's score as a file may hold it (0 to MaxLoadedScoreOrTime).
+int32_t SavedScoreNow();
+// A saved game of the time and score now and the two blocks.
+template <class Block>
+TSavedGame<Block> SavedGameNow(Block first, Block second) {
+  TSavedGame<Block> game;
+  game.Elapsed = SavedElapsedNow();
+  game.Score = SavedScoreNow();
+  game.First = std::move(first);
+  game.Second = std::move(second);
+  return game;
+}
 
 // ---- What the two layout games' blocks share ----
 

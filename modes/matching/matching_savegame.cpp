@@ -81,15 +81,10 @@ int TGameModeMatching::SaveGame(const std::string& path) {
   // A pair landed first has its points waiting in ScoreAdder, which no file
   // holds.
   return WriteGameFile(path, kExtension, [this] {
-    TMatchingSavedGame game;
-    game.Elapsed = SavedElapsedNow();
-    game.Score = std::clamp(GamePlay.Score, 0, MaxLoadedScoreOrTime);
-    if (OriginalPuzzle)
-      game.First = BlockOf(OriginalPuzzle->Cards.get(), OriginalPuzzle->Stock.get());
-    else
-      game.First = BlockOf(Cards.get(), Stock.get());
-    game.Second = BlockOf(Cards.get(), Stock.get());
-    return WriteMatchingSave(game);
+    const TMatchingUndo* deal = OriginalPuzzle.get();
+    TMatchingSavedBlock now = BlockOf(Cards.get(), Stock.get());
+    TMatchingSavedBlock first = deal ? BlockOf(deal->Cards.get(), deal->Stock.get()) : now;
+    return WriteMatchingSave(SavedGameNow(std::move(first), std::move(now)));
   });
 }
 

@@ -95,15 +95,10 @@ int TGameModeTripeaks::LandAllFlights() {
 
 int TGameModeTripeaks::SaveGame(const std::string& path) {
   return WriteGameFile(path, kExtension, [this] {
-    TTripeaksSavedGame game;
-    game.Elapsed = SavedElapsedNow();
-    game.Score = std::clamp(GamePlay.Score, 0, MaxLoadedScoreOrTime);
-    if (OriginalPuzzle)
-      game.First = BlockOf(OriginalPuzzle->Cards.get(), OriginalPuzzle->Stock.get());
-    else
-      game.First = BlockOf(Cards.get(), Stock.get());
-    game.Second = BlockOf(Cards.get(), Stock.get());
-    return WriteTripeaksSave(game);
+    const TTripeaksUndo* deal = OriginalPuzzle.get();
+    TTripeaksSavedBlock now = BlockOf(Cards.get(), Stock.get());
+    TTripeaksSavedBlock first = deal ? BlockOf(deal->Cards.get(), deal->Stock.get()) : now;
+    return WriteTripeaksSave(SavedGameNow(std::move(first), std::move(now)));
   });
 }
 
