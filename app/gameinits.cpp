@@ -23,7 +23,7 @@
 
 void LoadHighScoreTable(TSolitaireHighScoreList& table, const std::string& name) {
   table.Create(name, 10);
-  if (TStorageResult loaded = table.Load(); !loaded) qmLogToFile(loaded.Error);
+  if (TResult<> loaded = table.Load(); !loaded) qmLogToFile(loaded.error());
 }
 
 int GameInits() {
@@ -80,11 +80,11 @@ int GameInits() {
   // The config file cannot be written: fatal, as any settings file. One that
   // cannot be read is left as it is and logged; its defaults are used.
   TConfigValues config{GamePlay.ShowTimer, GamePlay.FirstRun};
-  const TStorageResult read = ConfigIniRead(Game->SubPath, config);
+  const TResult<> read = ConfigIniRead(Game->SubPath, config);
   GamePlay.ShowTimer = config.ShowTimer;
   GamePlay.FirstRun = config.FirstRun;
-  if (!read && read.Value == kConfigLeftAlone) qmLogToFile(read.Error);
-  else if (!read) throw TIniSaveError(read.Error);
+  if (!read && read.failure().Code == kConfigLeftAlone) qmLogToFile(read.error());
+  else if (!read) throw TIniSaveError(read.error());
 
   // A table that cannot be read or written is logged and the game goes on;
   // the next score's save reports a write failure again.

@@ -14,12 +14,14 @@
 #include <utility>
 #include <variant>
 
-// What went wrong, as the player may read it.
+// What went wrong, as the player may read it, and where a caller tells
+// failures apart, which kind it was (0 unless the step documents others).
 struct TError {
   std::string Message;
+  int Code = 0;
 };
 
-inline TError Fail(std::string message) { return TError{std::move(message)}; }
+inline TError Fail(std::string message, int code = 0) { return TError{std::move(message), code}; }
 
 template <class T = void>
 class [[nodiscard]] TResult {
@@ -39,7 +41,9 @@ class [[nodiscard]] TResult {
   // The value, or the fallback when the step failed.
   T value_or(T fallback) const { return has_value() ? value() : std::move(fallback); }
   // The message; only when the step failed.
-  const std::string& error() const { return std::get<1>(state_).Message; }
+  const std::string& error() const { return failure().Message; }
+  // The whole failure, to pass on as it is; only when the step failed.
+  const TError& failure() const { return std::get<1>(state_); }
 
  private:
   std::variant<T, TError> state_;
@@ -55,6 +59,8 @@ class [[nodiscard]] TResult<void> {
   explicit operator bool() const { return has_value(); }
   // The message; only when the step failed.
   const std::string& error() const { return error_->Message; }
+  // The whole failure, to pass on as it is; only when the step failed.
+  const TError& failure() const { return *error_; }
 
  private:
   std::optional<TError> error_;

@@ -100,9 +100,9 @@ int THighScoreScreen::Logic() {
     const int result = ClearHighscore->Manage();
     if (result == 1 && CurrentHighScoreList) {
       CurrentHighScoreList->Entries.clear();
-      TStorageResult saved = CurrentHighScoreList->CreateDefault();
+      TResult<> saved = CurrentHighScoreList->CreateDefault();
       if (saved) saved = CurrentHighScoreList->Save();
-      if (!saved) ccFatalError(saved.Error);
+      if (!saved) ccFatalError(saved.error());
       SetSlideLines();
     }
     if (result != 0) {

@@ -55,23 +55,3 @@ int TMenuScreen::Kill() {
   Background.reset();
   return TScreen::Kill();
 }
-
-TStandInScreen::TStandInScreen(std::string screenName, std::string bankName) : bankName_(std::move(bankName)) {
-  name = std::move(screenName);
-}
-
-int TStandInScreen::Load() {
-  LoadBackground(bankName_);
-  PointerSparklesOn();
-  return 0;
-}
-
-int TStandInScreen::Draw() {
-  DrawBackground();
-  return 0;
-}
-
-int TStandInScreen::SetEscDestination() {
-  Game->DestinationTScreen = TitleScreen.get();
-  return 0;
-}

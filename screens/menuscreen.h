@@ -47,16 +47,3 @@ class TMenuScreen : public TScreen {
   // Menus other than TScreen::Menu, reported by Start.
   virtual std::vector<const TMenu*> ExtraMenus() const { return {}; }
 };
-
-// A screen that shows a background and goes back to the title on Esc, for
-// the menu screens still to come.
-class TStandInScreen : public TMenuScreen {
- public:
-  TStandInScreen(std::string screenName, std::string bankName);
-  int Load() override;
-  int Draw() override;
-  int SetEscDestination() override;
-
- private:
-  std::string bankName_;
-};

@@ -66,8 +66,8 @@ int TOptionsScreen::Logic() {
   OptionsMenu->Manage(0, 0);
 
   if (Menu->Clicked("ok")) {
-    if (TStorageResult saved = ConfigIniUpdate({GamePlay.ShowTimer, GamePlay.FirstRun}); !saved)
-      throw TIniSaveError(saved.Error);
+    if (TResult<> saved = ConfigIniUpdate({GamePlay.ShowTimer, GamePlay.FirstRun}); !saved)
+      throw TIniSaveError(saved.error());
     Game->IniUpdate(1);
     LeaveTo(TitleScreen.get());
   }

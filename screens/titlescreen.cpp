@@ -109,7 +109,7 @@ int TTitleScreen::PromptForName() {
     return 0;
   }
   // A missing file is written again; one that cannot be leaves nobody chosen.
-  if (const TStorageResult loaded = currentProfile->Load(); !loaded) PlayerNotMade(loaded.Error, false);
+  if (const TResult<int> loaded = currentProfile->Load(); !loaded) PlayerNotMade(loaded.error(), false);
   return 0;
 }
 
@@ -148,8 +148,8 @@ int TTitleScreen::Logic() {
       const std::string name = EnterName->TextInput->Text;
       EnterName->Kill();
       EnterName.reset();
-      if (const TStorageResult made = CreateProfileFunc(name); !made) {
-        PlayerNotMade(made.Error, true);
+      if (const TResult<int> made = CreateProfileFunc(name); !made) {
+        PlayerNotMade(made.error(), true);
         return 0;
       }
     }

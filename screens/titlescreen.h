@@ -11,7 +11,7 @@
 #include <string>
 
 #include "screens/menuscreen.h"
-#include "storage/storage_result.h"
+#include "common/result.h"
 
 class QMPlayerManager;
 class TDialogOK;
@@ -31,7 +31,7 @@ class TTitleScreen : public TMenuScreen {
   std::unique_ptr<TDialogOK> Message;              // why a player could not be made, while it is open
   // Makes the player the first-player prompt names (CreateProfile; tests
   // replace it).
-  std::function<TStorageResult(const std::string& name)> CreateProfileFunc;
+  std::function<TResult<int>(const std::string& name)> CreateProfileFunc;
 
   int Load() override;
   int Start() override;

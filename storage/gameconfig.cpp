@@ -27,31 +27,31 @@ namespace {
 
 // Runs a load or save of the ini file; its thrown failure becomes the result.
 template <class F>
-TStorageResult Guarded(F step) {
+TResult<> Guarded(F step) {
   try {
     step();
   } catch (const std::exception& e) {
-    return TStorageResult::Failure(e.what());
+    return Fail(e.what());
   }
-  return TStorageResult::Success();
+  return {};
 }
 
 }  // namespace
 
-TStorageResult ConfigIniUpdate(const TConfigValues& values) {
+TResult<> ConfigIniUpdate(const TConfigValues& values) {
   ConfigIniFill(values);
-  if (ConfigIni.FileName.empty()) return TStorageResult::Success();
+  if (ConfigIni.FileName.empty()) return {};
   return Guarded([] { ConfigIni.Save(); });
 }
 
-TStorageResult ConfigIniRead(const std::string& subPath, TConfigValues& values) {
+TResult<> ConfigIniRead(const std::string& subPath, TConfigValues& values) {
   ConfigIni.FileName = subPath + "config";
   ConfigIniFill(values);
   int loaded = 0;
-  TStorageResult result = Guarded([&loaded] { loaded = ConfigIni.Load(); });
+  TResult<> result = Guarded([&loaded] { loaded = ConfigIni.Load(); });
   ConfigIniExtract(values);
   if (result && loaded != 0)
-    return TStorageResult::Failure("Could not read file '" + ConfigIni.FileName + ".ini'", kConfigLeftAlone);
+    return Fail("Could not read file '" + ConfigIni.FileName + ".ini'", kConfigLeftAlone);
   return result;
 }
 
@@ -60,6 +60,6 @@ void InstallConfigShutdownLink(int32_t& showTimer, int32_t& firstRun) {
   link.FirstRun = [&firstRun] { return firstRun; };
   link.SetFirstRun = [&firstRun](int v) { firstRun = v; };
   link.ConfigIniUpdate = [&showTimer, &firstRun] {
-    if (TStorageResult result = ConfigIniUpdate({showTimer, firstRun}); !result) throw TIniSaveError(result.Error);
+    if (TResult<> result = ConfigIniUpdate({showTimer, firstRun}); !result) throw TIniSaveError(result.error());
   };
 }

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "common/inifile.h"
-#include "storage/storage_result.h"
+#include "common/result.h"
 
 struct TConfigValues {
   int32_t ShowTimer = 0;  // not 0: the in-game screen draws the game clock
@@ -28,14 +28,14 @@ int ConfigIniExtract(TConfigValues& values);
 // Fill, then save the file. With no file name yet (start-up never got as far
 // as reading it) nothing is written. A failed save keeps the old file and
 // returns the save's message.
-TStorageResult ConfigIniUpdate(const TConfigValues& values);
+TResult<> ConfigIniUpdate(const TConfigValues& values);
 // Start-up's read: names the file subPath + "config", declares the keys with
 // the values' current contents, loads the file (which rewrites it with the
 // two lines) and copies the stored values back. A file that is there but
-// cannot be read is left as it is: the failure then has the value
+// cannot be read is left as it is: the failure then has the Code
 // kConfigLeftAlone and the values keep their defaults; any other failure is
 // the rewrite's.
-TStorageResult ConfigIniRead(const std::string& subPath, TConfigValues& values);
+TResult<> ConfigIniRead(const std::string& subPath, TConfigValues& values);
 inline constexpr int kConfigLeftAlone = 1;
 
 // Points the shutdown steps at the first-run flag and at the config file's

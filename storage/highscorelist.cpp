@@ -39,25 +39,25 @@ bool THighScoreList::Decode(const std::string& bytes) {
                                 });
 }
 
-TStorageResult THighScoreList::Load() {
+TResult<> THighScoreList::Load() {
   Entries.clear();
   return scorefile::LoadTable(
       filepath, [this](const std::string& bytes) { return Decode(bytes); }, [this] { return CreateDefault(); });
 }
 
-TStorageResult THighScoreList::Save() const {
-  if (!plat::AtomicWriteFile(filepath, Encode())) return TStorageResult::Failure("Failed to save file " + filepath);
-  return TStorageResult::Success();
+TResult<> THighScoreList::Save() const {
+  if (!plat::AtomicWriteFile(filepath, Encode())) return Fail("Failed to save file " + filepath);
+  return {};
 }
 
-TStorageResult THighScoreList::CreateDefault() {
+TResult<> THighScoreList::CreateDefault() {
   static const char* const names[10] = {"Juniper", "Rowan", "Hazel", "Tamsin", "Alder",
                                         "Briony", "Corin", "Linnet", "Perrin", "Wren"};
   for (int i = 0; i < 10; ++i) Add(names[i], 10000 - 1000 * i, 10 - i);
   return Save();
 }
 
-TStorageResult THighScoreList::Zero(int count) {
+TResult<> THighScoreList::Zero(int count) {
   Entries.clear();
   for (int i = 0; i < count; ++i) Add("Empty", 0, 0);
   return Save();

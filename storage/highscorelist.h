@@ -7,7 +7,7 @@
 #include <list>
 #include <string>
 
-#include "storage/storage_result.h"
+#include "common/result.h"
 
 struct THighScore {
   std::string name;
@@ -35,14 +35,14 @@ class THighScoreList {
   // Empties the list and reads the file; a missing file gets the defaults,
   // which are saved. A file there but unreadable is left alone; one cut short
   // keeps its whole entries. Both report the problem.
-  TStorageResult Load();
+  TResult<> Load();
   // Rewrites the file atomically; a failure keeps the old file and carries
   // "Failed to save file " + the path.
-  TStorageResult Save() const;
+  TResult<> Save() const;
   // Ten built-in entries, 10000 at level 10 down to 1000 at level 1, then saves.
-  TStorageResult CreateDefault();
+  TResult<> CreateDefault();
   // Empties the list, appends count entries "Empty" 0 0 and saves.
-  TStorageResult Zero(int count);
+  TResult<> Zero(int count);
 
   std::string Encode() const;
   bool Decode(const std::string& bytes);

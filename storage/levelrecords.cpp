@@ -37,30 +37,30 @@ std::string CompletionRecordBase(const std::string& player, const std::string& s
 
 namespace {
 
-TStorageResult SaveRecord(TIniFile& record) {
+TResult<> SaveRecord(TIniFile& record) {
   try {
     record.Save();
   } catch (const std::exception& e) {
-    return TStorageResult::Failure(e.what());
+    return Fail(e.what());
   }
-  return TStorageResult::Success();
+  return {};
 }
 
 }  // namespace
 
-TStorageResult qmCreateCompletedIniFileObject(const std::string& base, TIniFile& record) {
+TResult<> qmCreateCompletedIniFileObject(const std::string& base, TIniFile& record) {
   record.FileName = base;
   record.Clear();
-  if (base.empty()) return TStorageResult::Success();
+  if (base.empty()) return {};
   const std::string path = base + ".ini";
   std::vector<uint8_t> bytes;
   switch (plat::ReadWholeFile(path, bytes, plat::kMaxPlayerFileBytes)) {
     case plat::FileRead::Missing:
-      return TStorageResult::Success();  // no level completed yet
+      return {};  // no level completed yet
     case plat::FileRead::Read:
       break;
     default:  // a folder, a FIFO, a read error, a file no record comes near: left as it is
-      return TStorageResult::Failure("Could not read file '" + path + "'");
+      return Fail("Could not read file '" + path + "'");
   }
   // Lines end at LF; every CR is dropped.
   const std::string text = ccDecodeTextBytes(bytes.data(), bytes.size());
@@ -69,20 +69,20 @@ TStorageResult qmCreateCompletedIniFileObject(const std::string& base, TIniFile&
     if (split == std::string::npos) record.Add(line, "");
     else record.Add(line.substr(0, split), line.substr(split + 1));
   }
-  return TStorageResult::Success();
+  return {};
 }
 
-TStorageResult qmAddLevelAsCompleted(const std::string& base, const std::string& levelPath, const std::string& value) {
+TResult<> qmAddLevelAsCompleted(const std::string& base, const std::string& levelPath, const std::string& value) {
   const std::string key = ccUpper(plat::StripAll(levelPath));
-  if (key.empty()) return TStorageResult::Success();  // no level: nothing to mark
+  if (key.empty()) return {};  // no level: nothing to mark
   TIniFile record;
-  TStorageResult read = qmCreateCompletedIniFileObject(base, record);
+  TResult<> read = qmCreateCompletedIniFileObject(base, record);
   if (!read || base.empty()) return read;
   for (auto it = record.Lines.begin(); it != record.Lines.end();) {
     if (it->Name != key) {
       ++it;
     } else if (it->Value != value) {
-      return TStorageResult::Success();
+      return {};
     } else {
       it = record.Lines.erase(it);
     }

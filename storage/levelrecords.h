@@ -11,7 +11,7 @@
 #include <string>
 
 #include "common/inifile.h"
-#include "storage/storage_result.h"
+#include "common/result.h"
 
 // The layout after the current level: folder + the next number (three digits)
 // + "." + extension when that file exists and the current number is above 0
@@ -31,11 +31,11 @@ std::string CompletionRecordBase(const std::string& player, const std::string& s
 // is an empty record. A record that is there but cannot be read (not a
 // regular file, over kMaxPlayerFileBytes, a read error) gives the message and
 // an empty record; its file is left as it is.
-TStorageResult qmCreateCompletedIniFileObject(const std::string& base, TIniFile& record);
+TResult<> qmCreateCompletedIniFileObject(const std::string& base, TIniFile& record);
 // Marks the level of levelPath with value in the record base + ".ini": a
 // line of the level with another value leaves the record as read; otherwise
 // the level's lines are replaced by one at the end and the record written.
 // A record that cannot be read is not written over: its message comes back.
-TStorageResult qmAddLevelAsCompleted(const std::string& base, const std::string& levelPath, const std::string& value);
+TResult<> qmAddLevelAsCompleted(const std::string& base, const std::string& levelPath, const std::string& value);
 // True when the first line bearing the level's upper-cased name has the value "1".
 bool qmIsLevelCompleted(const TIniFile& record, const std::string& levelName);

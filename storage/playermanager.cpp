@@ -176,11 +176,11 @@ int TPlayerManager::Manage() {
     if (answer == 0) return 0;
     bool created = false;
     if (answer == 1 && CreateProfileFunc) {
-      TStorageResult made = CreateProfileFunc(AcceptedName());
-      created = made.Ok();
+      TResult<int> made = CreateProfileFunc(AcceptedName());
+      created = made.has_value();
       FillList();
       HighlightCurrentPlayer();
-      if (!made) ShowMessage(made.Error);
+      if (!made) ShowMessage(made.error());
     }
     EnterName->Kill();
     EnterName.reset();
@@ -249,9 +249,9 @@ int TPlayerManager::DeleteProfile() {
   return 0;
 }
 
-TStorageResult TPlayerManager::MakeCurrent(TProfile* profile, const std::string& name) {
+TResult<int> TPlayerManager::MakeCurrent(TProfile* profile, const std::string& name) {
   if (Game) Game->ProfileName = name;
-  TStorageResult loaded = TStorageResult::Success();
+  TResult<int> loaded = 0;
   if (profile) {
     profile->Name = name;
     // The empty name is no player: no file ".dat" is made for it.
@@ -263,10 +263,10 @@ TStorageResult TPlayerManager::MakeCurrent(TProfile* profile, const std::string&
 
 int TPlayerManager::AcceptOn(TProfile* profile) {
   if (ListBox->Index == -1) return 0;
-  TStorageResult loaded = MakeCurrent(profile, Highlighted());
+  TResult<int> loaded = MakeCurrent(profile, Highlighted());
   if (!loaded) {
     // The player's file could not be made: say so and stay open.
-    ShowMessage(loaded.Error);
+    ShowMessage(loaded.error());
     return 0;
   }
   Close(1);

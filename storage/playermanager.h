@@ -15,7 +15,7 @@
 #include <memory>
 #include <string>
 
-#include "storage/storage_result.h"
+#include "common/result.h"
 #include "ui/dialog.h"
 #include "ui/dialogok.h"
 #include "ui/dialogtextinput.h"
@@ -51,7 +51,7 @@ class TPlayerManager : public TDialog {
   std::function<std::unique_ptr<TDialogTextInput>(int withCancel)> EnterNamePromptFunc;
   std::unique_ptr<TDialogTextInput> EnterName;
   // Creates a player from an accepted name; a failure's message is shown.
-  std::function<TStorageResult(const std::string& name)> CreateProfileFunc;
+  std::function<TResult<int>(const std::string& name)> CreateProfileFunc;
   int DrawDisabled = 0;
   int AutoAcceptAfterCreate = 1;
   std::function<int(const std::string& name)> DeleteProfileUserFunction;  // before the file goes
@@ -105,7 +105,7 @@ class TPlayerManager : public TDialog {
   int ManageMessage();
   // Makes the name the current player of profile: the settings name, the
   // profile's name and its file (not for the empty name, which is no player).
-  TStorageResult MakeCurrent(TProfile* profile, const std::string& name);
+  TResult<int> MakeCurrent(TProfile* profile, const std::string& name);
   // Accepting and cancelling on the given profile.
   int AcceptOn(TProfile* profile);
   int CancelOn(TProfile* profile);

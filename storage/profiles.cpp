@@ -40,11 +40,11 @@ Entry EntryAt(const std::string& path) {
 }
 
 // Removes a regular file; nothing there is fine, anything else is refused.
-TStorageResult RemoveRegularFile(const std::string& path) {
+TResult<> RemoveRegularFile(const std::string& path) {
   const Entry entry = EntryAt(path);
-  if (entry == Entry::None) return TStorageResult::Success();
-  if (entry == Entry::File && plat::DeleteFile(path)) return TStorageResult::Success();
-  return TStorageResult::Failure("Could not delete file '" + path + "'");
+  if (entry == Entry::None) return {};
+  if (entry == Entry::File && plat::DeleteFile(path)) return {};
+  return Fail("Could not delete file '" + path + "'");
 }
 
 }  // namespace
@@ -81,7 +81,7 @@ int TProfile::HintsSet(int value) {
 
 std::string TProfile::FilePath() const { return PlayerFilePath(ProfileFolder(), Name, ".dat"); }
 
-TStorageResult TProfile::Save() {
+TResult<> TProfile::Save() {
   const std::string path = FilePath();
   const std::string shown = path.empty() ? ProfileFolder() + Name + ".dat" : path;
   const bool written = !path.empty() && plat::AtomicWriteStream(path, [this](TStream& out) {
@@ -95,24 +95,25 @@ TStorageResult TProfile::Save() {
     if (SaveUserFunction) SaveUserFunction(out);
     return true;
   });
-  if (!written) return TStorageResult::Failure("Could not create file '" + shown + "'");
-  return TStorageResult::Success();
+  if (!written) return Fail("Could not create file '" + shown + "'");
+  return {};
 }
 
-TStorageResult TProfile::Load() {
+TResult<int> TProfile::Load() {
   const std::string path = FilePath();
-  if (path.empty()) return TStorageResult::Failure(Text("Name Error"));
+  if (path.empty()) return Fail(Text("Name Error"));
   // Only a missing profile is made anew; anything else that is there but
   // cannot be read (a folder, a FIFO, a link, a read error, a file no profile
   // comes near in size) is left alone and reported.
   const Entry entry = EntryAt(path);
   if (entry == Entry::None) {
-    TStorageResult saved = Save();
-    return saved ? TStorageResult::Success(0) : saved;
+    const TResult<> saved = Save();
+    if (!saved) return saved.failure();
+    return 0;
   }
   std::vector<uint8_t> bytes;
   if (entry != Entry::File || plat::ReadWholeFile(path, bytes, plat::kMaxPlayerFileBytes) != plat::FileRead::Read)
-    return TStorageResult::Failure("Could not read file '" + path + "'");
+    return Fail("Could not read file '" + path + "'");
   std::unique_ptr<TStream> in = plat::CreateMemoryStream(std::move(bytes));
   try {
     int32_t* offsetFields[5] = {&CurrentLevel, &LockedLevel, &Score, &Lives, &Kills};
@@ -125,20 +126,20 @@ TStorageResult TProfile::Load() {
     for (int i = 0; i < MAX_HINTS && in->Size() - in->Pos() >= 4; ++i) HintsShown[i] = in->ReadInt();
     if (LoadUserFunction) LoadUserFunction(*in);
   } catch (const std::exception& e) {
-    return TStorageResult::Failure(std::string(e.what()) + ": " + path);
+    return Fail(std::string(e.what()) + ": " + path);
   }
   in->Close();
-  return TStorageResult::Success(1);
+  return 1;
 }
 
-TStorageResult TProfile::ShowHint(int index, int save) {
-  if (index < 0 || index >= MAX_HINTS || HintsShown[index] != 0) return TStorageResult::Success(0);
+TResult<int> TProfile::ShowHint(int index, int save) {
+  if (index < 0 || index >= MAX_HINTS || HintsShown[index] != 0) return 0;
   HintsShown[index] = 1;
   if (save) {
-    TStorageResult saved = Save();
-    if (!saved) return TStorageResult::Failure(saved.Error, 1);
+    const TResult<> saved = Save();
+    if (!saved) return saved.failure();
   }
-  return TStorageResult::Success(1);
+  return 1;
 }
 
 // ---- the game profile ----
@@ -150,9 +151,9 @@ std::unique_ptr<QMProfile> QMProfile::Create(const std::string& name) {
   return profile;
 }
 
-TStorageResult QMProfile::Save() { return SaveFunction ? SaveFunction() : TStorageResult::Success(); }
+TResult<> QMProfile::Save() { return SaveFunction ? SaveFunction() : TResult<>{}; }
 
-TStorageResult QMProfile::Load() { return LoadFunction ? LoadFunction() : TStorageResult::Success(0); }
+TResult<int> QMProfile::Load() { return LoadFunction ? LoadFunction() : 0; }
 
 // ---- players ----
 
@@ -169,39 +170,40 @@ std::vector<std::string> ListPlayerNames(const std::string& folder) {
   return names;
 }
 
-TStorageResult CreateProfile(const std::string& name) {
-  if (!Game || !IsValidPlayerName(name)) return TStorageResult::Failure(Text("Name Error"));
+TResult<int> CreateProfile(const std::string& name) {
+  if (!Game || !IsValidPlayerName(name)) return Fail(Text("Name Error"));
   Game->ProfileName = name;
   currentProfile = QMProfile::Create(Game->ProfileName);
   currentProfile->SaveFunction = SaveProfile;
   currentProfile->LoadFunction = LoadProfile;
-  TStorageResult loaded = currentProfile->Load();
+  TResult<int> loaded = currentProfile->Load();
   try {
     Game->IniUpdate(1);
   } catch (const std::exception& e) {
-    return TStorageResult::Failure(e.what());
+    return Fail(e.what());
   }
   return loaded;
 }
 
-TStorageResult SaveProfile() {
+TResult<> SaveProfile() {
   const std::string name = currentProfile ? currentProfile->Name : std::string();
   const std::string path = PlayerFilePath(ProfileFolder(), name, ".dat");
   static const char one[4] = {1, 0, 0, 0};
   if (path.empty() || !plat::AtomicWriteFile(path, one, sizeof one))
-    return TStorageResult::Failure(Text("Could Not Create File") + ProfileFolder() + name + ".dat" + "'");
+    return Fail(Text("Could Not Create File") + ProfileFolder() + name + ".dat" + "'");
   TestReportSaved(path);
-  return TStorageResult::Success(1);
+  return {};
 }
 
-TStorageResult LoadProfile() {
+TResult<int> LoadProfile() {
   const std::string name = currentProfile ? currentProfile->Name : std::string();
   const std::string path = PlayerFilePath(ProfileFolder(), name, ".dat");
-  if (path.empty()) return TStorageResult::Failure(Text("Name Error"));
+  if (path.empty()) return Fail(Text("Name Error"));
   // The value inside is never used: a regular file there makes the player.
-  if (EntryAt(path) == Entry::File) return TStorageResult::Success(1);
-  TStorageResult saved = currentProfile->Save();
-  return saved ? TStorageResult::Success(0) : saved;
+  if (EntryAt(path) == Entry::File) return 1;
+  const TResult<> saved = currentProfile->Save();
+  if (!saved) return saved.failure();
+  return 0;
 }
 
 int CheckPlayerName(const std::string& name, std::string& error) {
@@ -214,19 +216,19 @@ int CheckPlayerName(const std::string& name, std::string& error) {
   return 1;
 }
 
-TStorageResult CustomDeleteProfile(const std::string& name) {
-  if (!IsValidPlayerName(name)) return TStorageResult::Failure(Text("Name Error"));
+TResult<> CustomDeleteProfile(const std::string& name) {
+  if (!IsValidPlayerName(name)) return Fail(Text("Name Error"));
   for (const char* suffix : {"ms", "mc", "ts", "tc"}) {
-    TStorageResult removed = RemoveRegularFile(PlayerFilePath(ProfileFolder(), name, std::string(suffix) + ".ini"));
+    TResult<> removed = RemoveRegularFile(PlayerFilePath(ProfileFolder(), name, std::string(suffix) + ".ini"));
     if (!removed) return removed;
   }
-  return TStorageResult::Success();
+  return {};
 }
 
-TStorageResult DeletePlayer(const std::string& name) {
+TResult<> DeletePlayer(const std::string& name) {
   const std::string path = PlayerFilePath(ProfileFolder(), name, ".dat");
-  if (path.empty()) return TStorageResult::Failure(Text("Name Error"));
-  TStorageResult removed = RemoveRegularFile(path);
+  if (path.empty()) return Fail(Text("Name Error"));
+  TResult<> removed = RemoveRegularFile(path);
   if (!removed) return removed;
   return CustomDeleteProfile(name);
 }

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "storage/storage_result.h"
+#include "common/result.h"
 
 class TStream;
 
@@ -49,14 +49,14 @@ class TProfile {
   virtual int ClearHints();
   // Writes the file atomically; a failure keeps the old file and carries
   // "Could not create file '" + path + "'".
-  virtual TStorageResult Save();
-  // Reads the file: Value 1 when read, 0 when it was missing (then saved).
+  virtual TResult<> Save();
+  // Reads the file: 1 when read, 0 when it was missing (then saved).
   // Hint flags are read up to the file's end; those not in the file stay 0.
-  virtual TStorageResult Load();
+  virtual TResult<int> Load();
   virtual int HintsSet(int value);
-  // Value 1 when hint index had not been shown (it is marked now, and with
+  // 1 when hint index had not been shown (it is marked now, and with
   // save not 0 the profile is saved), else 0.
-  virtual TStorageResult ShowHint(int index, int save);
+  virtual TResult<int> ShowHint(int index, int save);
 
   // Game.ProfilePath + Name + ".dat", or "" for a name that is no player's.
   std::string FilePath() const;
@@ -72,13 +72,13 @@ class TSaveData {
 // game sets to SaveProfile and LoadProfile.
 class QMProfile : public TProfile {
  public:
-  std::function<TStorageResult()> SaveFunction;
-  std::function<TStorageResult()> LoadFunction;
+  std::function<TResult<>()> SaveFunction;
+  std::function<TResult<int>()> LoadFunction;
   std::unique_ptr<TSaveData> savedata;
 
   static std::unique_ptr<QMProfile> Create(const std::string& name);
-  TStorageResult Save() override;  // SaveFunction's result; success when unset
-  TStorageResult Load() override;  // LoadFunction's result; Value 0 when unset
+  TResult<> Save() override;  // SaveFunction's result; success when unset
+  TResult<int> Load() override;  // LoadFunction's result; 0 when unset
 };
 
 // The current player's profile; null until a player is chosen.
@@ -93,19 +93,19 @@ std::vector<std::string> ListPlayerNames(const std::string& folder);
 // Makes the name the current player (Game.ProfileName and currentProfile),
 // creates its file when missing and saves the settings file. A name that is
 // no valid player name changes nothing and is refused with "Name Error".
-TStorageResult CreateProfile(const std::string& name);
-// Writes currentProfile's file (01 00 00 00); Value 1. A failure keeps any
+TResult<int> CreateProfile(const std::string& name);
+// Writes currentProfile's file (01 00 00 00). A failure keeps any
 // old file and carries the text of "Could Not Create File" + path + "'".
-TStorageResult SaveProfile();
-// Value 1 when currentProfile's file is there, 0 when it was missing and has
+TResult<> SaveProfile();
+// 1 when currentProfile's file is there, 0 when it was missing and has
 // been created.
-TStorageResult LoadProfile();
+TResult<int> LoadProfile();
 // The name prompt's check: 1 and error empty for a name that can be a new
 // player; -1 and error = the text of "Name Error" when the name fails the
 // player-name check or anything (file, folder, link) is at its path.
 int CheckPlayerName(const std::string& name, std::string& error);
 // The delete hook of the player chooser: removes the player's completion
 // records, name + "ms", "mc", "ts", "tc" + ".ini", and nothing else.
-TStorageResult CustomDeleteProfile(const std::string& name);
+TResult<> CustomDeleteProfile(const std::string& name);
 // Removes a player: its ".dat" file (a regular file only), then its records.
-TStorageResult DeletePlayer(const std::string& name);
+TResult<> DeletePlayer(const std::string& name);

@@ -60,9 +60,9 @@ int QMPlayerManager::Manage() {
     const int answer = EnterName->Manage();
     if (answer == 0) return 0;
     if (answer == 1 && CreateProfileFunc) {
-      TStorageResult made = CreateProfileFunc(AcceptedName());
+      TResult<int> made = CreateProfileFunc(AcceptedName());
       FillList();
-      if (!made) ShowMessage(made.Error);
+      if (!made) ShowMessage(made.error());
     }
     EnterName->Kill();
     EnterName.reset();

@@ -38,8 +38,8 @@ bool ReadEntries(const std::vector<uint8_t>& bytes, uint8_t offset, size_t numbe
   return true;
 }
 
-TStorageResult LoadTable(const std::string& path, const std::function<bool(const std::string& bytes)>& decode,
-                         const std::function<TStorageResult()>& makeDefault) {
+TResult<> LoadTable(const std::string& path, const std::function<bool(const std::string& bytes)>& decode,
+                    const std::function<TResult<>()>& makeDefault) {
   std::vector<uint8_t> bytes;
   switch (plat::ReadWholeFile(path, bytes, plat::kMaxPlayerFileBytes)) {
     case plat::FileRead::Missing:
@@ -47,11 +47,11 @@ TStorageResult LoadTable(const std::string& path, const std::function<bool(const
     case plat::FileRead::Read:
       break;
     default:  // a folder, a FIFO, a file no table comes near, a read error: left as it is
-      return TStorageResult::Failure("Could not read file '" + path + "'");
+      return Fail("Could not read file '" + path + "'");
   }
   if (!decode(std::string(bytes.begin(), bytes.end())))
-    return TStorageResult::Failure("Error reading from stream: " + path);
-  return TStorageResult::Success();
+    return Fail("Error reading from stream: " + path);
+  return {};
 }
 
 }  // namespace scorefile

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "storage/storage_result.h"
+#include "common/result.h"
 
 namespace scorefile {
 
@@ -28,7 +28,7 @@ bool ReadEntries(const std::vector<uint8_t>& bytes, uint8_t offset, size_t numbe
 // cannot be read (a folder, a FIFO, a read error, over kMaxPlayerFileBytes)
 // is left alone and reported; decode is handed the bytes and
 // a cut-short file (decode false) is reported too.
-TStorageResult LoadTable(const std::string& path, const std::function<bool(const std::string& bytes)>& decode,
-                         const std::function<TStorageResult()>& makeDefault);
+TResult<> LoadTable(const std::string& path, const std::function<bool(const std::string& bytes)>& decode,
+                    const std::function<TResult<>()>& makeDefault);
 
 }  // namespace scorefile

@@ -51,21 +51,21 @@ bool TSolitaireHighScoreList::Decode(const std::string& bytes) {
                                 numPositions);  // the table's places, whatever else the file holds
 }
 
-TStorageResult TSolitaireHighScoreList::Load() {
+TResult<> TSolitaireHighScoreList::Load() {
   Entries.clear();
   return scorefile::LoadTable(
       filepath, [this](const std::string& bytes) { return Decode(bytes); }, [this] { return CreateDefault(); });
 }
 
-TStorageResult TSolitaireHighScoreList::Save() const {
+TResult<> TSolitaireHighScoreList::Save() const {
   if (!plat::AtomicWriteFile(filepath, Encode())) {
     const std::string text = GameText ? GameText->FindString("Failed Save File") : std::string("Failed Save File");
-    return TStorageResult::Failure(text + filepath);
+    return Fail(text + filepath);
   }
-  return TStorageResult::Success();
+  return {};
 }
 
-TStorageResult TSolitaireHighScoreList::CreateDefault() {
+TResult<> TSolitaireHighScoreList::CreateDefault() {
   static const int scores[numPositions] = {200, 170, 150, 130, 110, 90, 70, 50, 30, 10};
   for (int place = 1; place <= numPositions; ++place) {
     const std::string key = "Highscore Name " + std::to_string(place);
@@ -74,7 +74,7 @@ TStorageResult TSolitaireHighScoreList::CreateDefault() {
   return Save();
 }
 
-TStorageResult TSolitaireHighScoreList::Zero(int count) {
+TResult<> TSolitaireHighScoreList::Zero(int count) {
   Entries.clear();
   for (int i = 0; i < count; ++i) Add("Empty", 0);
   return Save();

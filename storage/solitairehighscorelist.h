@@ -8,7 +8,7 @@
 #include <list>
 #include <string>
 
-#include "storage/storage_result.h"
+#include "common/result.h"
 
 struct TSolitaireHighScore {
   std::string name;
@@ -43,15 +43,15 @@ class TSolitaireHighScoreList {
   // (a folder, no permission) is left alone and the table stays empty; a file
   // cut short keeps its whole entries before the cut (the next save rewrites
   // it whole). Both report the problem.
-  TStorageResult Load();
+  TResult<> Load();
   // Rewrites the file through a temporary file renamed over it; on a failure
   // the old file stays and the result carries the text of "Failed Save File"
   // followed by the path.
-  TStorageResult Save() const;
+  TResult<> Save() const;
   // Appends the ten default entries (names from the text table) and saves.
-  TStorageResult CreateDefault();
+  TResult<> CreateDefault();
   // Empties the table, appends count entries "Empty" with score 0 and saves.
-  TStorageResult Zero(int count);
+  TResult<> Zero(int count);
 
   // The file's bytes for the table, and the entries read back from bytes
   // (false when the bytes end inside an entry).

@@ -139,8 +139,8 @@ void TGameGUI::CloseFinishedGame() {
     if (const std::string base = CompletionRecordBase(Game->ProfileName, code); !base.empty()) {
       if (TableLinks.AddLevelAsCompleted) {
         TableLinks.AddLevelAsCompleted(base, GamePlay.CurrentLevel, "1");
-      } else if (const TStorageResult marked = qmAddLevelAsCompleted(base, GamePlay.CurrentLevel, "1"); !marked) {
-        recordError = marked.Error;
+      } else if (const TResult<> marked = qmAddLevelAsCompleted(base, GamePlay.CurrentLevel, "1"); !marked) {
+        recordError = marked.error();
       }
     }
   }
@@ -149,7 +149,7 @@ void TGameGUI::CloseFinishedGame() {
     const int place = table->GetPosition(GamePlay.Score);
     if (place != 0) {
       table->Insert(PlayerName(), GamePlay.Score);
-      if (const TStorageResult saved = table->Save(); !saved && recordError.empty()) recordError = saved.Error;
+      if (const TResult<> saved = table->Save(); !saved && recordError.empty()) recordError = saved.error();
       OKInput = qmMakeLongDialogOK(TableText("Highscore Place") + std::to_string(place) + "!");
     }
   }

@@ -55,7 +55,8 @@ class QMGenerateScreen : public TScreen {
   float DimAlpha() const;
 };
 
-// The overlay in use, or null. Start-up makes one; each level start replaces it.
+// The overlay in use, or null: none until the first level start, and each
+// level start (from a level chooser, the next level or a reshuffle) replaces it.
 extern std::unique_ptr<QMGenerateScreen> GenerateScreen;
 
 // A level start's first steps: the pointer hidden, a new overlay with the

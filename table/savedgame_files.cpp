@@ -2,14 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 #include "common/gameclock.h"
 #include "common/testreport.h"
 #include "core/game.h"
+#include "graphics/imagebank.h"
 #include "platform/io/clock.h"
 #include "platform/io/files.h"
 #include "storage/savegamemanager.h"
 #include "table/card.h"
+#include "table/cardlist.h"
+#include "table/gameplay.h"
 #include "table/tabletext.h"
 
 namespace {
@@ -87,3 +91,38 @@ bool IsLoadableFrame(int32_t elapsed, int32_t score) {
 }
 
 int32_t SavedElapsedNow() { return std::clamp<int32_t>(qmTimeSub(plat::MilliSecs(), TimeClock), 0, MaxLoadedScoreOrTime); }
+
+std::vector<TSavedCard> SavedCardsOf(const TCardList& pile) {
+  std::vector<TSavedCard> cards;
+  for (const auto& card : pile) cards.push_back(SavedCardOf(*card));
+  return cards;
+}
+
+void AddSavedCards(TCardList& pile, const std::vector<TSavedCard>& cards) {
+  const auto back = images.Find("cardback1");
+  for (const TSavedCard& s : cards) pile.AddNew(s.X, s.Y, back, s.CardSuit, s.CardNumber, s.Opened, s.RotationAngle);
+}
+
+namespace {
+
+bool IsLoadableBlockOf(int32_t stockPosition, const std::vector<TSavedCard>& stock,
+                       const std::vector<TSavedCard>& layout, const std::optional<TSavedCard>& waste) {
+  if (stock.size() + layout.size() + (waste ? 1 : 0) > MaxSavedBlockCards) return false;
+  for (const auto* list : {&stock, &layout})
+    for (const TSavedCard& card : *list)
+      if (!IsDeckCard(card)) return false;
+  if (waste && !IsDeckCard(*waste)) return false;
+  return IsStockPositionIn(stockPosition, stock.size());
+}
+
+}  // namespace
+
+bool IsLoadableBlock(const TMatchingSavedBlock& block) {
+  return IsLoadableBlockOf(block.StockPosition, block.Stock, block.Layout, std::nullopt);
+}
+
+bool IsLoadableBlock(const TTripeaksSavedBlock& block) {
+  return IsLoadableBlockOf(block.StockPosition, block.Stock, block.Layout, block.Waste);
+}
+
+int32_t SavedScoreNow() { return std::clamp(GamePlay.Score, 0, MaxLoadedScoreOrTime); }

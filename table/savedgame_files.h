@@ -8,10 +8,13 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "table/savedgame_codec.h"
 
 class TCard;
+class TCardList;
 
 // The largest score or elapsed time a loaded game may start from: far enough
 // below 2^31 - 1 that the points and milliseconds a game can still add never
@@ -58,3 +61,35 @@ bool HoldsOnlyText(std::string_view bytes);
 bool IsLoadableFrame(int32_t elapsed, int32_t score);
 // The milliseconds the game clock has run, as a file may hold them.
 int32_t SavedElapsedNow();
+// The game's score as a file may hold it (0 to MaxLoadedScoreOrTime).
+int32_t SavedScoreNow();
+// A saved game of the time and score now and the two blocks.
+template <class Block>
+TSavedGame<Block> SavedGameNow(Block first, Block second) {
+  TSavedGame<Block> game;
+  game.Elapsed = SavedElapsedNow();
+  game.Score = SavedScoreNow();
+  game.First = std::move(first);
+  game.Second = std::move(second);
+  return game;
+}
+
+// ---- What the two layout games' blocks share ----
+
+// The cards of a pile as file lines hold them, in the pile's order.
+std::vector<TSavedCard> SavedCardsOf(const TCardList& pile);
+// Adds the saved cards to the pile as they are, with the deck's pictures.
+void AddSavedCards(TCardList& pile, const std::vector<TSavedCard>& cards);
+// A block the game can hold: cards of the deck (the waste card too), at most
+// MaxSavedBlockCards, a stock position inside the stock.
+bool IsLoadableBlock(const TMatchingSavedBlock& block);
+bool IsLoadableBlock(const TTripeaksSavedBlock& block);
+// A read a layout game can take whole: a loadable frame and two loadable
+// blocks, each with a layout (a block without one is a deal or a game
+// already won). Both blocks are checked alike: a restart installs the first
+// as it stands.
+template <class Game>
+bool IsLoadableSave(const TSavedGameRead<Game>& read) {
+  return read.Ok && IsLoadableFrame(read.Value.Elapsed, read.Value.Score) && IsLoadableBlock(read.Value.First) &&
+         IsLoadableBlock(read.Value.Second) && !read.Value.First.Layout.empty() && !read.Value.Second.Layout.empty();
+}

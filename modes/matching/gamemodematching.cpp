@@ -1,26 +1,22 @@
 #include "modes/matching/gamemodematching.h"
 
-#include "audio/channelarray.h"
 #include "common/gameclock.h"
 #include "common/testreport.h"
-#include "core/game.h"
-#include "core/gamebanks.h"
-#include "core/keys.h"
-#include "platform/io/random.h"
 #include "table/gameplay.h"
 #include "table/layoutdealtest.h"
-#include "table/tabledisplays.h"
 
 namespace {
 
 constexpr int kMatchingMode = 3;
 
+// A chain sends tokens from its third pair on; eight pairs or more earn
+// applause and fireworks.
+constexpr TLayoutGameRules kMatchingRules{TGameModeMatching::PairPoints, 3, 8};
+
 }  // namespace
 
-TGameModeMatching::TGameModeMatching() = default;
+TGameModeMatching::TGameModeMatching() : TLayoutGameMode(kMatchingRules) {}
 TGameModeMatching::~TGameModeMatching() = default;
-
-int TGameModeMatching::Rand(int lo, int hi) { return plat::Rand(lo, hi); }
 
 // ---- Starting and ending ----
 
@@ -43,14 +39,9 @@ int TGameModeMatching::Clear() {
   Cards = std::make_unique<TCardList>();
   Stock = std::make_unique<TMatchingStock>();
   Stock->Clear();
-  MarkedCard1.reset();
-  MarkedCard2.reset();
   FadeOutAnimation.reset();
-  HintList.reset();
-  BonusCounter = 0;
-  DropBonusDisplay();
+  ClearPlayState();
   BonusAnimation.reset();
-  CheckedEndBonus = 0;
   ClearUndoes();
   qmTimeStartClock();
   ResetScore();
@@ -62,66 +53,25 @@ int TGameModeMatching::Reset() {
   if (!OriginalPuzzle) return 0;  // nothing dealt yet
   OriginalPuzzle->SetAsCurrentValues(*this);
   Stock->GameMode = this;
-  MarkedCard1.reset();
-  MarkedCard2.reset();
-  HintList.reset();
+  ClearPlayState();
+  BonusAnimation.reset();
   Cards->UpdateCardsOnTop();
   Cards->UpdatePosition();
-  qmTimeStartClock();
-  BonusCounter = 0;
-  DropBonusDisplay();
-  BonusAnimation.reset();
-  CheckedEndBonus = 0;
-  ClearUndoes();
-  states.Clear();
-  ResetScore();
-  ResetHint();
-  FadeOutAnimation.reset();
-  StartDealAnimation();
-  ShowHelpMessage = 1;
+  RestartPlay();
   return 0;
 }
 
 TSolitaireHighScoreList* TGameModeMatching::GetHighscoreList() { return &GamePlay.HighscoreListMatching; }
 
 int TGameModeMatching::IsGameFinished() {
-  if (!BonusList.empty()) return 0;
-  const bool empty = !Cards || Cards->IsEmpty();
-  if (empty && CheckedEndBonus == 0) {
-    CheckedEndBonus = 1;
-    EndBonus();
-  }
-  if (BonusEndAnimation) return 0;
-  if (!empty) return 0;
-  BonusCounter = 0;
+  if (TLayoutGameMode::IsGameFinished() == 0) return 0;
   BonusAnimation.reset();
-  BonusEndAnimation.reset();
-  CheckedEndBonus = 0;
   return 1;
 }
 
 // ---- The tick ----
 
-int TGameModeMatching::Logic() {
-  if (DoingDealAnimation == 1 && DealAnimationFinished == 0) {
-    ManageDealAnimation();
-    // The stock key given while dealing does nothing, now or later.
-    KeyHit(TMatchingStock::TurnKey);
-    return 0;
-  }
-  if (states.disableButtons == 0) {
-    ManageStock();
-    ManagePlayingCards();
-    ManageHint();
-  } else {
-    KeyHit(TMatchingStock::TurnKey);  // used up, as above
-  }
-  ManageAnimations();
-  ManageScore();
-  ManageBonus();
-  ReportTable();
-  return 0;
-}
+int TGameModeMatching::StockKey() const { return TMatchingStock::TurnKey; }
 
 void TGameModeMatching::ReportTable() {
   if (!TestReportEnabled() || !Cards || !Stock) return;
@@ -144,63 +94,15 @@ void TGameModeMatching::ReportTable() {
   TestReport({"matching-table", layout, open(Stock->StockCard1), open(Stock->StockCard2)});
 }
 
-int TGameModeMatching::ManageAnimations() {
-  for (TAnimation* timer : {HintAnimation.get(), Hint1Animation.get(), Hint2Animation.get(),
-                            StockSliderAnimation.get(), ScoreAnimation.get(), FadeOutAnimation.get()})
-    if (timer) timer->Manage();
-  if (states.stateFinished && !FadeOutAnimation) FadeOutAnimation = StartedPhases({500});
-  return 0;
-}
-
 int TGameModeMatching::ManageStock() {
   if (Stock) Stock->Manage();
   return 0;
 }
 
-// ---- Score ----
-
-int TGameModeMatching::ScorePlus(int x, int y) {
-  GamePlay.ScoreAdder += PairPoints;
-  ScorePoints = PairPoints;
-  ScorePlusX = x;
-  ScorePlusY = y;
-  ScoreAnimation = StartedPhases({500, 500});
-  return 0;
-}
-
-int TGameModeMatching::ScoreMinus(int points, int bonusMatch) {
-  GamePlay.ScoreAdder += points;
-  if (bonusMatch != 0) GamePlay.ScoreAdder -= BonusUndoExtra;
-  ScorePoints = points;
-  ScoreAnimation = StartedPhases({500, 500});
-  return 0;
-}
-
-int TGameModeMatching::ManageScore() {
-  GamePlay.ScoreStep();
-  return 0;
-}
-
-int TGameModeMatching::ResetScore() {
-  GamePlay.Score = 0;
-  return 0;
-}
-
 // ---- Sounds ----
 
-int TGameModeMatching::PlaySound(const char* name) {
-  if (Game && Game->Channels) Game->Channels->PlayGameSound(sounds.Find(name), nullptr, 1.0f, 0.0f);
-  return 0;
-}
-
-int TGameModeMatching::PlayBonusSound() { return PlaySound("bonus"); }
-int TGameModeMatching::PlayBonusApplauseSound() { return PlaySound("applause2"); }
 int TGameModeMatching::PlayClickSound() { return PlaySound("buttonclick2"); }
-int TGameModeMatching::PlayDealSound() { return PlaySound("swish"); }
-int TGameModeMatching::PlayHint1Sound() { return PlaySound("hint1"); }
-int TGameModeMatching::PlayHint2Sound() { return PlaySound("hint2"); }
 int TGameModeMatching::PlayInvalidSound() { return PlaySound("buttonclick2"); }
-int TGameModeMatching::PlayValidSound() { return PlaySound("buttonclick3"); }
 
 // ---- Registration ----
 

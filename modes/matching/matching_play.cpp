@@ -26,12 +26,8 @@ std::shared_ptr<TCard> Pairable(const std::shared_ptr<TCard>& card) {
   return card && card->CardNumber != 0 ? card : nullptr;
 }
 
-// The shared bonus window and result timers.
+// A pair made within this time of the last one adds to the chain.
 constexpr int kBonusWindowMs = 4000;
-constexpr float kBonusTokenStep = 0.0075f;
-constexpr int kBonusTokenPoints = 50;
-constexpr int kApplauseChain = 8;
-constexpr int kFirstBonusMatch = 3;
 constexpr float kPairFlightStep = 0.01f;
 
 }  // namespace
@@ -142,46 +138,17 @@ int TGameModeMatching::ManageMovingCard(const std::shared_ptr<TCard>& card) {
 
 // ---- Hints ----
 
-int TGameModeMatching::ResetHintTimer(int ms) {
-  ResetCurrentHint();
-  ResetHint();
-  HintAnimation = StartedPhases({ms, 5000});
-  Hint1Animation = StartedPhases({ms, 500, 4000, 500});
-  Hint2Animation = StartedPhases({ms + 500, 500, 3500, 500});
-  StockSliderAnimation = StartedPhases({ms, 500, 4000, 500});
-  return 0;
+void TGameModeMatching::MarkStockHint(const TCard* first, const TCard* second) {
+  if (Stock)
+    for (const auto& open : {Stock->StockCard1, Stock->StockCard2})
+      if (open && (SameCard(*open, first) || SameCard(*open, second))) MarkHint(*open, 1);
 }
 
-int TGameModeMatching::ManageHint() {
-  if (Game && (Game->Paused || Game->Suspended)) return 0;
-  if (HintAnimation && HintAnimation->Active && HintAnimation->CurrentPhase == 1 && HasCreatedHints == 0) {
-    HasCreatedHints = 1;
-    CreateHints();
-    CurrentHint = GetRandomHint();
-    if (CurrentHint) {
-      TCard* first = CurrentHint->FirstCard.get();
-      TCard* second = CurrentHint->SecondCard.get();
-      if (first) MarkHint(*first, 1);
-      if (second) MarkHint(*second, 2);
-      if (Stock)
-        for (const auto& open : {Stock->StockCard1, Stock->StockCard2})
-          if (open && (SameCard(*open, first) || SameCard(*open, second))) MarkHint(*open, 1);
-    }
+void TGameModeMatching::ClearStockHintMarks() {
+  if (Stock) {
+    if (Stock->StockCard1) Stock->StockCard1->DoDrawHint = 0;
+    if (Stock->StockCard2) Stock->StockCard2->DoDrawHint = 0;
   }
-  if (HintAnimation && HintAnimation->Finished) {
-    ResetCurrentHint();
-    HintAnimation.reset();
-  }
-  const bool nothingFound = HintList && HintList->empty();
-  if (Hint1Animation && !nothingFound && Hint1Animation->CurrentPhase == 1 && HasPlayedHint1Sound == 0) {
-    HasPlayedHint1Sound = 1;
-    PlayHint1Sound();
-  }
-  if (Hint2Animation && !nothingFound && Hint2Animation->CurrentPhase == 1 && HasPlayedHint2Sound == 0) {
-    HasPlayedHint2Sound = 1;
-    PlayHint2Sound();
-  }
-  return 0;
 }
 
 int TGameModeMatching::CreateHints() {
@@ -215,153 +182,33 @@ std::shared_ptr<TCard> TGameModeMatching::DoesAnyCardMatch(const TCard& card) {
   return nullptr;
 }
 
-std::unique_ptr<TMatchingHint> TGameModeMatching::GetRandomHint() {
-  if (!HintList || HintList->empty()) return nullptr;
-  const int pick = Rand(0, static_cast<int>(HintList->size()) - 1);
-  const TMatchingHint& chosen = *(*HintList)[static_cast<size_t>(pick)];
-  auto hint = std::make_unique<TMatchingHint>();
-  hint->SetHint(chosen.FirstCard, chosen.SecondCard);
-  return hint;
-}
-
-int TGameModeMatching::ResetCurrentHint() {
-  if (!CurrentHint) return 0;
-  if (CurrentHint->FirstCard) CurrentHint->FirstCard->DoDrawHint = 0;
-  if (CurrentHint->SecondCard) CurrentHint->SecondCard->DoDrawHint = 0;
-  if (Stock) {
-    if (Stock->StockCard1) Stock->StockCard1->DoDrawHint = 0;
-    if (Stock->StockCard2) Stock->StockCard2->DoDrawHint = 0;
-  }
-  return 0;
-}
-
-int TGameModeMatching::ResetHint() {
-  HintAnimation.reset();
-  Hint1Animation.reset();
-  Hint2Animation.reset();
-  StockSliderAnimation.reset();
-  HasCreatedHints = 0;
-  HasPlayedHint1Sound = 0;
-  HasPlayedHint2Sound = 0;
-  return 0;
-}
-
-// The cards draw their own hint overlays.
-int TGameModeMatching::DrawHint() { return 0; }
-
 // ---- The bonus chain ----
-
-int TGameModeMatching::IsNextMatchBonus() const { return BonusCounter + 1 >= kFirstBonusMatch ? 1 : 0; }
 
 int TGameModeMatching::CheckBonusCounter() {
   BonusAnimation = StartedPhases({kBonusWindowMs});
-  if (BonusCounter < kFirstBonusMatch) return 0;
-  auto token = std::make_unique<TMatchingBonus>();
-  token->done = 0;
-  token->Points = kBonusTokenPoints;
-  token->X = BonusCardX;
-  token->Y = BonusCardY;
-  token->Bezier = std::make_unique<TBezier>();
-  token->Bezier->Init(token->X, token->Y, 500, 150, 500, 150, ScorePointX, ScorePointY, kBonusTokenStep, 0, 0, 0);
-  token->Particle = NewBonusFlyEffect();
-  token->Particle->MoveTo(static_cast<float>(token->X), static_cast<float>(token->Y));
-  token->Particle->LoopFX = true;
-  BonusList.push_back(std::move(token));
-  return 0;
+  return TLayoutGameMode::CheckBonusCounter();
 }
 
-int TGameModeMatching::ManageBonus() {
-  if (BonusEndAnimation) {
-    BonusEndAnimation->Manage();
-    if (BonusEndAnimation->CurrentPhase >= 1 && GamePlay.ShowVictoryParticles) GamePlay.ShowVictoryParticles = 0;
-    if (BonusEndAnimation->Finished) BonusEndAnimation.reset();
+void TGameModeMatching::ManageBonusWindow() {
+  if (!BonusAnimation) return;
+  BonusAnimation->Manage();
+  if (BonusAnimation->Finished) {
+    EndBonus();
+    BonusAnimation.reset();
+    BonusCounter = 0;
   }
-  if (BonusAnimation) {
-    BonusAnimation->Manage();
-    if (BonusAnimation->Finished) {
-      EndBonus();
-      BonusAnimation.reset();
-      BonusCounter = 0;
-    }
-  }
-  for (auto it = BonusList.begin(); it != BonusList.end();) {
-    TMatchingBonus& token = **it;
-    float px = 0, py = 0;
-    token.Bezier->MovePoint(px, py);
-    token.X = Truncated(px);
-    token.Y = Truncated(py);
-    token.Particle->MoveTo(static_cast<float>(token.X), static_cast<float>(token.Y));
-    const bool arrived = token.Bezier->t >= 1;
-    if (arrived && token.done == 0) {
-      token.done = 1;
-      token.Particle->LoopFX = false;
-      GamePlay.ScoreAdder += token.Points;
-      PlayBonusSound();
-    }
-    if (arrived && token.done == 1 && token.Particle->Emitter[0].Finished())
-      it = BonusList.erase(it);
-    else
-      ++it;
-  }
-  return 0;
-}
-
-int TGameModeMatching::EndBonus() {
-  if (BonusCounter >= kFirstBonusMatch) {
-    BonusEndAnimation = StartedPhases({2000, 1000, 500});
-    BonusTotalPoints = (BonusCounter - 2) * kBonusTokenPoints;
-    if (BonusCounter >= kApplauseChain) {
-      PlayBonusApplauseSound();
-      VictoryParticles = std::make_unique<TParticleList>();
-      GamePlay.ShowVictoryParticles = 1;
-    }
-  }
-  BonusCounter = 0;
-  return 0;
-}
-
-void TGameModeMatching::DropBonusDisplay() {
-  // A long chain's fireworks end with its display.
-  if (BonusEndAnimation) GamePlay.ShowVictoryParticles = 0;
-  BonusEndAnimation.reset();
-}
-
-int TGameModeMatching::DrawBonus() {
-  if (BonusEndAnimation) {
-    // The backdrop and the text fade out together in the last phase.
-    const float alpha = BonusEndAnimation->CurrentPhase == 2 ? BonusEndAnimation->GetRatio() : 1.0f;
-    DrawTableNotice(WithNumber(TableText("Bonus Points"), BonusTotalPoints), "helptextback", 556, 545, alpha);
-  }
-  if (BonusCounter >= kFirstBonusMatch)
-    DrawTableNotice(WithNumber(TableText("Bonus Counter"), BonusCounter), "helptextback", 556, 545);
-  for (const auto& token : BonusList) token->Particle->Render(Delta, true);
-  return 0;
 }
 
 // ---- Drawing ----
 
-int TGameModeMatching::Draw() {
-  if (DoingDealAnimation == 1 && DealAnimationFinished == 0) {
-    DrawDealAnimation();
-    return 0;
-  }
+void TGameModeMatching::DrawCardsAndStock() {
   DrawPlayingCards();
   if (Stock) Stock->Draw();
-  if (!states.stateFinished) DrawHint();
-  DrawScorePopup();
-  if (!states.stateFinished) DrawHelpMessage();
-  DrawBonus();
-  return 0;
 }
 
 int TGameModeMatching::DrawPlayingCards() {
   if (!Cards) return 0;
-  TLayoutDrawing how;
-  how.MouseOverIndex = LastPlayingCardMouseOverPosition;
-  how.Hint1 = Hint1Animation.get();
-  how.Hint2 = Hint2Animation.get();
-  how.Design = CardBackground;
-  how.Marked = [this](const TCard& card) { return CheckIfCardMarked(&card) != 0; };
+  TLayoutDrawing how = LayoutDrawing();
   // A pair flying to the score shrinks on its way.
   how.FlightScale = [](const TCard& card) {
     const bool shrinking = card.AnimationType == 1 || card.AnimationType == 2;
@@ -379,23 +226,11 @@ int TGameModeMatching::DrawDealAnimation() {
 
 int TGameModeMatching::DrawHelpMessage() {
   if (ShowHelpMessage) DrawTableNotice(TableText("Matching Information"), "helptextback", 556, 545);
-  if (HintList && HintList->empty() && Cards && !Cards->IsEmpty())
-    DrawTableNotice(TableText("No Moves Left"), "helptextback", 422, 410);
+  DrawNoMovesLeft();
   return 0;
 }
 
 int TGameModeMatching::StopHelpMessage() {
   ShowHelpMessage = 0;
-  return 0;
-}
-
-int TGameModeMatching::DrawScorePopup() {
-  DrawScorePopupFor(ScoreAnimation.get(), ScorePoints, ScorePlusX, ScorePlusY);
-  return 0;
-}
-
-int TMatchingHint::SetHint(std::shared_ptr<TCard> first, std::shared_ptr<TCard> second) {
-  FirstCard = std::move(first);
-  SecondCard = std::move(second);
   return 0;
 }

@@ -19,32 +19,18 @@ TMatchingSavedBlock BlockOf(const TCardList* layout, const TMatchingStock* stock
   block.StockPosition = -1;
   if (stock) {
     block.StockPosition = stock->Cards.CurrentPosition;
-    for (const auto& card : stock->Cards) block.Stock.push_back(SavedCardOf(*card));
+    block.Stock = SavedCardsOf(stock->Cards);
   }
-  if (layout)
-    for (const auto& card : *layout) block.Layout.push_back(SavedCardOf(*card));
+  if (layout) block.Layout = SavedCardsOf(*layout);
   return block;
-}
-
-// A block the game can hold: cards of the deck, at most MaxSavedBlockCards,
-// a stock position inside the stock. (Both blocks are checked alike: a
-// restart installs the first as it stands.)
-bool IsLoadable(const TMatchingSavedBlock& block) {
-  if (block.Stock.size() + block.Layout.size() > MaxSavedBlockCards) return false;
-  for (const auto* list : {&block.Stock, &block.Layout})
-    for (const TSavedCard& card : *list)
-      if (!IsDeckCard(card)) return false;
-  return IsStockPositionIn(block.StockPosition, block.Stock.size());
 }
 
 void ApplyBlock(TGameModeMatching& mode, const TMatchingSavedBlock& block) {
   TCardList& pile = mode.Stock->Cards;
   // An empty stock has no face-down pile, whatever the line said.
   pile.CurrentPosition = block.Stock.empty() ? -1 : block.StockPosition;
-  const auto back = images.Find("cardback1");
-  for (const TSavedCard& s : block.Stock) pile.AddNew(s.X, s.Y, back, s.CardSuit, s.CardNumber, s.Opened, s.RotationAngle);
-  for (const TSavedCard& s : block.Layout)
-    mode.Cards->AddNew(s.X, s.Y, back, s.CardSuit, s.CardNumber, s.Opened, s.RotationAngle);
+  AddSavedCards(pile, block.Stock);
+  AddSavedCards(*mode.Cards, block.Layout);
 }
 
 template <class List>
@@ -92,21 +78,14 @@ int TGameModeMatching::LandAllFlights() {
 }
 
 int TGameModeMatching::SaveGame(const std::string& path) {
-  lastFileMessage_ = WriteProfileSave(path, kExtension, [this] {
-    // No card is written in mid-air: the flights land first, as they would.
-    // A pair's points then wait in ScoreAdder, which no file holds.
-    LandAllFlights();
-    TMatchingSavedGame game;
-    game.Elapsed = SavedElapsedNow();
-    game.Score = std::clamp(GamePlay.Score, 0, MaxLoadedScoreOrTime);
-    if (OriginalPuzzle)
-      game.First = BlockOf(OriginalPuzzle->Cards.get(), OriginalPuzzle->Stock.get());
-    else
-      game.First = BlockOf(Cards.get(), Stock.get());
-    game.Second = BlockOf(Cards.get(), Stock.get());
-    return WriteMatchingSave(game);
+  // A pair landed first has its points waiting in ScoreAdder, which no file
+  // holds.
+  return WriteGameFile(path, kExtension, [this] {
+    const TMatchingUndo* deal = OriginalPuzzle.get();
+    TMatchingSavedBlock now = BlockOf(Cards.get(), Stock.get());
+    TMatchingSavedBlock first = deal ? BlockOf(deal->Cards.get(), deal->Stock.get()) : now;
+    return WriteMatchingSave(SavedGameNow(std::move(first), std::move(now)));
   });
-  return lastFileMessage_.empty() ? 1 : 0;
 }
 
 int TGameModeMatching::LoadSaveGame(const std::string& path) {
@@ -116,9 +95,7 @@ int TGameModeMatching::LoadSaveGame(const std::string& path) {
   const std::optional<std::string> bytes = ReadSaveText(path);
   if (!bytes) return 0;
   const TSavedGameRead<TMatchingSavedGame> read = ReadMatchingSave(*bytes);
-  if (!read.Ok || !IsLoadableFrame(read.Value.Elapsed, read.Value.Score) || !IsLoadable(read.Value.First) ||
-      !IsLoadable(read.Value.Second) || read.Value.First.Layout.empty() || read.Value.Second.Layout.empty())
-    return 0;  // (a block without a layout: a deal or a game already won)
+  if (!IsLoadableSave(read)) return 0;
   lastFileMessage_.clear();
 
   Clear();
@@ -128,8 +105,7 @@ int TGameModeMatching::LoadSaveGame(const std::string& path) {
   OriginalPuzzle->SetFromCurrentValues(*this, 0, 0);
   Clear();
   Stock->GameMode = this;
-  TimeClock = qmTimeSub(plat::MilliSecs(), read.Value.Elapsed);
-  GamePlay.Score = read.Value.Score;
+  TakeSavedFrame(read.Value.Elapsed, read.Value.Score);
   ApplyBlock(*this, read.Value.Second);
   return 1;
 }

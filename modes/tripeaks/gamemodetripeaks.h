@@ -5,11 +5,13 @@
 // card onto the waste (no recycling). A level is dealt again until a random
 // play-out wins it. The game is won when the layout is empty.
 //
-// Split by concern: gamemodetripeaks.cpp (flow, score, sounds, timers),
+// Split by concern: gamemodetripeaks.cpp (starting, restarting, the stock key),
 // tripeaks_deal.cpp (the deal, the play-out test and the deal animation),
 // tripeaks_play.cpp (plays and card flights), tripeaks_undo.cpp (undo and
 // restart snapshots), tripeaks_savegame.cpp (the ".tsave" files),
-// tripeaks_later.cpp (drawing, hints, the streak bonus).
+// tripeaks_draw.cpp (drawing), tripeaks_hints.cpp (where hints point). The
+// hint timers, the streak bonus, the score and the tick are the layout
+// games' own (table/layoutgamemode.h), with Tri Peaks' figures.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -24,87 +26,60 @@
 #include "modes/tripeaks/tripeaksundo.h"
 #include "table/cardids.h"
 #include "table/cardlist.h"
-#include "table/gamemode.h"
+#include "table/layoutgamemode.h"
 #include "table/overlaptable.h"
 
-class TGameModeTripeaks : public TGameMode {
+class TGameModeTripeaks : public TLayoutGameMode {
  public:
-  std::unique_ptr<TCardList> Cards;
+  // MarkedCard1 is the waste card to play on, or null; MarkedCard2 the
+  // clicked card while it is judged.
   std::unique_ptr<TTripeaksStock> Stock;
-  std::shared_ptr<TCard> MarkedCard1;  // the waste card to play on, or null
-  std::shared_ptr<TCard> MarkedCard2;  // the clicked card while it is judged
   std::unique_ptr<TTripeaksUndo> OriginalPuzzle;
   std::optional<std::vector<std::unique_ptr<TTripeaksUndo>>> UndoList;
-  int32_t ShowHelpMessage = 0;
-  int32_t LastPlayingCardMouseOverPosition = -1;
-  int32_t BonusCounter = 0;
-  int32_t BonusCardX = 0, BonusCardY = 0;
-  std::vector<std::unique_ptr<TTripeaksBonus>> BonusList;
-  std::unique_ptr<TAnimation> BonusEndAnimation;
-  int32_t BonusTotalPoints = 0;
-  int32_t CheckedEndBonus = 0;
-  std::unique_ptr<TAnimation> FadeOutAnimation;
-  int32_t DoingDealAnimation = 0;
-  int32_t StartedDeal = 0;
-  int32_t DealNumber = -1;
-  int32_t DealAnimationFinished = 0;
-  std::unique_ptr<TAnimation> ScoreAnimation;
-  int32_t ScorePoints = 0;
-  int32_t ScorePlusX = -1, ScorePlusY = -1;
-  std::optional<std::vector<std::unique_ptr<TTripeaksHint>>> HintList;
-  std::unique_ptr<TTripeaksHint> CurrentHint;
-  std::unique_ptr<TAnimation> HintAnimation;
-  int32_t HasCreatedHints = 0;
-  int32_t HasPlayedHint1Sound = 0, HasPlayedHint2Sound = 0;
-  std::unique_ptr<TAnimation> Hint1Animation, Hint2Animation;
-  std::unique_ptr<TAnimation> StockSliderAnimation;
 
   TGameModeTripeaks();
   ~TGameModeTripeaks() override;
 
   // ---- The game-mode operations ----
   int Clear() override;
-  int Draw() override;
   TSolitaireHighScoreList* GetHighscoreList() override;
   // False when the layout could not be dealt: it stays undealt.
   bool Init(const std::string& layoutPath, int isCustom) override;
-  int IsGameFinished() override;
   // Reads the saved game `path` (the full file name) and puts it on the
   // table, playable at once: 1 when loaded; 0 when the file is missing,
   // unreadable or refused, the game then as it was and LastFileMessage()
   // saying why.
   int LoadGame(const std::string& path) override;
-  int Logic() override;
   int Reset() override;
-  int ResetHintTimer(int ms) override;
   // Writes `path` + ".tsave" (path: the profile folder + the typed name),
   // every flight landed first: 1 when written; 0 when the name is no safe
   // file name or the file could not be written (the old one is kept), with
   // LastFileMessage() saying why.
   int SaveGame(const std::string& path) override;
-  const std::string& LastFileMessage() const override { return lastFileMessage_; }
   // False when no deal was found (a layout of no cards, of a card count that
   // leaves fewer than two stock cards, or one that MaxSolvabilityTests
   // play-outs never won); nothing of the game in hand has then changed.
   bool Shuffle() override;
   int Undo() override;
 
+  // ---- Tri Peaks' rules ----
+  int CheckIfCardMarked(const TCard* card) const override;
+  int ClearUndoes() override;
+  int CreateHints() override;
+  int DrawDealAnimation() override;
+  int DrawHelpMessage() override;
+  int ManageDealAnimation() override;
+  int ManagePlayingCards() override;
+  int ManageStock() override;
+  int PlayInvalidSound() override;
+  int StartDealAnimation() override;
+
   // ---- Tri Peaks' own ----
   int AddOriginalUndo();
   int AddUndo(int points);
-  int CheckBonusCounter();
-  int CheckIfCardMarked(const TCard* card) const;
   int CheckIfMatchingCards(const TCard* a, const TCard* b) const;
   int CheckMatchCards(const std::shared_ptr<TCard>& card);
-  int ClearUndoes();
-  int CreateHints();
-  int DrawBonus();
-  int DrawDealAnimation();
-  int DrawHelpMessage();
-  int DrawHint();
   int DrawPlayingCards();
-  int DrawScorePopup();
-  virtual int EndBonus();
   int FlyMatchingCard(const std::shared_ptr<TCard>& card);
   // Deals values onto the layout in Cards (values cleared) and fills the
   // empty Stock; 1 when a deal passed the play-out test, 0 when it was given
@@ -113,46 +88,17 @@ class TGameModeTripeaks : public TGameMode {
   virtual std::array<int, 2> GetCardNumberAndSuitFromID(int id) const;
   virtual int GetNumberOfStocks() const;
   virtual int GetTotalNumberOfCards() const;
-  std::unique_ptr<TTripeaksHint> GetRandomHint();
-  int IsNextMatchBonus() const;
   // Brings every card in the air to where it is going, as its own flight
   // would, repeating while a landing starts another (the fan-out's first
   // turn). The deal animation is left to run.
-  int LandAllFlights();
+  int LandAllFlights() override;
   // The reader alone: 1 when the file was read and accepted into the mode.
   int LoadSaveGame(const std::string& path);
-  int ManageAnimations();
-  int ManageBonus();
-  int ManageDealAnimation();
-  int ManageHint();
   int ManageMovingCard(const std::shared_ptr<TCard>& card);
-  int ManagePlayingCards();
-  int ManageScore();
-  int ManageStock();
-  int PlayBonusSound();
-  int PlayBonusApplauseSound();
-  int PlayDealSound();
-  int PlayHint1Sound();
-  int PlayHint2Sound();
-  int PlayInvalidSound();
-  int PlayValidSound();
-  int ResetCurrentHint();
-  int ResetHint();
-  int ResetScore();
-  int ScoreMinus(int points, int bonusMatch);
-  int ScorePlus(int x, int y);
   // 1 when one of up to ten random play-outs of the current deal clears the
   // layout without ever turning the stock's bottom card; changes nothing.
   int SolveLevel();
-  int StartDealAnimation();
   int StopHelpMessage();
-  // Drops the streak result on show, and with it the fireworks of a long
-  // streak (a new deal, a restart or a reshuffle shows no old result).
-  void DropBonusDisplay();
-
-  // Every random draw of the deal and the play-outs comes through here (the
-  // game's generator); tests script it.
-  virtual int Rand(int lo, int hi);
 
   // A deal gives up after this many play-out tests, or this many attempts
   // that found no place for a card; a layout that never deals would
@@ -168,7 +114,6 @@ class TGameModeTripeaks : public TGameMode {
   static constexpr int LayoutOffsetX = 25, LayoutOffsetY = 125;
   static constexpr int PlayPoints = 50;
   static constexpr int UndoPoints = -60;
-  static constexpr int BonusUndoExtra = 50;
   static constexpr int PlayFlight = 1, DealFlight = 0;
   static constexpr float PlaySpeed = 0.01f, DealSpeed = 0.04f;
 
@@ -179,6 +124,12 @@ class TGameModeTripeaks : public TGameMode {
   // Figures of the last deal search, for tests and the benchmark.
   int LastSolvabilityTests() const { return lastTests_; }
   int LastPlacementRestarts() const { return lastPlacementRestarts_; }
+
+ protected:
+  void DrawCardsAndStock() override;
+  int StockKey() const override;
+  void MarkStockHint(const TCard* first, const TCard* second) override;
+  void ClearStockHintMarks() override;
 
  private:
   struct TStockEntry {
@@ -209,7 +160,6 @@ class TGameModeTripeaks : public TGameMode {
   static bool RanksPlay(int waste, int card);
 
   TOverlapTable overlaps_;
-  std::string lastFileMessage_;
   int lastTests_ = 0;
   int lastPlacementRestarts_ = 0;
 };

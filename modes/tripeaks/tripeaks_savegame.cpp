@@ -21,34 +21,22 @@ TTripeaksSavedBlock BlockOf(const TCardList* layout, const TTripeaksStock* stock
   block.StockPosition = -1;
   if (stock && stock->Cards) {
     block.StockPosition = stock->Cards->CurrentPosition;
-    for (const auto& card : *stock->Cards) block.Stock.push_back(SavedCardOf(*card));
+    block.Stock = SavedCardsOf(*stock->Cards);
   }
   if (stock && stock->StockCard1) {
     block.Waste = SavedCardOf(*stock->StockCard1);
     block.Waste->RotationAngle = 0;  // the waste card always lies straight
   }
-  if (layout)
-    for (const auto& card : *layout) block.Layout.push_back(SavedCardOf(*card));
+  if (layout) block.Layout = SavedCardsOf(*layout);
   return block;
-}
-
-// A block the game can hold: cards of the deck (the waste card too), at most
-// MaxSavedBlockCards, a stock position inside the stock.
-bool IsLoadable(const TTripeaksSavedBlock& block) {
-  if (block.Stock.size() + block.Layout.size() + (block.Waste ? 1 : 0) > MaxSavedBlockCards) return false;
-  for (const auto* list : {&block.Stock, &block.Layout})
-    for (const TSavedCard& card : *list)
-      if (!IsDeckCard(card)) return false;
-  if (block.Waste && !IsDeckCard(*block.Waste)) return false;
-  return IsStockPositionIn(block.StockPosition, block.Stock.size());
 }
 
 void ApplyBlock(TGameModeTripeaks& mode, const TTripeaksSavedBlock& block) {
   TCardList& pile = *mode.Stock->Cards;
   pile.CurrentPosition = block.Stock.empty() ? -1 : block.StockPosition;
-  const auto back = images.Find("cardback1");
-  for (const TSavedCard& s : block.Stock) pile.AddNew(s.X, s.Y, back, s.CardSuit, s.CardNumber, s.Opened, s.RotationAngle);
+  AddSavedCards(pile, block.Stock);
   if (block.Waste) {
+    const auto back = images.Find("cardback1");
     // A card of no list, lying straight whatever its line said.
     const TSavedCard& s = *block.Waste;
     std::shared_ptr<TCard> waste = TCard::Create(back, static_cast<float>(s.X), static_cast<float>(s.Y));
@@ -58,8 +46,7 @@ void ApplyBlock(TGameModeTripeaks& mode, const TTripeaksSavedBlock& block) {
     waste->UpdateCardImage();
     mode.Stock->StockCard1 = std::move(waste);
   }
-  for (const TSavedCard& s : block.Layout)
-    mode.Cards->AddNew(s.X, s.Y, back, s.CardSuit, s.CardNumber, s.Opened, s.RotationAngle);
+  AddSavedCards(*mode.Cards, block.Layout);
 }
 
 template <class List>
@@ -107,20 +94,12 @@ int TGameModeTripeaks::LandAllFlights() {
 }
 
 int TGameModeTripeaks::SaveGame(const std::string& path) {
-  lastFileMessage_ = WriteProfileSave(path, kExtension, [this] {
-    // No card is written in mid-air: the flights land first, as they would.
-    LandAllFlights();
-    TTripeaksSavedGame game;
-    game.Elapsed = SavedElapsedNow();
-    game.Score = std::clamp(GamePlay.Score, 0, MaxLoadedScoreOrTime);
-    if (OriginalPuzzle)
-      game.First = BlockOf(OriginalPuzzle->Cards.get(), OriginalPuzzle->Stock.get());
-    else
-      game.First = BlockOf(Cards.get(), Stock.get());
-    game.Second = BlockOf(Cards.get(), Stock.get());
-    return WriteTripeaksSave(game);
+  return WriteGameFile(path, kExtension, [this] {
+    const TTripeaksUndo* deal = OriginalPuzzle.get();
+    TTripeaksSavedBlock now = BlockOf(Cards.get(), Stock.get());
+    TTripeaksSavedBlock first = deal ? BlockOf(deal->Cards.get(), deal->Stock.get()) : now;
+    return WriteTripeaksSave(SavedGameNow(std::move(first), std::move(now)));
   });
-  return lastFileMessage_.empty() ? 1 : 0;
 }
 
 int TGameModeTripeaks::LoadSaveGame(const std::string& path) {
@@ -130,9 +109,7 @@ int TGameModeTripeaks::LoadSaveGame(const std::string& path) {
   if (!bytes) return 0;
   // A card line of five fields is a card lying straight.
   const TSavedGameRead<TTripeaksSavedGame> read = ReadTripeaksSave(*bytes, 5);
-  if (!read.Ok || !IsLoadableFrame(read.Value.Elapsed, read.Value.Score) || !IsLoadable(read.Value.First) ||
-      !IsLoadable(read.Value.Second) || read.Value.First.Layout.empty() || read.Value.Second.Layout.empty())
-    return 0;  // (a block without a layout: a deal or a game already won)
+  if (!IsLoadableSave(read)) return 0;
   lastFileMessage_.clear();
 
   Clear();
@@ -140,8 +117,7 @@ int TGameModeTripeaks::LoadSaveGame(const std::string& path) {
   OriginalPuzzle = std::make_unique<TTripeaksUndo>();
   OriginalPuzzle->SetFromCurrentValues(*this, 0, 0);
   Clear();
-  TimeClock = qmTimeSub(plat::MilliSecs(), read.Value.Elapsed);
-  GamePlay.Score = read.Value.Score;
+  TakeSavedFrame(read.Value.Elapsed, read.Value.Score);
   ApplyBlock(*this, read.Value.Second);
   return 1;
 }

@@ -227,14 +227,11 @@ int TTripeaksStock::Draw() {
 }
 
 int TTripeaksStock::DrawCards() {
-  TAnimation* hint1 = GameMode ? GameMode->Hint1Animation.get() : nullptr;
-  TAnimation* hint2 = GameMode ? GameMode->Hint2Animation.get() : nullptr;
-  const int design = GameMode ? GameMode->CardBackground : 1;
-  // A finished game fades the stock out, then no longer shows it.
-  if (TAnimation* fade = GameMode ? GameMode->FadeOutAnimation.get() : nullptr) {
-    if (fade->Finished) return 0;
-    plat::SetAlpha(fade->GetRatio());
-  }
+  const TStockDrawing how = BeginStockDrawing(GameMode);
+  if (!how.Shown) return 0;
+  TAnimation* hint1 = how.Hint1;
+  TAnimation* hint2 = how.Hint2;
+  const int design = how.Design;
   const int P = Cards->CurrentPosition;
   // No card left to turn, or the last one on its way to the waste.
   const bool lastInFlight = P == 0 && !Cards->IsEmpty() && Cards->At(0).IsMoving;
@@ -266,13 +263,7 @@ int TTripeaksStock::DrawHintCards() {
   TAnimation* slider = GameMode ? GameMode->StockSliderAnimation.get() : nullptr;
   if (!slider || !slider->Active) return 0;
   const int y = WasteY - static_cast<int>(HintLiftOffset(slider));
-  const int P = Cards->CurrentPosition;
-  int i = 0;
-  for (const std::shared_ptr<TCard>& card : *Cards) {
-    const int index = i++;
-    if (index > P + 1 && card->DoDrawHint)
-      card->DrawOpenedCard(0, WasteX, y, 0, 0, GameMode->Hint1Animation.get(), GameMode->Hint2Animation.get());
-  }
+  DrawRaisedHintCards(*Cards, Cards->CurrentPosition + 2, WasteX, y, *GameMode);
   return 0;
 }
 

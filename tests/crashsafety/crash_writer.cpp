@@ -141,8 +141,8 @@ void CheckProfile() {
   TProfile profile;
   profile.Init(kPlayer);
   profile.HintsSet(-1);
-  const TStorageResult read = profile.Load();
-  if (!read || read.Value != 1) return Fail("Crash.dat", "unreadable: " + read.Error);
+  const TResult<int> read = profile.Load();
+  if (!read || *read != 1) return Fail("Crash.dat", "unreadable: " + read.error());
   const int n = profile.Score;
   bool same = profile.CurrentLevel == n && profile.LockedLevel == n && profile.Lives == n && profile.Kills == n;
   for (int32_t hint : profile.HintsShown) same = same && hint == n;

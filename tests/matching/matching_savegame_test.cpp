@@ -2,10 +2,7 @@
 // the same game, the reader's lenient forms, damaged and hostile files
 // refused with the game left as it was, failed writes, unsafe names, and a
 // save taken while a pair flies.
-#include <sys/resource.h>
-#include <sys/stat.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -16,6 +13,7 @@
 #include "tests/matching/matching_fixture.h"
 #include "tests/matching/matching_solver.h"
 #include "tests/support/comma_locale.h"
+#include "tests/support/saved_game_files.h"
 #include "tests/support/test_display.h"
 
 namespace matchingtest {
@@ -23,30 +21,10 @@ namespace {
 
 constexpr int kD = 68;
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void WriteAll(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
-
-std::string Crlf(std::initializer_list<std::string> lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
-  return text;
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::stringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
+using testsupport::Crlf;
+using testsupport::Lines;
+using testsupport::ReadAll;
+using testsupport::WriteAll;
 
 // The cards' values, faces and angles in order, without places.
 std::string Values(const TCardList& list) {
@@ -249,15 +227,10 @@ TEST_F(SaveTest, HostileFilesAreRefusedAndTheGameStaysAsItWas) {
   auto current = [&](const std::string& position, const std::string& card) {
     return frame + start + position + "\r\n-\r\n225,70,1,3,0,0.0\r\n230,70,1,3,0,0.0\r\n-\r\n" + card + "\r\n";
   };
-  std::string junk;
-  for (int i = 0; i < 4096; ++i) junk += static_cast<char>((i * 7919 + 13) % 256);
   std::string manyLines = frame + start + "-1\r\n-\r\n-\r\n", overFull = manyLines;
   for (int i = 0; i < 100000; ++i) manyLines += "9,9,1,1,1\n";
   for (int i = 0; i < 1001; ++i) overFull += "60,300,1,1,1,0.0\r\n";
-  const struct {
-    const char* Name;
-    std::string Bytes;
-  } cases[] = {
+  std::vector<testsupport::THostileSave> cases = {
       {"suit 5", current("1", "60,300,5,1,1,0.0")},
       {"suit 0", current("1", "60,300,0,0,1,0.0")},
       {"number 14", current("1", "60,300,1,14,1,0.0")},
@@ -270,18 +243,6 @@ TEST_F(SaveTest, HostileFilesAreRefusedAndTheGameStaysAsItWas) {
       {"a coordinate beyond 100000", current("1", "200000,300,1,1,1,0.0")},
       {"a number past 32 bits", current("1", "60,300,1,99999999999,1,0.0")},
       {"a bad card in the starting block", frame + "1\r\n-\r\n225,70,4,13,0,0\r\n230,70,1,3,0,0\r\n-\r\n0,0,7,1,1,0\r\n-\r\n"},
-      {"a negative elapsed time", "T\r\n-5\r\n20\r\n" + start},
-      {"a score the game could overflow", "T\r\n100\r\n2100000000\r\n" + start},
-      {"an elapsed time past 2^31 - 1", "T\r\n2147483648\r\n20\r\n" + start},
-      {"a block of 1,001 cards", overFull},
-      {"100,000 lines", manyLines},
-      {"a file over 1 MB", good + std::string(1024 * 1024, ' ')},
-      {"binary junk", junk},
-      {"a NUL byte", good.substr(0, 30) + std::string(1, '\0') + good.substr(30)},
-      {"an empty file", ""},
-      {"UTF-16 text", std::string("\xff\xfeT\0a\0r\0", 8)},
-      {"another game's header", "Tarnwick Tri Peaks Savegame" + good.substr(good.find('\r'))},
-      {"a header of anything", "?" + good.substr(good.find('\r'))},
       {"a file ending in the first block", frame + "1\r\n-\r\n225,70,1,3,0,0.0\r\n230,70,1,3,0,0.0\r\n-\r\n60,3"},
       {"a file ending after the first block", frame + start},
       {"a file ending in the second block's stock", frame + start + "1\r\n-\r\n225,70,1,3,0,0.0\r\n"},
@@ -290,66 +251,18 @@ TEST_F(SaveTest, HostileFilesAreRefusedAndTheGameStaysAsItWas) {
       {"a table already won", frame + start + "-1\r\n-\r\n-\r\n"},
       {"a deal without a layout", frame + "-1\r\n-\r\n-\r\n-\r\n-1\r\n-\r\n-\r\n60,300,1,1,1,0.0\r\n"},
   };
+  for (auto& c : testsupport::CommonHostileSaves(good, start, overFull, manyLines, "Tarnwick Tri Peaks Savegame", "?"))
+    cases.push_back(std::move(c));
   m.AddUndo(-60);
   GamePlay.Score = 77;
-  const std::string before = State();
-  const std::string path = dir + "bad.msave";
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.Name);
-    WriteAll(path, c.Bytes);
-    EXPECT_EQ(m.LoadGame(path), 0);
-    EXPECT_EQ(m.LastFileMessage(), "Could not read file '" + path + "'");
-    EXPECT_EQ(State(), before);
-  }
-  // A folder in the file's place, no file at all, and a read that fails
-  // (the process's own memory file fails at offset 0, even for root).
-  std::filesystem::create_directory(dir + "folder.msave");
-  ASSERT_EQ(mkfifo((dir + "fifo.msave").c_str(), 0644), 0);  // never waited on
-  for (const std::string& bad :
-       {dir + "folder.msave", dir + "fifo.msave", dir + "gone.msave", std::string("/proc/self/mem")}) {
-    SCOPED_TRACE(bad);
-    EXPECT_EQ(m.LoadGame(bad), 0);
-    EXPECT_EQ(m.LastFileMessage(), "Could not read file '" + bad + "'");
-    EXPECT_EQ(State(), before);
-  }
-  EXPECT_EQ(m.LoadGame(dir + "good.msave"), 1);
+  testsupport::ExpectHostileSavesRefused(
+      m, cases, dir, "msave", [](const std::string& path) { return "Could not read file '" + path + "'"; },
+      [this] { return State(); });
 }
 
 TEST_F(SaveTest, UnsafeNamesAndFailedWritesAreReportedAndKeepTheOldFile) {
   auto& m = Small();
-  for (const std::string name : {"a/b", "..", ".x", "", " x", "a\\b"}) {
-    SCOPED_TRACE("name '" + name + "'");
-    EXPECT_EQ(m.SaveGame(dir + name), 0);
-    EXPECT_EQ(m.LastFileMessage(), "Could Not Create File" + dir + name + ".msave'");
-  }
-  EXPECT_EQ(m.SaveGame(testsupport::MakeTempDir("elsewhere") + "/x"), 0) << "only in the profile folder";
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 0);
-
-  ASSERT_EQ(m.SaveGame(dir + "kept"), 1);
-  const std::string old = ReadAll(dir + "kept.msave");
-  GamePlay.Score = 999;
-  {
-    // The write fails: the file-size limit stops it (root or not).
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    rlimit small = saved;
-    small.rlim_cur = 64;
-    setrlimit(RLIMIT_FSIZE, &small);
-    const int result = m.SaveGame(dir + "kept");
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, SIG_DFL);
-    EXPECT_EQ(result, 0);
-    EXPECT_EQ(m.LastFileMessage(), "Could Not Create File" + dir + "kept.msave'");
-    EXPECT_EQ(ReadAll(dir + "kept.msave"), old);
-  }
-  // The rename fails: a folder that holds a file stands in the file's place.
-  std::filesystem::create_directories(dir + "taken.msave/inside");
-  EXPECT_EQ(m.SaveGame(dir + "taken"), 0);
-  EXPECT_TRUE(std::filesystem::is_directory(dir + "taken.msave"));
-  for (const auto& entry : std::filesystem::directory_iterator(dir))
-    EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << "no temporary file left";
-  EXPECT_EQ(m.SaveGame(dir + "kept"), 1);
+  testsupport::ExpectUnsafeNamesAndFailedWritesKeepTheOldFile(m, dir, "msave");
   EXPECT_EQ(m.LastFileMessage(), "");
 }
 

@@ -296,7 +296,7 @@ TEST_F(FrontScreenTest, APlayerThatCannotBeMadeIsSaidAndAskedForAgain) {
     Tick(50);
     EXPECT_FALSE(TitleScreen->Message);
   };
-  TitleScreen->CreateProfileFunc = [](const std::string&) { return TStorageResult::Failure("The disk is full"); };
+  TitleScreen->CreateProfileFunc = [](const std::string&) { return Fail("The disk is full"); };
   Arrive();
   ASSERT_TRUE(TitleScreen->EnterName);
   AnswerNamePrompt("ace");

@@ -141,7 +141,7 @@ TEST_F(MenuScreenPicturesTest, HelpPages) {
 TEST_F(MenuScreenPicturesTest, HighScoresAfterTheSlide) {
   auto& table = GamePlay.HighscoreListMatching;
   table.Create("matching", 10);
-  ASSERT_TRUE(table.CreateDefault().Ok());
+  ASSERT_TRUE(table.CreateDefault().has_value());
   Enter(*HighScoreScreen);
   Tick(300);
   Expect(*HighScoreScreen, "highscores");

@@ -144,7 +144,7 @@ TEST_F(MenuScreensTest, DraggingTheSoundSliderClicksAtMostFourTimesASecond) {
 
 TEST_F(MenuScreensTest, OkSavesBothFilesEscSavesNeitherButKeepsTheChanges) {
   TConfigValues values{0, 0};
-  ASSERT_TRUE(ConfigIniRead(Game->SubPath, values).Ok());
+  ASSERT_TRUE(ConfigIniRead(Game->SubPath, values).has_value());
   GamePlay.ShowTimer = 0;
   const std::string config = Game->SubPath + "config.ini";
   const std::string settings = Game->Ini.FileName + ".ini";
@@ -308,7 +308,7 @@ class HighScoreScreenTest : public MenuScreensTest {
     }
     auto& m = GamePlay.HighscoreListMatching;
     for (int i = 0; i < 10; ++i) m.Add("M" + std::to_string(i), 1000 - 10 * i);
-    ASSERT_TRUE(m.Save().Ok());
+    ASSERT_TRUE(m.Save().has_value());
     GamePlay.HighscoreListSolitaire.Add("K0", 77);
     GamePlay.HighscoreListSolitaire.Add("K1", 66);
   }

@@ -40,7 +40,7 @@ class ConfigTest : public StorageFixture {
 
 TEST_F(ConfigTest, TheFirstStartWritesTheDefaultsAndTheFirstEndClearsFirstRun) {
   ASSERT_FALSE(Exists(ConfigPath()));
-  ASSERT_TRUE(ConfigIniRead(Game->SubPath, ConfigValues).Ok());
+  ASSERT_TRUE(ConfigIniRead(Game->SubPath, ConfigValues).has_value());
   EXPECT_EQ(Read(ConfigPath()), "SHOWTIMER=0\r\nFIRSTRUN=1\r\n");
   EXPECT_EQ(ConfigValues.ShowTimer, 0);
   EXPECT_EQ(ConfigValues.FirstRun, 1);
@@ -52,7 +52,7 @@ TEST_F(ConfigTest, TheFirstStartWritesTheDefaultsAndTheFirstEndClearsFirstRun) {
   // The next run reads FIRSTRUN=0 and asks for no page.
   ConfigValues = TConfigValues{};
   ShutdownRuns = 0;
-  ASSERT_TRUE(ConfigIniRead(Game->SubPath, ConfigValues).Ok());
+  ASSERT_TRUE(ConfigIniRead(Game->SubPath, ConfigValues).has_value());
   EXPECT_EQ(ConfigValues.FirstRun, 0);
   RunShutdownSteps();
   EXPECT_EQ(gOpenedPages, 1);
@@ -76,7 +76,7 @@ TEST_F(ConfigTest, StoredLinesAreReadAsTheSettingsFileReadsThem) {
   for (const Case& c : cases) {
     Write(ConfigPath(), c.file);
     ConfigValues = TConfigValues{};
-    ASSERT_TRUE(ConfigIniRead(Game->SubPath, ConfigValues).Ok()) << c.file;
+    ASSERT_TRUE(ConfigIniRead(Game->SubPath, ConfigValues).has_value()) << c.file;
     EXPECT_EQ(ConfigValues.ShowTimer, c.showTimer) << c.file;
     EXPECT_EQ(ConfigValues.FirstRun, c.firstRun) << c.file;
     // Exactly the two declared lines remain, each with the text it was read with.
@@ -89,15 +89,15 @@ TEST_F(ConfigTest, StoredLinesAreReadAsTheSettingsFileReadsThem) {
 
 TEST_F(ConfigTest, AFailedWriteKeepsTheOldFileAndSaysWhichFile) {
   Write(ConfigPath(), "SHOWTIMER=1\r\nFIRSTRUN=0\r\n");
-  ASSERT_TRUE(ConfigIniRead(Game->SubPath, ConfigValues).Ok());
+  ASSERT_TRUE(ConfigIniRead(Game->SubPath, ConfigValues).has_value());
   ConfigValues.ShowTimer = 0;
-  TStorageResult saved = TStorageResult::Success();
+  TResult<> saved;
   {
     WriteFailure full;
     saved = ConfigIniUpdate(ConfigValues);
   }
-  ASSERT_FALSE(saved.Ok());
-  EXPECT_NE(saved.Error.find("Failed to save the file: utf8::" + ConfigPath()), std::string::npos) << saved.Error;
+  ASSERT_FALSE(saved.has_value());
+  EXPECT_NE(saved.error().find("Failed to save the file: utf8::" + ConfigPath()), std::string::npos) << saved.error();
   EXPECT_EQ(Read(ConfigPath()), "SHOWTIMER=1\r\nFIRSTRUN=0\r\n");
   EXPECT_TRUE(TemporaryFiles(user_).empty());
   EXPECT_FALSE(AnyWorldWritable(home_));
@@ -105,7 +105,7 @@ TEST_F(ConfigTest, AFailedWriteKeepsTheOldFileAndSaysWhichFile) {
 
 TEST_F(ConfigTest, NothingIsWrittenBeforeStartUpHasNamedTheFile) {
   ConfigIni.FileName.clear();
-  EXPECT_TRUE(ConfigIniUpdate(ConfigValues).Ok());
+  EXPECT_TRUE(ConfigIniUpdate(ConfigValues).has_value());
   EXPECT_FALSE(Exists(ConfigPath()));
 }
 

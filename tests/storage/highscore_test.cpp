@@ -56,13 +56,13 @@ TEST_F(HighScoreTest, AFirstRunWritesTheThreeDefaultTablesByteForByte) {
   for (const char* game : {"klondike", "matching", "tripeaks"}) {
     TSolitaireHighScoreList list;
     list.Create(game, 10);
-    ASSERT_TRUE(list.Load().Ok());
+    ASSERT_TRUE(list.Load().has_value());
     ASSERT_EQ(list.Entries.size(), 10u);
     EXPECT_EQ(Read(profile_ + game + ".hsdat"), expected) << game;
 
     TSolitaireHighScoreList again;
     again.Create(game, 10);
-    ASSERT_TRUE(again.Load().Ok());
+    ASSERT_TRUE(again.Load().has_value());
     EXPECT_EQ(again.Encode(), expected);
   }
   EXPECT_FALSE(AnyWorldWritable(home_));
@@ -122,7 +122,7 @@ TEST_F(HighScoreTest, AnEmptyFileIsAnEmptyTableAndIsNotRewritten) {
   ASSERT_EQ(stat((profile_ + "matching.hsdat").c_str(), &before), 0);
   TSolitaireHighScoreList list;
   list.Create("matching", 10);
-  EXPECT_TRUE(list.Load().Ok());
+  EXPECT_TRUE(list.Load().has_value());
   EXPECT_TRUE(list.Entries.empty());
   ASSERT_EQ(stat((profile_ + "matching.hsdat").c_str(), &after), 0);
   EXPECT_EQ(after.st_ino, before.st_ino);
@@ -141,11 +141,11 @@ TEST_F(HighScoreTest, AFileCutAtAnyByteKeepsTheWholeEntriesBeforeTheCut) {
     Write(list.filepath, whole.substr(0, cut));
     TSolitaireHighScoreList read;
     read.Create("tripeaks", 10);
-    const TStorageResult loaded = read.Load();
+    const TResult<> loaded = read.Load();
     size_t whole_entries = 0;
     for (size_t end : ends) whole_entries += end <= cut ? 1 : 0;
     ASSERT_EQ(read.Entries.size(), whole_entries) << cut;
-    EXPECT_EQ(loaded.Ok(), cut == 0 || cut == ends[0] || cut == ends[1] || cut == ends[2]) << cut;
+    EXPECT_EQ(loaded.has_value(), cut == 0 || cut == ends[0] || cut == ends[1] || cut == ends[2]) << cut;
     if (whole_entries > 0) {
       EXPECT_EQ(read.Entries.front().name, "Nell");
     }
@@ -159,12 +159,12 @@ TEST_F(HighScoreTest, AccentedNamesRoundTripWithoutAZeroByte) {
   list.Add("é", 5);
   list.Add("ß", 4);
   list.Add("\xF4\x8F\xBF\xBF", 3);  // the highest code point: its bytes stay clear of the end marker
-  ASSERT_TRUE(list.Save().Ok());
+  ASSERT_TRUE(list.Save().has_value());
   const std::string bytes = Read(list.filepath);
   EXPECT_EQ(bytes.substr(0, 3), std::string("\xC4\xAA\0", 3));
   TSolitaireHighScoreList back;
   back.Create("klondike", 10);
-  ASSERT_TRUE(back.Load().Ok());
+  ASSERT_TRUE(back.Load().has_value());
   ASSERT_EQ(back.Entries.size(), 3u);
   EXPECT_EQ(back.Entries.front().name, "é");
   EXPECT_EQ((++back.Entries.begin())->name, "ß");
@@ -175,9 +175,9 @@ TEST_F(HighScoreTest, ATableThatIsThereButCannotBeReadIsNotReplaced) {
   std::filesystem::create_directories(profile_ + "klondike.hsdat");  // no file can be read from a folder
   TSolitaireHighScoreList list;
   list.Create("klondike", 10);
-  const TStorageResult loaded = list.Load();
-  EXPECT_FALSE(loaded.Ok());
-  EXPECT_NE(loaded.Error.find(profile_ + "klondike.hsdat"), std::string::npos);
+  const TResult<> loaded = list.Load();
+  EXPECT_FALSE(loaded.has_value());
+  EXPECT_NE(loaded.error().find(profile_ + "klondike.hsdat"), std::string::npos);
   EXPECT_TRUE(list.Entries.empty());
   EXPECT_TRUE(std::filesystem::is_directory(profile_ + "klondike.hsdat"));
 }
@@ -185,15 +185,15 @@ TEST_F(HighScoreTest, ATableThatIsThereButCannotBeReadIsNotReplaced) {
 TEST_F(HighScoreTest, AFailedWriteKeepsTheOldTableAndReportsIt) {
   TSolitaireHighScoreList list;
   list.Create("matching", 10);
-  ASSERT_TRUE(list.Load().Ok());
+  ASSERT_TRUE(list.Load().has_value());
   const std::string before = Read(list.filepath);
   list.Insert("Ace", 1000);
-  TStorageResult saved = TStorageResult::Success();
+  TResult<> saved;
   {
     WriteFailure full;
     saved = list.Save();
   }
-  EXPECT_EQ(saved.Error, GameText->FindString("Failed Save File") + list.filepath);
+  EXPECT_EQ(saved.error(), GameText->FindString("Failed Save File") + list.filepath);
   EXPECT_EQ(Read(list.filepath), before);
   EXPECT_TRUE(TemporaryFiles(profile_).empty());
 
@@ -204,7 +204,7 @@ TEST_F(HighScoreTest, AFailedWriteKeepsTheOldTableAndReportsIt) {
     WriteFailure full;
     saved = framework.Save();
   }
-  EXPECT_EQ(saved.Error, "Failed to save file " + profile_ + "scores.dat");
+  EXPECT_EQ(saved.error(), "Failed to save file " + profile_ + "scores.dat");
   EXPECT_FALSE(Exists(profile_ + "scores.dat"));
   EXPECT_TRUE(TemporaryFiles(profile_).empty());
 }
@@ -212,7 +212,7 @@ TEST_F(HighScoreTest, AFailedWriteKeepsTheOldTableAndReportsIt) {
 TEST_F(HighScoreTest, TheFrameworkTableHasALevelColumnAndNoPlaceLimit) {
   THighScoreList list;
   list.Create(profile_ + "scores", 10);
-  ASSERT_TRUE(list.Load().Ok());  // a missing file gets the defaults, saved
+  ASSERT_TRUE(list.Load().has_value());  // a missing file gets the defaults, saved
   ASSERT_EQ(list.Entries.size(), 10u);
   EXPECT_EQ(list.Entries.front().score, 10000);
   EXPECT_EQ(list.Entries.front().level, 10);

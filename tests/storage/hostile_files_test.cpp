@@ -104,35 +104,35 @@ class HostileFilesTest : public StorageFixture {
          [] {
            TSolitaireHighScoreList table;
            table.Create("matching", 10);
-           const TStorageResult loaded = table.Load();
+           const TResult<> loaded = table.Load();
            EXPECT_TRUE(table.Entries.empty());
-           return loaded.Error;
+           return loaded.error();
          }},
         {"a completion record", profile_ + "Acems.ini",
          [this] {
            TIniFile record;
-           const TStorageResult read = qmCreateCompletedIniFileObject(profile_ + "Acems", record);
+           const TResult<> read = qmCreateCompletedIniFileObject(profile_ + "Acems", record);
            EXPECT_TRUE(record.Lines.empty());
            // Nor does a completed level write over it.
-           const TStorageResult marked = qmAddLevelAsCompleted(profile_ + "Acems", "007", "1");
-           EXPECT_FALSE(marked.Ok());
-           return read.Error;
+           const TResult<> marked = qmAddLevelAsCompleted(profile_ + "Acems", "007", "1");
+           EXPECT_FALSE(marked.has_value());
+           return read.error();
          }},
         {"a profile", profile_ + "Ace.dat",
          [] {
            auto profile = TProfile::Create("Ace");
-           return profile->Load().Error;
+           return profile->Load().error();
          }},
         {"config.ini", user_ + "config.ini",
          [this] {
            TConfigValues values{1, 1};
-           const TStorageResult read = ConfigIniRead(user_, values);
-           EXPECT_EQ(read.Value, kConfigLeftAlone);
+           const TResult<> read = ConfigIniRead(user_, values);
+           EXPECT_EQ(read.failure().Code, kConfigLeftAlone);
            EXPECT_EQ(values.ShowTimer, 1);
            // Nor does the end of the program write over it.
            values.FirstRun = 0;
-           EXPECT_TRUE(ConfigIniUpdate(values).Ok());
-           return read.Error;
+           EXPECT_TRUE(ConfigIniUpdate(values).has_value());
+           return read.error();
          }},
         {"the settings file", user_ + "Other.ini",
          [this] {
@@ -181,7 +181,7 @@ TEST_F(HostileFilesTest, AHighScoreTableKeepsOnlyTheEntriesItHolds) {
   Write(profile_ + "matching.hsdat", bytes);
   TSolitaireHighScoreList table;
   table.Create("matching", 10);
-  ASSERT_TRUE(table.Load().Ok());
+  ASSERT_TRUE(table.Load().has_value());
   ASSERT_EQ(table.Entries.size(), 10u);
   EXPECT_EQ(table.Entries.front().score, 5000);
   EXPECT_EQ(table.Entries.back().score, 4991);

@@ -36,17 +36,17 @@ TEST_F(NamesTest, ABadNameReadsWritesAndDeletesNothing) {
   const std::vector<std::string> before = Tree(home_);
 
   for (const std::string& bad : std::vector<std::string>{"../x", "..", "a/b", std::string(11, 'a')}) {
-    EXPECT_FALSE(CreateProfile(bad).Ok()) << bad;
+    EXPECT_FALSE(CreateProfile(bad).has_value()) << bad;
     currentProfile = QMProfile::Create(bad);
     currentProfile->SaveFunction = SaveProfile;
     currentProfile->LoadFunction = LoadProfile;
-    EXPECT_FALSE(currentProfile->Load().Ok()) << bad;
-    EXPECT_FALSE(SaveProfile().Ok()) << bad;
-    EXPECT_FALSE(TProfile::Create(bad)->Save().Ok()) << bad;
-    EXPECT_FALSE(DeletePlayer(bad).Ok()) << bad;
-    EXPECT_FALSE(CustomDeleteProfile(bad).Ok()) << bad;
+    EXPECT_FALSE(currentProfile->Load().has_value()) << bad;
+    EXPECT_FALSE(SaveProfile().has_value()) << bad;
+    EXPECT_FALSE(TProfile::Create(bad)->Save().has_value()) << bad;
+    EXPECT_FALSE(DeletePlayer(bad).has_value()) << bad;
+    EXPECT_FALSE(CustomDeleteProfile(bad).has_value()) << bad;
     EXPECT_EQ(CompletionRecordBase(bad, "ms"), "") << bad;
-    EXPECT_TRUE(qmAddLevelAsCompleted(CompletionRecordBase(bad, "ms"), "007.layout", "1").Ok());
+    EXPECT_TRUE(qmAddLevelAsCompleted(CompletionRecordBase(bad, "ms"), "007.layout", "1").has_value());
   }
   EXPECT_EQ(Tree(home_), before);
   EXPECT_EQ(Read(user_ + "x.dat"), "keep");
@@ -61,7 +61,7 @@ TEST_F(NamesTest, ARememberedNameThatClimbsOutOfTheProfileFolderIsNoPlayer) {
   Game->Init(0, 0);
   EXPECT_EQ(Game->ProfileName, "");
   // What the title screen does with the remembered name.
-  EXPECT_FALSE(CreateProfile(Game->ProfileName).Ok());
+  EXPECT_FALSE(CreateProfile(Game->ProfileName).has_value());
   for (const std::string& entry : Tree(home_))
     EXPECT_TRUE(entry.rfind("Quillmere Games/", 0) == 0 && entry.find("x.dat") == std::string::npos) << entry;
   EXPECT_FALSE(Exists(user_ + "x.dat"));

@@ -19,7 +19,7 @@ const std::string kOne("\x01\0\0\0", 4);
 using ProfilesTest = StorageFixture;
 
 TEST_F(ProfilesTest, CreatingAPlayerWritesItsFileAndRemembersIt) {
-  ASSERT_TRUE(CreateProfile("Ace").Ok());
+  ASSERT_TRUE(CreateProfile("Ace").has_value());
   EXPECT_EQ(Read(profile_ + "Ace.dat"), kOne);
   EXPECT_EQ(Game->ProfileName, "Ace");
   ASSERT_TRUE(currentProfile);
@@ -57,24 +57,24 @@ TEST_F(ProfilesTest, OnlyRegularDatFilesOfValidNamesArePlayersInListingOrder) {
 }
 
 TEST_F(ProfilesTest, ARememberedPlayerWhoseFileWentIsCreatedAgain) {
-  ASSERT_TRUE(CreateProfile("Ace").Ok());
-  EXPECT_EQ(LoadProfile().Value, 1);
+  ASSERT_TRUE(CreateProfile("Ace").has_value());
+  EXPECT_EQ(LoadProfile().value(), 1);
   fs::remove(profile_ + "Ace.dat");
-  const TStorageResult loaded = LoadProfile();
-  EXPECT_TRUE(loaded.Ok());
-  EXPECT_EQ(loaded.Value, 0);
+  const TResult<int> loaded = LoadProfile();
+  EXPECT_TRUE(loaded.has_value());
+  EXPECT_EQ(loaded.value(), 0);
   EXPECT_EQ(Read(profile_ + "Ace.dat"), kOne);
 }
 
 TEST_F(ProfilesTest, FailedWritesKeepTheOldFileAndSayWhichFile) {
-  ASSERT_TRUE(CreateProfile("Ace").Ok());
+  ASSERT_TRUE(CreateProfile("Ace").has_value());
   Write(profile_ + "Ace.dat", "old");
-  TStorageResult saved = TStorageResult::Success();
+  TResult<> saved;
   {
     WriteFailure full;
     saved = SaveProfile();
   }
-  EXPECT_EQ(saved.Error, GameText->FindString("Could Not Create File") + profile_ + "Ace.dat'");
+  EXPECT_EQ(saved.error(), GameText->FindString("Could Not Create File") + profile_ + "Ace.dat'");
   EXPECT_EQ(Read(profile_ + "Ace.dat"), "old");
 
   auto framework = TProfile::Create("Ace");
@@ -82,7 +82,7 @@ TEST_F(ProfilesTest, FailedWritesKeepTheOldFileAndSayWhichFile) {
     WriteFailure full;
     saved = framework->Save();
   }
-  EXPECT_EQ(saved.Error, "Could not create file '" + profile_ + "Ace.dat'");
+  EXPECT_EQ(saved.error(), "Could not create file '" + profile_ + "Ace.dat'");
   EXPECT_EQ(Read(profile_ + "Ace.dat"), "old");
   EXPECT_TRUE(TemporaryFiles(profile_).empty());
 }
@@ -91,8 +91,8 @@ TEST_F(ProfilesTest, DeletingAPlayerRemovesExactlyItsFileAndItsFourRecords) {
   for (const char* name : {"X.dat", "Xms.ini", "Xmc.ini", "Xts.ini", "Xtc.ini", "Xn.ini", "Xc.ini", "Xm.dat",
                            "Xmms.ini", "Xmc.dat"})
     Write(profile_ + name, "1");
-  ASSERT_TRUE(DeletePlayer("X").Ok());
-  ASSERT_TRUE(CustomDeleteProfile("Xm").Ok());  // player "Xm": its records only, not X's "Xmc.ini"
+  ASSERT_TRUE(DeletePlayer("X").has_value());
+  ASSERT_TRUE(CustomDeleteProfile("Xm").has_value());  // player "Xm": its records only, not X's "Xmc.ini"
   EXPECT_EQ(Tree(profile_), (std::vector<std::string>{"Xc.ini", "Xm.dat", "Xmc.dat", "Xn.ini"}));
 }
 
@@ -106,14 +106,14 @@ TEST_F(ProfilesTest, TheFrameworkProfileFileRoundTripsIn440Bytes) {
   profile->TimeTaken = 12.5;
   profile->Difficulty = 2;
   profile->HintsShown[99] = 1;
-  ASSERT_TRUE(profile->Save().Ok());
+  ASSERT_TRUE(profile->Save().has_value());
   const std::string bytes = Read(profile_ + "Ace.dat");
   ASSERT_EQ(bytes.size(), 440u);
   EXPECT_NE(bytes.substr(0, 4), std::string("\x01\0\0\0", 4));  // the level is stored with its offset
 
   TProfile back;
   back.Name = "Ace";
-  EXPECT_EQ(back.Load().Value, 1);
+  EXPECT_EQ(back.Load().value(), 1);
   EXPECT_EQ(back.CurrentLevel, 1);
   EXPECT_EQ(back.LockedLevel, 2);
   EXPECT_EQ(back.Score, -7);
@@ -129,7 +129,7 @@ TEST_F(ProfilesTest, TheFrameworkProfileFileRoundTripsIn440Bytes) {
   // A file that ends after three hint flags loads those three.
   Write(profile_ + "Ace.dat", bytes.substr(0, 40) + std::string("\x01\0\0\0\0\0\0\0\x01\0\0\0", 12));
   back.HintsShown.fill(9);
-  EXPECT_EQ(back.Load().Value, 1);
+  EXPECT_EQ(back.Load().value(), 1);
   EXPECT_EQ(back.HintsShown[0], 1);
   EXPECT_EQ(back.HintsShown[1], 0);
   EXPECT_EQ(back.HintsShown[2], 1);
@@ -138,32 +138,32 @@ TEST_F(ProfilesTest, TheFrameworkProfileFileRoundTripsIn440Bytes) {
 
   // A file cut inside the fixed fields is reported, not a crash.
   Write(profile_ + "Ace.dat", bytes.substr(0, 17));
-  EXPECT_FALSE(back.Load().Ok());
+  EXPECT_FALSE(back.Load().has_value());
 }
 
 TEST_F(ProfilesTest, ShowHintMarksOnceAndSavesWhenAsked) {
   auto profile = TProfile::Create("Ace");
-  const TStorageResult first = profile->ShowHint(5, 1);
-  EXPECT_EQ(first.Value, 1);
+  const TResult<int> first = profile->ShowHint(5, 1);
+  EXPECT_EQ(first.value(), 1);
   ASSERT_TRUE(Exists(profile_ + "Ace.dat"));
   fs::remove(profile_ + "Ace.dat");
-  EXPECT_EQ(profile->ShowHint(5, 1).Value, 0);
+  EXPECT_EQ(profile->ShowHint(5, 1).value(), 0);
   EXPECT_FALSE(Exists(profile_ + "Ace.dat"));  // a hint already shown saves nothing
-  EXPECT_EQ(profile->ShowHint(100, 1).Value, 0);
-  EXPECT_EQ(profile->ShowHint(-1, 0).Value, 0);
+  EXPECT_EQ(profile->ShowHint(100, 1).value(), 0);
+  EXPECT_EQ(profile->ShowHint(-1, 0).value(), 0);
 
   // A missing file loads as 0 and is written.
   TProfile fresh;
   fresh.Init("Bob");
-  EXPECT_EQ(fresh.Load().Value, 0);
+  EXPECT_EQ(fresh.Load().value(), 0);
   EXPECT_EQ(Read(profile_ + "Bob.dat").size(), 440u);
 }
 
 TEST_F(ProfilesTest, TheGameProfileSavesAndLoadsThroughItsHooks) {
   auto profile = QMProfile::Create("Ace");
   EXPECT_TRUE(profile->savedata);
-  EXPECT_EQ(profile->Load().Value, 0);  // no hook: nothing read
-  EXPECT_TRUE(profile->Save().Ok());
+  EXPECT_EQ(profile->Load().value(), 0);  // no hook: nothing read
+  EXPECT_TRUE(profile->Save().has_value());
   EXPECT_FALSE(Exists(profile_ + "Ace.dat"));
 }
 

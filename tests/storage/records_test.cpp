@@ -51,47 +51,47 @@ TEST_F(RecordsTest, LabelsDropLeadingZeros) {
 
 TEST_F(RecordsTest, MarkingALevelWritesOneLineAndMovesItLastWhenWonAgain) {
   Write(File(), "");
-  ASSERT_TRUE(qmAddLevelAsCompleted(Base(), "/levels/007.layout", "1").Ok());
+  ASSERT_TRUE(qmAddLevelAsCompleted(Base(), "/levels/007.layout", "1").has_value());
   EXPECT_EQ(Read(File()), "007=1\r\n");
-  ASSERT_TRUE(qmAddLevelAsCompleted(Base(), "008", "1").Ok());
-  ASSERT_TRUE(qmAddLevelAsCompleted(Base(), "007", "1").Ok());
+  ASSERT_TRUE(qmAddLevelAsCompleted(Base(), "008", "1").has_value());
+  ASSERT_TRUE(qmAddLevelAsCompleted(Base(), "007", "1").has_value());
   EXPECT_EQ(Read(File()), "008=1\r\n007=1\r\n");
 
   // A line with another value keeps the level unmarked.
   Write(File(), "007=0\r\n");
-  ASSERT_TRUE(qmAddLevelAsCompleted(Base(), "007", "1").Ok());
+  ASSERT_TRUE(qmAddLevelAsCompleted(Base(), "007", "1").has_value());
   EXPECT_EQ(Read(File()), "007=0\r\n");
   TIniFile record;
-  ASSERT_TRUE(qmCreateCompletedIniFileObject(Base(), record).Ok());
+  ASSERT_TRUE(qmCreateCompletedIniFileObject(Base(), record).has_value());
   EXPECT_FALSE(qmIsLevelCompleted(record, "007"));
 }
 
 TEST_F(RecordsTest, ReadingNeverWritesTheRecord) {
   TIniFile record;
-  ASSERT_TRUE(qmCreateCompletedIniFileObject(Base(), record).Ok());
+  ASSERT_TRUE(qmCreateCompletedIniFileObject(Base(), record).has_value());
   EXPECT_FALSE(Exists(File())) << "a missing record is made by the first completed level only";
   EXPECT_TRUE(record.Lines.empty());
 
   // LF or CR LF, a line without "=", duplicates kept, keys upper-cased, CR dropped anywhere.
   Write(File(), "abc=1\nNOEQ\r\nABC=0\r\nx\ry=1");
-  ASSERT_TRUE(qmCreateCompletedIniFileObject(Base(), record).Ok());
+  ASSERT_TRUE(qmCreateCompletedIniFileObject(Base(), record).has_value());
   EXPECT_EQ(Read(File()), "abc=1\nNOEQ\r\nABC=0\r\nx\ry=1");
   EXPECT_TRUE(qmIsLevelCompleted(record, "abc"));  // the first line of the name decides
   EXPECT_FALSE(qmIsLevelCompleted(record, "noeq"));
 }
 
 TEST_F(RecordsTest, NamesOutsideAsciiAndNamesWithEqualsSignsSurvive) {
-  for (int i = 0; i < 3; ++i) ASSERT_TRUE(qmAddLevelAsCompleted(Base(), "Brücke", "1").Ok());
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(qmAddLevelAsCompleted(Base(), "Brücke", "1").has_value());
   EXPECT_EQ(Read(File()), "BRüCKE=1\r\n");
   TIniFile record;
-  ASSERT_TRUE(qmCreateCompletedIniFileObject(Base(), record).Ok());
+  ASSERT_TRUE(qmCreateCompletedIniFileObject(Base(), record).has_value());
   EXPECT_TRUE(qmIsLevelCompleted(record, "Brücke"));
 
   // A layout named "a=b" won twice: one line, and shown as completed.
-  ASSERT_TRUE(qmAddLevelAsCompleted(Base(), "a=b.layout", "1").Ok());
-  ASSERT_TRUE(qmAddLevelAsCompleted(Base(), "a=b.layout", "1").Ok());
+  ASSERT_TRUE(qmAddLevelAsCompleted(Base(), "a=b.layout", "1").has_value());
+  ASSERT_TRUE(qmAddLevelAsCompleted(Base(), "a=b.layout", "1").has_value());
   EXPECT_EQ(Read(File()), "BRüCKE=1\r\nA=B=1\r\n");
-  ASSERT_TRUE(qmCreateCompletedIniFileObject(Base(), record).Ok());
+  ASSERT_TRUE(qmCreateCompletedIniFileObject(Base(), record).has_value());
   EXPECT_TRUE(qmIsLevelCompleted(record, "a=b"));
 }
 
@@ -100,18 +100,18 @@ TEST_F(RecordsTest, ARecordBaseIsThePlayersNameAndTheKind) {
   EXPECT_EQ(CompletionRecordBase(Game->ProfileName, "tc"), profile_ + "Zoëtc");
   EXPECT_EQ(CompletionRecordBase("", "tc"), "");
   TIniFile record;
-  EXPECT_TRUE(qmCreateCompletedIniFileObject("", record).Ok());  // no player: nothing read or written
+  EXPECT_TRUE(qmCreateCompletedIniFileObject("", record).has_value());  // no player: nothing read or written
   EXPECT_TRUE(record.Lines.empty());
 }
 
 TEST_F(RecordsTest, AFailedWriteKeepsTheOldRecord) {
   Write(File(), "001=1\r\n");
-  TStorageResult marked = TStorageResult::Success();
+  TResult<> marked;
   {
     WriteFailure full;
     marked = qmAddLevelAsCompleted(Base(), "002", "1");
   }
-  EXPECT_NE(marked.Error.find("Failed to save the file: utf8::" + File()), std::string::npos) << marked.Error;
+  EXPECT_NE(marked.error().find("Failed to save the file: utf8::" + File()), std::string::npos) << marked.error();
   EXPECT_EQ(Read(File()), "001=1\r\n");
   EXPECT_TRUE(TemporaryFiles(profile_).empty());
   EXPECT_FALSE(AnyWorldWritable(home_));

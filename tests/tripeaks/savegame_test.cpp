@@ -3,10 +3,7 @@
 // lenient forms (the waste line taken by place), damaged and hostile files
 // refused with the game left as it was, failed writes, unsafe names, and
 // saves taken while cards fly.
-#include <sys/resource.h>
-#include <sys/stat.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -16,36 +13,17 @@
 #include "graphics/imagebank.h"
 #include "table/gameplay.h"
 #include "tests/support/comma_locale.h"
+#include "tests/support/saved_game_files.h"
 #include "tests/support/test_display.h"
 #include "tests/tripeaks/tripeaks_fixture.h"
 
 namespace tripeakstest {
 namespace {
 
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void WriteAll(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
-
-std::string Crlf(std::initializer_list<std::string> lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
-  return text;
-}
-
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::stringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
+using testsupport::Crlf;
+using testsupport::Lines;
+using testsupport::ReadAll;
+using testsupport::WriteAll;
 
 std::string CardText(const TCard& c) {
   std::ostringstream out;
@@ -252,15 +230,10 @@ TEST_F(TripeaksSaveTest, HostileFilesAreRefusedAndTheGameStaysAsItWas) {
                 "\r\n");
   };
   const std::string waste = "330,70,1,4,1,0.0", card = "100,200,1,5,1,0.0";
-  std::string junk;
-  for (int i = 0; i < 4096; ++i) junk += static_cast<char>((i * 7919 + 13) % 256);
   std::string manyLines = File(kStart + "-1\r\n-\r\n-\r\n\r\n-\r\n"), overFull = manyLines;
   for (int i = 0; i < 100000; ++i) manyLines += "9,9,1,1,1\n";
   for (int i = 0; i < 1001; ++i) overFull += card + "\r\n";
-  const struct {
-    const char* Name;
-    std::string Bytes;
-  } cases[] = {
+  std::vector<testsupport::THostileSave> cases = {
       {"suit 5", current("1", waste, "100,200,5,1,1,0.0")},
       {"suit 0", current("1", waste, "100,200,0,0,1,0.0")},
       {"number 14", current("1", waste, "100,200,1,14,1,0.0")},
@@ -274,18 +247,6 @@ TEST_F(TripeaksSaveTest, HostileFilesAreRefusedAndTheGameStaysAsItWas) {
       {"a coordinate beyond 100000", current("1", waste, "100,-200000,1,1,1,0.0")},
       {"a number past 32 bits", current("1", waste, "100,200,1,99999999999,1,0.0")},
       {"a bad card in the starting block", File("-1\r\n-\r\n-\r\n330,70,1,4,1\r\n-\r\n0,0,7,1,1,0\r\n-\r\n")},
-      {"a negative elapsed time", "T\r\n-5\r\n20\r\n" + kStart},
-      {"a score the game could overflow", "T\r\n100\r\n2100000000\r\n" + kStart},
-      {"an elapsed time past 2^31 - 1", "T\r\n2147483648\r\n20\r\n" + kStart},
-      {"a block of 1,001 cards", overFull},
-      {"100,000 lines", manyLines},
-      {"a file over 1 MB", good + std::string(1024 * 1024, ' ')},
-      {"binary junk", junk},
-      {"a NUL byte", good.substr(0, 30) + std::string(1, '\0') + good.substr(30)},
-      {"an empty file", ""},
-      {"UTF-16 text", std::string("\xff\xfeT\0a\0r\0", 8)},
-      {"another game's header", "Tarnwick Matching Savegame" + good.substr(good.find('\r'))},
-      {"a header of anything", "x" + good.substr(good.find('\r'))},
       {"a file ending in the first block", File("1\r\n-\r\n225,70,3,7,0,0.0\r\n230,70,4,8,0,0.0\r\n-\r\n330,70")},
       {"a file ending after the first block", File(kStart)},
       {"a file ending at the second block's waste", File(kStart + "-1\r\n-\r\n-\r\n")},
@@ -295,66 +256,18 @@ TEST_F(TripeaksSaveTest, HostileFilesAreRefusedAndTheGameStaysAsItWas) {
       {"a table already won", File(kStart + "-1\r\n-\r\n-\r\n" + waste + "\r\n-\r\n")},
       {"a deal without a layout", File("-1\r\n-\r\n-\r\n" + waste + "\r\n-\r\n-\r\n-1\r\n-\r\n-\r\n" + waste + "\r\n-\r\n" + card + "\r\n")},
   };
+  for (auto& c : testsupport::CommonHostileSaves(good, kStart, overFull, manyLines, "Tarnwick Matching Savegame", "x"))
+    cases.push_back(std::move(c));
   m.AddUndo(-60);
   GamePlay.Score = 77;
-  const std::string before = State();
-  const std::string path = dir + "bad.tsave";
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.Name);
-    WriteAll(path, c.Bytes);
-    EXPECT_EQ(m.LoadGame(path), 0);
-    EXPECT_EQ(m.LastFileMessage(), "Could Not Read File" + path + "'");
-    EXPECT_EQ(State(), before);
-  }
-  // A folder in the file's place, no file at all, and a read that fails
-  // (the process's own memory file fails at offset 0, even for root).
-  std::filesystem::create_directory(dir + "folder.tsave");
-  ASSERT_EQ(mkfifo((dir + "fifo.tsave").c_str(), 0644), 0);  // never waited on
-  for (const std::string& bad :
-       {dir + "folder.tsave", dir + "fifo.tsave", dir + "gone.tsave", std::string("/proc/self/mem")}) {
-    SCOPED_TRACE(bad);
-    EXPECT_EQ(m.LoadGame(bad), 0);
-    EXPECT_EQ(m.LastFileMessage(), "Could Not Read File" + bad + "'");
-    EXPECT_EQ(State(), before);
-  }
-  EXPECT_EQ(m.LoadGame(dir + "good.tsave"), 1);
+  testsupport::ExpectHostileSavesRefused(
+      m, cases, dir, "tsave", [](const std::string& path) { return "Could Not Read File" + path + "'"; },
+      [this] { return State(); });
 }
 
 TEST_F(TripeaksSaveTest, UnsafeNamesAndFailedWritesAreReportedAndKeepTheOldFile) {
   TGameModeTripeaks& m = Small();
-  for (const std::string name : {"a/b", "..", ".x", "", " x", "a\\b"}) {
-    SCOPED_TRACE("name '" + name + "'");
-    EXPECT_EQ(m.SaveGame(dir + name), 0);
-    EXPECT_EQ(m.LastFileMessage(), "Could Not Create File" + dir + name + ".tsave'");
-  }
-  EXPECT_EQ(m.SaveGame(testsupport::MakeTempDir("elsewhere") + "/x"), 0) << "only in the profile folder";
-  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 0);
-
-  ASSERT_EQ(m.SaveGame(dir + "kept"), 1);
-  const std::string old = ReadAll(dir + "kept.tsave");
-  GamePlay.Score = 999;
-  {
-    // The write fails: the file-size limit stops it (root or not).
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit saved{};
-    getrlimit(RLIMIT_FSIZE, &saved);
-    rlimit small = saved;
-    small.rlim_cur = 64;
-    setrlimit(RLIMIT_FSIZE, &small);
-    const int result = m.SaveGame(dir + "kept");
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, SIG_DFL);
-    EXPECT_EQ(result, 0);
-    EXPECT_EQ(m.LastFileMessage(), "Could Not Create File" + dir + "kept.tsave'");
-    EXPECT_EQ(ReadAll(dir + "kept.tsave"), old);
-  }
-  // The rename fails: a folder that holds a file stands in the file's place.
-  std::filesystem::create_directories(dir + "taken.tsave/inside");
-  EXPECT_EQ(m.SaveGame(dir + "taken"), 0);
-  EXPECT_TRUE(std::filesystem::is_directory(dir + "taken.tsave"));
-  for (const auto& entry : std::filesystem::directory_iterator(dir))
-    EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << "no temporary file left";
-  EXPECT_EQ(m.SaveGame(dir + "kept"), 1);
+  testsupport::ExpectUnsafeNamesAndFailedWritesKeepTheOldFile(m, dir, "tsave");
 }
 
 TEST_F(TripeaksSaveTest, CardsInTheAirLandBeforeWriting) {
