@@ -153,7 +153,7 @@ TEST_F(MenuScreenPicturesTest, HighScoresWhileTheRowsSlideIn) {
   // the panel, which clips them.
   auto& table = GamePlay.HighscoreListMatching;
   table.Create("matching", 10);
-  ASSERT_TRUE(table.CreateDefault().Ok());
+  ASSERT_TRUE(table.CreateDefault().has_value());
   Enter(*HighScoreScreen);
   HighScoreScreen->SetSlideLines();  // from the start, the fade-in over
   Tick(kSlideTicks);

@@ -200,7 +200,7 @@ TEST_F(TablePicturesTest, AWonGameShowsItsHighScorePlaceThenTheFinishedMessageUn
   TScriptedMode& mode = StartGame(3);
   auto& table = GamePlay.HighscoreListMatching;
   table.Create("matching", 10);
-  ASSERT_TRUE(table.CreateDefault().Ok());
+  ASSERT_TRUE(table.CreateDefault().has_value());
   mode.Table = &table;
   TableLinks.CurrentPlayerName = [] { return std::string("Ace"); };
   GamePlay.Score = 99999;
