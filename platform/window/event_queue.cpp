@@ -51,10 +51,12 @@ bool ForOtherWindow(const SDL_Event& e) {
 
 void PumpEvents() {
   if (SDL_WasInit(SDL_INIT_EVENTS) == 0) return;
+  // One pump, then the queue is drained as it stands: SDL_PollEvent would
+  // pump (ask the X server) again for every event taken.
   SDL_PumpEvents();
   std::vector<TEvent> translated;
   SDL_Event e;
-  while (SDL_PollEvent(&e)) {
+  while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
     if (ForOtherWindow(e)) continue;
     if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) detail::OnWindowSizeChanged();
     if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED) detail::OnWindowExposed();
@@ -69,6 +71,10 @@ void PumpEvents() {
 
 bool PollEvent(TEvent& ev) {
   if (Queue().empty()) PumpEvents();
+  return TakeQueuedEvent(ev);
+}
+
+bool TakeQueuedEvent(TEvent& ev) {
   if (Queue().empty()) return false;
   ev = Queue().front();
   Queue().pop_front();
