@@ -234,6 +234,10 @@ class TGame {
   int FadeOnExit = 1;
   int NoTiming = 0;
   int NoTimingTicks = 1;
+  // Set by the frame loop for the ticks of a pass after its first: they take
+  // the input the first one left queued and do not ask the system again
+  // (they run back to back, microseconds apart).
+  bool QueuedInputOnly = false;
   int Driver = 0;
   std::string DirectXVersion;
   int FadeMouse = 0;

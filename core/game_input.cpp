@@ -14,11 +14,12 @@
 
 int TGame::DoPeekEvent() {
   // The streamed-music refill timer ticks reach their hooks here, once per
-  // drain, and streamed sounds get their next buffers.
+  // drain, and streamed sounds get their next buffers (once a pass is
+  // plenty: they hold more than a second).
   plat::RunTimers();
-  plat::UpdateSoundStreams();
+  if (!QueuedInputOnly) plat::UpdateSoundStreams();
   plat::TEvent ev;
-  while (plat::PollEvent(ev)) {
+  while (QueuedInputOnly ? plat::TakeQueuedEvent(ev) : plat::PollEvent(ev)) {
     switch (ev.id) {
       case plat::EVENT_APPSUSPEND:
         SuspendedEvent = 1;

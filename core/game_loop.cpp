@@ -39,9 +39,16 @@ int TGame::MainLogicLoop() {
   LogicTime.Start();
   const double ticks = FixedRateLogic.NumTicks;
   const int whole = static_cast<int>(std::floor(ticks));
+  // The system is asked for input by the pass's first tick only.
+  struct TQueuedOnly {
+    bool& Flag;
+    ~TQueuedOnly() { Flag = false; }
+  } queuedOnly{QueuedInputOnly};
+  QueuedInputOnly = false;
   for (int i = 0; i < whole; ++i) {
     FixedRateLogic.SetDelta(1.0f);
     if (LogicWrapper() == -1) return -1;
+    QueuedInputOnly = true;
   }
   const double rest = std::fmod(ticks, 1.0);
   if (rest > 0) {

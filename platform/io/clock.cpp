@@ -93,6 +93,21 @@ void Delay(int ms) {
   std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
+void DelayWith(int ms, const std::function<void(int)>& wait) {
+  if (ms <= 0) return;
+  {
+    std::lock_guard lock(ClockMutex());
+    if (g_manual) {
+      g_manual->Advance(ms);
+      return;
+    }
+  }
+  if (wait)
+    wait(ms);
+  else
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
 TLocalTime LocalNow() {
   std::function<TLocalTime()> source;
   {

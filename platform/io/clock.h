@@ -34,6 +34,10 @@ class TManualClock {
 // Sleeps; with a replaced clock it advances that clock instead of sleeping
 // when the source was installed by TManualClock.
 void Delay(int ms);
+// Like Delay, with the sleep left to `wait` (given the milliseconds), which
+// may end it early: a wait for input. A TManualClock is advanced by ms and
+// `wait` is not called.
+void DelayWith(int ms, const std::function<void(int)>& wait);
 
 // "14 Dec 2026" and "18:05:09" for the current local date and time.
 std::string CurrentDate();

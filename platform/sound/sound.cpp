@@ -383,6 +383,14 @@ void CloseAudio() {
 }
 
 bool SetAudioDriver(const std::string& name) {
+  // A device of ours that is open and connected already stays: opening it
+  // again would cost a mixer thread's start and stop and its voices' memory.
+  auto& d = Device();
+  if (name == "OpenAL" && d.device && d.context && !d.render && d.driver == "OpenAL") {
+    ALCint connected = ALC_TRUE;
+    if (alcIsExtensionPresent(d.device, "ALC_EXT_disconnect")) alcGetIntegerv(d.device, ALC_CONNECTED, 1, &connected);
+    if (connected) return true;
+  }
   CloseAudio();
   if (name != "OpenAL") return false;
   ALCdevice* device = alcOpenDevice(nullptr);

@@ -84,7 +84,9 @@ struct TAudioSample {
 namespace plat {
 
 // Switches the output to the named driver. True when "OpenAL" opened a
-// device; otherwise the driver is "None" and the game runs silent.
+// device (or the device it opened before is still there: it is kept, with
+// its sounds and channels); otherwise the driver is "None" and the game runs
+// silent.
 bool SetAudioDriver(const std::string& name);
 // "OpenAL" or "None".
 std::string AudioDriver();

@@ -64,6 +64,11 @@ bool AppInit() {
   // line to the largest block freed so far and keeps the memory of start-up's
   // decoded pictures in its heaps for the rest of the run.
   mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+  // Mesa's software rasterizer starts a thread a core and wakes every one of
+  // them for each frame it draws. Most of the game's frames draw a few small
+  // changed parts, which two threads draw as fast at a fraction of the
+  // wake-ups. A choice made in the environment stands.
+  setenv("LP_NUM_THREADS", "2", 0);
   // The window's close box is the game's quit request (259); SDL must not
   // also turn the last window closing into a second one.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");

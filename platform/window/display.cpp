@@ -22,6 +22,9 @@ namespace {
 
 constexpr int kModeWidth = 800, kModeHeight = 600, kModeHz = 60;
 constexpr int kModeDepths[] = {32, 24, 16};
+// After this many frames in a row like the one on the screen (half a second
+// at 60 Hz), the picture is at rest: see SkipFlip.
+constexpr int kFramesToRest = 30;
 
 // The open window and its context; destroying it closes both.
 struct TDisplay {
@@ -38,6 +41,7 @@ struct TDisplay {
   bool keepsBackBuffer = false;
   bool checkButtons = true;  // see detail::CheckLostButtons
   TFramePacer pacer;
+  int stillFrames = 0;  // presents left out in a row (SkipFlip)
 
   TDisplay() = default;
   TDisplay(const TDisplay&) = delete;
@@ -283,6 +287,7 @@ void SwapBuffers(TDisplay& d) {
 void Flip(bool sync) {
   auto& d = Display();
   if (!d) return;
+  d->stillFrames = 0;
   PaceForPresent(*d, sync);
   SwapBuffers(*d);
 }
@@ -290,6 +295,7 @@ void Flip(bool sync) {
 void FlipChanged(bool sync, const std::vector<TCanvasRect>& parts) {
   auto& d = Display();
   if (!d) return;
+  d->stillFrames = 0;
   PaceForPresent(*d, sync);
   // A software renderer's back buffer is in memory already: showing just the
   // changed parts from it costs less than the driver's present of the whole
@@ -318,7 +324,17 @@ void SkipFlip(bool sync, int restMs) {
   auto& d = Display();
   // No swap to wait on: the pacer stands in for the vertical blank.
   const int wait = d && sync ? std::max(d->pacer.WaitBefore(MilliSecs()), 0) : 0;
-  if (wait + std::max(restMs, 0) > 0) Delay(wait + std::max(restMs, 0));
+  const int sleep = wait + std::max(restMs, 0);
+  // A picture at rest skips a refresh: the loop then wakes about every
+  // other one (well inside the logic clock's cap on a pass) and at once
+  // when input arrives, so that a click is answered without that delay.
+  if (d && ++d->stillFrames > kFramesToRest && QueuedEventCount() == 0 &&
+      !SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
+    SDL_Window* window = d->window;
+    DelayWith(sleep + 1000 / d->pacer.Hz(), [window](int ms) { detail::WaitWindowSystem(window, ms); });
+    return;
+  }
+  if (sleep > 0) Delay(sleep);
 }
 
 void WaitFrameShown() {

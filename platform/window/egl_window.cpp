@@ -9,6 +9,7 @@
 #include <X11/extensions/XShm.h>
 #include <GL/gl.h>
 #include <GL/glext.h>
+#include <poll.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
@@ -212,6 +213,23 @@ void SyncWindowSystem(SDL_Window* window) {
   SDL_VERSION(&info.version);
   if (window && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11)
     XSync(info.info.x11.display, False);
+}
+
+void WaitWindowSystem(SDL_Window* window, int ms) {
+  if (ms <= 0) return;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
+    SDL_Delay(static_cast<Uint32>(ms));
+    return;
+  }
+  Display* x11 = info.info.x11.display;
+  // What the game asked of the server goes out first; an event read off the
+  // connection already (with a reply) waits in Xlib's queue.
+  XFlush(x11);
+  if (XEventsQueued(x11, QueuedAlready) > 0) return;
+  pollfd fd{ConnectionNumber(x11), POLLIN, 0};
+  poll(&fd, 1, ms);
 }
 
 bool KeepCurrentBackBuffer() {

@@ -49,6 +49,10 @@ class TEglWindowContext {
 // window's connection (the window's picture is the one last sent).
 void SyncWindowSystem(SDL_Window* window);
 
+// Sleeps up to ms, ending as soon as the window's X connection has an event
+// for it. Sleeps the whole time where the window is not an X11 one.
+void WaitWindowSystem(SDL_Window* window, int ms);
+
 // Asks the EGL window surface current on this thread to keep its back buffer
 // through a swap; true when it will.
 bool KeepCurrentBackBuffer();

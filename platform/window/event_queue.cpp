@@ -51,6 +51,8 @@ bool ForOtherWindow(const SDL_Event& e) {
 
 void PumpEvents() {
   if (SDL_WasInit(SDL_INIT_EVENTS) == 0) return;
+  // One pump, then the queue is drained as it stands: SDL_PollEvent would
+  // pump (ask the X server) again for every event taken.
   SDL_PumpEvents();
   // Right after the read and before its events are handed on: once the game
   // has the pointer back over a new window, a button SDL held for a release
@@ -58,8 +60,7 @@ void PumpEvents() {
   detail::CheckLostButtons();
   std::vector<TEvent> translated;
   SDL_Event e;
-  // Only what the read above brought (polling would read again, unchecked).
-  while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) == 1) {
+  while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
     if (ForOtherWindow(e)) continue;
     if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) detail::OnWindowSizeChanged();
     if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED) detail::OnWindowExposed();
@@ -74,6 +75,10 @@ void PumpEvents() {
 
 bool PollEvent(TEvent& ev) {
   if (Queue().empty()) PumpEvents();
+  return TakeQueuedEvent(ev);
+}
+
+bool TakeQueuedEvent(TEvent& ev) {
   if (Queue().empty()) return false;
   ev = Queue().front();
   Queue().pop_front();

@@ -42,6 +42,9 @@ enum : int { MOD_SHIFT = 1, MOD_CONTROL = 2, MOD_OPTION = 4, MOD_SYSTEM = 8 };
 void PumpEvents();
 // Takes the next event off the queue; false when it is empty.
 bool PollEvent(TEvent& ev);
+// Takes the next event already in the queue without asking the system for
+// new ones; false when the queue is empty.
+bool TakeQueuedEvent(TEvent& ev);
 // Queues an event as if it came from the system (tests and the game's own requests).
 void PostEvent(const TEvent& ev);
 // Drops every queued event but a request to quit, which is kept (once).

@@ -119,6 +119,27 @@ TEST(AudioDriver, OtherNamesGiveASilentLayer) {
   EXPECT_EQ(channel->Playing(), 0);
 }
 
+// Start-up asks for OpenAL twice; the device opened first stays, and what was
+// made on it goes on.
+TEST(AudioDriver, OpenALAskedForAgainKeepsItsDevice) {
+  ASSERT_TRUE(plat::SetAudioDriver("OpenAL"));
+  TWavSpec spec;
+  spec.samples = Sine16(44100, 2, 440, 1000);
+  auto sound = plat::LoadSound(MakeWav(spec));
+  ASSERT_TRUE(sound);
+  auto channel = plat::AllocChannel();
+  channel->Cue(sound);
+  channel->SetPaused(0);
+  ASSERT_TRUE(plat::SetAudioDriver("OpenAL"));
+  EXPECT_EQ(plat::AudioDriver(), "OpenAL");
+  EXPECT_NE(sound->Buffer(), 0u);
+  EXPECT_EQ(channel->Playing(), 1);
+  // Another name still closes it.
+  EXPECT_FALSE(plat::SetAudioDriver("FreeAudio"));
+  EXPECT_EQ(sound->Buffer(), 0u);
+  EXPECT_EQ(channel->Playing(), 0);
+}
+
 TEST(AudioDriver, OpenALOpensTheConfiguredDevice) {
   // The test entry points OpenAL at its "No Output" device.
   ASSERT_TRUE(plat::SetAudioDriver("OpenAL"));

@@ -12,7 +12,9 @@
 #include "platform/gfx/atlas.h"
 #include "platform/gfx/draw.h"
 #include "platform/gfx/image.h"
+#include "platform/io/clock.h"
 #include "platform/window/display.h"
+#include "platform/window/events.h"
 #include "tests/platform_gfx/fixtures.h"
 #include "tests/support/canvas_test.h"
 #include "tests/support/test_display.h"
@@ -485,6 +487,40 @@ TEST_F(GfxDrawTest, AFrameLikeTheOneShownIsNotDrawnAgain) {
   frame(80);
   plat::Present(false);
   EXPECT_EQ(plat::GetDrawStats().SkippedPresents, 3);
+  plat::SetClsColor(0, 0, 0);
+}
+
+// A picture that holds still for half a second is at rest: the loop then
+// sleeps one refresh more a frame (a wait for input, which would end it at
+// once), never long enough for the logic clock to drop time (50 ms a pass).
+TEST_F(GfxDrawTest, AStillPictureLetsTheLoopSleepARefreshMore) {
+  plat::PumpEvents();
+  plat::FlushEvents();
+  plat::TManualClock clock;
+  auto frame = [&](int blue) {
+    plat::SetClsColor(10, 20, blue);
+    plat::Cls();
+  };
+  auto step = [&](int blue) {
+    const int before = clock.Now();
+    frame(blue);
+    plat::Present(true, 3);
+    return clock.Now() - before;
+  };
+  step(99);
+  step(30);  // shown: the frames to come are like it
+  const int refresh = 1000 / 60;
+  // Still, but not long enough: a refresh and the 3 ms at most.
+  for (int i = 0; i < 30; ++i) EXPECT_LE(step(30), refresh + 1 + 3) << "frame " << i;
+  // At rest: a refresh more, well inside the cap.
+  for (int i = 0; i < 5; ++i) {
+    const int slept = step(30);
+    EXPECT_GE(slept, refresh + 3) << "frame " << i;
+    EXPECT_LE(slept, 2 * (refresh + 1) + 3) << "frame " << i;
+  }
+  // A change ends the rest at once.
+  step(60);
+  EXPECT_LE(step(60), refresh + 1 + 3);
   plat::SetClsColor(0, 0, 0);
 }
 
