@@ -57,18 +57,10 @@ class KlondikeTablePicturesTest : public InGameTest {
     for (int i = 0; i < 4000 && (klondike_->IsDealing() || klondike_->Stock->AnyFlight()); ++i) Tick();
   }
 
-  // The screen as the frame loop draws it; the harness's recorder steps aside.
+  // The screen as the frame loop draws it.
   void Expect(const std::string& name) {
-    plat::TDrawRecorder* recorder = plat::GetDrawRecorder();
-    plat::SetDrawRecorder(nullptr);
-    plat::ResetDrawState();
-    GameScreen->Draw();
-    auto shot = plat::GrabPixmap(0, 0, 800, 600);
-    plat::Present(false);
-    plat::SetDrawRecorder(recorder);
-    ASSERT_TRUE(shot);
-    ExpectMatchesExpectedPicture(*shot, std::string(TARNWICK_EXPECTED_FOLDER) + "/" + name + ".png",
-                                 BuildDir() + "/klondike_" + name + "_actual.png");
+    ExpectFrameMatches([] { GameScreen->Draw(); }, std::string(TARNWICK_EXPECTED_FOLDER) + "/" + name + ".png",
+                       BuildDir() + "/klondike_" + name + "_actual.png");
   }
 
   void TearDown() override {

@@ -40,6 +40,20 @@ bool WhiteInBand(const TGameRun& run, int x0, int x1, int y0, int y1) {
   return false;
 }
 
+// On a first run: "ace" typed into the name prompt once it has come in, and
+// Enter; the line of the prompt's close (-1 when it did not close).
+int NameTheFirstPlayerAce(TGameRun& run) {
+  const std::string prompt = TableText("Enter Name");
+  const int open = run.WaitReport({"dialog-open", prompt});
+  EXPECT_GE(open, 0) << run.Log();
+  if (open < 0 || run.WaitReport({"fade-done", "in"}, open) < 0) return -1;
+  run.Type("ace");
+  run.Key("Return");
+  const int closed = run.WaitReport({"dialog-close", prompt, "1"}, open);
+  EXPECT_GE(closed, 0) << run.Log();
+  return closed;
+}
+
 // Waits for the screen to start and its fade-in to end; the line count before.
 int EnterScreen(TGameRun& run, const std::string& screen, int after) {
   const int at = run.WaitReport({"screen", screen}, after);
@@ -445,14 +459,8 @@ TEST(FrontScreensE2E, OptionsHelpAndHighScoresFromTheTitle) {
   REQUIRE_DISPLAY();
   TGameRun run("front-menus");
   run.Start();
-  const std::string prompt = TableText("Enter Name");
-  int mark = run.WaitReport({"dialog-open", prompt});
-  ASSERT_GE(mark, 0) << run.Log();
-  ASSERT_GE(run.WaitReport({"fade-done", "in"}, mark), 0);
-  run.Type("ace");
-  run.Key("Return");
-  mark = run.WaitReport({"dialog-close", prompt, "1"}, mark);
-  ASSERT_GE(mark, 0) << run.Log();
+  int mark = NameTheFirstPlayerAce(run);
+  ASSERT_GE(mark, 0);
 
   // Options: the sound slider held from its left end, the clock on, "ok".
   ASSERT_TRUE(run.ClickButton("title", "OPTIONS"));
@@ -536,14 +544,8 @@ TEST(FrontScreensE2E, TheFirstClickAfterLeavingFullScreenCounts) {
   REQUIRE_DISPLAY();
   TGameRun run("front-fullscreen");
   run.Start();
-  const std::string prompt = TableText("Enter Name");
-  int mark = run.WaitReport({"dialog-open", prompt});
-  ASSERT_GE(mark, 0) << run.Log();
-  ASSERT_GE(run.WaitReport({"fade-done", "in"}, mark), 0);
-  run.Type("ace");
-  run.Key("Return");
-  mark = run.WaitReport({"dialog-close", prompt, "1"}, mark);
-  ASSERT_GE(mark, 0) << run.Log();
+  int mark = NameTheFirstPlayerAce(run);
+  ASSERT_GE(mark, 0);
   ASSERT_TRUE(run.ClickButton("title", "OPTIONS"));
   mark = EnterScreen(run, "options", mark);
   ASSERT_GE(mark, 0);

@@ -8,6 +8,7 @@
 
 #include "platform/gfx/draw.h"
 #include "platform/gfx/pixmap.h"
+#include "platform/gfx/recorder.h"
 #include "platform/window/display.h"
 #include "tests/support/test_display.h"
 
@@ -77,6 +78,19 @@ void ExpectDrawingMatches(const std::function<int()>& draw, const std::string& e
   plat::Present(false);
   ASSERT_TRUE(shot);
   ExpectMatchesExpectedPicture(*shot, expectedFolder + "/" + name + ".png", BuildDir() + "/" + name + "-actual.png");
+}
+
+void ExpectFrameMatches(const std::function<void()>& draw, const std::string& expectedPath,
+                        const std::string& actualPath) {
+  plat::TDrawRecorder* recorder = plat::GetDrawRecorder();
+  plat::SetDrawRecorder(nullptr);
+  plat::ResetDrawState();
+  draw();
+  auto shot = plat::GrabPixmap(0, 0, 800, 600);
+  plat::Present(false);
+  plat::SetDrawRecorder(recorder);
+  ASSERT_TRUE(shot);
+  ExpectMatchesExpectedPicture(*shot, expectedPath, actualPath);
 }
 
 }  // namespace testsupport

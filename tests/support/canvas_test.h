@@ -46,4 +46,10 @@ void ExpectMatchesExpectedPicture(const TPixmap& shot, const std::string& expect
 void ExpectDrawingMatches(const std::function<int()>& draw, const std::string& expectedFolder,
                           const std::string& name);
 
+// The frame `draw` makes as the frame loop would (from a fresh drawing state,
+// with any draw recorder stepping aside), grabbed, presented and compared as
+// ExpectMatchesExpectedPicture does.
+void ExpectFrameMatches(const std::function<void()>& draw, const std::string& expectedPath,
+                        const std::string& actualPath);
+
 }  // namespace testsupport

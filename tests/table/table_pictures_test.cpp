@@ -89,18 +89,10 @@ class TablePicturesTest : public InGameTest {
     h->ReleaseLeft();
     Tick();
   }
-  // The screen as the frame loop draws it; the harness's recorder steps aside.
+  // The screen as the frame loop draws it.
   void Expect(const std::string& name) {
-    plat::TDrawRecorder* recorder = plat::GetDrawRecorder();
-    plat::SetDrawRecorder(nullptr);
-    plat::ResetDrawState();
-    GameScreen->Draw();
-    auto shot = plat::GrabPixmap(0, 0, 800, 600);
-    plat::Present(false);
-    plat::SetDrawRecorder(recorder);
-    ASSERT_TRUE(shot);
-    ExpectMatchesExpectedPicture(*shot, std::string(TARNWICK_EXPECTED_FOLDER) + "/" + name + ".png",
-                                 BuildDir() + "/table_" + name + "_actual.png");
+    ExpectFrameMatches([] { GameScreen->Draw(); }, std::string(TARNWICK_EXPECTED_FOLDER) + "/" + name + ".png",
+                       BuildDir() + "/table_" + name + "_actual.png");
   }
 };
 
