@@ -41,6 +41,7 @@ testsupport::TTableHarness& Harness() {
       if (!images.FindTImage(name)) images.Load(name, "", -1, 1);
     RegisterKlondikeMode();
     Game->ProfilePath = testsupport::MakeTempDir("fuzz-play") + "/";
+    Game->DataPrefix = testsupport::BuildDir() + "/";  // a bonus play loads its token's effect
     return h;
   }();
   return *harness;
