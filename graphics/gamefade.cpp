@@ -98,7 +98,6 @@ int TGameFade::Finish() {
   Active = 0;
   Done = 1;
   TestReport({"fade-done", Out ? "out" : "in"});
-  if (!Out) TestReportAfterFrame({"shown", "fade-in"});
   if (Out) {
     Ratio = 0.0f;
   } else {

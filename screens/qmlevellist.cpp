@@ -6,7 +6,6 @@
 
 #include "common/ccimages.h"
 #include "common/errors.h"
-#include "common/testreport.h"
 #include "common/textdraw.h"
 #include "core/keys.h"
 #include "core/player_names.h"
@@ -140,7 +139,6 @@ void QMLevelList::CreateImages(int place) {
   LevelCompletedList.clear();
   LevelReadableList.clear();
   const int first = std::max(CurrentPagePosition, 0);
-  if (first < static_cast<int>(LevelList.size())) TestReportAfterFrame({"page-shown", LevelList[static_cast<size_t>(first)]});
   const int end = std::min(first + NumLevelItems, static_cast<int>(LevelList.size()));
   for (int i = first; i < end; ++i) {
     const std::string path = FolderPath + LevelList[static_cast<size_t>(i)] + "." + FilePrefix;

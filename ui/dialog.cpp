@@ -53,10 +53,7 @@ int TDialog::Start() {
     const std::string caption = Caption ? Caption->Text : "";
     TestReportRect("dialog-open", caption, "", static_cast<float>(x), static_cast<float>(y), w, h);
     if (Menu) Menu->Report(caption);
-    if (Transitioning != 1) {
-      TestReport({"dialog-ready", caption});
-      TestReportAfterFrame({"shown", caption});
-    }
+    if (Transitioning != 1) TestReport({"dialog-ready", caption});
   }
   return 0;
 }
@@ -232,7 +229,6 @@ int TDialog::ManageTransitions() {
         FadeChannel = channels->PlayGameSound(ActivateSound, nullptr, 1, 0);
     UiHost().FlushAll();
     TestReport({"dialog-ready", Caption ? Caption->Text : ""});
-    TestReportAfterFrame({"shown", Caption ? Caption->Text : ""});
   }
   if (TransitionOut) {
     if (TransitionOut->Manage() == 1) {
