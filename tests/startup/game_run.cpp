@@ -91,8 +91,15 @@ TGameRun::TGameRun(const std::string& tag) {
   fs::create_directories(GameDir);
   fs::create_directories(Home);
   const std::string build = testsupport::BuildDir() + "/";
-  fs::copy_file(build + "tarnwick", GameDir + "tarnwick");
-  fs::permissions(GameDir + "tarnwick", fs::perms::owner_all);
+  // A hard link where the temporary folder shares the build's file system:
+  // the sanitizer build of the game is 100 MB, and a copy for each run of a
+  // parallel suite, left behind by any run that is killed, fills a disk.
+  std::error_code linkError;
+  fs::create_hard_link(build + "tarnwick", GameDir + "tarnwick", linkError);
+  if (linkError) {
+    fs::copy_file(build + "tarnwick", GameDir + "tarnwick");
+    fs::permissions(GameDir + "tarnwick", fs::perms::owner_all);
+  }
   fs::create_directories(GameDir + "data");
   for (const auto& entry : fs::directory_iterator(build + "data"))
     fs::create_symlink(entry.path(), GameDir + "data/" + entry.path().filename().string());
