@@ -11,6 +11,7 @@
 #include "modes/klondike/klondike.h"
 #include "modes/matching/gamemodematching.h"
 #include "modes/tripeaks/gamemodetripeaks.h"
+#include "platform/window/app.h"
 
 namespace {
 
@@ -27,7 +28,10 @@ void ReleaseStartupMemory() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  // Before anything of the game starts: the game shows its alerts from a
+  // second process of this program, which only shows one and ends here.
+  plat::RunAlertProcess(argc, argv);
   CreateProgramGlobals();
   // The game modes the card table can start, and the editor's deal test.
   RegisterKlondikeMode();

@@ -2,7 +2,9 @@
 // -> first drawn frame, -> settled title; resident and anonymous memory on the
 // title; idle CPU of the game and of the X server over 10 s on the title and on
 // a dealt Klondike table, and on dealt Matching and Tri Peaks levels; CPU of
-// both while a card is dragged about the Klondike table; threads. Every run starts the Release build in a
+// both while a card is dragged about the Klondike table; threads; the time from
+// SIGTERM to the process's end with fades off while the game is paused, in the
+// background and behind an alert. Every run starts the Release build in a
 // fresh HOME under a private X server and watches only the window (map events
 // and its pixels), so the build needs no report file. Prints the median of the
 // runs as a table. A peer program gets a column of its own, measured the same
@@ -135,6 +137,10 @@ struct TFigures {
   // and Tri Peaks at rest on their first dealt level.
   double dragCpu = -1, dragXCpu = -1, matchingCpu = -1, matchingXCpu = -1, tripeaksCpu = -1, tripeaksXCpu = -1;
   double threads = -1;
+  // SIGTERM (a logout) to the end of the process, fades off: paused on the
+  // title, in the background (the focus elsewhere), and with start-up's alert
+  // up (before the game window opens).
+  double quitPausedMs = -1, quitBackgroundMs = -1, quitAlertMs = -1;
 };
 
 struct TFrame {
@@ -400,6 +406,35 @@ class TRun {
                     .c_str());
   }
 
+  // A file in the player's folder before the start (a marker of the last run).
+  void AddUserFile(const std::string& name) {
+    const std::string folder = dir_ + "home/.local/share/Quillmere Games/Tarnwick/";
+    fs::create_directories(folder);
+    std::ofstream(folder + name).close();
+  }
+
+  // Gives the focus to the root window: the game window loses it.
+  void FocusElsewhere() {
+    XSetInputFocus(display_, PointerRoot, RevertToPointerRoot, CurrentTime);
+    XSync(display_, False);
+  }
+
+  // Sends SIGTERM and waits for the process to end: the time taken, or -1
+  // when it has not ended after `ms` (it is killed then).
+  double QuitMs(int ms) {
+    if (pid_ <= 0 || !Running()) return -1;
+    const double t0 = NowMs();
+    kill(pid_, SIGTERM);
+    while (NowMs() - t0 < ms) {
+      if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
+        pid_ = -1;
+        return NowMs() - t0;
+      }
+      Pause(1);
+    }
+    return -1;
+  }
+
   void Close() {
     if (pid_ <= 0) return;
     kill(pid_, SIGTERM);
@@ -541,6 +576,37 @@ int main(int argc, char** argv) {
       }
       run.Close();
     }
+    // SIGTERM with fades off: paused on the title, in the background, and
+    // with start-up's alert up.
+    for (double TFigures::*field :
+         {&TFigures::quitPausedMs, &TFigures::quitBackgroundMs, &TFigures::quitAlertMs}) {
+      TRun run(display, server.pid);
+      run.MakeGame(build, {{"FADE", "0"}, {"PROFILE NAME", "Bench"}}, true);
+      const bool alert = field == &TFigures::quitAlertMs;
+      // The last run changed its settings and did not end cleanly: an alert
+      // says the defaults are back, before the game window opens.
+      if (alert) run.AddUserFile("inichanged.dat");
+      if (!run.Start()) continue;
+      bool ready = false;
+      if (alert) {
+        // The alert's window is the first to map; its box is drawn a moment later.
+        ready = run.WaitMap(100, 50, 30000) && run.WaitStill(300, 10000);
+      } else if (run.WaitMap(800, 600, 30000) && run.WaitSettled(300, 60000)) {
+        if (field == &TFigures::quitPausedMs)
+          run.Key("p");
+        else
+          run.FocusElsewhere();
+        // Until the title has stopped (a paused or suspended game does not tick).
+        run.WaitStill(500, 5000);
+        ready = run.Running();
+      }
+      if (ready) {
+        const double ms = run.QuitMs(10000);
+        if (ms < 0) std::fprintf(stderr, "SIGTERM did not end the game within 10 s\n");
+        columns[0].runs.back().*field = ms;
+      }
+      run.Close();
+    }
     // The shipped settings: start-up and memory.
     {
       TRun run(display, server.pid);
@@ -605,6 +671,9 @@ int main(int argc, char** argv) {
       {"CPU while a card is dragged, game (%)", &TFigures::dragCpu, "%.1f"},
       {"CPU while a card is dragged, X server (%)", &TFigures::dragXCpu, "%.1f"},
       {"threads", &TFigures::threads, "%.0f"},
+      {"SIGTERM -> process end, paused (ms)", &TFigures::quitPausedMs, "%.0f"},
+      {"SIGTERM -> process end, in the background (ms)", &TFigures::quitBackgroundMs, "%.0f"},
+      {"SIGTERM -> process end, with an alert up (ms)", &TFigures::quitAlertMs, "%.0f"},
   };
   std::printf("| median of %d runs |", runs);
   for (const auto& column : columns) std::printf(" %s |", column.name.c_str());

@@ -10,6 +10,7 @@
 #include <iostream>
 
 #include "platform/window/display.h"
+#include "platform/window/events.h"
 #include "platform/window/window_internal.h"
 
 namespace plat {
@@ -93,6 +94,12 @@ void Alert(const std::string& title, const std::string& text) {
   std::fprintf(stderr, "%s: %s\n", title.c_str(), text.c_str());
   std::fflush(stderr);
   if (!detail::HasWindowSystem()) return;
+  if (detail::OnMainThread() && QuitPending()) return;
+  switch (detail::ShowAlertInProcessOfItsOwn(title, text)) {
+    case detail::TAlertOutcome::Closed:
+    case detail::TAlertOutcome::Ended: return;
+    case detail::TAlertOutcome::NotStarted: break;
+  }
   // SDL's X11 box draws with the core X fonts (the package xfonts-base);
   // without them it cannot open and SDL then tries a helper program.
   if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), text.c_str(), nullptr) != 0) {

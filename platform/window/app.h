@@ -9,9 +9,17 @@ namespace plat {
 bool AppInit();
 void AppShutdown();
 
-// A modal alert. With no window system it goes to standard error and
-// returns at once, so an unattended run never blocks on it.
+// A modal alert, always on standard error too. With no window system it
+// returns at once, so an unattended run never blocks on it. A quit request
+// (the window's close box, SIGTERM) closes it and returns with the request
+// still queued; one already queued shows no box.
 void Alert(const std::string& title, const std::string& text);
+// Called first thing in main with the program's arguments. Alerts are shown
+// from a second process of the program, which is started with a private
+// argument: in that process this shows the alert and ends the process. In
+// the game it lets Alert start such processes; a program that does not call
+// it shows its alerts in its own process.
+void RunAlertProcess(int argc, char** argv);
 // Opens a web address in the default browser, never through a shell.
 // An empty address opens nothing. Returns true when the request was made.
 bool OpenURL(const std::string& url);

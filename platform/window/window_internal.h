@@ -1,6 +1,7 @@
 #pragma once
 // Links between the parts of the window library (not for the game).
 #include <cstdint>
+#include <string>
 
 #include "platform/window/events.h"
 
@@ -28,5 +29,15 @@ bool ReleaseLostButtons(SDL_Window* window);
 void CheckLostButtons();
 // Hands one translated event to the polled input state (when it is on).
 void FeedPolledInput(const TEvent& ev);
+
+// True on the thread that runs main.
+bool OnMainThread();
+// How an alert shown from a process of its own went: the player closed it,
+// a quit request ended it (the request stays queued), or it was not shown
+// that way (the program did not offer it, or the process could not start).
+enum class TAlertOutcome { Closed, Ended, NotStarted };
+// Shows an alert from a second process of the program and reads the game's
+// events until it is closed or a quit request comes.
+TAlertOutcome ShowAlertInProcessOfItsOwn(const std::string& title, const std::string& text);
 
 }  // namespace plat::detail

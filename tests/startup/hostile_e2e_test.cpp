@@ -2,7 +2,7 @@
 // see coming: the config file or the settings file as a FIFO or a folder at
 // start-up (refused, logged, left alone, never waited on), and a quit request
 // with fades off while the game is paused, in the background or behind an
-// alert.
+// alert (which goes with the game, undismissed).
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -29,6 +29,16 @@ bool ReachTitle(TGameRun& run) {
   const int at = run.WaitReport({"screen", "title"});
   if (at < 0) return false;
   return run.WaitReport({"fade-done", "in"}, at) >= 0;
+}
+
+// Waits for an alert window; its id, or "" when the game ended first.
+std::string WaitForAlert(TGameRun& run) {
+  while (TestTimeLeft() && run.Running()) {
+    const auto ids = run.AlertWindows();
+    if (!ids.empty()) return ids.front();
+    run.StaysRunning(20);
+  }
+  return "";
 }
 
 bool IsFifo(const std::string& path) {
@@ -111,25 +121,59 @@ TEST(HostileFilesE2E, WithFadesOffAQuitRequestEndsAPausedOrBackgroundGame) {
   }
 }
 
-TEST(HostileFilesE2E, WithFadesOffAQuitDuringAnAlertEndsTheGameOnceItIsDismissed) {
+TEST(HostileFilesE2E, WithFadesOffAQuitDuringAnAlertEndsTheGameWithoutTheAlertBeingDismissed) {
   REQUIRE_DISPLAY();
-  TGameRun run("quit-alert-nofade");
-  run.SetDefault("FADE", "0");
-  run.AddPlayer("Ace", true);
-  // The last run changed its settings and did not end cleanly: an alert says
-  // the defaults are back.
-  std::filesystem::create_directories(run.UserDir);
-  std::ofstream(run.UserDir + "inichanged.dat").close();
-  run.Start();
-  std::string alert;
-  for (; alert.empty() && TestTimeLeft() && run.Running(); run.StaysRunning(20)) {
-    const auto ids = run.AlertWindows();
-    if (!ids.empty()) alert = ids.front();
+  struct TCase {
+    const char* name;
+    bool closeBox;
+    int status;  // a fatal error's alert still ends the run as an error
+  };
+  for (const TCase& c : {TCase{"SIGTERM during start-up's alert, before the game window", false, 0},
+                         TCase{"the close box during a fatal error's alert over the loading screen", true, 1}}) {
+    SCOPED_TRACE(c.name);
+    TGameRun run("quit-alert-nofade");
+    run.SetDefault("FADE", "0");
+    run.AddPlayer("Ace", true);
+    std::string text;
+    if (c.closeBox) {
+      // A picture loaded behind the loading bar is missing: the error's alert
+      // comes up while the game window is open.
+      run.OwnFolder("data/graphics");
+      run.RemoveFile("data/graphics/cardmo.png");
+      text = "cardmo.png";
+    } else {
+      // The last run changed its settings and did not end cleanly: an alert
+      // says the defaults are back.
+      std::filesystem::create_directories(run.UserDir);
+      std::ofstream(run.UserDir + "inichanged.dat").close();
+      text = "Default ini file restored!";
+    }
+    run.Start();
+    const std::string alert = WaitForAlert(run);
+    ASSERT_FALSE(alert.empty()) << run.Log();
+    ASSERT_TRUE(run.AlertShows(alert, text)) << run.Log();
+    if (c.closeBox) {
+      ASSERT_FALSE(run.WindowId().empty()) << "no game window behind the alert";
+      ASSERT_TRUE(run.CloseWindow());
+    } else {
+      ASSERT_EQ(run.WindowId(), "");
+      ASSERT_EQ(kill(run.Pid, SIGTERM), 0);
+    }
+    // Nothing presses the alert's button: the game ends by itself.
+    ASSERT_TRUE(run.WaitExit()) << "the quit request was not honoured\n" << run.Log();
+    EXPECT_EQ(run.ExitStatus, c.status) << run.Log();
+    EXPECT_TRUE(run.AlertWindows().empty()) << "the alert outlived the game";
+    EXPECT_TRUE(run.UserFileExists("goodexit.dat"));
+    const std::string log = run.Log();
+    EXPECT_NE(log.find("Tarnwick: "), std::string::npos) << log;
+    EXPECT_EQ(log.find("could not be shown"), std::string::npos) << log;
+    if (!c.closeBox) {
+      // Said on standard error exactly once.
+      const std::string line = "Tarnwick: " + text + "\n";
+      const size_t first = log.find(line);
+      EXPECT_NE(first, std::string::npos) << log;
+      EXPECT_EQ(log.find(line, first + 1), std::string::npos) << log;
+    }
+    ExpectNoSanitizerReport(log);
   }
-  ASSERT_FALSE(alert.empty()) << run.Log();
-  ASSERT_EQ(kill(run.Pid, SIGTERM), 0);
-  ASSERT_EQ(testsupport::RunWithDisplay("xdotool windowfocus " + alert + " key Return"), 0);
-  ASSERT_TRUE(run.WaitExit()) << "the quit request was not honoured\n" << run.Log();
-  EXPECT_EQ(run.ExitStatus, 0) << run.Log();
-  ExpectNoSanitizerReport(run.Log());
 }
