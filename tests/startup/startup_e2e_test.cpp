@@ -321,7 +321,7 @@ TEST(StartupE2E, AQuitDuringTheSplashOrTheLoadingBarEndsTheRunCleanly) {
   }
 }
 
-TEST(StartupE2E, AQuitDuringAnAlertIsHonouredOnceItIsDismissed) {
+TEST(StartupE2E, AQuitDuringAnAlertEndsTheRunCleanlyWithoutItBeingDismissed) {
   REQUIRE_DISPLAY();
   TGameRun run("startup-quit-alert");
   std::filesystem::create_directories(run.UserDir);
@@ -329,7 +329,7 @@ TEST(StartupE2E, AQuitDuringAnAlertIsHonouredOnceItIsDismissed) {
   run.Start();
   const std::string alert = WaitForAlert(run);
   ASSERT_FALSE(alert.empty()) << run.Log();
-  ASSERT_EQ(kill(run.Pid, SIGTERM), 0);
-  ASSERT_EQ(testsupport::RunWithDisplay("xdotool windowfocus " + alert + " key Return"), 0);
+  // Nothing presses the alert's button: the request alone ends the run.
   CheckQuitEndsCleanly(run, TQuitHow::Terminate, "an alert");
+  EXPECT_TRUE(run.AlertWindows().empty()) << "the alert outlived the game";
 }
