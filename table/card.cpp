@@ -254,7 +254,7 @@ int TCard::IsPointOver(int px, int py) const {
   plat::SetRotation(0);
   plat::ResetCollisions(kCardLayer);
   Collide();
-  const bool hit = plat::CollidePoint(px, py, kCardLayer);
+  const bool hit = !plat::CollideRect(px, py, 1, 1, kCardLayer).empty();
   plat::SetRotation(rotation);
   return hit ? 1 : 0;
 }

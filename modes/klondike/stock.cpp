@@ -1,7 +1,5 @@
 #include "modes/klondike/stock.h"
 
-#include <algorithm>
-
 #include "common/testreport.h"
 #include "core/keys.h"
 #include "core/qmmouse.h"
@@ -66,7 +64,6 @@ int TStock::Manage() {
 }
 
 int TStock::ManageCards() {
-  if (std::none_of(Cards.begin(), Cards.end(), [](const auto& card) { return card->IsMoving; })) return 0;
   // A landing may change the pile (a recycle starts the fan): walk a copy.
   const std::vector<std::shared_ptr<TCard>> entries(Cards.begin(), Cards.end());
   for (const auto& card : entries)

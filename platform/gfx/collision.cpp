@@ -123,15 +123,6 @@ std::vector<const void*> CollideRect(int x, int y, int width, int height, uint32
   return Collide(std::move(shape), testMask, writeMask, id);
 }
 
-bool CollidePoint(int x, int y, uint32_t testMask) {
-  for (int layer = 0; layer < 32; ++layer) {
-    if (!(testMask & (1u << layer))) continue;
-    for (const TShape& other : Layers()[layer])
-      if (x >= other.X0 && x < other.X1 && y >= other.Y0 && y < other.Y1 && other.Covers(x, y)) return true;
-  }
-  return false;
-}
-
 int CollisionShapeCount(int layer) {
   if (layer < 1 || layer > 32) return 0;
   return static_cast<int>(Layers()[layer - 1].size());

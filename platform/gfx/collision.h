@@ -27,10 +27,6 @@ std::vector<const void*> CollideImage(const TImage& image, int x, int y, int fra
 // apply: the size is given in pixels).
 std::vector<const void*> CollideRect(int x, int y, int width, int height, uint32_t testMask,
                                      uint32_t writeMask = 0, const void* id = nullptr);
-// True when the pixel (x, y) hits a shape of the tested layers: what an
-// unturned 1 x 1 CollideRect there finds, without making the list (a
-// pointer test, many a tick).
-bool CollidePoint(int x, int y, uint32_t testMask);
 
 // Number of shapes in a layer (1-32), for tests and diagnostics.
 int CollisionShapeCount(int layer);

@@ -71,27 +71,6 @@ TEST_F(GfxCollisionTest, ScaleAppliesAboutTheHandle) {
   EXPECT_TRUE(plat::CollideRect(141, 100, 1, 1, 1).empty());
 }
 
-// The point test answers as a one-pixel rectangle does, pixel for pixel,
-// over turned, scaled and cut-cornered cards, on the tested layers only.
-TEST_F(GfxCollisionTest, PointTestAgreesWithAOnePixelRectangle) {
-  Put(100, 100, 30, &a_);
-  Put(130, 110, 0, &b_);
-  plat::SetScale(1.5f, 0.75f);
-  plat::SetRotation(-70);
-  plat::CollideImage(*card_, 90, 150, 0, 0, 2, &c_);
-  plat::SetRotation(0);
-  plat::SetScale(1, 1);
-  int hits = 0;
-  for (int y = 50; y < 200; ++y)
-    for (int x = 50; x < 190; ++x)
-      for (uint32_t mask : {1u, 2u, 3u, 4u}) {
-        const bool rect = !plat::CollideRect(x, y, 1, 1, mask).empty();
-        ASSERT_EQ(plat::CollidePoint(x, y, mask), rect) << x << "," << y << " mask " << mask;
-        hits += rect ? 1 : 0;
-      }
-  EXPECT_GT(hits, 3000);
-}
-
 TEST_F(GfxCollisionTest, RectangleQueryReportsEachIdOnceInOrder) {
   Put(100, 100, 0, &a_);
   Put(200, 100, 10, &b_);
