@@ -1,10 +1,11 @@
 // The game as a user meets it, measured as a process: start -> window mapped,
 // -> first drawn frame, -> settled title; resident and anonymous memory on the
 // title; idle CPU of the game and of the X server over 10 s on the title and on
-// a dealt Klondike table, and on dealt Matching and Tri Peaks levels; CPU of
-// both while a card is dragged about the Klondike table; threads; the time from
-// SIGTERM to the process's end with fades off while the game is paused, in the
-// background and behind an alert. Every run starts the Release build in a
+// a dealt Klondike table, and on dealt Matching and Tri Peaks levels (music on
+// and off); CPU of both while a card is dragged about the Klondike table;
+// threads; the time from SIGTERM to the process's end with fades off while the
+// game is paused, in the background and behind an alert. Every run starts the
+// Release build in a
 // fresh HOME under a private X server and watches only the window (map events
 // and its pixels), so the build needs no report file. Prints the median of the
 // runs as a table. A peer program gets a column of its own, measured the same
@@ -13,8 +14,10 @@
 // Aisleriot (/usr/games/sol) when it is installed, or `--peer 'command'`;
 // `--peer none` leaves it out.
 //
-//   build/startup [--runs 5] [--idle 10] [--peer '/usr/games/sol'] [--shots DIR]
-// (--shots keeps the screens measured as pictures in DIR.)
+//   build/startup [--runs 5] [--idle 10] [--peer '/usr/games/sol'] [--shots DIR] [--music on|off|both]
+// (--shots keeps the screens measured as pictures in DIR. The idle places are
+// measured with the shipped music and again with the music off in the
+// settings, unless --music picks one; the drag with the first of them.)
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -136,6 +139,9 @@ struct TFigures {
   // In play: a card held and dragged about a dealt Klondike table; Matching
   // and Tri Peaks at rest on their first dealt level.
   double dragCpu = -1, dragXCpu = -1, matchingCpu = -1, matchingXCpu = -1, tripeaksCpu = -1, tripeaksXCpu = -1;
+  // The same places at rest with the music switched off in the settings.
+  double quietTitleCpu = -1, quietTitleXCpu = -1, quietTableCpu = -1, quietTableXCpu = -1;
+  double quietMatchingCpu = -1, quietMatchingXCpu = -1, quietTripeaksCpu = -1, quietTripeaksXCpu = -1;
   double threads = -1;
   // SIGTERM (a logout) to the end of the process, fades off: paused on the
   // title, in the background (the focus elsewhere), and with start-up's alert
@@ -491,12 +497,18 @@ int main(int argc, char** argv) {
   int runs = 5, idle = 10;
   // Aisleriot's Klondike runs beside the game when it is installed.
   std::string peer = fs::exists(kDefaultPeer) ? kDefaultPeer : "", shots;
+  bool musicOn = true, musicOff = true;
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string arg = argv[i];
     if (arg == "--runs") runs = std::max(1, std::atoi(argv[i + 1]));
     else if (arg == "--idle") idle = std::max(1, std::atoi(argv[i + 1]));
     else if (arg == "--peer") peer = std::string(argv[i + 1]) == "none" ? "" : argv[i + 1];
     else if (arg == "--shots") shots = std::string(argv[i + 1]) + "/";
+    else if (arg == "--music") {
+      const std::string which = argv[i + 1];
+      musicOn = which != "off";
+      musicOff = which != "on";
+    }
   }
   const std::string build = fs::canonical("/proc/self/exe").parent_path().string() + "/";
   if (!fs::exists(build + "tarnwick")) {
@@ -522,59 +534,76 @@ int main(int argc, char** argv) {
   }
 
   for (int r = 0; r < runs; ++r) {
-    // A new user with fades off: start-up, memory and idle on the title.
-    {
-      TRun run(display, server.pid);
-      run.MakeGame(build, {{"FADE", "0"}}, false);
-      if (run.Start() && run.WaitMap(800, 600, 30000) && run.WaitSettled(1000, 60000)) {
-        run.ReadMemory();
-        if (!shots.empty()) run.Save(shots + "title.ppm");
-        std::tie(run.figures.titleCpu, run.figures.titleXCpu) = run.IdleCpu(idle);
-      } else {
-        std::fprintf(stderr, "fades off: the title never settled\n%s\n", run.Log().c_str());
-      }
-      run.Close();
-      columns[0].runs.push_back(run.figures);
-    }
-    // A known player with fades off: the title, then a dealt Klondike table.
-    {
-      TRun run(display, server.pid);
-      run.MakeGame(build, {{"FADE", "0"}, {"PROFILE NAME", "Bench"}}, true);
-      if (run.Start() && run.WaitMap(800, 600, 30000) && run.WaitSettled(300, 60000)) {
-        run.Key("Return");
-        run.WaitStill(500, 10000);
-        if (!shots.empty()) run.Save(shots + "modes.ppm");
-        run.Click(618, 200);  // the mode choice's third game, then its first way: Klondike
-        run.WaitStill(500, 10000);
-        run.Click(400, 267);
-        if (run.WaitStill(1500, 30000) && !shots.empty()) run.Save(shots + "table.ppm");
-        if (run.Running())
-          std::tie(columns[0].runs.back().tableCpu, columns[0].runs.back().tableXCpu) = run.IdleCpu(idle);
-        // The first column's card, held and dragged about.
-        if (run.Running())
-          std::tie(columns[0].runs.back().dragCpu, columns[0].runs.back().dragXCpu) = run.DragCpu(120, 210, idle);
-      }
-      run.Close();
-    }
-    // Matching and Tri Peaks at rest on their first level, dealt.
-    for (const auto& [x, field, xfield] : {std::tuple{140, &TFigures::matchingCpu, &TFigures::matchingXCpu},
-                                           std::tuple{400, &TFigures::tripeaksCpu, &TFigures::tripeaksXCpu}}) {
-      TRun run(display, server.pid);
-      run.MakeGame(build, {{"FADE", "0"}, {"PROFILE NAME", "Bench"}}, true);
-      if (run.Start() && run.WaitMap(800, 600, 30000) && run.WaitSettled(300, 60000)) {
-        run.Key("Return");
-        run.WaitStill(500, 10000);
-        run.Click(x, 224);  // the mode choice's Matching or Tri Peaks: the level chooser
-        run.WaitStill(500, 10000);
-        run.Key("Return");  // its first level
-        if (run.WaitStill(1500, 30000) && !shots.empty())
-          run.Save(shots + (x == 140 ? "matching.ppm" : "tripeaks.ppm"));
-        if (run.Running()) {
-          auto& figures = columns[0].runs.back();
-          std::tie(figures.*field, figures.*xfield) = run.IdleCpu(idle);
+    TFigures& game = columns[0].runs.emplace_back();
+    // The idle places with the shipped music, then with the music switched
+    // off (the peer plays none); the drag is measured with the music on.
+    for (const bool quiet : {false, true}) {
+      if (quiet ? !musicOff : !musicOn) continue;
+      std::map<std::string, std::string> settings{{"FADE", "0"}};
+      if (quiet) settings["MUSIC"] = "0";
+      auto player = settings;
+      player["PROFILE NAME"] = "Bench";
+      // A new user: start-up, memory and idle on the title.
+      {
+        TRun run(display, server.pid);
+        run.MakeGame(build, settings, false);
+        if (run.Start() && run.WaitMap(800, 600, 30000) && run.WaitSettled(1000, 60000)) {
+          // Start-up and memory from the first of the two.
+          if (!quiet || !musicOn) {
+            run.ReadMemory();
+            for (auto field : {&TFigures::mapMs, &TFigures::drawnMs, &TFigures::settledMs, &TFigures::drawnToTitleMs,
+                               &TFigures::residentMb, &TFigures::anonMb, &TFigures::threads})
+              game.*field = run.figures.*field;
+          }
+          if (!shots.empty()) run.Save(shots + "title.ppm");
+          std::tie(quiet ? game.quietTitleCpu : game.titleCpu, quiet ? game.quietTitleXCpu : game.titleXCpu) =
+              run.IdleCpu(idle);
+        } else {
+          std::fprintf(stderr, "fades off: the title never settled\n%s\n", run.Log().c_str());
         }
+        run.Close();
       }
-      run.Close();
+      // A known player: the title, then a dealt Klondike table.
+      {
+        TRun run(display, server.pid);
+        run.MakeGame(build, player, true);
+        if (run.Start() && run.WaitMap(800, 600, 30000) && run.WaitSettled(300, 60000)) {
+          run.Key("Return");
+          run.WaitStill(500, 10000);
+          if (!shots.empty()) run.Save(shots + "modes.ppm");
+          run.Click(618, 200);  // the mode choice's third game, then its first way: Klondike
+          run.WaitStill(500, 10000);
+          run.Click(400, 267);
+          if (run.WaitStill(1500, 30000) && !shots.empty()) run.Save(shots + "table.ppm");
+          if (run.Running())
+            std::tie(quiet ? game.quietTableCpu : game.tableCpu, quiet ? game.quietTableXCpu : game.tableXCpu) =
+                run.IdleCpu(idle);
+          // The first column's card, held and dragged about.
+          if (run.Running() && (!quiet || !musicOn))
+            std::tie(game.dragCpu, game.dragXCpu) = run.DragCpu(120, 210, idle);
+        }
+        run.Close();
+      }
+      // Matching and Tri Peaks at rest on their first level, dealt.
+      for (const auto& [x, field, xfield] :
+           {std::tuple{140, quiet ? &TFigures::quietMatchingCpu : &TFigures::matchingCpu,
+                       quiet ? &TFigures::quietMatchingXCpu : &TFigures::matchingXCpu},
+            std::tuple{400, quiet ? &TFigures::quietTripeaksCpu : &TFigures::tripeaksCpu,
+                       quiet ? &TFigures::quietTripeaksXCpu : &TFigures::tripeaksXCpu}}) {
+        TRun run(display, server.pid);
+        run.MakeGame(build, player, true);
+        if (run.Start() && run.WaitMap(800, 600, 30000) && run.WaitSettled(300, 60000)) {
+          run.Key("Return");
+          run.WaitStill(500, 10000);
+          run.Click(x, 224);  // the mode choice's Matching or Tri Peaks: the level chooser
+          run.WaitStill(500, 10000);
+          run.Key("Return");  // its first level
+          if (run.WaitStill(1500, 30000) && !shots.empty())
+            run.Save(shots + (x == 140 ? "matching.ppm" : "tripeaks.ppm"));
+          if (run.Running()) std::tie(game.*field, game.*xfield) = run.IdleCpu(idle);
+        }
+        run.Close();
+      }
     }
     // SIGTERM with fades off: paused on the title, in the background, and
     // with start-up's alert up.
@@ -633,6 +662,12 @@ int main(int argc, char** argv) {
         run.figures.tableXCpu = run.figures.titleXCpu;
         run.figures.matchingCpu = run.figures.tripeaksCpu = run.figures.titleCpu;
         run.figures.matchingXCpu = run.figures.tripeaksXCpu = run.figures.titleXCpu;
+        for (auto field : {&TFigures::quietTitleCpu, &TFigures::quietTableCpu, &TFigures::quietMatchingCpu,
+                           &TFigures::quietTripeaksCpu})
+          run.figures.*field = run.figures.titleCpu;
+        for (auto field : {&TFigures::quietTitleXCpu, &TFigures::quietTableXCpu, &TFigures::quietMatchingXCpu,
+                           &TFigures::quietTripeaksXCpu})
+          run.figures.*field = run.figures.titleXCpu;
         // The drag on its first column's card (a tenth of the way across,
         // 40 % down its window).
         std::tie(run.figures.dragCpu, run.figures.dragXCpu) =
@@ -660,14 +695,22 @@ int main(int argc, char** argv) {
       {"first drawn frame -> title's first frame (ms)", &TFigures::drawnToTitleMs, "%.0f"},
       {"resident memory on the title (MiB)", &TFigures::residentMb, "%.1f"},
       {"anonymous memory on the title (MiB)", &TFigures::anonMb, "%.1f"},
-      {"idle CPU on the title, game (%)", &TFigures::titleCpu, "%.1f"},
-      {"idle CPU on the title, X server (%)", &TFigures::titleXCpu, "%.1f"},
-      {"idle CPU on a dealt table, game (%)", &TFigures::tableCpu, "%.1f"},
-      {"idle CPU on a dealt table, X server (%)", &TFigures::tableXCpu, "%.1f"},
-      {"idle CPU on a dealt Matching level, game (%)", &TFigures::matchingCpu, "%.1f"},
-      {"idle CPU on a dealt Matching level, X server (%)", &TFigures::matchingXCpu, "%.1f"},
-      {"idle CPU on a dealt Tri Peaks level, game (%)", &TFigures::tripeaksCpu, "%.1f"},
-      {"idle CPU on a dealt Tri Peaks level, X server (%)", &TFigures::tripeaksXCpu, "%.1f"},
+      {"idle CPU on the title, music on, game (%)", &TFigures::titleCpu, "%.1f"},
+      {"idle CPU on the title, music on, X server (%)", &TFigures::titleXCpu, "%.1f"},
+      {"idle CPU on the title, music off, game (%)", &TFigures::quietTitleCpu, "%.1f"},
+      {"idle CPU on the title, music off, X server (%)", &TFigures::quietTitleXCpu, "%.1f"},
+      {"idle CPU on a dealt table, music on, game (%)", &TFigures::tableCpu, "%.1f"},
+      {"idle CPU on a dealt table, music on, X server (%)", &TFigures::tableXCpu, "%.1f"},
+      {"idle CPU on a dealt table, music off, game (%)", &TFigures::quietTableCpu, "%.1f"},
+      {"idle CPU on a dealt table, music off, X server (%)", &TFigures::quietTableXCpu, "%.1f"},
+      {"idle CPU on a dealt Matching level, music on, game (%)", &TFigures::matchingCpu, "%.1f"},
+      {"idle CPU on a dealt Matching level, music on, X server (%)", &TFigures::matchingXCpu, "%.1f"},
+      {"idle CPU on a dealt Matching level, music off, game (%)", &TFigures::quietMatchingCpu, "%.1f"},
+      {"idle CPU on a dealt Matching level, music off, X server (%)", &TFigures::quietMatchingXCpu, "%.1f"},
+      {"idle CPU on a dealt Tri Peaks level, music on, game (%)", &TFigures::tripeaksCpu, "%.1f"},
+      {"idle CPU on a dealt Tri Peaks level, music on, X server (%)", &TFigures::tripeaksXCpu, "%.1f"},
+      {"idle CPU on a dealt Tri Peaks level, music off, game (%)", &TFigures::quietTripeaksCpu, "%.1f"},
+      {"idle CPU on a dealt Tri Peaks level, music off, X server (%)", &TFigures::quietTripeaksXCpu, "%.1f"},
       {"CPU while a card is dragged, game (%)", &TFigures::dragCpu, "%.1f"},
       {"CPU while a card is dragged, X server (%)", &TFigures::dragXCpu, "%.1f"},
       {"threads", &TFigures::threads, "%.0f"},
@@ -695,6 +738,7 @@ int main(int argc, char** argv) {
                 columns[2].name.c_str());
   std::printf("(Drag: the left button held on a tableau card while the pointer moves 100 times a second for the "
               "idle time; the peer's on its first column. Matching and Tri Peaks: the first level of each, dealt; the "
-              "peer has no such games and shows its idle figure there.)\n");
+              "peer has no such games and shows its idle figure there. Music off: MUSIC=0 in the settings; the peer "
+              "plays no music, so its one idle figure stands in both.)\n");
   return 0;
 }

@@ -7,6 +7,7 @@
 #include <AL/alext.h>
 
 #include <string>
+#include <vector>
 
 namespace plat::audio {
 
@@ -16,6 +17,14 @@ struct TDevice {
   std::string driver = "None";
   unsigned generation = 1;
   LPALCRENDERSAMPLESSOFT render = nullptr;  // set for a loopback device
+  // A playing device that can pause its mixer (not a loopback one): it rests
+  // while none of its sources has played for a while.
+  LPALCDEVICEPAUSESOFT pause = nullptr;
+  LPALCDEVICERESUMESOFT resume = nullptr;
+  bool resting = false;
+  bool silentSeen = false;  // silentSince holds when silence was first seen
+  int silentSince = 0;
+  std::vector<ALuint> sources;  // every source made on the device
 };
 
 TDevice& Device();
@@ -23,5 +32,11 @@ TDevice& Device();
 bool Alive(unsigned generation);
 // The generation of the open device, 0 when none is open.
 unsigned Current();
+
+// Sources made and deleted on the open device, for the rest check.
+void AddSource(ALuint source);
+void RemoveSource(ALuint source);
+// Starts a source playing, waking the device first when it rests.
+void Play(ALuint source);
 
 }  // namespace plat::audio

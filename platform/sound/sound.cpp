@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <iterator>
 
+#include "platform/io/clock.h"
 #include "platform/io/decodeahead.h"
 #include "platform/io/stream.h"
 #include "platform/sound/audiodevice.h"
@@ -24,6 +25,54 @@ bool Alive(unsigned generation) {
 }
 
 unsigned Current() { return Device().context ? Device().generation : 0; }
+
+void AddSource(ALuint source) { Device().sources.push_back(source); }
+
+void RemoveSource(ALuint source) { std::erase(Device().sources, source); }
+
+void Play(ALuint source) {
+  auto& d = Device();
+  d.silentSeen = false;
+  if (d.resting) {
+    d.resume(d.device);
+    d.resting = false;
+  }
+  alSourcePlay(source);
+}
+
+namespace {
+
+// How long the device goes on mixing silence before it rests: a pause and a
+// resume cost a round trip to the sound server, so a burst of clicks keeps it
+// running.
+constexpr int kRestAfterMs = 1000;
+
+// Pauses the device's mixer once no source has played for kRestAfterMs, so
+// its thread no longer wakes to mix silence. Playing sources would be held
+// too, so the device rests only while none plays; Play wakes it first.
+void RestWhenSilent() {
+  auto& d = Device();
+  if (!d.pause || !d.resume || d.resting || !d.context) return;
+  for (ALuint source : d.sources) {
+    ALint state = AL_INITIAL;
+    alGetSourcei(source, AL_SOURCE_STATE, &state);
+    if (state == AL_PLAYING) {
+      d.silentSeen = false;
+      return;
+    }
+  }
+  const int now = plat::MilliSecs();
+  if (!d.silentSeen) {
+    d.silentSeen = true;
+    d.silentSince = now;
+    return;
+  }
+  if (now - d.silentSince < kRestAfterMs) return;
+  d.pause(d.device);
+  d.resting = true;
+}
+
+}  // namespace
 
 }  // namespace plat::audio
 
@@ -172,6 +221,7 @@ std::vector<TOpenALChannel*>& StreamingChannels() {
 class TOpenALChannel final : public TChannel {
  public:
   TOpenALChannel(ALuint source, unsigned generation) : source_(source), generation_(generation) {
+    plat::audio::AddSource(source_);
     alSourcef(source_, AL_ROLLOFF_FACTOR, 0.0f);
     alSourcei(source_, AL_SOURCE_RELATIVE, AL_TRUE);
     alSource3f(source_, AL_VELOCITY, 0, 0, 0);
@@ -183,6 +233,7 @@ class TOpenALChannel final : public TChannel {
     alSourceStop(source_);
     alSourcei(source_, AL_BUFFER, 0);
     alDeleteSources(1, &source_);
+    plat::audio::RemoveSource(source_);
   }
 
   void Stop() override {
@@ -201,7 +252,7 @@ class TOpenALChannel final : public TChannel {
     } else if (cued_ || state == AL_PAUSED || (stream_ && !running_ && state != AL_PLAYING && stream_->More())) {
       cued_ = false;
       running_ = stream_ != nullptr;
-      alSourcePlay(source_);
+      plat::audio::Play(source_);
     }
   }
   void SetVolume(float volume) override {
@@ -267,7 +318,7 @@ class TOpenALChannel final : public TChannel {
     if (!stream_ || !Alive(generation_)) return;
     stream_->Refill();
     const ALint state = State();
-    if (running_ && state != AL_PLAYING && state != AL_PAUSED && stream_->Queued() > 0) alSourcePlay(source_);
+    if (running_ && state != AL_PLAYING && state != AL_PAUSED && stream_->Queued() > 0) plat::audio::Play(source_);
   }
 
  private:
@@ -378,6 +429,11 @@ void CloseAudio() {
   d.context = nullptr;
   d.device = nullptr;
   d.render = nullptr;
+  d.pause = nullptr;
+  d.resume = nullptr;
+  d.resting = false;
+  d.silentSeen = false;
+  d.sources.clear();
   d.driver = "None";
   ++d.generation;
 }
@@ -395,8 +451,15 @@ bool SetAudioDriver(const std::string& name) {
   if (name != "OpenAL") return false;
   ALCdevice* device = alcOpenDevice(nullptr);
   if (!device) return false;
-  return MakeContext(device, {});
+  if (!MakeContext(device, {})) return false;
+  if (alcIsExtensionPresent(device, "ALC_SOFT_pause_device")) {
+    d.pause = reinterpret_cast<LPALCDEVICEPAUSESOFT>(alcGetProcAddress(device, "alcDevicePauseSOFT"));
+    d.resume = reinterpret_cast<LPALCDEVICERESUMESOFT>(alcGetProcAddress(device, "alcDeviceResumeSOFT"));
+  }
+  return true;
 }
+
+bool AudioResting() { return Device().resting; }
 
 std::string AudioDriver() { return Device().driver; }
 
@@ -554,6 +617,7 @@ void UpdateSoundStreams() {
   // A copy: an update never adds or removes channels, but stay safe if it did.
   const std::vector<TOpenALChannel*> channels = StreamingChannels();
   for (TOpenALChannel* channel : channels) channel->UpdateStream();
+  audio::RestWhenSilent();
 }
 
 std::shared_ptr<TChannel> AllocChannel() {

@@ -122,8 +122,12 @@ std::shared_ptr<TChannel> AllocChannel();
 
 // Tops up the buffers of every channel playing a streamed sound, and starts
 // again one that ran dry while the program was busy. Called once per pass of
-// the program's event drain (and by tests, after rendering).
+// the program's event drain (and by tests, after rendering). Once no channel
+// has played for a second (by MilliSecs), it also lets a playing device rest:
+// its mixer stops until the next sound starts, which wakes it first.
 void UpdateSoundStreams();
+// True while the device rests (see UpdateSoundStreams).
+bool AudioResting();
 
 // A WAV or Ogg Vorbis sound decoded into an audio sample (Ogg Vorbis gives
 // 16 bits). nullptr when the data is not one of these, is damaged, holds no

@@ -14,6 +14,7 @@ std::unique_ptr<TStreamVoice> TStreamVoice::Create(int buffers) {
   if (alGetError() != AL_NO_ERROR) return nullptr;
   voice->generation_ = generation;
   voice->source_ = source;
+  audio::AddSource(source);
   std::vector<ALuint> names(static_cast<size_t>(buffers));
   alGenBuffers(buffers, names.data());
   if (alGetError() != AL_NO_ERROR) return nullptr;  // the destructor frees the source
@@ -31,6 +32,7 @@ TStreamVoice::~TStreamVoice() {
   alSourceStop(source_);
   alSourcei(source_, AL_BUFFER, 0);
   alDeleteSources(1, &source_);
+  audio::RemoveSource(source_);
   if (!buffers_.empty()) alDeleteBuffers(static_cast<ALsizei>(buffers_.size()), buffers_.data());
 }
 
@@ -74,7 +76,7 @@ int TStreamVoice::Unqueue() {
 }
 
 void TStreamVoice::Play() {
-  if (Alive()) alSourcePlay(source_);
+  if (Alive()) audio::Play(source_);
 }
 
 void TStreamVoice::Stop() {

@@ -1,6 +1,10 @@
 // The audio layer on the loopback device: the mixer only moves when a test renders.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
+#include "platform/io/clock.h"
 #include "platform/sound/sound.h"
 #include "tests/audio/audio_fixtures.h"
 
@@ -158,6 +162,60 @@ TEST(AudioDriver, OpenALOpensTheConfiguredDevice) {
   channel.reset();
   plat::CloseAudio();
   EXPECT_EQ(plat::AudioDriver(), "None");
+}
+
+// Nothing playing (music paused counts): a second later the device stops
+// mixing. The next sound wakes it and plays through to its end.
+TEST(AudioDriver, ASilentDeviceRestsUntilTheNextSound) {
+  plat::TManualClock clock;
+  plat::CloseAudio();
+  ASSERT_TRUE(plat::SetAudioDriver("OpenAL"));
+  TWavSpec loopSpec;
+  loopSpec.samples = Sine16(4410, 2, 440, 1000);
+  auto song = plat::LoadSound(MakeWav(loopSpec), SOUND_LOOP);
+  TWavSpec clickSpec;
+  clickSpec.samples = Sine16(2205, 2, 440, 1000);  // 50 ms
+  auto click = plat::LoadSound(MakeWav(clickSpec));
+  ASSERT_TRUE(song && click);
+  auto music = plat::AllocChannel();
+  auto effect = plat::AllocChannel();
+  auto passes = [&](int count, int ms) {
+    for (int i = 0; i < count; ++i) {
+      plat::UpdateSoundStreams();
+      clock.Advance(ms);
+    }
+    plat::UpdateSoundStreams();
+  };
+
+  music->Cue(song);
+  music->SetPaused(0);
+  passes(5, 1000);
+  EXPECT_FALSE(plat::AudioResting()) << "a playing sound keeps the mixer going";
+
+  music->SetPaused(1);
+  passes(1, 999);
+  EXPECT_FALSE(plat::AudioResting()) << "less than a second of silence";
+  passes(1, 1);
+  EXPECT_TRUE(plat::AudioResting());
+
+  effect->Cue(click);
+  passes(1, 100);
+  EXPECT_TRUE(plat::AudioResting()) << "a cued sound waits for its start";
+  effect->SetPaused(0);
+  EXPECT_FALSE(plat::AudioResting());
+  EXPECT_EQ(effect->Playing(), 1);
+  // The mixer runs in real time: a device left asleep would never end it.
+  while (effect->Playing()) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+
+  passes(2, 1000);
+  EXPECT_TRUE(plat::AudioResting());
+  music->SetPaused(0);
+  EXPECT_FALSE(plat::AudioResting()) << "the paused song goes on";
+  EXPECT_EQ(music->Playing(), 1);
+  music.reset();
+  effect.reset();
+  plat::CloseAudio();
+  EXPECT_FALSE(plat::AudioResting());
 }
 
 TEST(AudioDriver, ChannelsOfAClosedDeviceGoQuiet) {
