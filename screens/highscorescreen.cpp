@@ -131,7 +131,7 @@ int THighScoreScreen::Logic() {
   if (!RowsSettled && std::all_of(SlideLines.Items.begin(), SlideLines.Items.end(),
                                   [](const auto& line) { return line->Finished != 0; })) {
     RowsSettled = true;
-    TestReportAfterFrame({"rows-settled", "highscore"});
+    TestReportAfterFrame({"rows-settled", "highscore", std::to_string(SlideLines.Items.size())});
   }
   return 0;
 }
