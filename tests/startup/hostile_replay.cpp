@@ -214,6 +214,20 @@ void Prepare(TGameRun& run) {
   WriteBytes(run.UserDir + "config.ini", "ShowTimer=0\r\nFirstRun=0\r\n");
 }
 
+// Clicks the centre of a reported button after moving the pointer onto it
+// from beside it. The replay's runs share one X server: a run's window opens
+// where the last one was, under the pointer as that run left it, and a press
+// made there without a move is taken where the game last saw the pointer (the
+// window's corner when it saw none), not on the button. False when the game
+// ended first.
+bool Press(TGameRun& run, const std::string& owner, const std::string& button) {
+  int x = 0, y = 0;
+  if (!run.ButtonCentre(owner, button, x, y)) return false;
+  run.MoveTo(x + 3, y + 3);
+  run.ClickAt(x, y);
+  return true;
+}
+
 // Waits for the screen to start and its fade-in to end; the line of its
 // start, -1 when the game ended first.
 int EnterScreen(TGameRun& run, const std::string& screen, int after) {
@@ -226,7 +240,7 @@ int EnterScreen(TGameRun& run, const std::string& screen, int after) {
 // none opened and came to rest.
 std::string ClickForDialog(TGameRun& run, const std::string& owner, const std::string& button) {
   const int mark = run.ReportLines() - 1;
-  if (!run.ClickButton(owner, button)) return "";
+  if (!Press(run, owner, button)) return "";
   const int at = run.WaitReport({"dialog-open"}, mark);
   if (at < 0) return "";
   const std::string caption = run.Report()[static_cast<size_t>(at)][1];
@@ -242,7 +256,7 @@ std::string LoadRowForMessage(TGameRun& run, const std::string& chooser, const s
   if (!RowCentre(run, row, x, y)) return "";
   run.ClickAt(x, y);
   const int picked = run.ReportLines() - 1;
-  if (!run.ClickButton(chooser, "LOAD")) return "";
+  if (!Press(run, chooser, "LOAD")) return "";
   const int closed = run.WaitReport({"dialog-close", chooser}, picked);
   if (closed < 0) return "";
   const int open = run.WaitReport({"dialog-open"}, closed);
@@ -326,7 +340,7 @@ void ReplaySavesAndLayouts() {
   run.Key("Return");
   mark = EnterScreen(run, "play", mark);
   if (mark < 0) return abandon("no mode choice");
-  run.ClickButton("play", "KLONDIKE");
+  Press(run, "play", "KLONDIKE");
   mark = EnterScreen(run, "ingame", mark);
   // The table takes keys a tick after its deal has ended: once it stands still.
   if (mark < 0 || !run.WaitDealOver() || !WaitTableStill(run, "")) return abandon("no Klondike table");
@@ -379,7 +393,7 @@ void ReplaySavesAndLayouts() {
     const std::string tableFile = profiles + screen + ".hsdat";
     const std::string records[] = {profiles + "Ace" + (tripeaks ? "ts" : "ms") + ".ini",
                                    profiles + "Ace" + (tripeaks ? "tc" : "mc") + ".ini"};
-    run.ClickButton("play", tripeaks ? "TRIPEAKS" : "MATCHING");
+    Press(run, "play", tripeaks ? "TRIPEAKS" : "MATCHING");
     mark = EnterScreen(run, screen, mark);
     if (mark < 0) return abandon("no " + screen + " chooser");
     const std::string table = ReadFile(tableFile);
@@ -403,10 +417,10 @@ void ReplaySavesAndLayouts() {
       // be started.
       TVerdict& v = next();
       const int at = run.ReportLines() - 1;
-      run.ClickButton(screen, "CUSTOMLEVEL");
+      Press(run, screen, "CUSTOMLEVEL");
       v.Need(run.WaitReport({"level", screen, "Empty"}, at) >= 0, "listed");
       const int play = run.ReportLines() - 1;
-      run.ClickButton(screen, "PLAYSMALL");
+      Press(run, screen, "PLAYSMALL");
       // For what must not happen: a slow machine makes this weaker, never false.
       v.Need(run.NoReportFor({"overlay", "show"}, 3000, play) && run.FindReport({"level-start"}, play) < 0,
              "cannot be started");
@@ -415,7 +429,7 @@ void ReplaySavesAndLayouts() {
       v.Need(ReadFile(profiles + "Empty.layout").empty(), "file left alone");
       done();
       // Back to the standard levels for the next visit.
-      run.ClickButton(screen, "STANDARDLEVEL");
+      Press(run, screen, "STANDARDLEVEL");
     }
     const int back = run.ReportLines() - 1;
     run.Key("Escape");
@@ -426,7 +440,7 @@ void ReplaySavesAndLayouts() {
   // The layout editor: a card placed, the empty layout loaded, the card kept.
   {
     TVerdict& v = next();
-    run.ClickButton("play", "CUSTOM");
+    Press(run, "play", "CUSTOM");
     mark = EnterScreen(run, "ingame", mark);
     if (mark < 0) return abandon("no editor");
     SlowClickAt(run, 310, 200);
@@ -488,7 +502,7 @@ void ReplayConfigAndRecord(TKind kind) {
 
   if (tables && mark >= 0) {
     matchingCase->Need(LogNames(run, matchingTable), "reported");
-    run.ClickButton("title", "HIGHSCORE");
+    Press(run, "title", "HIGHSCORE");
     mark = EnterScreen(run, "highscore", mark);
     // Each tab shown twice, Klondike's ordinary table between: its rows, and
     // the memory of its second showing against its first (the first showing
@@ -496,7 +510,7 @@ void ReplayConfigAndRecord(TKind kind) {
     // show in both).
     auto show = [&run, &mark](const char* tab, int& rows) {
       const int at = run.ReportLines() - 1;
-      if (mark >= 0) run.ClickButton("highscore", tab);
+      if (mark >= 0) Press(run, "highscore", tab);
       const int settled = mark < 0 ? -1 : run.WaitReport({"rows-settled", "highscore"}, at);
       const auto line = settled < 0 ? std::vector<std::string>{} : run.Report()[static_cast<size_t>(settled)];
       rows = line.size() >= 3 ? std::atoi(line[2].c_str()) : -1;
@@ -512,7 +526,7 @@ void ReplayConfigAndRecord(TKind kind) {
                                              std::to_string(second / 1024) + " MB)");
     }
     const int at = run.ReportLines() - 1;
-    run.ClickButton("highscore", "OK");
+    Press(run, "highscore", "OK");
     mark = mark < 0 ? -1 : EnterScreen(run, "title", at);
   }
 
@@ -589,15 +603,22 @@ void ReplayShippedLevel(bool tripeaks, TDamage damage) {
   int mark = EnterScreen(run, "title", -1);
   run.Key("Return");
   mark = mark < 0 ? -1 : EnterScreen(run, "play", mark);
-  if (mark >= 0) run.ClickButton("play", tripeaks ? "TRIPEAKS" : "MATCHING");
+  const int clicked = run.ReportLines() - 1;
+  if (mark >= 0) Press(run, "play", tripeaks ? "TRIPEAKS" : "MATCHING");
   // The alert waits for the player: it is read, then dismissed until the end.
+  // The wait also ends when the game has ended without one, or has shown the
+  // chooser instead (its selection reported: the levels were read without a
+  // fault).
   std::string alert;
-  while (alert.empty() && run.Running() && TestTimeLeft()) {
+  bool chooser = false;
+  while (mark >= 0 && alert.empty() && !chooser && run.Running() && TestTimeLeft()) {
     const auto ids = run.AlertWindows();
     if (!ids.empty()) alert = ids.front();
-    else run.StaysRunning(20);
+    else chooser = run.FindReport({"level", game}, clicked) >= 0 || !run.StaysRunning(20);
   }
   v.Need(!alert.empty() && run.AlertShows(alert, "001.layout"), "alert naming it");
+  // A game left waiting on neither is ended here, the case failed.
+  if (alert.empty() && run.Running()) kill(run.Pid, SIGKILL);
   while (run.Running() && TestTimeLeft()) {
     run.DismissAlerts();
     run.StaysRunning(150);
