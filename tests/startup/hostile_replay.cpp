@@ -484,6 +484,10 @@ void ReplayConfigAndRecord(TKind kind) {
   }
   const TFileStamp configStamp = Stamp(config), recordStamp = Stamp(record);
   const std::string matchingBytes = ReadFile(matchingTable), tripeaksBytes = ReadFile(tripeaksTable);
+  // The memory check compares the game's resident size across two showings:
+  // the sanitizer's quarantine of freed blocks would grow it with every row
+  // made again, so this run frees them at once.
+  if (tables) run.Env.emplace_back("ASAN_OPTIONS", "detect_leaks=1:abort_on_error=0:quarantine_size_mb=0");
 
   TVerdict configCase("3 config.ini as " + kindName);
   TVerdict recordCase("3 completion record as " + kindName);
