@@ -153,10 +153,9 @@ void TGameGUI::CloseFinishedGame() {
       table->Insert(PlayerName(), GamePlay.Score);
       // A table whose file could not be read keeps the place in memory only:
       // the file is left as it is, and the log says so.
-      if (const TResult<> saved = table->Save(); !saved && saved.failure().Code == TSolitaireHighScoreList::kTableNotSaved)
-        qmLogToFile(saved.error());
-      else if (!saved && recordError.empty())
-        recordError = saved.error();
+      const TResult<> saved = table->Save();
+      if (!saved && saved.failure().Code == TSolitaireHighScoreList::kTableNotSaved) qmLogToFile(saved.error());
+      else if (!saved && recordError.empty()) recordError = saved.error();
       OKInput = qmMakeLongDialogOK(TableText("Highscore Place") + std::to_string(place) + "!");
     }
   }
