@@ -413,8 +413,10 @@ void ReplaySavesAndLayouts() {
       done();
     }
     if (!tripeaks) {
-      // The custom levels: the empty layout shows a placeholder that cannot
-      // be started.
+      // The custom levels: a bad custom layout is refused with a message and
+      // the game goes on. The chooser lists the empty layout as a placeholder
+      // tile that cannot be started, and says nothing: this case stays
+      // failed on "message shown" until the chooser says why.
       TVerdict& v = next();
       const int at = run.ReportLines() - 1;
       Press(run, screen, "CUSTOMLEVEL");
