@@ -415,8 +415,7 @@ void ReplaySavesAndLayouts() {
     if (!tripeaks) {
       // The custom levels: a bad custom layout is refused with a message and
       // the game goes on. The chooser lists the empty layout as a placeholder
-      // tile that cannot be started, and says nothing: this case stays
-      // failed on "message shown" until the chooser says why.
+      // tile that cannot be started; Play on it says why.
       TVerdict& v = next();
       const int at = run.ReportLines() - 1;
       Press(run, screen, "CUSTOMLEVEL");
