@@ -1,7 +1,7 @@
 # Two commands, each doing its own set-up on a fresh Debian machine:
 #   make run   - install what is missing, build the game and its data, start it
 #   make test  - the same set-up, then a sanitizer build and every test
-.PHONY: run test deps fuzz-deps build build-test clean fuzz crash-safety soak e2e-stress
+.PHONY: run test deps fuzz-deps build build-test clean fuzz crash-safety soak e2e-stress hostile-replay
 
 JOBS ?= $(shell nproc)
 PACKAGES := cmake g++ make pkg-config libsdl2-dev libgl-dev libegl-dev libgl1-mesa-dri libegl-mesa0 \
@@ -91,6 +91,16 @@ STRESS_JOBS ?= 6
 STRESS_CPUS ?= 0,1
 e2e-stress: build-test
 	STRESS_JOBS=$(STRESS_JOBS) STRESS_CPUS=$(STRESS_CPUS) tests/startup/e2e_stress.sh build-test $(STRESS_ROUNDS)
+
+# Not in CI. The hostile player files and damaged shipped levels replayed
+# through the sanitizer build of the game: one line per case and the tally.
+hostile-replay: build-test
+	cmake --build build-test -j $(JOBS) --target hostile_replay
+	cd build-test && \
+	  ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0:use_tls=0 \
+	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  ./hostile_replay
 
 clean:
 	rm -rf build build-test build-fuzz

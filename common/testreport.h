@@ -35,7 +35,8 @@
 //   shown        fade-in | CAPTION          (written after the frame a screen's fade-in, or the
 //                                            arrival of the dialog of that caption, ended on)
 //   page-shown   LEVEL                      (written after the first frame of a level chooser's page, LEVEL its first)
-//   rows-settled highscore                  (written after the frame the last high-score row came to rest on)
+//   rows-settled highscore  ROWS            (written after the frame the last high-score row came to rest on;
+//                                            ROWS the rows the table shows)
 //
 // A line queued with TestReportAfterFrame is written once its frame is on
 // the screen: presented, and taken by the window system (what a screenshot

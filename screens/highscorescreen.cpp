@@ -102,7 +102,10 @@ int THighScoreScreen::Logic() {
       CurrentHighScoreList->Entries.clear();
       TResult<> saved = CurrentHighScoreList->CreateDefault();
       if (saved) saved = CurrentHighScoreList->Save();
-      if (!saved) ccFatalError(saved.error());
+      // A table whose file could not be read is cleared on the screen only:
+      // the file is left as it is, and the log says so.
+      if (!saved && saved.failure().Code == TSolitaireHighScoreList::kTableNotSaved) qmLogToFile(saved.error());
+      else if (!saved) ccFatalError(saved.error());
       SetSlideLines();
     }
     if (result != 0) {
@@ -131,7 +134,7 @@ int THighScoreScreen::Logic() {
   if (!RowsSettled && std::all_of(SlideLines.Items.begin(), SlideLines.Items.end(),
                                   [](const auto& line) { return line->Finished != 0; })) {
     RowsSettled = true;
-    TestReportAfterFrame({"rows-settled", "highscore"});
+    TestReportAfterFrame({"rows-settled", "highscore", std::to_string(SlideLines.Items.size())});
   }
   return 0;
 }

@@ -18,6 +18,7 @@
 #include "screens/qmlevellist.h"
 #include "storage/levelrecords.h"
 #include "storage/savegamemanager.h"
+#include "table/cardlist.h"
 #include "table/gamegui.h"
 #include "table/gamemode.h"
 #include "table/gameplay.h"
@@ -136,7 +137,16 @@ std::optional<TLevelChoice> TLevelSelectScreen::Choice() const {
 void TLevelSelectScreen::StartLevel() {
   if (Game->GameFade.Active) return;
   const QMLevelList* list = ShownList();
-  if (!list || !list->CanStartLevel()) return;
+  if (!list) return;
+  if (!list->CanStartLevel()) {
+    // A player's layout that does not open says why, as a bad save does;
+    // the chooser stays where it is.
+    if (CustomLevelList && !list->CurrentLevel.empty() && list->GetIndexOfLevelList(list->CurrentLevel) >= 0) {
+      TCardList probe;
+      if (const TResult<> read = probe.ReadCards(list->CurrentLevelPath(), 0, 0); !read) LevelFailed(read.error());
+    }
+    return;
+  }
   GenerateScreen = StartGenerating(game_.Generator);
 }
 

@@ -164,8 +164,11 @@ int QMLevelList::CheckLevelCompleted(const std::string& path) {
     // valid player's, and a name that is no safe file name has none either.
     if (!LevelCompletedFile.empty() && IsSafeFileNamePart(LevelCompletedFile)) {
       // Read once for the list's life (one visit of the chooser); a record
-      // that cannot be read shows no marks and is left as it is.
-      (void)qmCreateCompletedIniFileObject(LevelCompletedPath + LevelCompletedFile, *CompletedIniFile);
+      // that cannot be read shows no marks, is left as it is and logged.
+      if (const TResult<> read = qmCreateCompletedIniFileObject(LevelCompletedPath + LevelCompletedFile,
+                                                                *CompletedIniFile);
+          !read)
+        qmLogToFile(read.error());
     }
   }
   return qmIsLevelCompleted(*CompletedIniFile, LevelNameOf(path)) ? 1 : 0;

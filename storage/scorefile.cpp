@@ -47,7 +47,7 @@ TResult<> LoadTable(const std::string& path, const std::function<bool(const std:
     case plat::FileRead::Read:
       break;
     default:  // a folder, a FIFO, a file no table comes near, a read error: left as it is
-      return Fail("Could not read file '" + path + "'");
+      return Fail("Could not read file '" + path + "'", kTableLeftAlone);
   }
   if (!decode(std::string(bytes.begin(), bytes.end())))
     return Fail("Error reading from stream: " + path);

@@ -26,8 +26,9 @@ bool ReadEntries(const std::vector<uint8_t>& bytes, uint8_t offset, size_t numbe
 
 // A table's load: a missing file gets makeDefault(); a file that is there but
 // cannot be read (a folder, a FIFO, a read error, over kMaxPlayerFileBytes)
-// is left alone and reported; decode is handed the bytes and
-// a cut-short file (decode false) is reported too.
+// is left alone and reported with the code kTableLeftAlone; decode is handed
+// the bytes and a cut-short file (decode false) is reported too.
+inline constexpr int kTableLeftAlone = 1;
 TResult<> LoadTable(const std::string& path, const std::function<bool(const std::string& bytes)>& decode,
                     const std::function<TResult<>()>& makeDefault);
 

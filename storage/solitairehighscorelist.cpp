@@ -53,11 +53,15 @@ bool TSolitaireHighScoreList::Decode(const std::string& bytes) {
 
 TResult<> TSolitaireHighScoreList::Load() {
   Entries.clear();
-  return scorefile::LoadTable(
+  LeftAlone = false;
+  TResult<> loaded = scorefile::LoadTable(
       filepath, [this](const std::string& bytes) { return Decode(bytes); }, [this] { return CreateDefault(); });
+  LeftAlone = !loaded && loaded.failure().Code == scorefile::kTableLeftAlone;
+  return loaded;
 }
 
 TResult<> TSolitaireHighScoreList::Save() const {
+  if (LeftAlone) return Fail("High scores not saved: could not read file '" + filepath + "'", kTableNotSaved);
   if (!plat::AtomicWriteFile(filepath, Encode())) {
     const std::string text = GameText ? GameText->FindString("Failed Save File") : std::string("Failed Save File");
     return Fail(text + filepath);
@@ -65,12 +69,16 @@ TResult<> TSolitaireHighScoreList::Save() const {
   return {};
 }
 
-TResult<> TSolitaireHighScoreList::CreateDefault() {
+void TSolitaireHighScoreList::AddDefaults() {
   static const int scores[numPositions] = {200, 170, 150, 130, 110, 90, 70, 50, 30, 10};
   for (int place = 1; place <= numPositions; ++place) {
     const std::string key = "Highscore Name " + std::to_string(place);
     Add(GameText ? GameText->FindString(key) : std::string(), scores[place - 1]);
   }
+}
+
+TResult<> TSolitaireHighScoreList::CreateDefault() {
+  AddDefaults();
   return Save();
 }
 

@@ -25,6 +25,9 @@ class TSolitaireHighScoreList {
 
   std::list<TSolitaireHighScore> Entries;
   std::string filepath;
+  // Set by a Load that found the file there but could not read it: the file
+  // is the player's and is never written over this session (Save refuses).
+  bool LeftAlone = false;
   int32_t MaxNameLength = 10;  // kept for the caller; the table does not enforce it
 
   // Empties the table; the file is Game.ProfilePath + name + ".hsdat".
@@ -42,13 +45,18 @@ class TSolitaireHighScoreList {
   // default table, which is saved. A file that is there but cannot be read
   // (a folder, no permission) is left alone and the table stays empty; a file
   // cut short keeps its whole entries before the cut (the next save rewrites
-  // it whole). Both report the problem.
+  // it whole). Both report the problem; the unreadable one also sets
+  // LeftAlone.
   TResult<> Load();
   // Rewrites the file through a temporary file renamed over it; on a failure
   // the old file stays and the result carries the text of "Failed Save File"
-  // followed by the path.
+  // followed by the path. A table LeftAlone writes nothing and fails with
+  // kTableNotSaved.
+  static constexpr int kTableNotSaved = 2;
   TResult<> Save() const;
-  // Appends the ten default entries (names from the text table) and saves.
+  // Appends the ten default entries (names from the text table).
+  void AddDefaults();
+  // AddDefaults, then saves.
   TResult<> CreateDefault();
   // Empties the table, appends count entries "Empty" with score 0 and saves.
   TResult<> Zero(int count);

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "audio/gamesound.h"
+#include "common/errors.h"
 #include "common/gameclock.h"
 #include "common/textdraw.h"
 #include "core/dialog_makers.h"
@@ -14,6 +15,7 @@
 #include "core/player_names.h"
 #include "storage/levelrecords.h"
 #include "storage/savegamemanager.h"
+#include "storage/solitairehighscorelist.h"
 #include "table/tabletext.h"
 #include "table/gamemenu.h"
 #include "table/gamemodeeditor.h"
@@ -149,7 +151,11 @@ void TGameGUI::CloseFinishedGame() {
     const int place = table->GetPosition(GamePlay.Score);
     if (place != 0) {
       table->Insert(PlayerName(), GamePlay.Score);
-      if (const TResult<> saved = table->Save(); !saved && recordError.empty()) recordError = saved.error();
+      // A table whose file could not be read keeps the place in memory only:
+      // the file is left as it is, and the log says so.
+      const TResult<> saved = table->Save();
+      if (!saved && saved.failure().Code == TSolitaireHighScoreList::kTableNotSaved) qmLogToFile(saved.error());
+      else if (!saved && recordError.empty()) recordError = saved.error();
       OKInput = qmMakeLongDialogOK(TableText("Highscore Place") + std::to_string(place) + "!");
     }
   }

@@ -279,6 +279,19 @@ TEST_F(ChooserTest, TheRecordIsReadOncePerVisitAndNeverWritten) {
   EXPECT_FALSE(std::filesystem::exists(Temp + "Playerms.ini"));
 }
 
+TEST_F(ChooserTest, ARecordThatCannotBeReadIsLoggedAndLeftAlone) {
+  const std::string saved = ccSubPath;
+  ccSubPath = Temp;
+  std::filesystem::create_directory(Temp + "Playerms.ini");
+  auto list = Chooser(Numbered(2));
+  EXPECT_EQ(list->LevelCompletedList, (std::vector<std::string>{"0", "0"}));
+  std::ifstream in(Temp + "log.txt", std::ios::binary);
+  const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ccSubPath = saved;
+  EXPECT_NE(log.find("Could not read file '" + Temp + "Playerms.ini'"), std::string::npos) << log;
+  EXPECT_TRUE(std::filesystem::is_directory(Temp + "Playerms.ini"));
+}
+
 TEST_F(ChooserTest, AShippedLevelThatIsNoRegularFileIsFatalAPlayersIsLeftOut) {
   const std::string folder = Folder({"001.layout", "002.layout"});
   std::filesystem::create_directory(folder + "003.layout");

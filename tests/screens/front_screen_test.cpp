@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <tuple>
 
 #include "core/shutdown.h"
@@ -704,17 +705,22 @@ TEST_F(LevelSelectTest, ALevelThatCannotStartLeavesTheScreenWhereItIs) {
   ClickButton(*screen.MainMenu, "playsmall");
   EXPECT_FALSE(GenerateScreen);
 
-  // A layout that does not open: a placeholder, and Play does nothing.
-  CustomLayout("Broken");
-  screen.CustomLevelList->CreateLevelImageFunction = [](const std::string&, int& count, int) {
-    count = 5;
-    return std::shared_ptr<TImage>();
-  };
+  // A layout that does not open: a placeholder, and Play starts nothing but
+  // says why in an OK dialog, the reader's message naming the file.
+  std::ofstream(Game->ProfilePath + "Broken.layout", std::ios::trunc);
   screen.CustomLevelList->Init();
   screen.CustomLevelList->CreateImages(1);
   EXPECT_EQ(screen.CustomLevelList->ImageList.at(0), LevelPlaceholderImage());
   Press(13);
   EXPECT_FALSE(GenerateScreen);
+  ASSERT_TRUE(screen.ErrorDialog);
+  EXPECT_NE(screen.ErrorDialog->Caption->Text.find("Broken.layout"), std::string::npos)
+      << screen.ErrorDialog->Caption->Text;
+  Press(13);
+  Tick(2);
+  EXPECT_FALSE(screen.ErrorDialog);
+  EXPECT_EQ(Game->CurrentTScreen, &screen);
+  EXPECT_TRUE(fs::is_empty(Game->ProfilePath + "Broken.layout"));
 
   // A layout gone between the page build and Play, and a deal not made: the
   // overlay goes, an OK dialog tells why, the screen stays.

@@ -3,6 +3,7 @@
 // pages kept between visits and their text block; the high-score rows'
 // slide, flash and colours, the tabs, and the "clear" question.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 
@@ -467,6 +468,29 @@ TEST_F(HighScoreScreenTest, ClearAnsweredNoOrYesThenEscNoLongerLeaves) {
   Enter(*HighScoreScreen);
   Esc();
   EXPECT_TRUE(Game->Fading());
+  EXPECT_EQ(Game->DestinationTScreen, TitleScreen.get());
+}
+
+// A table whose file is there but could not be read is cleared on the screen
+// only: the game goes on, the file is left as it is, the log says so.
+TEST_F(HighScoreScreenTest, ClearingATableThatCouldNotBeReadLeavesItsFileAlone) {
+  auto& table = GamePlay.HighscoreListSolitaire;
+  ASSERT_EQ(mkfifo(table.filepath.c_str(), 0644), 0);
+  ASSERT_FALSE(table.Load().has_value());
+  Enter(*HighScoreScreen);
+  ClickButton(*HighScoreScreen->GameMenu, "klondike");
+  ClickButton(*HighScoreScreen->Menu, "clear");
+  ASSERT_TRUE(HighScoreScreen->ClearHighscore);
+  Tick();
+  Press('Y');
+  Tick(2);
+  EXPECT_FALSE(HighScoreScreen->ClearHighscore);
+  EXPECT_EQ(table.Entries.size(), 10u) << "the default table is shown";
+  EXPECT_EQ(std::filesystem::status(table.filepath).type(), std::filesystem::file_type::fifo);
+  EXPECT_NE(FileBytes(Game->SubPath + "log.txt").find("High scores not saved: could not read file '" + table.filepath +
+                                                        "'"),
+            std::string::npos);
+  Press(13);
   EXPECT_EQ(Game->DestinationTScreen, TitleScreen.get());
 }
 

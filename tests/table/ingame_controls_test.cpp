@@ -1,9 +1,12 @@
 // The in-game controls and the end of a game, the end-of-level menu and the
 // pause menu.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "audio/gamesound.h"
 #include "common/gameclock.h"
@@ -129,6 +132,35 @@ TEST_F(EndOfGameTest, AHighScorePlaceIsEnteredAndShownBeforeTheEndMenuTakesClick
     ClickMenuButton(*GameGUI->endLevelMenu->Menu, "backtomenu");
     EXPECT_TRUE(GameGUI->QuitInput);
   }
+}
+
+// A table whose file is there but could not be read (a FIFO here; a folder,
+// a file over the size limit or a read error alike) is the player's and is
+// never written over: a win still gets its place, shown from memory, and the
+// log says the table was not saved.
+TEST_F(EndOfGameTest, AWinOverATableThatCouldNotBeReadLeavesItsFileAlone) {
+  TableLinks.CurrentPlayerName = [] { return std::string("Ada"); };
+  TSolitaireHighScoreList table;
+  table.Create("klondike", 10);
+  ASSERT_EQ(mkfifo(table.filepath.c_str(), 0644), 0);
+  ASSERT_FALSE(table.Load().has_value());
+  TScriptedMode& mode = StartGame(2);
+  mode.Table = &table;
+  mode.Finished = 1;
+  GamePlay.Score = 700;
+  Tick();
+  ASSERT_EQ(states.stateFinished, 1);
+  ASSERT_TRUE(GameGUI->OKInput);
+  EXPECT_EQ(GameGUI->OKInput->Caption->Text, Text("Highscore Place") + "1!");
+  ASSERT_EQ(table.Entries.size(), 1u);
+  EXPECT_EQ(table.Entries.front().name, "Ada");
+  EXPECT_EQ(std::filesystem::status(table.filepath).type(), std::filesystem::file_type::fifo);
+  std::ifstream log(Game->SubPath + "log.txt");
+  std::stringstream logged;
+  logged << log.rdbuf();
+  EXPECT_NE(logged.str().find("High scores not saved: could not read file '" + table.filepath + "'"),
+            std::string::npos)
+      << logged.str();
 }
 
 TEST_F(EndOfGameTest, AFinishedGameTakesNoUndoOrHintButTheMenuStillOpens) {
