@@ -426,6 +426,12 @@ void ReplaySavesAndLayouts() {
       v.Need(run.NoReportFor({"overlay", "show"}, 3000, play) && run.FindReport({"level-start"}, play) < 0,
              "cannot be started");
       v.Need(run.FindReport({"dialog-open"}, play) >= 0, "message shown");
+      // The message names the file; OK closes it and the chooser goes on.
+      if (const int ready = run.WaitReport({"dialog-ready"}, play); ready >= 0) {
+        const std::string message = run.Report()[static_cast<size_t>(ready)].at(1);
+        v.Need(message.find("Empty.layout") != std::string::npos, "the message names the file");
+        if (!Dismiss(run, message)) return abandon("the message did not close");
+      }
       v.Need(run.Running(), "game goes on");
       v.Need(ReadFile(profiles + "Empty.layout").empty(), "file left alone");
       done();
