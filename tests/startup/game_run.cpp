@@ -421,6 +421,15 @@ std::vector<std::string> TGameRun::AlertWindows() {
   return ids;
 }
 
+std::string TGameRun::WaitForAlert() {
+  while (TestTimeLeft() && Running()) {
+    const auto ids = AlertWindows();
+    if (!ids.empty()) return ids.front();
+    StaysRunning(20);
+  }
+  return "";
+}
+
 bool TGameRun::AlertShows(const std::string& id, const std::string& text) {
   // The core X font pattern the system's X11 message box draws with.
   const std::string font = "-*-*-medium-r-normal--*-120-*-*-*-*-*-*";

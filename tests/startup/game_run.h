@@ -136,6 +136,9 @@ class TGameRun {
   // The alerts open now: windows named like the game other than its 800 x 600
   // window (their sizes are added to WindowSizes).
   std::vector<std::string> AlertWindows();
+  // Waits for an alert window; its id, or "" when the game ended (or the
+  // test's time ran out) first.
+  std::string WaitForAlert();
   // True when the window shows the text as the system's message box draws it.
   bool AlertShows(const std::string& id, const std::string& text);
   // Presses Return on every window named like the game (alerts), once.

@@ -31,16 +31,6 @@ bool ReachTitle(TGameRun& run) {
   return run.WaitReport({"fade-done", "in"}, at) >= 0;
 }
 
-// Waits for an alert window; its id, or "" when the game ended first.
-std::string WaitForAlert(TGameRun& run) {
-  while (TestTimeLeft() && run.Running()) {
-    const auto ids = run.AlertWindows();
-    if (!ids.empty()) return ids.front();
-    run.StaysRunning(20);
-  }
-  return "";
-}
-
 bool IsFifo(const std::string& path) {
   struct stat st;
   return ::lstat(path.c_str(), &st) == 0 && S_ISFIFO(st.st_mode);
@@ -149,7 +139,7 @@ TEST(HostileFilesE2E, WithFadesOffAQuitDuringAnAlertEndsTheGameWithoutTheAlertBe
       text = "Default ini file restored!";
     }
     run.Start();
-    const std::string alert = WaitForAlert(run);
+    const std::string alert = run.WaitForAlert();
     ASSERT_FALSE(alert.empty()) << run.Log();
     ASSERT_TRUE(run.AlertShows(alert, text)) << run.Log();
     if (c.closeBox) {

@@ -222,20 +222,6 @@ TEST(StartupE2E, AMissingSoundBeforeTheDisplayGoesThroughTheHandler) {
   ExpectCleanEnd(run);
 }
 
-namespace {
-
-// Waits for an alert window; its id, or "" when the game ended first.
-std::string WaitForAlert(TGameRun& run) {
-  while (TestTimeLeft() && run.Running()) {
-    const auto ids = run.AlertWindows();
-    if (!ids.empty()) return ids.front();
-    run.StaysRunning(20);
-  }
-  return "";
-}
-
-}  // namespace
-
 TEST(StartupE2E, AnAlertIsAWindowWithItsTextAndDismissingItLetsTheGameGoOn) {
   REQUIRE_DISPLAY();
   TGameRun run("startup-alert");
@@ -244,7 +230,7 @@ TEST(StartupE2E, AnAlertIsAWindowWithItsTextAndDismissingItLetsTheGameGoOn) {
   std::filesystem::create_directories(run.UserDir);
   std::ofstream(run.UserDir + "inichanged.dat").close();
   run.Start();
-  const std::string alert = WaitForAlert(run);
+  const std::string alert = run.WaitForAlert();
   ASSERT_FALSE(alert.empty()) << run.Log();
   EXPECT_TRUE(run.AlertShows(alert, "Default ini file restored!"));
   EXPECT_FALSE(run.AlertShows(alert, "Default ini file restored?")) << "the text check must tell texts apart";
@@ -327,7 +313,7 @@ TEST(StartupE2E, AQuitDuringAnAlertEndsTheRunCleanlyWithoutItBeingDismissed) {
   std::filesystem::create_directories(run.UserDir);
   std::ofstream(run.UserDir + "inichanged.dat").close();
   run.Start();
-  const std::string alert = WaitForAlert(run);
+  const std::string alert = run.WaitForAlert();
   ASSERT_FALSE(alert.empty()) << run.Log();
   // Nothing presses the alert's button: the request alone ends the run.
   CheckQuitEndsCleanly(run, TQuitHow::Terminate, "an alert");
