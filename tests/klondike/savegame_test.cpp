@@ -13,6 +13,7 @@
 #include "table/gameplay.h"
 #include "table/savedgame_codec.h"
 #include "tests/klondike/klondike_fixture.h"
+#include "tests/support/saved_game_files.h"
 #include "tests/support/test_display.h"
 
 namespace klondiketest {
@@ -40,15 +41,7 @@ std::string WithLine(std::string text, int n, const std::string& line) {
   return text.replace(start, end - start, line);
 }
 
-std::vector<std::string> Lines(const std::string& text) {
-  std::vector<std::string> lines;
-  std::stringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(line);
-  }
-  return lines;
-}
+using testsupport::Lines;
 
 class SaveGameTest : public KlondikeTest {
  protected:
