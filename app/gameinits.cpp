@@ -40,6 +40,10 @@ int GameInits() {
   Game->SetSubPathWrapper(std::string("Quillmere Games/") + kAppName, 0);
   Game->CheckGoodExit();
   Game->Init(0, 0);
+  // The graphics driver starts while the game loads its fonts and pictures.
+  // Not before: starting the window system may fork a helper, and a child
+  // forked while another thread holds a lock of the allocator hangs.
+  plat::PrepareGraphicsDriver();
   Game->ChannelsCreate(16);
   Game->SetEscapeSound("buttonclick");
   Game->IgnoreDebugKey = 1;

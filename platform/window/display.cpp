@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -188,6 +189,15 @@ bool GraphicsModeExists(int width, int height, int depth, int hz) {
   for (const auto& m : GraphicsModes())
     if (m.Width == width && m.Height == height && m.Depth == depth && (hz == 0 || m.Hz == hz)) return true;
   return false;
+}
+
+void PrepareGraphicsDriver() {
+  // Only the window made through EGL on X11 (CreateWindowAndContext) has a
+  // use for it.
+  const char* driver = std::getenv("SDL_VIDEODRIVER");
+  if (driver && *driver && !std::strstr(driver, "x11")) return;
+  if (!std::getenv("DISPLAY") || std::getenv(SDL_HINT_VIDEO_X11_FORCE_EGL)) return;
+  detail::StartDriverWarmUp();
 }
 
 bool OpenGraphics(int width, int height, int depth, int hz, const std::string& title) {

@@ -15,6 +15,15 @@ struct TGraphicsMode {
 std::vector<TGraphicsMode> GraphicsModes();
 bool GraphicsModeExists(int width, int height, int depth, int hz);
 
+// Starts the graphics driver on a worker thread, for the window opened next:
+// a software renderer takes about a tenth of a second to start, which then
+// passes while the program does the rest of its start-up. Nothing when the
+// window will not come through EGL on X11. Whatever it started is let go once
+// that window's context is made (or when the process ends). Called once the
+// window system is up: a child forked while the worker holds a lock (as the
+// start of the window system may fork one) would hang.
+void PrepareGraphicsDriver();
+
 // Opens the window (depth 0 = windowed, else full screen) with an OpenGL
 // context current on this thread; closes any window open before. The logical
 // canvas is width x height. Returns false when no window could be opened.

@@ -14,6 +14,9 @@
 #include <sys/shm.h>
 
 #include <cstring>
+#include <mutex>
+#include <thread>
+#include <utility>
 #include <string_view>
 #include <tuple>
 #include <vector>
@@ -116,7 +119,59 @@ bool Attach(Display* x11, XShmSegmentInfo& segment) {
   return sent && !attachRefused;
 }
 
+// The driver started ahead. Its display stays initialised until the
+// window's display is up, so that the driver's modules and their start-up
+// work are still there when that display needs them.
+class TDriverWarmUp {
+ public:
+  void Start() {
+    std::lock_guard lock(mutex_);
+    if (worker_.joinable() || display_ != EGL_NO_DISPLAY) return;
+    worker_ = std::thread([this] {
+      const EGLDisplay display = InitialiseDisplay();
+      eglReleaseThread();
+      std::lock_guard lock(mutex_);
+      display_ = display;
+    });
+  }
+  void End() {
+    std::thread worker;
+    {
+      std::lock_guard lock(mutex_);
+      worker.swap(worker_);
+    }
+    if (worker.joinable()) worker.join();
+    std::lock_guard lock(mutex_);
+    if (display_ != EGL_NO_DISPLAY) eglTerminate(std::exchange(display_, EGL_NO_DISPLAY));
+  }
+
+ private:
+  static EGLDisplay InitialiseDisplay() {
+    if (!HasExtension(eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS), "EGL_MESA_platform_surfaceless"))
+      return EGL_NO_DISPLAY;
+    const EGLDisplay display = eglGetPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    EGLint major = 0, minor = 0;
+    if (display == EGL_NO_DISPLAY || !eglInitialize(display, &major, &minor)) return EGL_NO_DISPLAY;
+    return display;
+  }
+
+  std::mutex mutex_;
+  std::thread worker_;
+  EGLDisplay display_ = EGL_NO_DISPLAY;
+};
+
+// Never destroyed: a program that ends before its window opens leaves the
+// worker to the process's end.
+TDriverWarmUp& DriverWarmUp() {
+  static auto& warmUp = *new TDriverWarmUp;
+  return warmUp;
+}
+
 }  // namespace
+
+void StartDriverWarmUp() { DriverWarmUp().Start(); }
+
+void EndDriverWarmUp() { DriverWarmUp().End(); }
 
 // A picture of the window's size in memory shared with the X server, through
 // which a changed part of the back buffer goes to the window. Mesa's software
@@ -276,6 +331,11 @@ std::unique_ptr<TEglWindowContext> TEglWindowContext::Create(SDL_Window* window)
   objects->visual = attributes.visual;
   objects->depth = attributes.depth;
   int version = 0;
+  // A driver started ahead is ready by now, or nearly: wait for it, and let
+  // go of its display once this one has the driver.
+  struct TEndWarmUp {
+    ~TEndWarmUp() { EndDriverWarmUp(); }
+  } endWarmUp;
   const EGLDisplay display = OpenDisplay(x11, XScreenNumberOfScreen(attributes.screen), version);
   if (display == EGL_NO_DISPLAY) return nullptr;
   objects->display.reset(display);

@@ -45,6 +45,14 @@ class TEglWindowContext {
   bool keepsBackBuffer_ = false;
 };
 
+// Starts the EGL driver on a worker thread: a display of no window system,
+// initialised there, loads the driver and readies it, so that the window's
+// own display comes up at once. Nothing where EGL offers no such display, or
+// while an earlier start is not ended yet.
+void StartDriverWarmUp();
+// Waits for the worker and lets go of its display (made current nowhere).
+void EndDriverWarmUp();
+
 // Waits until the X server has handled every request sent to it on the
 // window's connection (the window's picture is the one last sent).
 void SyncWindowSystem(SDL_Window* window);

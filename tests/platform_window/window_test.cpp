@@ -245,6 +245,21 @@ TEST_F(WindowTest, ClosingTheWindowLetsGoOfTheRenderersThreads) {
   }
 }
 
+// A driver started ahead serves the window opened next and is let go of once
+// that window has its context: closing the window leaves no renderer threads.
+TEST_F(WindowTest, ADriverStartedAheadServesTheNextWindowAndIsLetGoOf) {
+  const int before = ThreadCount();
+  PrepareGraphicsDriver();
+  Open(0);
+  EXPECT_NE(eglGetCurrentContext(), EGL_NO_CONTEXT);
+  ClearWindow(0, 0, 1);
+  Flip(false);
+  glFinish();
+  EXPECT_EQ(ScreenPixel(400, 300), "0,0,255");
+  CloseGraphics();
+  EXPECT_EQ(ThreadCount(), before);
+}
+
 // SDL_VIDEO_X11_FORCE_EGL set in the environment leaves the context to SDL,
 // through the path it names.
 TEST_F(WindowTest, AGlPathChosenInTheEnvironmentIsSdlsToMake) {
