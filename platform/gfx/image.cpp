@@ -94,6 +94,24 @@ namespace {
 
 using TBytes = std::shared_ptr<const std::vector<uint8_t>>;
 
+// A whole picture as an image of one frame: the decoded pixels become the
+// frame, without the copy LoadAnimImageFromPixmap makes.
+std::unique_ptr<TImage> LoadImageFromOwnPixmap(TPixmap&& pixmap, int flags) {
+  // A picture no image may be made of gets the copying path's error.
+  if (pixmap.Empty() || pixmap.Width() > kMaxImageSide || pixmap.Height() > kMaxImageSide ||
+      int64_t{pixmap.Width()} * pixmap.Height() > kMaxImagePixels)
+    return LoadAnimImageFromPixmap(pixmap, std::max(pixmap.Width(), 1), std::max(pixmap.Height(), 1), 0, 1, flags);
+  auto image = std::make_unique<TImage>(std::move(pixmap), flags);
+  int mr, mg, mb;
+  GetMaskColor(mr, mg, mb);
+  image->SetMaskColor(mr, mg, mb);
+  if (flags & MASKEDIMAGE) {
+    ApplyMask(image->Lock(0), mr, mg, mb);
+    image->Unlock(0);
+  }
+  return image;
+}
+
 // Pictures loaded from files that still hold the pixels of their load.
 // Never destroyed: pictures held by static objects go after it.
 std::vector<const TImage*>& FreshImages() {
@@ -112,7 +130,9 @@ std::unique_ptr<TImage> LoadFromBytes(TBytes bytes, int cellWidth, int cellHeigh
   auto pixmap = LoadPixmapFromMemory(bytes->data(), bytes->size());
   if (!pixmap) return nullptr;
   if (cellWidth == 0) cellWidth = pixmap->Width(), cellHeight = pixmap->Height(), first = 0, count = 1;
-  auto image = LoadAnimImageFromPixmap(*pixmap, cellWidth, cellHeight, first, count, flags);
+  auto image = cellWidth == pixmap->Width() && cellHeight == pixmap->Height() && first == 0 && count == 1
+                   ? LoadImageFromOwnPixmap(std::move(*pixmap), flags)
+                   : LoadAnimImageFromPixmap(*pixmap, cellWidth, cellHeight, first, count, flags);
   if (!image) return nullptr;
   TImage::TSource source;
   source.Bytes = std::move(bytes);
@@ -206,6 +226,19 @@ TImage::TImage(int width, int height, int frames, int flags)
   if (plat::AutoMidHandleEnabled()) MidHandle();
 }
 
+TImage::TImage(TPixmap frame, int flags) : TImage(1, 1, 0, flags) {
+  frames_[0] = PackedRGBA(std::move(frame));
+  width_ = std::max(frames_[0].Width(), 1);
+  height_ = std::max(frames_[0].Height(), 1);
+  if (frames_[0].Empty()) frames_[0] = TPixmap(width_, height_, PF_RGBA8888);
+  if (plat::AutoMidHandleEnabled()) MidHandle();
+}
+
+TPixmap TImage::PackedRGBA(TPixmap pixels) {
+  if (pixels.Format() == PF_RGBA8888 && pixels.Pitch() == pixels.Width() * 4) return pixels;
+  return pixels.Convert(PF_RGBA8888);
+}
+
 TImage::~TImage() {
   std::erase(plat::FreshImages(), this);
   for (auto& ref : texRefs_) {
@@ -239,10 +272,14 @@ void TImage::EnsurePixels() const {
   const int across = pixmap ? std::max(pixmap->Width() / s.CellWidth, 1) : 1;
   for (int i = 0; i < Frames(); ++i) {
     TPixmap& dst = frames_[i];
-    dst = TPixmap(width_, height_, PF_RGBA8888);
-    if (!pixmap) continue;  // the same bytes decoded at load: cannot happen
     const int cell = s.First + i;
-    CopyCell(*pixmap, (cell % across) * s.CellWidth, (cell / across) * s.CellHeight, dst);
+    if (pixmap && Frames() == 1 && cell == 0 && pixmap->Width() == width_ && pixmap->Height() == height_) {
+      dst = PackedRGBA(std::move(*pixmap));  // the whole picture is the frame
+    } else {
+      dst = TPixmap(width_, height_, PF_RGBA8888);
+      if (!pixmap) continue;  // the same bytes decoded at load: cannot happen
+      CopyCell(*pixmap, (cell % across) * s.CellWidth, (cell / across) * s.CellHeight, dst);
+    }
     if (flags_ & MASKEDIMAGE) plat::ApplyMask(dst, s.MaskR, s.MaskG, s.MaskB);
   }
 }
@@ -266,7 +303,7 @@ void TImage::Unlock(int frame) {
 void TImage::CopyCell(const TPixmap& pixels, int srcX, int srcY, TPixmap& dst) {
   srcX = std::max(srcX, 0), srcY = std::max(srcY, 0);
   int w = std::clamp(pixels.Width() - srcX, 0, dst.Width()), h = std::clamp(pixels.Height() - srcY, 0, dst.Height());
-  dst.ClearPixels(0);
+  if (w < dst.Width() || h < dst.Height()) dst.ClearPixels(0);
   for (int y = 0; y < h; ++y) {
     if (pixels.Format() == PF_RGBA8888) {
       std::copy_n(pixels.Row(srcY + y) + static_cast<size_t>(srcX) * 4, static_cast<size_t>(w) * 4, dst.Row(y));

@@ -36,6 +36,9 @@ class TImage {
   // A new image of transparent frames; the handle follows the automatic
   // centre-handle switch.
   TImage(int width, int height, int frames = 1, int flags = DEFAULT_IMAGE_FLAGS);
+  // An image of one frame made of these pixels, taken without a copy when
+  // they are packed RGBA (as a decoded picture is); the handle as above.
+  explicit TImage(TPixmap frame, int flags = DEFAULT_IMAGE_FLAGS);
   ~TImage();
   TImage(const TImage&) = delete;
   TImage& operator=(const TImage&) = delete;
@@ -102,6 +105,8 @@ class TImage {
   // The w x h cell of pixels at (srcX, srcY) into dst, converted to RGBA;
   // what lies outside pixels becomes transparent.
   static void CopyCell(const TPixmap& pixels, int srcX, int srcY, TPixmap& dst);
+  // The pixels as a packed RGBA pixmap: themselves when they are one.
+  static TPixmap PackedRGBA(TPixmap pixels);
 
   int width_ = 0, height_ = 0, flags_ = 0;
   float handleX_ = 0, handleY_ = 0;

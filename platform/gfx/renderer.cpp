@@ -389,8 +389,11 @@ GLuint PageTexture(int page, bool countBind = true) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  std::vector<uint8_t> zero(static_cast<size_t>(p.Width) * p.Height * 4, 0);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, p.Width, p.Height, 0, GL_RGBA, GL_UNSIGNED_BYTE, zero.data());
+  // A shared page starts transparent (its gutters and free space are
+  // sampled); a page of its own is one frame, which its upload fills whole.
+  std::vector<uint8_t> zero(p.Solo ? 0 : static_cast<size_t>(p.Width) * p.Height * 4, 0);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, p.Width, p.Height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+               p.Solo ? nullptr : zero.data());
   p.Texture = tex;
   p.TextureWidth = p.Width;
   p.TextureHeight = p.Height;
@@ -485,12 +488,17 @@ int Upload(const TImage& image, int frame) {
   const TPixmap& px = image.Frame(frame);
   int g = page.Solo ? 0 : kAtlasGutter;
   int w = px.Width() + 2 * g, h = px.Height() + 2 * g;
-  std::vector<uint8_t> buf(static_cast<size_t>(w) * h * 4, 0);
-  for (int y = 0; y < px.Height(); ++y)
-    std::copy_n(px.Row(y), static_cast<size_t>(px.Width()) * 4, buf.data() + (static_cast<size_t>(y + g) * w + g) * 4);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
-  glTexSubImage2D(GL_TEXTURE_2D, 0, ref.X - g, ref.Y - g, w, h, GL_RGBA, GL_UNSIGNED_BYTE, buf.data());
+  if (g == 0 && px.Pitch() == w * 4) {
+    // No gutter to add: the frame's own pixels go up as they are.
+    glTexSubImage2D(GL_TEXTURE_2D, 0, ref.X, ref.Y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, px.Pixels());
+  } else {
+    std::vector<uint8_t> buf(static_cast<size_t>(w) * h * 4, 0);
+    for (int y = 0; y < px.Height(); ++y)
+      std::copy_n(px.Row(y), static_cast<size_t>(px.Width()) * 4, buf.data() + (static_cast<size_t>(y + g) * w + g) * 4);
+    glTexSubImage2D(GL_TEXTURE_2D, 0, ref.X - g, ref.Y - g, w, h, GL_RGBA, GL_UNSIGNED_BYTE, buf.data());
+  }
   ref.Version = version;
   ref.Epoch = r.Epoch;
   bool opaque = true;

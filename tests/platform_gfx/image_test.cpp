@@ -173,6 +173,46 @@ TEST_F(GfxImageTest, PicturesFromFilesLetGoOfTheirPixelsAndDecodeThemAgain) {
   EXPECT_TRUE(made->PixelsHeld()) << "a picture made in memory has nothing to decode again";
 }
 
+// A whole picture is loaded without copying its pixels: it still gets the
+// mask of its load, its size and handle, the same pixels once let go and
+// decoded again, and pixels of another layout are converted.
+TEST_F(GfxImageTest, AWholePictureTakesItsDecodedPixelsAsItsFrame) {
+  TPixmap picture = gfxtest::Solid(3, 2, kRed);
+  picture.WritePixel(1, 0, kMagenta);
+  picture.WritePixel(2, 1, kBlack);
+  const auto bytes = gfxtest::Png(picture);
+  plat::SetMaskColor(255, 0, 255);
+  plat::AutoMidHandle(true);
+  auto image = plat::LoadImageFromMemory(bytes.data(), bytes.size(), MASKEDIMAGE);
+  plat::SetMaskColor(0, 0, 0);
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->Width(), 3);
+  EXPECT_EQ(image->Height(), 2);
+  EXPECT_EQ(image->Frames(), 1);
+  EXPECT_EQ(image->HandleX(), 1);
+  EXPECT_EQ(image->HandleY(), 1);
+  for (int round = 0; round < 2; ++round) {
+    EXPECT_EQ(image->ReadPixel(0, 0), kRed) << round;
+    EXPECT_EQ(image->ReadPixel(1, 0), 0u) << round;
+    EXPECT_EQ(image->ReadPixel(2, 1), kBlack) << round;
+    EXPECT_EQ(image->Frame(0).Pitch(), 12) << round;
+    image->ReleasePixels();
+  }
+
+  TPixmap rgb(2, 1, PF_RGB888);
+  rgb.WritePixel(0, 0, kRed);
+  rgb.WritePixel(1, 0, ARGB(255, 1, 2, 3));
+  TImage made(std::move(rgb));
+  EXPECT_EQ(made.Frame(0).Format(), PF_RGBA8888);
+  EXPECT_EQ(made.ReadPixel(0, 0), kRed);
+  EXPECT_EQ(made.ReadPixel(1, 0), ARGB(255, 1, 2, 3));
+
+  // Pixels set over only part of a frame leave the rest transparent.
+  made.SetFramePixels(0, gfxtest::Solid(1, 1, kBlack));
+  EXPECT_EQ(made.ReadPixel(0, 0), kBlack);
+  EXPECT_EQ(made.ReadPixel(1, 0), 0u);
+}
+
 }  // namespace
 
 #include "platform/gfx/atlas.h"
