@@ -26,6 +26,9 @@ constexpr int kModeDepths[] = {32, 24, 16};
 // After this many frames in a row like the one on the screen (half a second
 // at 60 Hz), the picture is at rest: see SkipFlip.
 constexpr int kFramesToRest = 30;
+// A frame loop at rest wakes this often: the logic clock runs the ticks of up
+// to 50 ms in one pass, so each wake is one pass with room to spare.
+constexpr int kRestPassMs = 45;
 
 // The open window and its context; destroying it closes both.
 struct TDisplay {
@@ -43,6 +46,7 @@ struct TDisplay {
   bool checkButtons = true;  // see detail::CheckLostButtons
   TFramePacer pacer;
   int stillFrames = 0;  // presents left out in a row (SkipFlip)
+  int presentDone = 0;   // when the last present (or one left out) returned, ms
 
   TDisplay() = default;
   TDisplay(const TDisplay&) = delete;
@@ -300,6 +304,7 @@ void Flip(bool sync) {
   d->stillFrames = 0;
   PaceForPresent(*d, sync);
   SwapBuffers(*d);
+  d->presentDone = MilliSecs();
 }
 
 void FlipChanged(bool sync, const std::vector<TCanvasRect>& parts) {
@@ -325,9 +330,13 @@ void FlipChanged(bool sync, const std::vector<TCanvasRect>& parts) {
       const int y1 = std::min(lb.WindowH, static_cast<int>(lb.ViewY + (int64_t(p.Y) + p.H) * lb.ViewH / ch) + 2);
       if (x1 > x0 && y1 > y0) shown.push_back({x0, y0, x1 - x0, y1 - y0});
     }
-    if (!shown.empty() && d->egl->ShowParts(lb.WindowW, lb.WindowH, shown)) return;
+    if (!shown.empty() && d->egl->ShowParts(lb.WindowW, lb.WindowH, shown)) {
+      d->presentDone = MilliSecs();
+      return;
+    }
   }
   SwapBuffers(*d);
+  d->presentDone = MilliSecs();
 }
 
 void SkipFlip(bool sync, int restMs) {
@@ -335,16 +344,18 @@ void SkipFlip(bool sync, int restMs) {
   // No swap to wait on: the pacer stands in for the vertical blank.
   const int wait = d && sync ? std::max(d->pacer.WaitBefore(MilliSecs()), 0) : 0;
   const int sleep = wait + std::max(restMs, 0);
-  // A picture at rest skips a refresh: the loop then wakes about every
-  // other one (well inside the logic clock's cap on a pass) and at once
-  // when input arrives, so that a click is answered without that delay.
+  // A picture at rest wakes the loop kRestPassMs after the last present
+  // returned (inside the logic clock's cap on a pass), and at once when
+  // input arrives, so that a click is answered without that delay.
   if (d && ++d->stillFrames > kFramesToRest && QueuedEventCount() == 0 &&
       !SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
     SDL_Window* window = d->window;
-    DelayWith(sleep + 1000 / d->pacer.Hz(), [window](int ms) { detail::WaitWindowSystem(window, ms); });
-    return;
+    const int since = std::max(MilliSecs() - d->presentDone, 0);
+    DelayWith(std::max(kRestPassMs - since, sleep), [window](int ms) { detail::WaitWindowSystem(window, ms); });
+  } else if (sleep > 0) {
+    Delay(sleep);
   }
-  if (sleep > 0) Delay(sleep);
+  if (d) d->presentDone = MilliSecs();
 }
 
 void WaitFrameShown() {

@@ -491,19 +491,18 @@ TEST_F(GfxDrawTest, AFrameLikeTheOneShownIsNotDrawnAgain) {
 }
 
 // A picture that holds still for half a second is at rest: the loop then
-// sleeps one refresh more a frame (a wait for input, which would end it at
-// once), never long enough for the logic clock to drop time (50 ms a pass).
-TEST_F(GfxDrawTest, AStillPictureLetsTheLoopSleepARefreshMore) {
+// wakes 45 ms after the last one began its sleep, the pass's own work
+// included (a wait for input, which would end it at once), never long enough
+// for the logic clock to drop time (50 ms a pass).
+TEST_F(GfxDrawTest, AStillPictureLetsTheLoopWakeOnlyEveryFortyFiveMilliseconds) {
   plat::PumpEvents();
   plat::FlushEvents();
   plat::TManualClock clock;
-  auto frame = [&](int blue) {
+  auto step = [&](int blue, int workMs = 0) {
+    const int before = clock.Now();
     plat::SetClsColor(10, 20, blue);
     plat::Cls();
-  };
-  auto step = [&](int blue) {
-    const int before = clock.Now();
-    frame(blue);
+    clock.Advance(workMs);
     plat::Present(true, 3);
     return clock.Now() - before;
   };
@@ -512,12 +511,10 @@ TEST_F(GfxDrawTest, AStillPictureLetsTheLoopSleepARefreshMore) {
   const int refresh = 1000 / 60;
   // Still, but not long enough: a refresh and the 3 ms at most.
   for (int i = 0; i < 30; ++i) EXPECT_LE(step(30), refresh + 1 + 3) << "frame " << i;
-  // At rest: a refresh more, well inside the cap.
-  for (int i = 0; i < 5; ++i) {
-    const int slept = step(30);
-    EXPECT_GE(slept, refresh + 3) << "frame " << i;
-    EXPECT_LE(slept, 2 * (refresh + 1) + 3) << "frame " << i;
-  }
+  // At rest: one pass every 45 ms, whatever part of it the pass's work took.
+  for (int work : {0, 0, 10, 20, 0}) EXPECT_EQ(step(30, work), 45) << "work " << work;
+  // A pass longer than that sleeps only to the next refresh and the 3 ms.
+  EXPECT_LE(step(30, 50), 50 + refresh + 1 + 3);
   // A change ends the rest at once.
   step(60);
   EXPECT_LE(step(60), refresh + 1 + 3);
