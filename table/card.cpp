@@ -250,11 +250,11 @@ int TCard::IsCardOver(const TCard& other) const {
 }
 
 int TCard::IsPointOver(int px, int py) const {
+  if (!CardBackground1Image) return 0;
+  // The card's shape as Collide places it, asked about the one pixel.
   const float rotation = plat::GetRotation();
-  plat::SetRotation(0);
-  plat::ResetCollisions(kCardLayer);
-  Collide();
-  const bool hit = !plat::CollideRect(px, py, 1, 1, kCardLayer).empty();
+  plat::SetRotation(RotationAngle);
+  const bool hit = plat::ImageCoversPoint(*CardBackground1Image, Truncated(x), Truncated(y), 0, px, py);
   plat::SetRotation(rotation);
   return hit ? 1 : 0;
 }

@@ -113,6 +113,17 @@ std::vector<const void*> CollideImage(const TImage& image, int x, int y, int fra
   return Collide(std::move(s), testMask, writeMask, id);
 }
 
+bool ImageCoversPoint(const TImage& image, int x, int y, int frame, int px, int py) {
+  float ix, iy, jx, jy;
+  GetTransform(ix, iy, jx, jy);
+  TShape s = Place(static_cast<float>(x), static_cast<float>(y), static_cast<float>(image.Width()),
+                   static_cast<float>(image.Height()), image.HandleX(), image.HandleY(), ix, iy, jx, jy);
+  // The box test first: the frame's mask is fetched only for a point inside it.
+  if (!s.Valid || px < s.X0 || px >= s.X1 || py < s.Y0 || py >= s.Y1) return false;
+  s.Mask = image.CollisionMask(frame);
+  return s.Covers(px, py);
+}
+
 std::vector<const void*> CollideRect(int x, int y, int width, int height, uint32_t testMask, uint32_t writeMask,
                                      const void* id) {
   float r = GetRotation() * 3.14159265358979f / 180.0f;

@@ -28,6 +28,10 @@ std::vector<const void*> CollideImage(const TImage& image, int x, int y, int fra
 std::vector<const void*> CollideRect(int x, int y, int width, int height, uint32_t testMask,
                                      uint32_t writeMask = 0, const void* id = nullptr);
 
+// True when the pixel (px, py) is solid in the image frame drawn at (x, y)
+// with the current rotation and scale: what CollideRect(px, py, 1, 1) without
+// rotation tells of the frame placed by CollideImage, without the layers.
+bool ImageCoversPoint(const TImage& image, int x, int y, int frame, int px, int py);
 // Number of shapes in a layer (1-32), for tests and diagnostics.
 int CollisionShapeCount(int layer);
 

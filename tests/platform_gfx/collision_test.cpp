@@ -50,6 +50,32 @@ TEST_F(GfxCollisionTest, RotatedCardsMeetOnlyWhereTheirPixelsDo) {
   EXPECT_TRUE(Hits(100, 150, -45));   // the other way round, crossing the lower corner
 }
 
+// The one-pixel question asked without the layers gets the layers' answer:
+// every pixel around a card turned, scaled or not, corners cut.
+TEST_F(GfxCollisionTest, APointOnAnImageIsAnsweredAsTheLayersAnswerIt) {
+  struct Case {
+    float angle, scale;
+  } cases[] = {{0, 1}, {30, 1}, {-90, 1}, {45, 1.5f}, {0, 0.5f}};
+  for (const auto& c : cases) {
+    int differ = 0, inside = 0;
+    for (int py = 50; py < 150; ++py)
+      for (int px = 50; px < 150; ++px) {
+        plat::ResetCollisions(1);
+        plat::SetScale(c.scale, c.scale);
+        plat::SetRotation(c.angle);
+        plat::CollideImage(*card_, 100, 100, 0, 0, 1, &a_);
+        const bool direct = plat::ImageCoversPoint(*card_, 100, 100, 0, px, py);
+        plat::SetScale(1, 1);
+        plat::SetRotation(0);
+        const bool layered = !plat::CollideRect(px, py, 1, 1, 1).empty();
+        differ += direct != layered;
+        inside += layered;
+      }
+    EXPECT_EQ(differ, 0) << "angle " << c.angle << " scale " << c.scale;
+    EXPECT_GT(inside, 0) << "angle " << c.angle << " scale " << c.scale;
+  }
+}
+
 TEST_F(GfxCollisionTest, TransparentCornersNeverCollide) {
   Put(100, 100, 0, &a_);  // covers x 80..119, y 70..129, corners cut by 6
   // A card placed diagonally so that only the two cut corners overlap.
