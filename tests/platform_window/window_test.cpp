@@ -184,6 +184,18 @@ TEST_F(WindowTest, WithoutEglTheWindowOpensThroughGlx) {
 // On X11 the context is made through EGL on SDL's plain window (SDL makes
 // none of its own), and its back buffer keeps its pixels through a present:
 // a frame that redraws one corner shows the last frame everywhere else.
+// Opens the window through EGL, clears it to a colour and presents it: the
+// screen shows that colour in its middle.
+void OpenAndExpectCleared(float r, float g, float b, const std::string& shown) {
+  ASSERT_TRUE(OpenGraphics(800, 600, 0, 60, kTitle));
+  DisablePolledInput();
+  EXPECT_NE(eglGetCurrentContext(), EGL_NO_CONTEXT);
+  ClearWindow(r, g, b);
+  Flip(false);
+  glFinish();
+  EXPECT_EQ(ScreenPixel(400, 300), shown);
+}
+
 TEST_F(WindowTest, OnX11TheContextComesThroughEglAndKeepsItsPixelsThroughAPresent) {
   Open(0);
   EXPECT_NE(eglGetCurrentContext(), EGL_NO_CONTEXT);
@@ -218,12 +230,7 @@ TEST_F(WindowTest, TheWindowDrawsAfterGoingFullScreenAndAfterTheVideoRestarts) {
   FlushEvents();
   AppShutdown();
   ASSERT_TRUE(AppInit());
-  Open(0);
-  EXPECT_NE(eglGetCurrentContext(), EGL_NO_CONTEXT);
-  ClearWindow(1, 1, 0);
-  Flip(false);
-  glFinish();
-  EXPECT_EQ(ScreenPixel(400, 300), "255,255,0");
+  OpenAndExpectCleared(1, 1, 0, "255,255,0");
 }
 
 int ThreadCount() {
@@ -250,12 +257,7 @@ TEST_F(WindowTest, ClosingTheWindowLetsGoOfTheRenderersThreads) {
 TEST_F(WindowTest, ADriverStartedAheadServesTheNextWindowAndIsLetGoOf) {
   const int before = ThreadCount();
   PrepareGraphicsDriver();
-  Open(0);
-  EXPECT_NE(eglGetCurrentContext(), EGL_NO_CONTEXT);
-  ClearWindow(0, 0, 1);
-  Flip(false);
-  glFinish();
-  EXPECT_EQ(ScreenPixel(400, 300), "0,0,255");
+  OpenAndExpectCleared(0, 0, 1, "0,0,255");
   CloseGraphics();
   EXPECT_EQ(ThreadCount(), before);
 }
