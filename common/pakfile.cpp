@@ -70,12 +70,20 @@ std::vector<uint8_t> Inflate(const std::vector<uint8_t>& packed, int64_t size, u
   return buffer;
 }
 
-std::shared_ptr<TPakItem> MakeItem(std::string name, int32_t varType, const std::vector<uint8_t>& inflated,
+// An item of `size` bytes inflated straight into its own buffer: the bytes
+// are the first `size` bytes of what Inflate gives (zeros after what damaged
+// data could give, a longer stream cut), without its larger scratch buffer.
+std::shared_ptr<TPakItem> MakeItem(std::string name, int32_t varType, const std::vector<uint8_t>& packed,
                                    int64_t size) {
   auto item = std::make_shared<TPakItem>();
   item->Name = std::move(name);
   item->VarType = varType;
-  item->Data.Data.assign(inflated.begin(), inflated.begin() + size);
+  std::vector<uint8_t>& data = item->Data.Data;
+  data.resize(static_cast<size_t>(size));
+  if (!data.empty()) {
+    uLongf destLen = static_cast<uLongf>(data.size());
+    uncompress(data.data(), &destLen, packed.data(), static_cast<uLong>(packed.size()));
+  }
   return item;
 }
 
@@ -143,8 +151,7 @@ int TPakFile::ReadFromStream(TStream& stream) {
       const int32_t size = stream.ReadInt();
       CheckPacked("packed item", packedSize, Remaining(stream));
       CheckInflated("item", size, packedSize);
-      const std::vector<uint8_t> inflated = Inflate(ReadBlock(stream, packedSize), size);
-      Items.push_back(MakeItem(std::move(name), varType, inflated, size));
+      Items.push_back(MakeItem(std::move(name), varType, ReadBlock(stream, packedSize), size));
     }
   } else if (version == PAK_VERSION_1_1) {
     const int32_t count = stream.ReadInt();
@@ -158,8 +165,7 @@ int TPakFile::ReadFromStream(TStream& stream) {
     for (const TTableItem& entry : table) {
       CheckPacked("packed item", entry.Size, Remaining(stream));
       CheckInflated("item", entry.RealSize, entry.Size);
-      const std::vector<uint8_t> inflated = Inflate(ReadBlock(stream, entry.Size), entry.RealSize);
-      Items.push_back(MakeItem(entry.Name, entry.VarType, inflated, entry.RealSize));
+      Items.push_back(MakeItem(entry.Name, entry.VarType, ReadBlock(stream, entry.Size), entry.RealSize));
     }
   } else {
     throw TPakFileError("TPakFile::Unsupported pakfile version " + VersionString(version));
