@@ -210,7 +210,6 @@ void Present(bool sync, int restMs) {
   } else {
     Flip(sync);
   }
-  detail::RenderVerifyContext();
   if (restMs > 0) Delay(restMs);
 }
 

@@ -73,7 +73,6 @@ struct TRenderer {
   GLuint PlainProgram = 0;
   GLint PlainScaleLoc = -1;
   bool Broken = false;  // shaders would not build: draw nothing rather than crash
-  bool Verify = true;   // check once that our objects still exist (a new context may reuse the old address)
 
   std::vector<TVertex> Vertices;
   // State of the pending batch.
@@ -244,13 +243,13 @@ bool BuildProgram(TRenderer& r) {
 }
 
 // Makes sure our GL objects belong to the current context. A new context
-// (the display was reopened) makes every texture upload again.
+// (the display was reopened) makes every texture upload again. The display
+// gives each context it opens an id never given before, so the id alone
+// tells a new one; nothing needs asking of the driver on every frame.
 bool EnsureContext() {
   TRenderer& r = R();
   const unsigned ctx = GLContextId();
   if (!ctx) return false;
-  if (r.Verify && ctx == r.Context && r.Program && !glIsProgram(r.Program)) r.Context = 0;
-  r.Verify = false;
   if (ctx != r.Context) {
     r.Context = ctx;
     ++r.Epoch;
@@ -1009,8 +1008,6 @@ void RenderFlush() {
   r.BatchPage = -1;
 }
 
-void RenderVerifyContext() { R().Verify = true; }
-
 void RenderWholeNextFrame() { R().WholeNext = true; }
 
 void RenderPrecache(const TImage& image) {
@@ -1020,7 +1017,6 @@ void RenderPrecache(const TImage& image) {
 
 void RenderClear() {
   RenderFlush();
-  R().Verify = true;
   if (!EnsureContext()) return;
   TRenderer& r = R();
   const TState& s = State();

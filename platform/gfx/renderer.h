@@ -35,8 +35,6 @@ bool RenderEndFrame(TFrameChange* change = nullptr);
 void RenderWholeNextFrame();
 // Uploads every frame now (when a context is current).
 void RenderPrecache(const TImage& image);
-// The display may have been reopened: check the GL objects before the next use.
-void RenderVerifyContext();
 void RenderClear();
 std::unique_ptr<TPixmap> RenderGrab(int x, int y, int width, int height);
 // Off-screen drawing: Begin sends what is batched, then makes a new target of
