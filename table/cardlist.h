@@ -13,6 +13,7 @@
 // one line per card in pile order, "X,Y,ANGLE": the centre relative to the
 // caller's offset, truncated toward zero, and the angle in degrees as
 // "%#.9g"; every line ends with CR LF; numbers never depend on the locale.
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -55,6 +56,10 @@ class TCardList {
   // Index of the card (by identity), or -1.
   int IndexOf(const TCard* card) const;
   bool Contains(const TCard* card) const { return IndexOf(card) >= 0; }
+  // Whether any card of the pile is in flight (most ticks none is).
+  bool AnyMoving() const {
+    return std::any_of(items_.begin(), items_.end(), [](const std::shared_ptr<TCard>& c) { return c->IsMoving != 0; });
+  }
   TItems::const_iterator begin() const { return items_.begin(); }
   TItems::const_iterator end() const { return items_.end(); }
 

@@ -98,8 +98,12 @@ int TGameModeKlondike::ManagePlayingCards() {
   const std::shared_ptr<TCard> lead = DraggingCards ? DraggingCards->First() : nullptr;
   // A landing takes a card out of the tableau and a double click moves one
   // to its end: walk a copy, and take every index from the live list.
-  for (const auto& card : Snapshot(Cards)) {
-    const int i = Cards.IndexOf(card.get());
+  const auto cards = Snapshot(Cards);
+  for (size_t k = 0; k < cards.size(); ++k) {
+    const std::shared_ptr<TCard>& card = cards[k];
+    // Mostly the card is still where the copy has it; searched for otherwise.
+    const int at = static_cast<int>(k);
+    const int i = at < Cards.Count() && &Cards.At(at) == card.get() ? at : Cards.IndexOf(card.get());
     if (i < 0) continue;
     if (card->IsMoving) {
       ManageMovingCard(*card);
@@ -111,9 +115,10 @@ int TGameModeKlondike::ManagePlayingCards() {
       continue;
     }
     card->Manage();
-    const bool over = card->IsMouseOver() != 0;
-    if (IsDraggingCardsMoving == 0 && card->Opened && over) LastPlayingCardMouseOverPosition = i;
-    if (card->HasCardsOnTop == 0 && over && qmouse.DoubleClick() == 1) {
+    // The pointer is tested only for the cards it can matter for (face up, or
+    // on top with a double click): most of a dealt table is neither.
+    if (IsDraggingCardsMoving == 0 && card->Opened && card->IsMouseOver()) LastPlayingCardMouseOverPosition = i;
+    if (card->HasCardsOnTop == 0 && qmouse.DoubleClick() == 1 && card->IsMouseOver()) {
       // To the foundation (the Klondike double click).
       if (!PlaceOnFoundation(card)) {
         PlayInvalidSound();

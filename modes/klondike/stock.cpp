@@ -64,6 +64,7 @@ int TStock::Manage() {
 }
 
 int TStock::ManageCards() {
+  if (!Cards.AnyMoving()) return 0;
   // A landing may change the pile (a recycle starts the fan): walk a copy.
   const std::vector<std::shared_ptr<TCard>> entries(Cards.begin(), Cards.end());
   for (const auto& card : entries)

@@ -48,18 +48,22 @@ int TGameModeMatching::ManagePlayingCards() {
   TCardList* layout = Cards.get();
   // A card that lands leaves the pile: walk a copy of the order.
   const std::vector<std::shared_ptr<TCard>> walk(layout->begin(), layout->end());
-  for (const std::shared_ptr<TCard>& card : walk) {
+  for (size_t k = 0; k < walk.size(); ++k) {
+    const std::shared_ptr<TCard>& card = walk[k];
     if (Cards.get() != layout) break;  // the table was replaced under the walk
-    const int index = layout->IndexOf(card.get());
+    // Mostly the card is still where the copy has it; searched for otherwise.
+    const int at = static_cast<int>(k);
+    const int index = at < layout->Count() && &layout->At(at) == card.get() ? at : layout->IndexOf(card.get());
     if (index < 0) continue;
     if (card->IsMoving) {
       ManageMovingCard(card);
       continue;
     }
     card->Manage();
-    const bool over = card->IsMouseOver() != 0;
-    if (card->Opened && over) LastPlayingCardMouseOverPosition = index;
-    if (card->HasCardsOnTop == 0 && over && qmouse.LeftClick() == 1) CheckMatchCards(card);
+    // The pointer is tested only where it can matter (a face-up card, or a
+    // free one clicked): most of a dealt table is neither.
+    if (card->Opened && card->IsMouseOver()) LastPlayingCardMouseOverPosition = index;
+    if (card->HasCardsOnTop == 0 && qmouse.LeftClick() == 1 && card->IsMouseOver()) CheckMatchCards(card);
   }
   return 0;
 }

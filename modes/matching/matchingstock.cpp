@@ -93,6 +93,7 @@ int TMatchingStock::Manage() {
 }
 
 int TMatchingStock::ManageCards() {
+  if (!Cards.AnyMoving()) return 0;
   // A copy of the order: landings renumber the list but remove nothing.
   const std::vector<std::shared_ptr<TCard>> walk(Cards.begin(), Cards.end());
   for (const auto& card : walk)

@@ -29,10 +29,11 @@ int TGameModeTripeaks::ManagePlayingCards() {
       ManageMovingCard(card);
     } else {
       card->Manage();
-      const bool over = card->IsMouseOver() != 0;
-      if (card->Opened && over && MarkedCard1 && CheckIfMatchingCards(MarkedCard1.get(), card.get()))
+      // The pointer is tested only where it can matter (a face-up card with
+      // one marked, or a free one clicked): most of a dealt table is neither.
+      if (card->Opened && MarkedCard1 && card->IsMouseOver() && CheckIfMatchingCards(MarkedCard1.get(), card.get()))
         LastPlayingCardMouseOverPosition = index;
-      if (card->HasCardsOnTop == 0 && over && qmouse.LeftClick() == 1) CheckMatchCards(card);
+      if (card->HasCardsOnTop == 0 && qmouse.LeftClick() == 1 && card->IsMouseOver()) CheckMatchCards(card);
     }
     ++index;
   }

@@ -165,6 +165,7 @@ int TTripeaksStock::ManageMovingCards() {
 }
 
 int TTripeaksStock::ManageCards() {
+  if (!Cards->AnyMoving()) return 0;
   const std::vector<std::shared_ptr<TCard>> walk(Cards->begin(), Cards->end());
   bool firstTurn = false;
   for (const auto& card : walk) {
