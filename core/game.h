@@ -198,6 +198,9 @@ class TGame {
   virtual int LogicWrapper();
   virtual int DoPeekEvent();
   virtual int ScreenDraw();
+  // At rest, every other pass without input builds no frame and only waits
+  // (see ScreenDraw); true when this pass was one of them.
+  bool SkipDrawAtRest();
   virtual int PostDraw();
   virtual int ScreenChange();
   virtual int ParticlesSet(int value, int save);
@@ -238,6 +241,10 @@ class TGame {
   // the input the first one left queued and do not ask the system again
   // (they run back to back, microseconds apart).
   bool QueuedInputOnly = false;
+  // Events the ticks of this pass took, and whether the last pass at rest
+  // left its frame out.
+  int EventsThisPass = 0;
+  bool RestFrameLeftOut = false;
   int Driver = 0;
   std::string DirectXVersion;
   int FadeMouse = 0;

@@ -20,6 +20,7 @@ int TGame::DoPeekEvent() {
   if (!QueuedInputOnly) plat::UpdateSoundStreams();
   plat::TEvent ev;
   while (QueuedInputOnly ? plat::TakeQueuedEvent(ev) : plat::PollEvent(ev)) {
+    ++EventsThisPass;
     switch (ev.id) {
       case plat::EVENT_APPSUSPEND:
         SuspendedEvent = 1;

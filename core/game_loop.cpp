@@ -112,7 +112,27 @@ int TQuillmereGame::CheckCommandQForMac() {
   return 0;
 }
 
+// At rest the picture has held still for a while and the loop wakes every
+// 45 ms for the logic clock (see plat::SkipFlip); the frame such a pass builds
+// is nearly always the one on the screen, left out once it has been compared.
+// So every other pass at rest that took no input builds none and only waits.
+// Input always gets its frame at once; a change the ticks make on their own
+// (a clock, a timed hint) shows at the next pass, one rest wait later at most.
+bool TGame::SkipDrawAtRest() {
+  const bool quiet = EventsThisPass == 0;
+  EventsThisPass = 0;
+  if (NoDraw || !quiet || !plat::PictureAtRest()) {
+    RestFrameLeftOut = false;
+    return false;
+  }
+  RestFrameLeftOut = !RestFrameLeftOut;
+  if (!RestFrameLeftOut) return false;
+  plat::SkipFlip(ccFlipSync == 1, 3);
+  return true;
+}
+
 int TGame::ScreenDraw() {
+  if (SkipDrawAtRest()) return 0;
   DrawTime.Start();
   if (NoDraw) {
     NoDraw = 0;

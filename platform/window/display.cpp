@@ -347,8 +347,8 @@ void SkipFlip(bool sync, int restMs) {
   // A picture at rest wakes the loop kRestPassMs after the last present
   // returned (inside the logic clock's cap on a pass), and at once when
   // input arrives, so that a click is answered without that delay.
-  if (d && ++d->stillFrames > kFramesToRest && QueuedEventCount() == 0 &&
-      !SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
+  if (d) ++d->stillFrames;
+  if (PictureAtRest()) {
     SDL_Window* window = d->window;
     const int since = std::max(MilliSecs() - d->presentDone, 0);
     DelayWith(std::max(kRestPassMs - since, sleep), [window](int ms) { detail::WaitWindowSystem(window, ms); });
@@ -356,6 +356,12 @@ void SkipFlip(bool sync, int restMs) {
     Delay(sleep);
   }
   if (d) d->presentDone = MilliSecs();
+}
+
+bool PictureAtRest() {
+  auto& d = Display();
+  return d && d->stillFrames > kFramesToRest && QueuedEventCount() == 0 &&
+         !SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
 }
 
 void WaitFrameShown() {

@@ -51,6 +51,9 @@ void FlipChanged(bool sync, const std::vector<TCanvasRect>& parts);
 // sync, waits as Flip would so that the frame loop keeps its pace; then rests
 // restMs more, in the same sleep (a frame loop at rest wakes once a frame).
 void SkipFlip(bool sync, int restMs = 0);
+// True while the frame loop is at rest: the last frames showed nothing new
+// (SkipFlip then waits kRestPassMs a pass) and no input waits.
+bool PictureAtRest();
 // True when the back buffer keeps its pixels through a present, so that a
 // frame need only draw what changed since the last one.
 bool BackBufferKept();

@@ -10,12 +10,14 @@
 #include "core/game.h"
 #include "common/ccimages.h"
 #include "core/game_display.h"
+#include "core/screen.h"
 #include "core/screen_fade.h"
 #include "platform/gfx/draw.h"
 #include "platform/gfx/pixmap.h"
 #include "platform/io/clock.h"
 #include "platform/window/app.h"
 #include "platform/window/display.h"
+#include "platform/window/events.h"
 #include "tests/core/core_fixture.h"
 #include "tests/support/test_display.h"
 
@@ -177,6 +179,67 @@ TEST_F(DisplayTest, BlockingScreenFadeRunsItsLengthAndRestoresSolidMode) {
   EXPECT_GE(clock_.Now() - start, 100);
   EXPECT_EQ(plat::GetBlend(), plat::SOLIDBLEND);
   EXPECT_FLOAT_EQ(plat::GetAlpha(), 1.0f);
+}
+
+// A screen of one colour that counts the frames it builds.
+class TPlainScreen : public TScreen {
+ public:
+  int Draw() override {
+    ++draws;
+    plat::SetClsColor(20, 40, blue);
+    plat::Cls();
+    return 0;
+  }
+  int draws = 0;
+  int blue = 60;
+};
+
+// At rest (the picture held still and the loop wakes every 45 ms), every
+// other pass that took no input builds no frame and only waits. A pass that
+// took input builds its frame, and a change the ticks make on their own is
+// on the screen by the next pass.
+TEST_F(DisplayTest, AtRestEveryOtherPassWithoutInputLeavesItsFrameUnbuilt) {
+  Game->FullScreen = 0;
+  Game->GraphicsCreate();
+  TPlainScreen screen;
+  Game->CurrentTScreen = &screen;
+  // The ticks take only the input posted here, not what the window system
+  // may still send about the new window.
+  Game->QueuedInputOnly = true;
+  auto pass = [&](bool input = false) {
+    if (input) Post(plat::EVENT_MOUSEMOVE, 0, 5, 5);
+    Game->DoPeekEvent();
+    const int before = clock_.Now();
+    Game->ScreenDraw();
+    return clock_.Now() - before;
+  };
+  for (int i = 0; i < 40; ++i) pass();
+  ASSERT_TRUE(plat::PictureAtRest());
+  screen.draws = 0;
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(pass(), 45) << "pass " << i;
+  EXPECT_EQ(screen.draws, 5);
+  // Input: each pass that took some builds its frame, whichever its turn.
+  for (int i = 0; i < 3; ++i) {
+    const int before = screen.draws;
+    pass(true);
+    EXPECT_EQ(screen.draws, before + 1) << "input " << i;
+  }
+  // The ticks change the picture on their own: shown by the next pass, and
+  // the loop is no longer at rest.
+  for (int i = 0; i < 4; ++i) pass();
+  screen.blue = 200;
+  pass();
+  pass();
+  plat::WaitFrameShown();
+  auto shown = plat::GrabPixmap(0, 0, 800, 600);
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->ReadPixel(400, 300), 0xFF1428C8u);
+  EXPECT_FALSE(plat::PictureAtRest());
+  const int before = screen.draws;
+  for (int i = 0; i < 4; ++i) pass();
+  EXPECT_EQ(screen.draws, before + 4);
+  Game->CurrentTScreen = nullptr;
+  Game->QueuedInputOnly = false;
 }
 
 }  // namespace
