@@ -67,9 +67,10 @@ bool AppInit() {
   mallopt(M_MMAP_THRESHOLD, 256 * 1024);
   // Mesa's software rasterizer starts a thread a core and wakes every one of
   // them for each frame it draws. Most of the game's frames draw a few small
-  // changed parts, which two threads draw as fast at a fraction of the
-  // wake-ups. A choice made in the environment stands.
-  setenv("LP_NUM_THREADS", "2", 0);
+  // changed parts, which the drawing thread rasterizes itself for less than
+  // the wake-ups and hand-overs of even two helpers cost (the title's pulse:
+  // about a tenth less CPU). A choice made in the environment stands.
+  setenv("LP_NUM_THREADS", "0", 0);
   // The window's close box is the game's quit request (259); SDL must not
   // also turn the last window closing into a second one.
   SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
