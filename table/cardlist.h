@@ -55,6 +55,11 @@ class TCardList {
   void Clear();
   // Index of the card (by identity), or -1.
   int IndexOf(const TCard* card) const;
+  // The same, looked for first at index `hint` (where a walk over a copy of
+  // the pile has it, which it mostly still is).
+  int IndexOf(const TCard* card, int hint) const {
+    return hint >= 0 && hint < Count() && items_[static_cast<size_t>(hint)].get() == card ? hint : IndexOf(card);
+  }
   bool Contains(const TCard* card) const { return IndexOf(card) >= 0; }
   // Whether any card of the pile is in flight (most ticks none is).
   bool AnyMoving() const {

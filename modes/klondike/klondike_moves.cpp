@@ -101,9 +101,7 @@ int TGameModeKlondike::ManagePlayingCards() {
   const auto cards = Snapshot(Cards);
   for (size_t k = 0; k < cards.size(); ++k) {
     const std::shared_ptr<TCard>& card = cards[k];
-    // Mostly the card is still where the copy has it; searched for otherwise.
-    const int at = static_cast<int>(k);
-    const int i = at < Cards.Count() && &Cards.At(at) == card.get() ? at : Cards.IndexOf(card.get());
+    const int i = Cards.IndexOf(card.get(), static_cast<int>(k));
     if (i < 0) continue;
     if (card->IsMoving) {
       ManageMovingCard(*card);

@@ -51,9 +51,7 @@ int TGameModeMatching::ManagePlayingCards() {
   for (size_t k = 0; k < walk.size(); ++k) {
     const std::shared_ptr<TCard>& card = walk[k];
     if (Cards.get() != layout) break;  // the table was replaced under the walk
-    // Mostly the card is still where the copy has it; searched for otherwise.
-    const int at = static_cast<int>(k);
-    const int index = at < layout->Count() && &layout->At(at) == card.get() ? at : layout->IndexOf(card.get());
+    const int index = layout->IndexOf(card.get(), static_cast<int>(k));
     if (index < 0) continue;
     if (card->IsMoving) {
       ManageMovingCard(card);

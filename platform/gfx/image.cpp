@@ -49,9 +49,31 @@ void GetMaskColor(int& r, int& g, int& b) {
 void AutoMidHandle(bool on) { Settings().AutoMid = on; }
 bool AutoMidHandleEnabled() { return Settings().AutoMid; }
 
+namespace {
+
+// Whether an image of these frames may be made (CreateImage's limits).
+bool ImageSizeAllowed(int width, int height, int frames) {
+  return width > 0 && height > 0 && frames > 0 && width <= kMaxImageSide && height <= kMaxImageSide &&
+         int64_t{width} * height * frames <= kMaxImagePixels;
+}
+
+// A loaded image takes the mask colour now set; with MASKEDIMAGE its first
+// `frames` frames lose the pixels of that colour.
+void ApplyLoadMask(TImage& image, int frames, int flags) {
+  int mr, mg, mb;
+  GetMaskColor(mr, mg, mb);
+  image.SetMaskColor(mr, mg, mb);
+  if (!(flags & MASKEDIMAGE)) return;
+  for (int i = 0; i < frames; ++i) {
+    ApplyMask(image.Lock(i), mr, mg, mb);
+    image.Unlock(i);
+  }
+}
+
+}  // namespace
+
 std::unique_ptr<TImage> CreateImage(int width, int height, int frames, int flags) {
-  if (!(width > 0 && height > 0 && frames > 0) || width > kMaxImageSide || height > kMaxImageSide ||
-      int64_t{width} * height * frames > kMaxImagePixels) {
+  if (!ImageSizeAllowed(width, height, frames)) {
     SetLastImageError("Bad image size " + std::to_string(width) + " x " + std::to_string(height) + " x " +
                       std::to_string(frames));
     return nullptr;
@@ -72,17 +94,11 @@ std::unique_ptr<TImage> LoadAnimImageFromPixmap(const TPixmap& pixmap, int cellW
   }
   auto image = CreateImage(cellWidth, cellHeight, count, flags);
   if (!image) return nullptr;
-  int mr, mg, mb;
-  GetMaskColor(mr, mg, mb);
-  image->SetMaskColor(mr, mg, mb);
   for (int i = 0; i < count; ++i) {
     int cell = first + i;
     image->SetFramePixels(i, pixmap, (cell % across) * cellWidth, (cell / across) * cellHeight);
-    if (flags & MASKEDIMAGE) {
-      ApplyMask(image->Lock(i), mr, mg, mb);
-      image->Unlock(i);
-    }
   }
+  ApplyLoadMask(*image, count, flags);
   return image;
 }
 
@@ -98,17 +114,10 @@ using TBytes = std::shared_ptr<const std::vector<uint8_t>>;
 // frame, without the copy LoadAnimImageFromPixmap makes.
 std::unique_ptr<TImage> LoadImageFromOwnPixmap(TPixmap&& pixmap, int flags) {
   // A picture no image may be made of gets the copying path's error.
-  if (pixmap.Empty() || pixmap.Width() > kMaxImageSide || pixmap.Height() > kMaxImageSide ||
-      int64_t{pixmap.Width()} * pixmap.Height() > kMaxImagePixels)
+  if (pixmap.Empty() || !ImageSizeAllowed(pixmap.Width(), pixmap.Height(), 1))
     return LoadAnimImageFromPixmap(pixmap, std::max(pixmap.Width(), 1), std::max(pixmap.Height(), 1), 0, 1, flags);
   auto image = std::make_unique<TImage>(std::move(pixmap), flags);
-  int mr, mg, mb;
-  GetMaskColor(mr, mg, mb);
-  image->SetMaskColor(mr, mg, mb);
-  if (flags & MASKEDIMAGE) {
-    ApplyMask(image->Lock(0), mr, mg, mb);
-    image->Unlock(0);
-  }
+  ApplyLoadMask(*image, 1, flags);
   return image;
 }
 

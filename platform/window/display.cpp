@@ -315,6 +315,7 @@ void FlipChanged(bool sync, const std::vector<TCanvasRect>& parts) {
   // A software renderer's back buffer is in memory already: showing just the
   // changed parts from it costs less than the driver's present of the whole
   // window. The back buffer stays as it is; it holds the frame shown.
+  bool partsShown = false;
   if (d->egl && d->softRenderer && d->keepsBackBuffer && !parts.empty()) {
     const TLetterbox& lb = d->letterbox;
     const int64_t cw = std::max(lb.CanvasW, 1), ch = std::max(lb.CanvasH, 1);
@@ -330,12 +331,9 @@ void FlipChanged(bool sync, const std::vector<TCanvasRect>& parts) {
       const int y1 = std::min(lb.WindowH, static_cast<int>(lb.ViewY + (int64_t(p.Y) + p.H) * lb.ViewH / ch) + 2);
       if (x1 > x0 && y1 > y0) shown.push_back({x0, y0, x1 - x0, y1 - y0});
     }
-    if (!shown.empty() && d->egl->ShowParts(lb.WindowW, lb.WindowH, shown)) {
-      d->presentDone = MilliSecs();
-      return;
-    }
+    partsShown = !shown.empty() && d->egl->ShowParts(lb.WindowW, lb.WindowH, shown);
   }
-  SwapBuffers(*d);
+  if (!partsShown) SwapBuffers(*d);
   d->presentDone = MilliSecs();
 }
 

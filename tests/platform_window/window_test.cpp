@@ -181,9 +181,6 @@ TEST_F(WindowTest, WithoutEglTheWindowOpensThroughGlx) {
   }
 }
 
-// On X11 the context is made through EGL on SDL's plain window (SDL makes
-// none of its own), and its back buffer keeps its pixels through a present:
-// a frame that redraws one corner shows the last frame everywhere else.
 // Opens the window through EGL, clears it to a colour and presents it: the
 // screen shows that colour in its middle.
 void OpenAndExpectCleared(float r, float g, float b, const std::string& shown) {
@@ -196,6 +193,9 @@ void OpenAndExpectCleared(float r, float g, float b, const std::string& shown) {
   EXPECT_EQ(ScreenPixel(400, 300), shown);
 }
 
+// On X11 the context is made through EGL on SDL's plain window (SDL makes
+// none of its own), and its back buffer keeps its pixels through a present:
+// a frame that redraws one corner shows the last frame everywhere else.
 TEST_F(WindowTest, OnX11TheContextComesThroughEglAndKeepsItsPixelsThroughAPresent) {
   Open(0);
   EXPECT_NE(eglGetCurrentContext(), EGL_NO_CONTEXT);
