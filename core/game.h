@@ -241,10 +241,10 @@ class TGame {
   // the input the first one left queued and do not ask the system again
   // (they run back to back, microseconds apart).
   bool QueuedInputOnly = false;
-  // Events the ticks of this pass took, and whether the last pass at rest
-  // left its frame out.
+  // Events the ticks of this pass took, and how many quiet passes at rest in
+  // a row left their frame out.
   int EventsThisPass = 0;
-  bool RestFrameLeftOut = false;
+  int RestFramesLeftOut = 0;
   int Driver = 0;
   std::string DirectXVersion;
   int FadeMouse = 0;

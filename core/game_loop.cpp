@@ -115,18 +115,18 @@ int TQuillmereGame::CheckCommandQForMac() {
 // At rest the picture has held still for a while and the loop wakes every
 // 45 ms for the logic clock (see plat::SkipFlip); the frame such a pass builds
 // is nearly always the one on the screen, left out once it has been compared.
-// So every other pass at rest that took no input builds none and only waits.
-// Input always gets its frame at once; a change the ticks make on their own
-// (a clock, a timed hint) shows at the next pass, one rest wait later at most.
+// So at rest, of every three passes that took no input two build none and
+// only wait. Input always gets its frame at once; a change the ticks make on
+// their own (a clock, a timed hint) shows at most two rest waits later.
 bool TGame::SkipDrawAtRest() {
+  constexpr int kQuietPassesWithoutFrame = 2;
   const bool quiet = EventsThisPass == 0;
   EventsThisPass = 0;
-  if (NoDraw || !quiet || !plat::PictureAtRest()) {
-    RestFrameLeftOut = false;
+  if (NoDraw || !quiet || !plat::PictureAtRest() || RestFramesLeftOut >= kQuietPassesWithoutFrame) {
+    RestFramesLeftOut = 0;
     return false;
   }
-  RestFrameLeftOut = !RestFrameLeftOut;
-  if (!RestFrameLeftOut) return false;
+  ++RestFramesLeftOut;
   plat::SkipFlip(ccFlipSync == 1, 3);
   return true;
 }

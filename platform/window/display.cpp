@@ -349,7 +349,10 @@ void SkipFlip(bool sync, int restMs) {
   if (PictureAtRest()) {
     SDL_Window* window = d->window;
     const int since = std::max(MilliSecs() - d->presentDone, 0);
-    DelayWith(std::max(kRestPassMs - since, sleep), [window](int ms) { detail::WaitWindowSystem(window, ms); });
+    bool quiet = false;
+    DelayWith(std::max(kRestPassMs - since, sleep),
+              [window, &quiet](int ms) { quiet = detail::WaitWindowSystem(window, ms); });
+    detail::NoteRestWait(quiet);
   } else if (sleep > 0) {
     Delay(sleep);
   }

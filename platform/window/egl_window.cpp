@@ -270,21 +270,21 @@ void SyncWindowSystem(SDL_Window* window) {
     XSync(info.info.x11.display, False);
 }
 
-void WaitWindowSystem(SDL_Window* window, int ms) {
-  if (ms <= 0) return;
+bool WaitWindowSystem(SDL_Window* window, int ms) {
+  if (ms <= 0) return false;
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
     SDL_Delay(static_cast<Uint32>(ms));
-    return;
+    return false;
   }
   Display* x11 = info.info.x11.display;
   // What the game asked of the server goes out first; an event read off the
   // connection already (with a reply) waits in Xlib's queue.
   XFlush(x11);
-  if (XEventsQueued(x11, QueuedAlready) > 0) return;
+  if (XEventsQueued(x11, QueuedAlready) > 0) return false;
   pollfd fd{ConnectionNumber(x11), POLLIN, 0};
-  poll(&fd, 1, ms);
+  return poll(&fd, 1, ms) == 0;
 }
 
 bool KeepCurrentBackBuffer() {

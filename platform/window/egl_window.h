@@ -58,8 +58,10 @@ void EndDriverWarmUp();
 void SyncWindowSystem(SDL_Window* window);
 
 // Sleeps up to ms, ending as soon as the window's X connection has an event
-// for it. Sleeps the whole time where the window is not an X11 one.
-void WaitWindowSystem(SDL_Window* window, int ms);
+// for it. Sleeps the whole time where the window is not an X11 one. True when
+// it slept the whole time and nothing came on the connection; false when
+// something came, a signal cut the wait short, or it could not watch.
+bool WaitWindowSystem(SDL_Window* window, int ms);
 
 // Asks the EGL window surface current on this thread to keep its back buffer
 // through a swap; true when it will.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <deque>
+#include <utility>
 #include <vector>
 
 #include "platform/window/display.h"
@@ -47,17 +48,52 @@ bool ForOtherWindow(const SDL_Event& e) {
   return current != 0 && e.window.windowID != current;
 }
 
+// Asking the window system for its events costs several reads of its
+// connection. After a rest wait through which nothing came on that
+// connection, with no event taken since the wait before, there is nothing to
+// read: the pump is left out, at most twice in a row, so that what comes by
+// other ways (a signal's quit request, an input method's text) waits two
+// rest passes at most.
+struct TPumpSkip {
+  bool leaveOut = false;     // the next pump may be left out
+  bool eventsTaken = false;  // since the last rest wait
+  int skipped = 0;           // pumps left out in a row
+};
+constexpr int kMostPumpsSkipped = 2;
+
+TPumpSkip& PumpSkip() {
+  static TPumpSkip skip;
+  return skip;
+}
+
 }  // namespace
+
+namespace detail {
+
+void NoteRestWait(bool quiet) {
+  TPumpSkip& skip = PumpSkip();
+  skip.leaveOut = quiet && !skip.eventsTaken;
+  skip.eventsTaken = false;
+  if (!skip.leaveOut) skip.skipped = 0;  // the next pump asks
+}
+
+}  // namespace detail
 
 void PumpEvents() {
   if (SDL_WasInit(SDL_INIT_EVENTS) == 0) return;
-  // One pump, then the queue is drained as it stands: SDL_PollEvent would
-  // pump (ask the X server) again for every event taken.
-  SDL_PumpEvents();
-  // Right after the read and before its events are handed on: once the game
-  // has the pointer back over a new window, a button SDL held for a release
-  // it never got has been let go.
-  detail::CheckLostButtons();
+  TPumpSkip& skip = PumpSkip();
+  if (std::exchange(skip.leaveOut, false) && skip.skipped < kMostPumpsSkipped) {
+    ++skip.skipped;
+  } else {
+    skip.skipped = 0;
+    // One pump, then the queue is drained as it stands: SDL_PollEvent would
+    // pump (ask the X server) again for every event taken.
+    SDL_PumpEvents();
+    // Right after the read and before its events are handed on: once the
+    // game has the pointer back over a new window, a button SDL held for a
+    // release it never got has been let go.
+    detail::CheckLostButtons();
+  }
   std::vector<TEvent> translated;
   SDL_Event e;
   while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
@@ -67,6 +103,7 @@ void PumpEvents() {
     translated.clear();
     detail::TranslateEvent(e, CurrentLetterbox(), static_cast<Uint16>(SDL_GetModState()), translated);
     for (const TEvent& ev : translated) {
+      skip.eventsTaken = true;
       Push(ev);
       detail::FeedPolledInput(ev);
     }

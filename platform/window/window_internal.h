@@ -29,6 +29,10 @@ bool ReleaseLostButtons(SDL_Window* window);
 void CheckLostButtons();
 // Hands one translated event to the polled input state (when it is on).
 void FeedPolledInput(const TEvent& ev);
+// The loop at rest waited its whole time and nothing came on the window's
+// connection (true), or something did or it could not tell (false). The next
+// PumpEvents may then leave the window system unasked (see there).
+void NoteRestWait(bool quiet);
 
 // True on the thread that runs main.
 bool OnMainThread();

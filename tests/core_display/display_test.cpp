@@ -194,11 +194,11 @@ class TPlainScreen : public TScreen {
   int blue = 60;
 };
 
-// At rest (the picture held still and the loop wakes every 45 ms), every
-// other pass that took no input builds no frame and only waits. A pass that
-// took input builds its frame, and a change the ticks make on their own is
-// on the screen by the next pass.
-TEST_F(DisplayTest, AtRestEveryOtherPassWithoutInputLeavesItsFrameUnbuilt) {
+// At rest (the picture held still and the loop wakes every 45 ms), two of
+// every three passes that took no input build no frame and only wait. A pass
+// that took input builds its frame, and a change the ticks make on their own
+// is on the screen within three passes.
+TEST_F(DisplayTest, AtRestTwoOfThreePassesWithoutInputLeaveTheirFrameUnbuilt) {
   Game->FullScreen = 0;
   Game->GraphicsCreate();
   TPlainScreen screen;
@@ -216,20 +216,20 @@ TEST_F(DisplayTest, AtRestEveryOtherPassWithoutInputLeavesItsFrameUnbuilt) {
   for (int i = 0; i < 40; ++i) pass();
   ASSERT_TRUE(plat::PictureAtRest());
   screen.draws = 0;
-  for (int i = 0; i < 10; ++i) EXPECT_EQ(pass(), 45) << "pass " << i;
-  EXPECT_EQ(screen.draws, 5);
+  for (int i = 0; i < 12; ++i) EXPECT_EQ(pass(), 45) << "pass " << i;
+  EXPECT_EQ(screen.draws, 4);
   // Input: each pass that took some builds its frame, whichever its turn.
   for (int i = 0; i < 3; ++i) {
     const int before = screen.draws;
     pass(true);
     EXPECT_EQ(screen.draws, before + 1) << "input " << i;
   }
-  // The ticks change the picture on their own: shown by the next pass, and
-  // the loop is no longer at rest.
+  // The ticks change the picture on their own: shown within three passes
+  // (whichever the turn of the one that changes it), and the loop is no
+  // longer at rest.
   for (int i = 0; i < 4; ++i) pass();
   screen.blue = 200;
-  pass();
-  pass();
+  for (int i = 0; i < 3; ++i) pass();
   plat::WaitFrameShown();
   auto shown = plat::GrabPixmap(0, 0, 800, 600);
   ASSERT_NE(shown, nullptr);

@@ -20,6 +20,7 @@
 #include "platform/window/display.h"
 #include "platform/window/events.h"
 #include "platform/window/input.h"
+#include "platform/window/window_internal.h"
 #include "tests/support/test_display.h"
 
 namespace plat {
@@ -317,6 +318,34 @@ TEST_F(WindowTest, KeyPressesArriveAsVirtualKeysAndCharacters) {
   // The keys went to this window, so it holds the focus.
   EXPECT_TRUE(WindowHasFocus());
   EXPECT_NE(ActiveWindowHandle(), 0);
+}
+
+// At rest, after a wait through which nothing came and with no event taken
+// since the wait before, the window system is left unasked, but twice in a
+// row at most: X input waiting by then is taken at the third pass. Input
+// taken in a pass always has the next pass ask.
+TEST_F(WindowTest, AfterQuietRestWaitsTheWindowSystemIsAskedAgainByTheThirdPass) {
+  Open(0);
+  TEvent ev;
+  auto pass = [&](bool quietWait) {
+    detail::NoteRestWait(quietWait);
+    int taken = 0;
+    while (PollEvent(ev)) ++taken;
+    return taken;
+  };
+  auto restPass = [&] { return pass(true); };
+  // Whatever the new window brought, until a pass that asks takes nothing.
+  do WaitFrameShown();
+  while (pass(false) > 0);
+  // Input on its way: it has reached the process once the server answered.
+  Xdo("mousemove --window WIN 321 123 click --window WIN 1");
+  WaitFrameShown();
+  EXPECT_EQ(restPass(), 0);
+  EXPECT_EQ(restPass(), 0);
+  EXPECT_GT(restPass(), 0);
+  Xdo("mousemove --window WIN 50 60");
+  WaitFrameShown();
+  EXPECT_GT(restPass(), 0);
 }
 
 TEST_F(WindowTest, PolledInputSeesInputWithoutTheQueueBeingDrained) {
