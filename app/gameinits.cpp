@@ -10,9 +10,11 @@
 #include "core/shutdown.h"
 #include "graphics/imagebank.h"
 #include "graphics/sprell_particle_engine/tsprellparticle.h"
+#include "platform/gfx/decodeahead.h"
 #include "platform/gfx/image.h"
 #include "platform/io/clock.h"
 #include "platform/io/files.h"
+#include "platform/sound/sound.h"
 #include "platform/window/display.h"
 #include "platform/window/events.h"
 #include "screens/splashscreen.h"
@@ -40,6 +42,11 @@ int GameInits() {
   Game->SetSubPathWrapper(std::string("Quillmere Games/") + kAppName, 0);
   Game->CheckGoodExit();
   Game->Init(0, 0);
+  // The threads that decode start-up's files ahead are made first: while the
+  // driver loads its libraries (for most of a tenth of a second), making a
+  // thread waits for it.
+  plat::StartDecodingPicturesAhead();
+  plat::StartDecodingSoundsAhead();
   // The graphics driver starts while the game loads its fonts and pictures.
   // Not before: starting the window system may fork a helper, and a child
   // forked while another thread holds a lock of the allocator hangs.

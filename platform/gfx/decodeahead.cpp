@@ -16,6 +16,8 @@ TPictureDecoder& Decoder() {
 
 }  // namespace
 
+void StartDecodingPicturesAhead() { Decoder().Start(); }
+
 void DecodePictureAhead(TDecodeBytes bytes) { Decoder().Add(std::move(bytes)); }
 
 void DecodePictureFileAhead(const std::string& path) {

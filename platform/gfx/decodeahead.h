@@ -11,6 +11,8 @@ class TPixmap;
 
 namespace plat {
 
+// Starts the workers before any picture is queued.
+void StartDecodingPicturesAhead();
 // Queues the decoding of a picture's bytes.
 void DecodePictureAhead(TDecodeBytes bytes);
 // Reads the file now and queues its decoding; nothing when it cannot be read

@@ -45,6 +45,13 @@ class TDecodeAhead {
   TDecodeAhead(const TDecodeAhead&) = delete;
   TDecodeAhead& operator=(const TDecodeAhead&) = delete;
 
+  // Starts every worker now rather than with the first bytes queued (making
+  // a thread waits while another thread loads a library).
+  void Start() {
+    std::lock_guard lock(mutex_);
+    while (workers_.size() < WorkerCount()) workers_.emplace_back([this] { Work(); });
+  }
+
   // Queues the decoding of these bytes.
   void Add(TDecodeBytes bytes) {
     if (!bytes || bytes->empty()) return;

@@ -555,6 +555,8 @@ TSoundDecoder& SoundDecoder() {
 
 }  // namespace
 
+void StartDecodingSoundsAhead() { SoundDecoder().Start(); }
+
 void DecodeSoundFileAhead(const std::string& path) { SoundDecoder().Add(ReadFileBytes(path, kMaxSoundFileBytes)); }
 
 void WaitSoundsDecodedAhead() { SoundDecoder().WaitDone(); }

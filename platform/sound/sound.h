@@ -110,7 +110,9 @@ std::shared_ptr<TSound> LoadSound(TStream& stream, int flags = 0);
 
 // Start-up's sound effects decoded ahead on worker threads (see
 // platform/io/decodeahead.h): a later LoadSound of a file with the same bytes
-// takes the decoded samples. Drop stops the workers and forgets the rest.
+// takes the decoded samples. Start makes the workers before any file is
+// queued; Drop stops them and forgets the rest.
+void StartDecodingSoundsAhead();
 void DecodeSoundFileAhead(const std::string& path);
 void WaitSoundsDecodedAhead();
 void DropSoundsDecodedAhead();

@@ -59,6 +59,19 @@ TEST(DecodeAhead, EqualBytesTakeTheirResultOnceAndEverythingElseIsLeftToTheLoade
   EXPECT_EQ(decoder.Take(again.data(), again.size()), "AGAIN");
 }
 
+TEST(DecodeAhead, WorkersStartedBeforeAnyBytesDecodeWhatIsQueuedLater) {
+  std::atomic<int> calls = 0;
+  TDecoder decoder([&](const std::vector<uint8_t>& bytes) { return Decode(bytes, calls); });
+  decoder.Start();
+  decoder.Start();  // started already: nothing more
+  decoder.Add(Bytes("late"));
+  decoder.WaitDone();
+  const std::string late = "late";
+  EXPECT_EQ(decoder.Take(late.data(), late.size()), "LATE");
+  EXPECT_EQ(calls.load(), 1);
+  EXPECT_TRUE(decoder.Drop()) << "its workers stopped";
+}
+
 TEST(DecodeAhead, ManyBytesDecodedWhileTheyAreTakenGiveEachItsOwnResult) {
   std::atomic<int> calls = 0;
   TDecoder decoder([&](const std::vector<uint8_t>& bytes) { return Decode(bytes, calls); });
