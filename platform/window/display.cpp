@@ -296,6 +296,16 @@ void SwapBuffers(TDisplay& d) {
     SDL_GL_SwapWindow(d.window);
 }
 
+// A software renderer's back buffer is in memory already: showing parts of it
+// (or all of it) through memory shared with the X server costs less than the
+// driver's present, which sends the whole picture through the connection.
+// The back buffer stays as it is; it holds the frame shown. False when it
+// cannot be shown that way.
+bool ShowFromBackBuffer(TDisplay& d, const std::vector<detail::TEglWindowContext::TPart>& parts) {
+  if (!d.egl || !d.softRenderer || !d.keepsBackBuffer || parts.empty()) return false;
+  return d.egl->ShowParts(d.letterbox.WindowW, d.letterbox.WindowH, parts);
+}
+
 }  // namespace
 
 void Flip(bool sync) {
@@ -303,7 +313,8 @@ void Flip(bool sync) {
   if (!d) return;
   d->stillFrames = 0;
   PaceForPresent(*d, sync);
-  SwapBuffers(*d);
+  const TLetterbox& lb = d->letterbox;
+  if (!ShowFromBackBuffer(*d, {{0, 0, lb.WindowW, lb.WindowH}})) SwapBuffers(*d);
   d->presentDone = MilliSecs();
 }
 
@@ -312,11 +323,8 @@ void FlipChanged(bool sync, const std::vector<TCanvasRect>& parts) {
   if (!d) return;
   d->stillFrames = 0;
   PaceForPresent(*d, sync);
-  // A software renderer's back buffer is in memory already: showing just the
-  // changed parts from it costs less than the driver's present of the whole
-  // window. The back buffer stays as it is; it holds the frame shown.
   bool partsShown = false;
-  if (d->egl && d->softRenderer && d->keepsBackBuffer && !parts.empty()) {
+  if (!parts.empty()) {
     const TLetterbox& lb = d->letterbox;
     const int64_t cw = std::max(lb.CanvasW, 1), ch = std::max(lb.CanvasH, 1);
     std::vector<detail::TEglWindowContext::TPart> shown;
@@ -331,7 +339,7 @@ void FlipChanged(bool sync, const std::vector<TCanvasRect>& parts) {
       const int y1 = std::min(lb.WindowH, static_cast<int>(lb.ViewY + (int64_t(p.Y) + p.H) * lb.ViewH / ch) + 2);
       if (x1 > x0 && y1 > y0) shown.push_back({x0, y0, x1 - x0, y1 - y0});
     }
-    partsShown = !shown.empty() && d->egl->ShowParts(lb.WindowW, lb.WindowH, shown);
+    partsShown = ShowFromBackBuffer(*d, shown);
   }
   if (!partsShown) SwapBuffers(*d);
   d->presentDone = MilliSecs();
