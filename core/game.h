@@ -198,8 +198,8 @@ class TGame {
   virtual int LogicWrapper();
   virtual int DoPeekEvent();
   virtual int ScreenDraw();
-  // At rest, every other pass without input builds no frame and only waits
-  // (see ScreenDraw); true when this pass was one of them.
+  // At rest, two of every three passes without input build no frame and
+  // only wait (see ScreenDraw); true when this pass was one of them.
   bool SkipDrawAtRest();
   virtual int PostDraw();
   virtual int ScreenChange();

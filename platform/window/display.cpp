@@ -299,10 +299,12 @@ void SwapBuffers(TDisplay& d) {
 // A software renderer's back buffer is in memory already: showing parts of it
 // (or all of it) through memory shared with the X server costs less than the
 // driver's present, which sends the whole picture through the connection.
-// The back buffer stays as it is; it holds the frame shown. False when it
-// cannot be shown that way.
+// The back buffer stays as it is; it holds the frame shown.
+bool ShowsFromBackBuffer(const TDisplay& d) { return d.egl && d.softRenderer && d.keepsBackBuffer; }
+
+// False when the parts could not be shown that way.
 bool ShowFromBackBuffer(TDisplay& d, const std::vector<detail::TEglWindowContext::TPart>& parts) {
-  if (!d.egl || !d.softRenderer || !d.keepsBackBuffer || parts.empty()) return false;
+  if (!ShowsFromBackBuffer(d) || parts.empty()) return false;
   return d.egl->ShowParts(d.letterbox.WindowW, d.letterbox.WindowH, parts);
 }
 
@@ -324,7 +326,7 @@ void FlipChanged(bool sync, const std::vector<TCanvasRect>& parts) {
   d->stillFrames = 0;
   PaceForPresent(*d, sync);
   bool partsShown = false;
-  if (!parts.empty()) {
+  if (ShowsFromBackBuffer(*d) && !parts.empty()) {
     const TLetterbox& lb = d->letterbox;
     const int64_t cw = std::max(lb.CanvasW, 1), ch = std::max(lb.CanvasH, 1);
     std::vector<detail::TEglWindowContext::TPart> shown;

@@ -74,7 +74,6 @@ void NoteRestWait(bool quiet) {
   TPumpSkip& skip = PumpSkip();
   skip.leaveOut = quiet && !skip.eventsTaken;
   skip.eventsTaken = false;
-  if (!skip.leaveOut) skip.skipped = 0;  // the next pump asks
 }
 
 }  // namespace detail
