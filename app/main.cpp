@@ -1,8 +1,6 @@
 // Program entry: the modules and globals first, then the whole game inside
 // one protected block (start-up, then the frame loop with the music playlist
 // after every frame). Every road out ends in Shutdown, which ends the process.
-#include <malloc.h>
-
 #include <cstdlib>
 
 #include "app/gameinits.h"
@@ -11,19 +9,21 @@
 #include "modes/klondike/klondike.h"
 #include "modes/matching/gamemodematching.h"
 #include "modes/tripeaks/gamemodetripeaks.h"
+#include "platform/io/heap_reserve.h"
 #include "platform/window/app.h"
 
 namespace {
 
 // Start-up decodes, draws and uploads much that it frees again (every picture
 // checked at load, the loading screen, zeroed texture memory), and the
-// allocator keeps the pages it freed. Once the first frame after start-up is
-// drawn, they go back to the system in one pass of about half a millisecond.
+// allocator keeps the pages it freed, with the heap made present ahead for
+// start-up. Once the first frame after start-up is drawn, they go back to the
+// system in one pass of about half a millisecond.
 void ReleaseStartupMemory() {
   static bool released = false;
   if (released) return;
   released = true;
-  malloc_trim(0);
+  plat::ReleaseHeapReserve();
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "platform/io/clock.h"
 #include "platform/io/decodeahead.h"
+#include "platform/io/heap_reserve.h"
 #include "platform/io/stream.h"
 #include "platform/sound/audiodevice.h"
 #include "platform/sound/oggdecoder.h"
@@ -345,6 +346,8 @@ class TOpenALChannel final : public TChannel {
 // The game uses no effects: its sources need no auxiliary sends, and every
 // one of the library's voices is smaller without them.
 constexpr ALCint kNoSends[] = {ALC_MAX_AUXILIARY_SENDS, 0};
+// What a context of the library clears as it is made, about.
+constexpr size_t kMixerMemory = 10u * 1024 * 1024;
 
 // Makes the device's context from the attributes given (pairs, no closing
 // zero) and the ones every context of the game has.
@@ -449,6 +452,9 @@ bool SetAudioDriver(const std::string& name) {
   }
   CloseAudio();
   if (name != "OpenAL") return false;
+  // The library clears its mixer's several megabytes as it makes the
+  // context: from heap made present in one call, not faulted in page by page.
+  TLargeBlocksFromHeap mixer(kMixerMemory);
   ALCdevice* device = alcOpenDevice(nullptr);
   if (!device) return false;
   if (!MakeContext(device, {})) return false;

@@ -1,7 +1,6 @@
 #include "platform/window/app.h"
 
 #include <SDL2/SDL.h>
-#include <malloc.h>
 
 #include <cctype>
 #include <cstdio>
@@ -9,6 +8,7 @@
 #include <cstring>
 #include <iostream>
 
+#include "platform/io/heap_reserve.h"
 #include "platform/window/display.h"
 #include "platform/window/events.h"
 #include "platform/window/window_internal.h"
@@ -60,11 +60,9 @@ bool AppInit() {
     if (!SDL_WasInit(SDL_INIT_VIDEO)) SDL_InitSubSystem(SDL_INIT_VIDEO);
     return true;
   }
-  // Blocks of 256 KiB and more (decoded pictures, sounds, file contents) go
-  // back to the system when freed. Left to itself, the C library raises that
-  // line to the largest block freed so far and keeps the memory of start-up's
-  // decoded pictures in its heaps for the rest of the run.
-  mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+  // Large blocks (decoded pictures, sounds, file contents) go back to the
+  // system when freed.
+  MapLargeBlocksApart();
   // Mesa's software rasterizer starts a thread a core and wakes every one of
   // them for each frame it draws. Most of the game's frames draw a few small
   // changed parts, which the drawing thread rasterizes itself for less than

@@ -195,6 +195,16 @@ bool GraphicsModeExists(int width, int height, int depth, int hz) {
   return false;
 }
 
+namespace {
+
+// A software renderer's back buffer is in memory already: showing parts of it
+// (or all of it) through memory shared with the X server costs less than the
+// driver's present, which sends the whole picture through the connection.
+// The back buffer stays as it is; it holds the frame shown.
+bool ShowsFromBackBuffer(const TDisplay& d) { return d.egl && d.softRenderer && d.keepsBackBuffer; }
+
+}  // namespace
+
 void PrepareGraphicsDriver() {
   // Only the window made through EGL on X11 (CreateWindowAndContext) has a
   // use for it.
@@ -235,6 +245,7 @@ bool OpenGraphics(int width, int height, int depth, int hz, const std::string& t
 
   d->softRenderer = d->pacePresents = SwapIntervalIgnored();
   d->keepsBackBuffer = d->egl ? d->egl->KeepsBackBuffer() : detail::KeepCurrentBackBuffer();
+  if (d->egl && !ShowsFromBackBuffer(*d)) d->egl->DropSharedImage();
   d->pacer.Reset(MilliSecs(), hz >= 24 && hz <= 240 ? hz : kModeHz);
   UpdateLetterbox(*d);
   glClearColor(0, 0, 0, 1);
@@ -295,12 +306,6 @@ void SwapBuffers(TDisplay& d) {
   else
     SDL_GL_SwapWindow(d.window);
 }
-
-// A software renderer's back buffer is in memory already: showing parts of it
-// (or all of it) through memory shared with the X server costs less than the
-// driver's present, which sends the whole picture through the connection.
-// The back buffer stays as it is; it holds the frame shown.
-bool ShowsFromBackBuffer(const TDisplay& d) { return d.egl && d.softRenderer && d.keepsBackBuffer; }
 
 // False when the parts could not be shown that way.
 bool ShowFromBackBuffer(TDisplay& d, const std::vector<detail::TEglWindowContext::TPart>& parts) {

@@ -10,6 +10,7 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 #include <poll.h>
+#include <sys/mman.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
@@ -21,8 +22,14 @@
 #include <tuple>
 #include <vector>
 
+#include "platform/io/heap_reserve.h"
+
 namespace plat::detail {
 namespace {
+
+// What start-up's first frames allocate on the main thread, about: the
+// shader compiler's work, the renderer's scene, pictures on their way.
+constexpr size_t kStartUpHeapReserve = 16u * 1024 * 1024;
 
 bool HasExtension(const char* list, std::string_view name) {
   if (!list) return false;
@@ -101,9 +108,10 @@ bool ChooseConfig(EGLDisplay display, VisualID visual, EGLConfig& chosen) {
   return found;
 }
 
-bool attachRefused = false;
-int NoteAttachError(Display*, XErrorEvent*) {
-  attachRefused = true;
+// Set by an X error while NoteRefusal is the handler.
+bool requestRefused = false;
+int NoteRefusal(Display*, XErrorEvent*) {
+  requestRefused = true;
   return 0;
 }
 
@@ -111,12 +119,12 @@ int NoteAttachError(Display*, XErrorEvent*) {
 // another machine), without the error ending the program.
 bool Attach(Display* x11, XShmSegmentInfo& segment) {
   XSync(x11, False);
-  attachRefused = false;
-  auto previous = XSetErrorHandler(NoteAttachError);
+  requestRefused = false;
+  auto previous = XSetErrorHandler(NoteRefusal);
   const bool sent = XShmAttach(x11, &segment);
   XSync(x11, False);
   XSetErrorHandler(previous);
-  return sent && !attachRefused;
+  return sent && !requestRefused;
 }
 
 // The driver started ahead. Its display stays initialised until the
@@ -127,12 +135,19 @@ class TDriverWarmUp {
   void Start() {
     std::lock_guard lock(mutex_);
     if (worker_.joinable() || display_ != EGL_NO_DISPLAY) return;
+    loaded_ = false;
     worker_ = std::thread([this] {
       const EGLDisplay display = InitialiseDisplay();
       eglReleaseThread();
       std::lock_guard lock(mutex_);
       display_ = display;
+      loaded_ = true;
     });
+  }
+  // Started and still loading.
+  bool Loading() {
+    std::lock_guard lock(mutex_);
+    return worker_.joinable() && !loaded_;
   }
   void End() {
     std::thread worker;
@@ -158,6 +173,7 @@ class TDriverWarmUp {
   std::mutex mutex_;
   std::thread worker_;
   EGLDisplay display_ = EGL_NO_DISPLAY;
+  bool loaded_ = false;
 };
 
 // Never destroyed: a program that ends before its window opens leaves the
@@ -181,10 +197,8 @@ class TEglWindowContext::TSharedImage {
  public:
   static std::unique_ptr<TSharedImage> Create(Display* x11, Window window, Visual* visual, int depth, int width,
                                               int height) {
-    // Rows read from GL must come top first, as the 32-bit pixels the
-    // driver's own present would send (a virtual server's default visual
-    // may be DirectColor: the pixels are the same).
-    if (!HasExtension(reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS)), "GL_MESA_pack_invert")) return nullptr;
+    // 32-bit pixels as the driver's own present would send (a virtual
+    // server's default visual may be DirectColor: the pixels are the same).
     if (!XShmQueryExtension(x11) || (visual->c_class != TrueColor && visual->c_class != DirectColor) ||
         visual->red_mask != 0xff0000 || visual->green_mask != 0xff00 || visual->blue_mask != 0xff ||
         ImageByteOrder(x11) != LSBFirst)
@@ -205,6 +219,24 @@ class TEglWindowContext::TSharedImage {
     if (!made->attached_) return nullptr;
     made->gc_ = XCreateGC(x11, window, 0, nullptr);
     return made;
+  }
+
+  // Makes every page of the picture present on both sides at once: here in
+  // one call, and in the X server by having it read the window into the
+  // picture (which shows nothing). Otherwise the first frame shown faults
+  // them in one at a time, on both sides.
+  void MakePresent() {
+    madvise(segment_.shmaddr, static_cast<size_t>(image_->bytes_per_line) * image_->height, MADV_POPULATE_WRITE);
+    XSync(x11_, False);
+    auto previous = XSetErrorHandler(NoteRefusal);  // a window not on the screen yet
+    XShmGetImage(x11_, window_, image_, 0, 0, AllPlanes);
+    XSync(x11_, False);
+    XSetErrorHandler(previous);
+  }
+
+  // Rows read from GL must come top first.
+  static bool CurrentContextCanFill() {
+    return HasExtension(reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS)), "GL_MESA_pack_invert");
   }
 
   ~TSharedImage() {
@@ -336,6 +368,17 @@ std::unique_ptr<TEglWindowContext> TEglWindowContext::Create(SDL_Window* window)
   struct TEndWarmUp {
     ~TEndWarmUp() { EndDriverWarmUp(); }
   } endWarmUp;
+  // While it still loads, this thread would only wait. The memory the first
+  // frames need is made present meanwhile: the heap the driver's shader
+  // compiler and the frames allocate from, and the picture shared with the X
+  // server through which a software renderer's frames are shown.
+  std::unique_ptr<TSharedImage> shared;
+  if (DriverWarmUp().Loading()) {
+    ReserveHeap(kStartUpHeapReserve);
+    shared = TSharedImage::Create(x11, xWindow, attributes.visual, attributes.depth, attributes.width,
+                                  attributes.height);
+    if (shared) shared->MakePresent();
+  }
   const EGLDisplay display = OpenDisplay(x11, XScreenNumberOfScreen(attributes.screen), version);
   if (display == EGL_NO_DISPLAY) return nullptr;
   objects->display.reset(display);
@@ -354,8 +397,11 @@ std::unique_ptr<TEglWindowContext> TEglWindowContext::Create(SDL_Window* window)
 
   std::unique_ptr<TEglWindowContext> made(new TEglWindowContext(std::move(objects)));
   made->keepsBackBuffer_ = KeepCurrentBackBuffer();
+  made->shared_ = std::move(shared);
   return made;
 }
+
+void TEglWindowContext::DropSharedImage() { shared_.reset(); }
 
 bool TEglWindowContext::SetSwapInterval(int interval) {
   return eglSwapInterval(objects_->display.get(), interval) == EGL_TRUE;
@@ -363,6 +409,14 @@ bool TEglWindowContext::SetSwapInterval(int interval) {
 
 bool TEglWindowContext::ShowParts(int windowW, int windowH, const std::vector<TPart>& parts) {
   if (sharedRefused_ || parts.empty()) return false;
+  if (!readsChecked_) {
+    readsChecked_ = true;
+    if (!TSharedImage::CurrentContextCanFill()) {
+      shared_.reset();
+      sharedRefused_ = true;
+      return false;
+    }
+  }
   for (const TPart& p : parts)
     if (p.X < 0 || p.Y < 0 || p.W <= 0 || p.H <= 0 || p.X + p.W > windowW || p.Y + p.H > windowH) return false;
   if (!shared_ || !shared_->Fits(windowW, windowH)) {

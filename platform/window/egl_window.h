@@ -34,6 +34,8 @@ class TEglWindowContext {
   // where the X server shares memory with us; false (nothing shown) where it
   // cannot. For a software renderer only: it reads the pixels back.
   bool ShowParts(int windowW, int windowH, const std::vector<TPart>& parts);
+  // Lets go of what ShowParts would use, on a renderer that has no use for it.
+  void DropSharedImage();
 
  private:
   struct TObjects;
@@ -42,6 +44,7 @@ class TEglWindowContext {
   std::unique_ptr<TObjects> objects_;
   std::unique_ptr<TSharedImage> shared_;
   bool sharedRefused_ = false;
+  bool readsChecked_ = false;  // whether GL can read the back buffer as ShowParts needs
   bool keepsBackBuffer_ = false;
 };
 

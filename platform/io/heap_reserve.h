@@ -1,0 +1,43 @@
+#pragma once
+// Memory made present ahead of need. The first touch of each page of fresh
+// memory is a page fault of its own; on a virtual machine each one costs
+// many times what the kernel spends making the same pages present in one
+// call. Start-up allocates much on its main thread at once (a graphics
+// driver's shader compiler, the first frames) right after a wait for the
+// driver to load; the heap is made present during that wait.
+#include <cstddef>
+
+namespace plat {
+
+// Blocks of this size and more get a mapping of their own, which goes back
+// to the system as soon as they are freed.
+constexpr size_t kOwnMappingFrom = 256 * 1024;
+
+// The game's line for blocks with a mapping of their own: left to itself,
+// the C library raises its line to the largest block freed so far, and keeps
+// the memory of start-up's decoded pictures in its heaps for the rest of the
+// run.
+void MapLargeBlocksApart();
+
+// Makes `bytes` of the calling thread's heap present and keeps them in the
+// heap (free, for its next allocations) until ReleaseHeapReserve. Returns
+// the bytes made present: none where the system cannot make memory present
+// in one call, or where the allocator is not the C library's own.
+size_t ReserveHeap(size_t bytes);
+
+// Lets the heap shrink again, and gives every free page of it back to the
+// system.
+void ReleaseHeapReserve();
+
+// While it lives, blocks of up to `bytes` come from the heap too, with that
+// much of the calling thread's heap made present ahead (ReserveHeap): for a
+// library that clears a large block of its own as it starts.
+class TLargeBlocksFromHeap {
+ public:
+  explicit TLargeBlocksFromHeap(size_t bytes);
+  ~TLargeBlocksFromHeap();
+  TLargeBlocksFromHeap(const TLargeBlocksFromHeap&) = delete;
+  TLargeBlocksFromHeap& operator=(const TLargeBlocksFromHeap&) = delete;
+};
+
+}  // namespace plat
