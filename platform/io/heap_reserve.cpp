@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <functional>
+#include <utility>
 #include <vector>
 
 namespace plat {
@@ -18,51 +20,86 @@ constexpr size_t kBlock = kOwnMappingFrom / 2;
 // The C library's own line for giving the heap's free top back.
 constexpr int kDefaultTrimThreshold = 128 * 1024;
 
+#if defined(__SANITIZE_ADDRESS__) || !defined(MADV_POPULATE_WRITE)
+// The sanitizer's allocator keeps memory its own way.
+constexpr bool kCanMakePresent = false;
+#else
+constexpr bool kCanMakePresent = true;
+#endif
+
+// The whole pages of the block, made present in one call; false where the
+// kernel cannot (before Linux 5.14): they fault in as they would have.
+bool MakePresent(void* block, size_t size) {
+#if defined(MADV_POPULATE_WRITE)
+  const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  const uintptr_t from = (reinterpret_cast<uintptr_t>(block) + page - 1) & ~(page - 1);
+  const uintptr_t to = (reinterpret_cast<uintptr_t>(block) + size) & ~(page - 1);
+  return to <= from || madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE) == 0;
+#else
+  (void)block;
+  (void)size;
+  return false;
+#endif
+}
+
+// Makes about `bytes` of the calling thread's heap present and free, below
+// a block of it that stays allocated: free() gives back only a heap's free
+// top, and that block keeps the reserve from joining it. Returns the block
+// (to free once the reserve has served), or null with nothing made present.
+void* Reserve(size_t bytes) {
+  if (!kCanMakePresent) return nullptr;
+  std::vector<void*> blocks;
+  blocks.reserve(bytes / kBlock + 2);
+  for (size_t present = 0; present < bytes + kBlock; present += kBlock) {
+    void* block = std::malloc(kBlock);
+    if (!block) break;
+    blocks.push_back(block);
+    if (!MakePresent(block, kBlock)) break;
+  }
+  auto fence = std::max_element(blocks.begin(), blocks.end(), std::less<void*>());
+  if (fence == blocks.end()) return nullptr;
+  void* kept = *fence;
+  blocks.erase(fence);
+  for (void* block : blocks) std::free(block);
+  return kept;
+}
+
+// The blocks that hold start-up's reserves in the heap.
+std::vector<void*>& Fences() {
+  static std::vector<void*> fences;
+  return fences;
+}
+
 }  // namespace
 
 void MapLargeBlocksApart() { mallopt(M_MMAP_THRESHOLD, static_cast<int>(kOwnMappingFrom)); }
 
-size_t ReserveHeap(size_t bytes) {
-#if defined(__SANITIZE_ADDRESS__) || !defined(MADV_POPULATE_WRITE)
-  // The sanitizer's allocator keeps memory its own way.
-  (void)bytes;
-  return 0;
-#else
-  const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
-  // Freed, the blocks join the heap's free top, which free() would otherwise
-  // give back to the system at once.
-  mallopt(M_TRIM_THRESHOLD, static_cast<int>(std::min<size_t>(bytes * 2 + kBlock, 1u << 30)));
-  std::vector<void*> blocks;
-  blocks.reserve(bytes / kBlock + 1);
-  size_t present = 0;
-  while (present < bytes) {
-    void* block = std::malloc(kBlock);
-    if (!block) break;
-    blocks.push_back(block);
-    const uintptr_t from = (reinterpret_cast<uintptr_t>(block) + page - 1) & ~(page - 1);
-    const uintptr_t to = (reinterpret_cast<uintptr_t>(block) + kBlock) & ~(page - 1);
-    // A kernel without the call (before Linux 5.14) leaves the pages to
-    // fault in as they would have.
-    if (madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE) != 0) break;
-    present += to - from;
-  }
-  // Last first, so that each joins the free top as it goes.
-  for (auto block = blocks.rbegin(); block != blocks.rend(); ++block) std::free(*block);
-  if (present == 0) mallopt(M_TRIM_THRESHOLD, kDefaultTrimThreshold);
-  return present;
-#endif
+void ReserveHeap(size_t bytes) {
+  if (void* fence = Reserve(bytes)) Fences().push_back(fence);
 }
 
 void ReleaseHeapReserve() {
-  mallopt(M_TRIM_THRESHOLD, kDefaultTrimThreshold);
+  for (void* fence : std::exchange(Fences(), {})) std::free(fence);
   malloc_trim(0);
 }
 
 TLargeBlocksFromHeap::TLargeBlocksFromHeap(size_t bytes) {
-  mallopt(M_MMAP_THRESHOLD, static_cast<int>(std::min<size_t>(bytes + kBlock, 32u * 1024 * 1024)));
-  ReserveHeap(bytes + kBlock);
+  if (!kCanMakePresent) return;
+  // A large block needs its pages in one piece: the heap's free top, which
+  // free() keeps for the scope's short while.
+  const size_t line = std::min<size_t>(bytes + kBlock, 32u * 1024 * 1024);
+  mallopt(M_MMAP_THRESHOLD, static_cast<int>(line));
+  mallopt(M_TRIM_THRESHOLD, static_cast<int>(2 * line));
+  if (void* block = std::malloc(line - kBlock)) {
+    MakePresent(block, line - kBlock);
+    std::free(block);
+  }
 }
 
-TLargeBlocksFromHeap::~TLargeBlocksFromHeap() { MapLargeBlocksApart(); }
+TLargeBlocksFromHeap::~TLargeBlocksFromHeap() {
+  if (!kCanMakePresent) return;
+  MapLargeBlocksApart();
+  mallopt(M_TRIM_THRESHOLD, kDefaultTrimThreshold);
+}
 
 }  // namespace plat

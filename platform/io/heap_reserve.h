@@ -19,19 +19,21 @@ constexpr size_t kOwnMappingFrom = 256 * 1024;
 // run.
 void MapLargeBlocksApart();
 
-// Makes `bytes` of the calling thread's heap present and keeps them in the
-// heap (free, for its next allocations) until ReleaseHeapReserve. Returns
-// the bytes made present: none where the system cannot make memory present
-// in one call, or where the allocator is not the C library's own.
-size_t ReserveHeap(size_t bytes);
+// Makes about `bytes` of the calling thread's heap present and keeps them in
+// the heap (free, for its next allocations) until ReleaseHeapReserve. Does
+// nothing where the system cannot make memory present in one call, or where
+// the allocator is not the C library's own.
+void ReserveHeap(size_t bytes);
 
-// Lets the heap shrink again, and gives every free page of it back to the
+// Lets go of the reserves, and gives every free page of the heap back to the
 // system.
 void ReleaseHeapReserve();
 
 // While it lives, blocks of up to `bytes` come from the heap too, with that
-// much of the calling thread's heap made present ahead (ReserveHeap): for a
-// library that clears a large block of its own as it starts.
+// much of the calling thread's heap made present ahead and kept in the heap
+// until the scope ends: for a library that clears a large block of its own
+// as it starts. For a short scope: meanwhile no heap of the process gives
+// its free top back.
 class TLargeBlocksFromHeap {
  public:
   explicit TLargeBlocksFromHeap(size_t bytes);
