@@ -85,7 +85,7 @@ void ReleaseHeapReserve() {
 
 TLargeBlocksFromHeap::TLargeBlocksFromHeap(size_t bytes) {
   if (!kCanMakePresent) return;
-  // A large block needs its pages in one piece: the heap's free top, which
+  // A large block needs its pages side by side: the heap's free top, which
   // free() keeps for the scope's short while.
   const size_t line = std::min<size_t>(bytes + kBlock, 32u * 1024 * 1024);
   mallopt(M_MMAP_THRESHOLD, static_cast<int>(line));
