@@ -1,6 +1,7 @@
 #include "platform/gfx/decodeahead.h"
 
 #include "platform/gfx/pixmap.h"
+#include "platform/io/heap_reserve.h"
 
 namespace plat {
 

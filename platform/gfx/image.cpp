@@ -6,7 +6,7 @@
 
 #include "platform/gfx/atlas.h"
 #include "platform/gfx/collision.h"
-#include "platform/io/decodeahead.h"
+#include "platform/io/heap_reserve.h"
 #include "platform/io/stream.h"
 
 namespace plat {

@@ -1,7 +1,5 @@
 #include "platform/io/decodeahead.h"
 
-#include <malloc.h>
-
 #include "platform/io/stream.h"
 
 namespace plat {
@@ -11,7 +9,5 @@ TDecodeBytes ReadFileBytes(const std::string& path, size_t maxBytes) {
   if (!LoadFileBytes(path, *bytes) || bytes->size() > maxBytes) return nullptr;
   return bytes;
 }
-
-void ReleaseFreedMemory() { malloc_trim(0); }
 
 }  // namespace plat

@@ -29,10 +29,6 @@ using TDecodeBytes = std::shared_ptr<const std::vector<uint8_t>>;
 // maxBytes.
 TDecodeBytes ReadFileBytes(const std::string& path, size_t maxBytes);
 
-// Gives freed memory of every heap back to the system (after a burst of
-// decoding on other threads).
-void ReleaseFreedMemory();
-
 // TResult: what a decoding gives, empty when it failed (a std::unique_ptr,
 // or anything else that tests false when empty).
 template <typename TResult>

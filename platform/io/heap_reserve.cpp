@@ -78,21 +78,23 @@ void ReserveHeap(size_t bytes) {
   if (void* fence = Reserve(bytes)) Fences().push_back(fence);
 }
 
+void ReleaseFreedMemory() { malloc_trim(0); }
+
 void ReleaseHeapReserve() {
   for (void* fence : std::exchange(Fences(), {})) std::free(fence);
-  malloc_trim(0);
+  ReleaseFreedMemory();
 }
 
 TLargeBlocksFromHeap::TLargeBlocksFromHeap(size_t bytes) {
   if (!kCanMakePresent) return;
   // A large block needs its pages side by side: the heap's free top, which
   // free() keeps for the scope's short while.
-  const size_t line = std::min<size_t>(bytes + kBlock, 32u * 1024 * 1024);
-  mallopt(M_MMAP_THRESHOLD, static_cast<int>(line));
-  mallopt(M_TRIM_THRESHOLD, static_cast<int>(2 * line));
-  if (void* block = std::malloc(line - kBlock)) {
-    MakePresent(block, line - kBlock);
-    std::free(block);
+  const size_t block = std::min<size_t>(bytes, 32u * 1024 * 1024 - kBlock);
+  mallopt(M_MMAP_THRESHOLD, static_cast<int>(block + kBlock));
+  mallopt(M_TRIM_THRESHOLD, static_cast<int>(2 * (block + kBlock)));
+  if (void* made = std::malloc(block)) {
+    MakePresent(made, block);
+    std::free(made);
   }
 }
 

@@ -25,8 +25,11 @@ void MapLargeBlocksApart();
 // the allocator is not the C library's own.
 void ReserveHeap(size_t bytes);
 
-// Lets go of the reserves, and gives every free page of the heap back to the
-// system.
+// Gives freed memory of every heap back to the system (after a burst of
+// decoding on other threads, say).
+void ReleaseFreedMemory();
+
+// Lets go of the reserves, and gives freed memory back (ReleaseFreedMemory).
 void ReleaseHeapReserve();
 
 // While it lives, blocks of up to `bytes` come from the heap too, with that

@@ -115,16 +115,24 @@ int NoteRefusal(Display*, XErrorEvent*) {
   return 0;
 }
 
-// Lets the X server attach the segment; false when it cannot (a server on
-// another machine), without the error ending the program.
-bool Attach(Display* x11, XShmSegmentInfo& segment) {
+// Sends what `request` asks of the X server (true when it sent it) and waits
+// for the answer; false when the server refused it, without the error ending
+// the program.
+template <typename TRequest>
+bool Accepted(Display* x11, TRequest&& request) {
   XSync(x11, False);
   requestRefused = false;
   auto previous = XSetErrorHandler(NoteRefusal);
-  const bool sent = XShmAttach(x11, &segment);
+  const bool sent = request();
   XSync(x11, False);
   XSetErrorHandler(previous);
   return sent && !requestRefused;
+}
+
+// Lets the X server attach the segment; false when it cannot (a server on
+// another machine).
+bool Attach(Display* x11, XShmSegmentInfo& segment) {
+  return Accepted(x11, [&] { return XShmAttach(x11, &segment) != 0; });
 }
 
 // The driver started ahead. Its display stays initialised until the
@@ -227,11 +235,9 @@ class TEglWindowContext::TSharedImage {
   // them in one at a time, on both sides.
   void MakePresent() {
     madvise(segment_.shmaddr, static_cast<size_t>(image_->bytes_per_line) * image_->height, MADV_POPULATE_WRITE);
-    XSync(x11_, False);
-    auto previous = XSetErrorHandler(NoteRefusal);  // a window not on the screen yet
-    XShmGetImage(x11_, window_, image_, 0, 0, AllPlanes);
-    XSync(x11_, False);
-    XSetErrorHandler(previous);
+    // Refused for a window not on the screen yet: its pages then fault in
+    // at the first frame, as they did before.
+    Accepted(x11_, [&] { return XShmGetImage(x11_, window_, image_, 0, 0, AllPlanes) != 0; });
   }
 
   // Rows read from GL must come top first.
