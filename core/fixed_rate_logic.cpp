@@ -1,5 +1,6 @@
 #include "core/fixed_rate_logic.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numeric>
 
@@ -100,7 +101,7 @@ int TFixedRateLogic::SetThreshold(int threshold) {
   return 0;
 }
 
-int TFixedRateLogic::Calc(int fast, int vsync) {
+int TFixedRateLogic::Calc(int fast, int vsync, int restMs) {
   if (fast) {
     NumTicks = 1.0;
     Current = static_cast<int>(NumTicks);
@@ -113,7 +114,8 @@ int TFixedRateLogic::Calc(int fast, int vsync) {
     NumTicks = LastNumTicks;
   } else {
     TmpMS = now - LastTime;
-    if (TmpMS > Threshold) TmpMS = Threshold;
+    const int cap = Threshold + std::max(restMs, 0);
+    if (TmpMS > cap) TmpMS = cap;
     double avg;
     if (First > 0) {
       First -= 1;

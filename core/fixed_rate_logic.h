@@ -74,7 +74,10 @@ class TFixedRateLogic : public TTrackingVar {
   // In fast mode (fast not 0) every pass is one whole tick. With vsync 1 a
   // pass far from the average (more than 1 ms off) is taken as it is, so a
   // change of the display's pace is followed at once.
-  int Calc(int fast = 0, int vsync = 0);
+  // restMs: how long the frame loop chose to sleep at rest since the last
+  // pass (plat::TakeRestWait). That wait is no stall: the cap on a pass
+  // (Threshold) counts from its end.
+  int Calc(int fast = 0, int vsync = 0, int restMs = 0);
   int SetDelta(float delta);
   int SetDefaultFramerate(int framerate);
   int HistoryClear();

@@ -34,7 +34,7 @@ int TGame::MainLogicLoop() {
   // The window is checked before the time is taken (not in fast mode, where
   // every pass is one tick).
   if (!Fast) CheckWindowMoved();
-  FixedRateLogic.Calc(Fast, VSync);
+  FixedRateLogic.Calc(Fast, VSync, plat::TakeRestWait());
   if (NoTiming) FixedRateLogic.NumTicks = NoTimingTicks;
   LogicTime.Start();
   const double ticks = FixedRateLogic.NumTicks;
@@ -113,13 +113,13 @@ int TQuillmereGame::CheckCommandQForMac() {
 }
 
 // At rest the picture has held still for a while and the loop wakes every
-// 45 ms for the logic clock (see plat::SkipFlip); the frame such a pass builds
-// is nearly always the one on the screen, left out once it has been compared.
-// So at rest, of every three passes that took no input two build none and
-// only wait. Input always gets its frame at once; a change the ticks make on
-// their own (a clock, a timed hint) shows at most two rest waits later.
+// 90 ms (see plat::SkipFlip); the frame such a pass builds is nearly always
+// the one on the screen, left out once it has been compared. So at rest, of
+// every two passes that took no input one builds none and only waits. Input
+// always gets its frame at once; a change the ticks make on their own (a
+// clock, a timed hint) shows at most one rest wait later.
 bool TGame::SkipDrawAtRest() {
-  constexpr int kQuietPassesWithoutFrame = 2;
+  constexpr int kQuietPassesWithoutFrame = 1;
   const bool quiet = EventsThisPass == 0;
   EventsThisPass = 0;
   if (NoDraw || !quiet || !plat::PictureAtRest() || RestFramesLeftOut >= kQuietPassesWithoutFrame) {

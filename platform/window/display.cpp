@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <utility>
 
 #include "platform/io/clock.h"
 #include "platform/window/app.h"
@@ -26,9 +27,10 @@ constexpr int kModeDepths[] = {32, 24, 16};
 // After this many frames in a row like the one on the screen (half a second
 // at 60 Hz), the picture is at rest: see SkipFlip.
 constexpr int kFramesToRest = 30;
-// A frame loop at rest wakes this often: the logic clock runs the ticks of up
-// to 50 ms in one pass, so each wake is one pass with room to spare.
-constexpr int kRestPassMs = 45;
+// A frame loop at rest wakes this often. The logic clock counts such a wait
+// whole (TakeRestWait), though a pass is otherwise held to 50 ms of ticks: the
+// wake runs the ticks of the whole wait in one pass.
+constexpr int kRestPassMs = 90;
 
 // The open window and its context; destroying it closes both.
 struct TDisplay {
@@ -47,6 +49,7 @@ struct TDisplay {
   TFramePacer pacer;
   int stillFrames = 0;  // presents left out in a row (SkipFlip)
   int presentDone = 0;   // when the last present (or one left out) returned, ms
+  int restWait = 0;      // the last wait at rest, ms, until taken (TakeRestWait)
 
   TDisplay() = default;
   TDisplay(const TDisplay&) = delete;
@@ -358,20 +361,25 @@ void SkipFlip(bool sync, int restMs) {
   const int wait = d && sync ? std::max(d->pacer.WaitBefore(MilliSecs()), 0) : 0;
   const int sleep = wait + std::max(restMs, 0);
   // A picture at rest wakes the loop kRestPassMs after the last present
-  // returned (inside the logic clock's cap on a pass), and at once when
-  // input arrives, so that a click is answered without that delay.
+  // returned, and at once when input arrives, so that a click is answered
+  // without that delay.
   if (d) ++d->stillFrames;
   if (PictureAtRest()) {
     SDL_Window* window = d->window;
     const int since = std::max(MilliSecs() - d->presentDone, 0);
     bool quiet = false;
-    DelayWith(std::max(kRestPassMs - since, sleep),
-              [window, &quiet](int ms) { quiet = detail::WaitWindowSystem(window, ms); });
+    d->restWait = std::max(kRestPassMs - since, sleep);
+    DelayWith(d->restWait, [window, &quiet](int ms) { quiet = detail::WaitWindowSystem(window, ms); });
     detail::NoteRestWait(quiet);
   } else if (sleep > 0) {
     Delay(sleep);
   }
   if (d) d->presentDone = MilliSecs();
+}
+
+int TakeRestWait() {
+  auto& d = Display();
+  return d ? std::exchange(d->restWait, 0) : 0;
 }
 
 bool PictureAtRest() {

@@ -54,6 +54,10 @@ void SkipFlip(bool sync, int restMs = 0);
 // True while the frame loop is at rest: the last frames showed nothing new
 // (SkipFlip then waits kRestPassMs a pass) and no input waits.
 bool PictureAtRest();
+// How long SkipFlip last slept at rest, as it set the wait (ms; 0 when no
+// wait at rest came since the last call): a wait the loop chose, which the
+// logic clock counts whole rather than as a stall.
+int TakeRestWait();
 // True when the back buffer keeps its pixels through a present, so that a
 // frame need only draw what changed since the last one.
 bool BackBufferKept();

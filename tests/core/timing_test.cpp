@@ -37,6 +37,21 @@ TEST_F(TimingTest, APassTurnsMillisecondsIntoFiveMillisecondTicks) {
   EXPECT_EQ(logic.maximum, 10);
 }
 
+// A wait the frame loop chose at rest is no stall: the pass after it counts
+// it whole, and only time beyond it is capped.
+TEST_F(TimingTest, ARestWaitCountsWholeAndOnlyTimeBeyondItIsCapped) {
+  struct TCase {
+    int passMs, restMs;
+    double countedMs;
+  };
+  for (const TCase& c : {TCase{93, 90, 93}, TCase{95, 60, 95}, TCase{200, 90, 140}, TCase{80, 0, 50}}) {
+    clock.Advance(c.passMs);
+    logic.Calc(0, 0, c.restMs);
+    EXPECT_DOUBLE_EQ(logic.TmpMS, c.countedMs) << c.passMs << " ms, " << c.restMs << " at rest";
+    EXPECT_DOUBLE_EQ(logic.NumTicks, c.countedMs / 5) << c.passMs << " ms, " << c.restMs << " at rest";
+  }
+}
+
 TEST_F(TimingTest, AClockThatRunsBackwardsRepeatsTheLastFigure) {
   clock.Advance(-3);
   logic.Calc();

@@ -194,11 +194,12 @@ class TPlainScreen : public TScreen {
   int blue = 60;
 };
 
-// At rest (the picture held still and the loop wakes every 45 ms), two of
-// every three passes that took no input build no frame and only wait. A pass
+// At rest (the picture held still and the loop wakes every 90 ms), one of
+// every two passes that took no input builds no frame and only waits. A pass
 // that took input builds its frame, and a change the ticks make on their own
-// is on the screen within three passes.
-TEST_F(DisplayTest, AtRestTwoOfThreePassesWithoutInputLeaveTheirFrameUnbuilt) {
+// is on the screen within two passes. The logic clock counts a rest wait
+// whole: the pass after one runs its ticks.
+TEST_F(DisplayTest, AtRestOneOfTwoPassesWithoutInputLeavesItsFrameUnbuilt) {
   Game->FullScreen = 0;
   Game->GraphicsCreate();
   TPlainScreen screen;
@@ -216,20 +217,27 @@ TEST_F(DisplayTest, AtRestTwoOfThreePassesWithoutInputLeaveTheirFrameUnbuilt) {
   for (int i = 0; i < 40; ++i) pass();
   ASSERT_TRUE(plat::PictureAtRest());
   screen.draws = 0;
-  for (int i = 0; i < 12; ++i) EXPECT_EQ(pass(), 45) << "pass " << i;
-  EXPECT_EQ(screen.draws, 4);
+  for (int i = 0; i < 12; ++i) EXPECT_EQ(pass(), 90) << "pass " << i;
+  EXPECT_EQ(screen.draws, 6);
+  // The next pass of the loop runs the ticks of the whole wait: 90 ms of
+  // 5 ms ticks.
+  Game->FixedRateLogic.Init();
+  pass();
+  Game->MainLogicLoop();
+  EXPECT_DOUBLE_EQ(Game->FixedRateLogic.NumTicks, 18);
+  Game->QueuedInputOnly = true;
   // Input: each pass that took some builds its frame, whichever its turn.
   for (int i = 0; i < 3; ++i) {
     const int before = screen.draws;
     pass(true);
     EXPECT_EQ(screen.draws, before + 1) << "input " << i;
   }
-  // The ticks change the picture on their own: shown within three passes
+  // The ticks change the picture on their own: shown within two passes
   // (whichever the turn of the one that changes it), and the loop is no
   // longer at rest.
   for (int i = 0; i < 4; ++i) pass();
   screen.blue = 200;
-  for (int i = 0; i < 3; ++i) pass();
+  for (int i = 0; i < 2; ++i) pass();
   plat::WaitFrameShown();
   auto shown = plat::GrabPixmap(0, 0, 800, 600);
   ASSERT_NE(shown, nullptr);

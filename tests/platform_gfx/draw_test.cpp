@@ -491,10 +491,10 @@ TEST_F(GfxDrawTest, AFrameLikeTheOneShownIsNotDrawnAgain) {
 }
 
 // A picture that holds still for half a second is at rest: the loop then
-// wakes 45 ms after the last one began its sleep, the pass's own work
-// included (a wait for input, which would end it at once), never long enough
-// for the logic clock to drop time (50 ms a pass).
-TEST_F(GfxDrawTest, AStillPictureLetsTheLoopWakeOnlyEveryFortyFiveMilliseconds) {
+// wakes 90 ms after the last one began its sleep, the pass's own work
+// included (a wait for input, which would end it at once). The wait it set is
+// there for the logic clock to take once, so that it counts it whole.
+TEST_F(GfxDrawTest, AStillPictureLetsTheLoopWakeOnlyEveryNinetyMilliseconds) {
   plat::PumpEvents();
   plat::FlushEvents();
   plat::TManualClock clock;
@@ -509,15 +509,22 @@ TEST_F(GfxDrawTest, AStillPictureLetsTheLoopWakeOnlyEveryFortyFiveMilliseconds) 
   step(99);
   step(30);  // shown: the frames to come are like it
   const int refresh = 1000 / 60;
-  // Still, but not long enough: a refresh and the 3 ms at most.
+  // Still, but not long enough: a refresh and the 3 ms at most, no rest wait.
   for (int i = 0; i < 30; ++i) EXPECT_LE(step(30), refresh + 1 + 3) << "frame " << i;
-  // At rest: one pass every 45 ms, whatever part of it the pass's work took.
-  for (int work : {0, 0, 10, 20, 0}) EXPECT_EQ(step(30, work), 45) << "work " << work;
+  EXPECT_EQ(plat::TakeRestWait(), 0);
+  // At rest: one pass every 90 ms, whatever part of it the pass's work took.
+  for (int work : {0, 0, 10, 40, 0}) {
+    EXPECT_EQ(step(30, work), 90) << "work " << work;
+    EXPECT_EQ(plat::TakeRestWait(), 90 - work) << "work " << work;
+    EXPECT_EQ(plat::TakeRestWait(), 0) << "taken twice, work " << work;
+  }
   // A pass longer than that sleeps only to the next refresh and the 3 ms.
-  EXPECT_LE(step(30, 50), 50 + refresh + 1 + 3);
+  EXPECT_LE(step(30, 100), 100 + refresh + 1 + 3);
+  EXPECT_LE(plat::TakeRestWait(), refresh + 1 + 3);
   // A change ends the rest at once.
   step(60);
   EXPECT_LE(step(60), refresh + 1 + 3);
+  EXPECT_EQ(plat::TakeRestWait(), 0);
   plat::SetClsColor(0, 0, 0);
 }
 
