@@ -492,8 +492,11 @@ bool SlowClickAt(TGameRun& run, int x, int y, int button, int times) {
   run.MoveTo(x, y);
   const std::string b = std::to_string(button);
   if (times != 1) {
-    for (int i = 0; i < times; ++i)
-      testsupport::RunWithDisplay("xdotool mousedown " + b + " sleep 0.08 mouseup " + b + " sleep 0.08");
+    // One xdotool for all the presses: starting a program for each could
+    // take longer than the double-click time on a busy machine.
+    std::string presses = "xdotool";
+    for (int i = 0; i < times; ++i) presses += " mousedown " + b + " sleep 0.08 mouseup " + b + " sleep 0.08";
+    testsupport::RunWithDisplay(presses);
     return run.Running();
   }
   // The game numbers the right button 2.
