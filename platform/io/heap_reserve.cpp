@@ -27,21 +27,6 @@ constexpr bool kCanMakePresent = false;
 constexpr bool kCanMakePresent = true;
 #endif
 
-// The whole pages of the block, made present in one call; false where the
-// kernel cannot (before Linux 5.14): they fault in as they would have.
-bool MakePresent(void* block, size_t size) {
-#if defined(MADV_POPULATE_WRITE)
-  const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
-  const uintptr_t from = (reinterpret_cast<uintptr_t>(block) + page - 1) & ~(page - 1);
-  const uintptr_t to = (reinterpret_cast<uintptr_t>(block) + size) & ~(page - 1);
-  return to <= from || madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE) == 0;
-#else
-  (void)block;
-  (void)size;
-  return false;
-#endif
-}
-
 // Makes about `bytes` of the calling thread's heap present and free, below
 // a block of it that stays allocated: free() gives back only a heap's free
 // top, and that block keeps the reserve from joining it. Returns the block
@@ -71,6 +56,19 @@ std::vector<void*>& Fences() {
 }
 
 }  // namespace
+
+bool MakePresent(void* block, size_t size) {
+#if defined(MADV_POPULATE_WRITE)
+  const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  const uintptr_t from = (reinterpret_cast<uintptr_t>(block) + page - 1) & ~(page - 1);
+  const uintptr_t to = (reinterpret_cast<uintptr_t>(block) + size) & ~(page - 1);
+  return to <= from || madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE) == 0;
+#else
+  (void)block;
+  (void)size;
+  return false;
+#endif
+}
 
 void MapLargeBlocksApart() { mallopt(M_MMAP_THRESHOLD, static_cast<int>(kOwnMappingFrom)); }
 

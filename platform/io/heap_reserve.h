@@ -13,6 +13,10 @@ namespace plat {
 // to the system as soon as they are freed.
 constexpr size_t kOwnMappingFrom = 256 * 1024;
 
+// Makes the whole pages of the block present in one call; false where the
+// kernel cannot (before Linux 5.14): they then fault in as they would have.
+bool MakePresent(void* block, size_t size);
+
 // The game's line for blocks with a mapping of their own: left to itself,
 // the C library raises its line to the largest block freed so far, and keeps
 // the memory of start-up's decoded pictures in its heaps for the rest of the

@@ -10,7 +10,6 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 #include <poll.h>
-#include <sys/mman.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
@@ -234,7 +233,7 @@ class TEglWindowContext::TSharedImage {
   // picture (which shows nothing). Otherwise the first frame shown faults
   // them in one at a time, on both sides.
   void MakePresent() {
-    madvise(segment_.shmaddr, static_cast<size_t>(image_->bytes_per_line) * image_->height, MADV_POPULATE_WRITE);
+    plat::MakePresent(segment_.shmaddr, static_cast<size_t>(image_->bytes_per_line) * image_->height);
     // Refused for a window not on the screen yet: its pages then fault in
     // at the first frame, as they did before.
     Accepted(x11_, [&] { return XShmGetImage(x11_, window_, image_, 0, 0, AllPlanes) != 0; });
