@@ -59,6 +59,16 @@ void OpenInstallationUrl(int firstRun) {
   if (!InstallationURL.empty()) plat::OpenURL(InstallationURL);
 }
 
+// The window system closed the game's connection (the X server ended, the
+// session closed): the game ends as on a quit request, with what a quit
+// saves saved, but with status 1, and the reason in "log.txt".
+void EndOnDisplayLost() {
+  Step("display", [] { qmLogToFile("The connection to the window system was lost"); });
+  RunShutdownSteps();
+  StopThreads();
+  plat::EndProcess(1);
+}
+
 }  // namespace
 
 int HandleGeneralError(const std::exception& e) {
@@ -112,6 +122,7 @@ void Shutdown() {
 }
 
 void RunProgram(const std::function<void()>& gameInits, const std::function<void(int)>& nextSong) {
+  plat::SetDisplayLostHandler(EndOnDisplayLost);
   try {
     gameInits();
     if (!Game) throw TRunTimeError("The game object was not created");

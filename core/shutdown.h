@@ -50,4 +50,7 @@ void StopThreads() noexcept;
 // it asks to end; anything thrown reaches HandleGeneralError once. Shutdown
 // follows outside the block in every case, so it can neither throw into the
 // handler nor run twice. `nextSong` is the music playlist step of each pass.
+// Should the window system's connection be lost, the shutdown steps run from
+// where the loss was met and the process ends with status 1 ("log.txt" says
+// why).
 [[noreturn]] void RunProgram(const std::function<void()>& gameInits, const std::function<void(int)>& nextSong);

@@ -1,7 +1,10 @@
 #include "platform/window/app.h"
 
 #include <SDL2/SDL.h>
+#include <X11/Xlib.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -17,6 +20,20 @@ namespace plat {
 namespace {
 
 bool (*g_openURLHandler)(const std::string&) = nullptr;
+
+void (*g_displayLostHandler)() = nullptr;
+std::atomic<bool> g_displayLost{false};
+
+// Xlib's own handler ends the process with exit(), whose clean-up would close
+// the window through SDL, and SDL then waits for the window's unmapping on a
+// connection that will never bring it: the process would spin for ever.
+int OnConnectionLost(::Display*) {
+  const bool first = !g_displayLost.exchange(true);
+  std::fputs("The connection to the window system was lost\n", stderr);
+  if (first && g_displayLostHandler && detail::OnMainThread()) g_displayLostHandler();
+  std::fflush(stderr);
+  _exit(1);
+}
 
 bool SystemOpenURL(const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; }
 
@@ -80,13 +97,21 @@ bool AppInit() {
   // No window system is fine: the game cannot open its display then, but an
   // alert still reaches standard error.
   SDL_InitSubSystem(SDL_INIT_VIDEO);
+  if (const char* driver = SDL_GetCurrentVideoDriver(); driver && std::strcmp(driver, "x11") == 0)
+    XSetIOErrorHandler(OnConnectionLost);
   return true;
 }
 
 void AppShutdown() {
   CloseGraphics();
-  SDL_Quit();
+  // SDL would close the window left open on the lost connection and wait
+  // there for ever (see OnConnectionLost).
+  if (!DisplayLost()) SDL_Quit();
 }
+
+void SetDisplayLostHandler(void (*handler)()) { g_displayLostHandler = handler; }
+
+bool DisplayLost() { return g_displayLost; }
 
 void Alert(const std::string& title, const std::string& text) {
   // Always on standard error too, so a log of the run keeps the message.

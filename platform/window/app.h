@@ -29,4 +29,16 @@ void SetOpenURLHandler(bool (*handler)(const std::string&));
 // Ends the process with a status, after the game's own clean-up.
 [[noreturn]] void EndProcess(int status);
 
+// The window system can close the game's connection under it (the X server
+// ended, the session closed). Nothing can be drawn or read from it then, and
+// a wait on it would never end, so the program has to end. The handler set
+// here runs once, on the main thread, from within the call that met the
+// loss; it is to do the game's own clean-up and end the process
+// (EndProcess). From then on closing the window and AppShutdown leave the
+// window system alone. Without a handler, when it returns, or when the loss
+// is met on another thread, the process ends at once with status 1.
+void SetDisplayLostHandler(void (*handler)());
+// True once the window system's connection was lost.
+bool DisplayLost();
+
 }  // namespace plat

@@ -57,7 +57,9 @@ struct TDisplay {
   ~TDisplay() {
     egl.reset();
     if (context) SDL_GL_DeleteContext(context);
-    if (window) SDL_DestroyWindow(window);
+    // On a lost connection SDL would wait for ever for the window to unmap
+    // (see SetDisplayLostHandler); the process is ending, the window stays.
+    if (window && !DisplayLost()) SDL_DestroyWindow(window);
   }
 };
 

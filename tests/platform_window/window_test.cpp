@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -492,6 +493,34 @@ TEST_F(WindowTest, TheCloseBoxOfThisWindowIsAQuitRequest) {
   int quits = 0;
   while (PollEvent(ev)) quits += ev.id == EVENT_APPTERMINATE;
   EXPECT_EQ(quits, 1);
+}
+
+// The X server ending under the game: the handler runs once, on the main
+// thread, and the window's clean-up and the shell's end then leave the lost
+// connection alone (SDL would wait there for ever for the window to unmap).
+TEST_F(WindowTest, ALostXServerRunsTheHandlerAndTheProcessEndsWithoutWaitingOnIt) {
+  // The child starts an X server of its own and ends it.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        Open(0);
+        SetDisplayLostHandler([] {
+          static int runs = 0;
+          std::fprintf(stderr, "handler run %d, lost %d\n", ++runs, DisplayLost() ? 1 : 0);
+          CloseGraphics();
+          EndProcess(3);
+        });
+        testsupport::StopDisplay();
+        // Draws and reads input, as the game does, until the loss is met.
+        for (;;) {
+          ClearWindow(0, 0, 1);
+          Flip(false);
+          TEvent ev;
+          while (PollEvent(ev)) {
+          }
+        }
+      },
+      ::testing::ExitedWithCode(3), "handler run 1, lost 1");
 }
 
 }  // namespace

@@ -2,7 +2,8 @@
 // see coming: the config file or the settings file as a FIFO or a folder at
 // start-up (refused, logged, left alone, never waited on), and a quit request
 // with fades off while the game is paused, in the background or behind an
-// alert (which goes with the game, undismissed).
+// alert (which goes with the game, undismissed); the X server ending under
+// the game.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -166,4 +167,21 @@ TEST(HostileFilesE2E, WithFadesOffAQuitDuringAnAlertEndsTheGameWithoutTheAlertBe
     }
     ExpectNoSanitizerReport(log);
   }
+}
+
+TEST(HostileFilesE2E, WhenItsXServerEndsTheGameEndsAsOnAQuitWithStatusOne) {
+  REQUIRE_DISPLAY();
+  TGameRun run("x-lost");
+  run.SetDefault("FADE", "0");
+  run.AddPlayer("Ace", true);
+  ASSERT_TRUE(ReachTitle(run)) << run.Log();
+  testsupport::StopDisplay();
+  ASSERT_TRUE(run.WaitExit()) << "the game went on after its X server ended\n" << run.Log();
+  EXPECT_EQ(run.ExitStatus, 1) << run.Log();
+  // The shutdown steps ran: the clean-exit marker is there.
+  EXPECT_TRUE(run.UserFileExists("goodexit.dat"));
+  EXPECT_NE(run.UserFile("log.txt").find("The connection to the window system was lost"), std::string::npos)
+      << run.UserFile("log.txt");
+  EXPECT_FALSE(run.UserFileExists("ErrorLog.txt")) << run.UserFile("ErrorLog.txt");
+  ExpectCleanEnd(run);
 }

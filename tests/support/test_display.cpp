@@ -78,6 +78,14 @@ std::string EnsureDisplay() {
   return Server().name;
 }
 
+void StopDisplay() {
+  XServer& server = Server();
+  if (server.pid <= 0) return;
+  kill(server.pid, SIGTERM);
+  waitpid(server.pid, nullptr, 0);
+  server.pid = -1;
+}
+
 int RunWithDisplay(const std::string& command) {
   if (EnsureDisplay().empty()) return -1;
   int rc = std::system(command.c_str());

@@ -10,6 +10,10 @@ namespace testsupport {
 // DISPLAY at it. Returns the display name, or "" when no server could start.
 std::string EnsureDisplay();
 
+// Ends this process's X server, as a session's end does; every connection
+// to it is lost.
+void StopDisplay();
+
 // Runs a command line through the shell with DISPLAY set; returns its exit code.
 int RunWithDisplay(const std::string& command);
 
