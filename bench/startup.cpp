@@ -5,12 +5,13 @@
 // and off); CPU of both while a card is dragged about the Klondike table;
 // threads; the time from SIGTERM to the process's end with fades off while the
 // game is paused, in the background and behind an alert. Every run starts the
-// Release build in a
-// fresh HOME under a private X server and watches only the window (map events
-// and its pixels), so the build needs no report file. Prints the median of the
-// runs as a table. A peer program gets a column of its own, measured the same
-// way on whatever it shows first (settled: its whole window held still for
-// half a second); its idle figure stands in both idle rows. The peer is
+// Release build in a fresh HOME under a private X server and watches only the
+// window (map events and its pixels, read through memory shared with the
+// server so that watching does not hold the server up), so the build needs no
+// report file. Prints the median of the runs as a table. A peer program gets
+// a column of its own, measured the same way on whatever it shows first
+// (settled: its whole window held still for half a second); its idle figure
+// stands in both idle rows. The peer is
 // Aisleriot (/usr/games/sol) when it is installed, or `--peer 'command'`;
 // `--peer none` leaves it out.
 //
@@ -20,10 +21,13 @@
 // settings, unless --music picks one; the drag with the first of them.)
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
 #include <X11/extensions/XTest.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/ipc.h>
+#include <sys/shm.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -36,6 +40,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -149,6 +154,75 @@ struct TFigures {
   double quitPausedMs = -1, quitBackgroundMs = -1, quitAlertMs = -1;
 };
 
+// A picture of a window read through memory shared with the X server. A
+// plain read of a whole 800 x 600 window holds the server for about 11 ms
+// on the machines measured; every request of the program watched waits
+// behind it, so watching that way would slow what is watched. This read
+// costs the server a copy of the pixels.
+class TSharedGrab {
+ public:
+  static std::unique_ptr<TSharedGrab> Create(Display* display, Window window, int width, int height) {
+    XWindowAttributes attributes;
+    if (!XShmQueryExtension(display) || !XGetWindowAttributes(display, window, &attributes)) return nullptr;
+    std::unique_ptr<TSharedGrab> made(new TSharedGrab(display));
+    made->image_ = XShmCreateImage(display, attributes.visual, static_cast<unsigned>(attributes.depth), ZPixmap,
+                                   nullptr, &made->segment_, static_cast<unsigned>(width),
+                                   static_cast<unsigned>(height));
+    if (!made->image_) return nullptr;
+    made->segment_.shmid =
+        shmget(IPC_PRIVATE, static_cast<size_t>(made->image_->bytes_per_line) * height, IPC_CREAT | 0600);
+    if (made->segment_.shmid < 0) return nullptr;
+    void* memory = shmat(made->segment_.shmid, nullptr, 0);
+    if (memory != reinterpret_cast<void*>(-1)) {
+      made->segment_.shmaddr = made->image_->data = static_cast<char*>(memory);
+      made->segment_.readOnly = False;
+      failed_ = false;
+      const auto previous = XSetErrorHandler(IgnoreError);
+      made->attached_ = XShmAttach(display, &made->segment_) && XSync(display, False) && !failed_;
+      XSetErrorHandler(previous);
+    }
+    shmctl(made->segment_.shmid, IPC_RMID, nullptr);  // gone once both sides let go
+    if (!made->attached_) return nullptr;
+    return made;
+  }
+  ~TSharedGrab() {
+    if (attached_) {
+      XShmDetach(display_, &segment_);
+      XSync(display_, False);
+    }
+    if (segment_.shmaddr) shmdt(segment_.shmaddr);
+    if (image_) {
+      image_->data = nullptr;
+      XDestroyImage(image_);
+    }
+  }
+  TSharedGrab(const TSharedGrab&) = delete;
+  TSharedGrab& operator=(const TSharedGrab&) = delete;
+
+  // The window's picture, or null when it could not be read (the window has
+  // gone or shrunk).
+  const XImage* Read(Window window) {
+    failed_ = false;
+    const auto previous = XSetErrorHandler(IgnoreError);
+    const bool read = XShmGetImage(display_, window, image_, 0, 0, AllPlanes) && !failed_;
+    XSetErrorHandler(previous);
+    return read ? image_ : nullptr;
+  }
+
+ private:
+  explicit TSharedGrab(Display* display) : display_(display) {}
+  static int IgnoreError(Display*, XErrorEvent*) {
+    failed_ = true;
+    return 0;
+  }
+
+  static inline bool failed_ = false;
+  Display* display_;
+  XShmSegmentInfo segment_{};
+  XImage* image_ = nullptr;
+  bool attached_ = false;
+};
+
 struct TFrame {
   double t = 0;
   bool drawn = false;
@@ -247,6 +321,7 @@ class TRun {
         width_ = attributes.width;
         height_ = attributes.height;
         figures.mapMs = NowMs() - start_;
+        shared_ = TSharedGrab::Create(display_, window_, width_, height_);
         XSelectInput(display_, DefaultRootWindow(display_), 0);
         return true;
       }
@@ -258,10 +333,10 @@ class TRun {
   TFrame Look() {
     TFrame frame;
     frame.t = NowMs() - start_;
-    XImage* image = XGetImage(display_, window_, 0, 0, static_cast<unsigned>(width_), static_cast<unsigned>(height_),
-                              AllPlanes, ZPixmap);
+    const TPicture picture = Read();
+    const XImage* image = picture.image;
     if (!image) return frame;
-    auto at = [&](int x, int y) { return XGetPixel(image, x, y) & 0xffffff; };
+    auto at = [&](int x, int y) { return XGetPixel(const_cast<XImage*>(image), x, y) & 0xffffff; };
     for (int y = 10; y < height_; y += 20)
       for (int x = 10; x < width_; x += 20) {
         const unsigned long p = at(x, y);
@@ -280,7 +355,6 @@ class TRun {
       frame.background = frame.whole;
       frame.title = frame.drawn;
     }
-    XDestroyImage(image);
     return frame;
   }
 
@@ -332,8 +406,8 @@ class TRun {
 
   // Writes what the window shows as a PPM picture.
   void Save(const std::string& path) {
-    XImage* image = XGetImage(display_, window_, 0, 0, static_cast<unsigned>(width_), static_cast<unsigned>(height_),
-                              AllPlanes, ZPixmap);
+    const TPicture picture = Read();
+    XImage* image = const_cast<XImage*>(picture.image);
     if (!image) return;
     std::ofstream out(path, std::ios::binary);
     out << "P6\n" << width_ << " " << height_ << "\n255\n";
@@ -342,7 +416,6 @@ class TRun {
         const unsigned long p = XGetPixel(image, x, y);
         out.put(static_cast<char>(p >> 16)).put(static_cast<char>(p >> 8)).put(static_cast<char>(p));
       }
-    XDestroyImage(image);
   }
 
   void ReadMemory() {
@@ -455,6 +528,27 @@ class TRun {
   TFigures figures;
 
  private:
+  // A read of the window: the shared picture, or a picture of its own.
+  struct TDestroyImage {
+    void operator()(XImage* image) const { XDestroyImage(image); }
+  };
+  struct TPicture {
+    const XImage* image = nullptr;
+    std::unique_ptr<XImage, TDestroyImage> owned;
+  };
+  // Reads the window through the shared picture where the server offers
+  // one, else through the connection.
+  TPicture Read() {
+    TPicture picture;
+    if (shared_) picture.image = shared_->Read(window_);
+    if (!picture.image) {
+      picture.owned.reset(XGetImage(display_, window_, 0, 0, static_cast<unsigned>(width_),
+                                    static_cast<unsigned>(height_), AllPlanes, ZPixmap));
+      picture.image = picture.owned.get();
+    }
+    return picture;
+  }
+
   void MakeDir() {
     char pattern[] = "/tmp/tarnwick-bench-XXXXXX";
     if (!mkdtemp(pattern)) return;
@@ -470,6 +564,7 @@ class TRun {
   Window window_ = 0;
   int width_ = 0, height_ = 0;
   bool peer_ = false;
+  std::unique_ptr<TSharedGrab> shared_;
 };
 
 // ---- The table ----
