@@ -21,13 +21,10 @@
 // settings, unless --music picks one; the drag with the first of them.)
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <X11/extensions/XShm.h>
 #include <X11/extensions/XTest.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/ipc.h>
-#include <sys/shm.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -45,6 +42,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "platform/window/x11_shared_picture.h"
 
 namespace fs = std::filesystem;
 
@@ -154,75 +153,6 @@ struct TFigures {
   double quitPausedMs = -1, quitBackgroundMs = -1, quitAlertMs = -1;
 };
 
-// A picture of a window read through memory shared with the X server. A
-// plain read of a whole 800 x 600 window holds the server for about 11 ms
-// on the machines measured; every request of the program watched waits
-// behind it, so watching that way would slow what is watched. This read
-// costs the server a copy of the pixels.
-class TSharedGrab {
- public:
-  static std::unique_ptr<TSharedGrab> Create(Display* display, Window window, int width, int height) {
-    XWindowAttributes attributes;
-    if (!XShmQueryExtension(display) || !XGetWindowAttributes(display, window, &attributes)) return nullptr;
-    std::unique_ptr<TSharedGrab> made(new TSharedGrab(display));
-    made->image_ = XShmCreateImage(display, attributes.visual, static_cast<unsigned>(attributes.depth), ZPixmap,
-                                   nullptr, &made->segment_, static_cast<unsigned>(width),
-                                   static_cast<unsigned>(height));
-    if (!made->image_) return nullptr;
-    made->segment_.shmid =
-        shmget(IPC_PRIVATE, static_cast<size_t>(made->image_->bytes_per_line) * height, IPC_CREAT | 0600);
-    if (made->segment_.shmid < 0) return nullptr;
-    void* memory = shmat(made->segment_.shmid, nullptr, 0);
-    if (memory != reinterpret_cast<void*>(-1)) {
-      made->segment_.shmaddr = made->image_->data = static_cast<char*>(memory);
-      made->segment_.readOnly = False;
-      failed_ = false;
-      const auto previous = XSetErrorHandler(IgnoreError);
-      made->attached_ = XShmAttach(display, &made->segment_) && XSync(display, False) && !failed_;
-      XSetErrorHandler(previous);
-    }
-    shmctl(made->segment_.shmid, IPC_RMID, nullptr);  // gone once both sides let go
-    if (!made->attached_) return nullptr;
-    return made;
-  }
-  ~TSharedGrab() {
-    if (attached_) {
-      XShmDetach(display_, &segment_);
-      XSync(display_, False);
-    }
-    if (segment_.shmaddr) shmdt(segment_.shmaddr);
-    if (image_) {
-      image_->data = nullptr;
-      XDestroyImage(image_);
-    }
-  }
-  TSharedGrab(const TSharedGrab&) = delete;
-  TSharedGrab& operator=(const TSharedGrab&) = delete;
-
-  // The window's picture, or null when it could not be read (the window has
-  // gone or shrunk).
-  const XImage* Read(Window window) {
-    failed_ = false;
-    const auto previous = XSetErrorHandler(IgnoreError);
-    const bool read = XShmGetImage(display_, window, image_, 0, 0, AllPlanes) && !failed_;
-    XSetErrorHandler(previous);
-    return read ? image_ : nullptr;
-  }
-
- private:
-  explicit TSharedGrab(Display* display) : display_(display) {}
-  static int IgnoreError(Display*, XErrorEvent*) {
-    failed_ = true;
-    return 0;
-  }
-
-  static inline bool failed_ = false;
-  Display* display_;
-  XShmSegmentInfo segment_{};
-  XImage* image_ = nullptr;
-  bool attached_ = false;
-};
-
 struct TFrame {
   double t = 0;
   bool drawn = false;
@@ -321,7 +251,11 @@ class TRun {
         width_ = attributes.width;
         height_ = attributes.height;
         figures.mapMs = NowMs() - start_;
-        shared_ = TSharedGrab::Create(display_, window_, width_, height_);
+        // Read through memory shared with the server: a plain read of a
+        // whole 800 x 600 window holds the server up for about 11 ms on the
+        // machines measured, and every request of the program watched
+        // waits behind it, so watching that way would slow what is watched.
+        shared_ = plat::TX11SharedPicture::Create(display_, attributes.visual, attributes.depth, width_, height_);
         XSelectInput(display_, DefaultRootWindow(display_), 0);
         return true;
       }
@@ -540,7 +474,7 @@ class TRun {
   // one, else through the connection.
   TPicture Read() {
     TPicture picture;
-    if (shared_) picture.image = shared_->Read(window_);
+    if (shared_ && shared_->Read(window_)) picture.image = shared_->Image();
     if (!picture.image) {
       picture.owned.reset(XGetImage(display_, window_, 0, 0, static_cast<unsigned>(width_),
                                     static_cast<unsigned>(height_), AllPlanes, ZPixmap));
@@ -564,7 +498,7 @@ class TRun {
   Window window_ = 0;
   int width_ = 0, height_ = 0;
   bool peer_ = false;
-  std::unique_ptr<TSharedGrab> shared_;
+  std::unique_ptr<plat::TX11SharedPicture> shared_;
 };
 
 // ---- The table ----

@@ -10,8 +10,6 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 #include <poll.h>
-#include <sys/ipc.h>
-#include <sys/shm.h>
 
 #include <cstring>
 #include <mutex>
@@ -22,6 +20,7 @@
 #include <vector>
 
 #include "platform/io/heap_reserve.h"
+#include "platform/window/x11_shared_picture.h"
 
 namespace plat::detail {
 namespace {
@@ -107,33 +106,6 @@ bool ChooseConfig(EGLDisplay display, VisualID visual, EGLConfig& chosen) {
   return found;
 }
 
-// Set by an X error while NoteRefusal is the handler.
-bool requestRefused = false;
-int NoteRefusal(Display*, XErrorEvent*) {
-  requestRefused = true;
-  return 0;
-}
-
-// Sends what `request` asks of the X server (true when it sent it) and waits
-// for the answer; false when the server refused it, without the error ending
-// the program.
-template <typename TRequest>
-bool Accepted(Display* x11, TRequest&& request) {
-  XSync(x11, False);
-  requestRefused = false;
-  auto previous = XSetErrorHandler(NoteRefusal);
-  const bool sent = request();
-  XSync(x11, False);
-  XSetErrorHandler(previous);
-  return sent && !requestRefused;
-}
-
-// Lets the X server attach the segment; false when it cannot (a server on
-// another machine).
-bool Attach(Display* x11, XShmSegmentInfo& segment) {
-  return Accepted(x11, [&] { return XShmAttach(x11, &segment) != 0; });
-}
-
 // The driver started ahead. Its display stays initialised until the
 // window's display is up, so that the driver's modules and their start-up
 // work are still there when that display needs them.
@@ -206,24 +178,12 @@ class TEglWindowContext::TSharedImage {
                                               int height) {
     // 32-bit pixels as the driver's own present would send (a virtual
     // server's default visual may be DirectColor: the pixels are the same).
-    if (!XShmQueryExtension(x11) || (visual->c_class != TrueColor && visual->c_class != DirectColor) ||
-        visual->red_mask != 0xff0000 || visual->green_mask != 0xff00 || visual->blue_mask != 0xff ||
-        ImageByteOrder(x11) != LSBFirst)
+    if ((visual->c_class != TrueColor && visual->c_class != DirectColor) || visual->red_mask != 0xff0000 ||
+        visual->green_mask != 0xff00 || visual->blue_mask != 0xff || ImageByteOrder(x11) != LSBFirst)
       return nullptr;
-    std::unique_ptr<TSharedImage> made(new TSharedImage(x11, window));
-    made->image_ = XShmCreateImage(x11, visual, static_cast<unsigned>(depth), ZPixmap, nullptr, &made->segment_,
-                                   static_cast<unsigned>(width), static_cast<unsigned>(height));
-    if (!made->image_ || made->image_->bits_per_pixel != 32) return nullptr;
-    made->segment_.shmid = shmget(IPC_PRIVATE, static_cast<size_t>(made->image_->bytes_per_line) * height, IPC_CREAT | 0600);
-    if (made->segment_.shmid < 0) return nullptr;
-    void* memory = shmat(made->segment_.shmid, nullptr, 0);
-    if (memory != reinterpret_cast<void*>(-1)) {
-      made->segment_.shmaddr = made->image_->data = static_cast<char*>(memory);
-      made->segment_.readOnly = False;
-      made->attached_ = Attach(x11, made->segment_);
-    }
-    shmctl(made->segment_.shmid, IPC_RMID, nullptr);  // gone once both sides let go
-    if (!made->attached_) return nullptr;
+    std::unique_ptr<TX11SharedPicture> picture = TX11SharedPicture::Create(x11, visual, depth, width, height);
+    if (!picture || picture->Image()->bits_per_pixel != 32) return nullptr;
+    std::unique_ptr<TSharedImage> made(new TSharedImage(x11, window, std::move(picture)));
     made->gc_ = XCreateGC(x11, window, 0, nullptr);
     return made;
   }
@@ -233,10 +193,11 @@ class TEglWindowContext::TSharedImage {
   // picture (which shows nothing). Otherwise the first frame shown faults
   // them in one at a time, on both sides.
   void MakePresent() {
-    plat::MakePresent(segment_.shmaddr, static_cast<size_t>(image_->bytes_per_line) * image_->height);
+    const XImage* image = picture_->Image();
+    plat::MakePresent(image->data, static_cast<size_t>(image->bytes_per_line) * image->height);
     // Refused for a window not on the screen yet: its pages then fault in
     // at the first frame, as they did before.
-    Accepted(x11_, [&] { return XShmGetImage(x11_, window_, image_, 0, 0, AllPlanes) != 0; });
+    picture_->Read(window_);
   }
 
   // Rows read from GL must come top first.
@@ -245,25 +206,19 @@ class TEglWindowContext::TSharedImage {
   }
 
   ~TSharedImage() {
-    if (attached_) {
-      XShmDetach(x11_, &segment_);
-      XSync(x11_, False);
-    }
-    if (segment_.shmaddr) shmdt(segment_.shmaddr);
-    if (image_) {
-      image_->data = nullptr;
-      XDestroyImage(image_);
-    }
     if (gc_) XFreeGC(x11_, gc_);
   }
   TSharedImage(const TSharedImage&) = delete;
   TSharedImage& operator=(const TSharedImage&) = delete;
 
-  bool Fits(int width, int height) const { return image_->width == width && image_->height == height; }
+  bool Fits(int width, int height) const {
+    return picture_->Image()->width == width && picture_->Image()->height == height;
+  }
 
   // Shows the rectangles (window pixels, top-based, inside the window) of
   // the back buffer. Leaves GL's read state as it was.
   void Show(const std::vector<TPart>& parts) {
+    XImage* image = picture_->Image();
     GLint rowLength = 0, alignment = 4, invert = 0, readBuffer = GL_BACK, readFramebuffer = 0;
     glGetIntegerv(GL_PACK_ROW_LENGTH, &rowLength);
     glGetIntegerv(GL_PACK_ALIGNMENT, &alignment);
@@ -272,32 +227,31 @@ class TEglWindowContext::TSharedImage {
     glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readFramebuffer);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     glReadBuffer(GL_BACK);
-    glPixelStorei(GL_PACK_ROW_LENGTH, image_->bytes_per_line / 4);
+    glPixelStorei(GL_PACK_ROW_LENGTH, image->bytes_per_line / 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 4);
     glPixelStorei(GL_PACK_INVERT_MESA, GL_TRUE);
     for (const TPart& p : parts)
-      glReadPixels(p.X, image_->height - p.Y - p.H, p.W, p.H, GL_BGRA, GL_UNSIGNED_BYTE,
-                   image_->data + static_cast<ptrdiff_t>(p.Y) * image_->bytes_per_line + p.X * 4);
+      glReadPixels(p.X, image->height - p.Y - p.H, p.W, p.H, GL_BGRA, GL_UNSIGNED_BYTE,
+                   image->data + static_cast<ptrdiff_t>(p.Y) * image->bytes_per_line + p.X * 4);
     glPixelStorei(GL_PACK_ROW_LENGTH, rowLength);
     glPixelStorei(GL_PACK_ALIGNMENT, alignment);
     glPixelStorei(GL_PACK_INVERT_MESA, invert);
     glReadBuffer(static_cast<GLenum>(readBuffer));
     glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(readFramebuffer));
     for (const TPart& p : parts)
-      XShmPutImage(x11_, window_, gc_, image_, p.X, p.Y, p.X, p.Y, static_cast<unsigned>(p.W),
+      XShmPutImage(x11_, window_, gc_, image, p.X, p.Y, p.X, p.Y, static_cast<unsigned>(p.W),
                    static_cast<unsigned>(p.H), False);
     XSync(x11_, False);  // the server has read the picture before the next frame writes it
   }
 
  private:
-  TSharedImage(Display* x11, Window window) : x11_(x11), window_(window) { segment_.shmid = -1; }
+  TSharedImage(Display* x11, Window window, std::unique_ptr<TX11SharedPicture> picture)
+      : x11_(x11), window_(window), picture_(std::move(picture)) {}
 
   Display* x11_;
   Window window_;
+  std::unique_ptr<TX11SharedPicture> picture_;
   GC gc_ = nullptr;
-  XImage* image_ = nullptr;
-  XShmSegmentInfo segment_{};
-  bool attached_ = false;
 };
 
 void SyncWindowSystem(SDL_Window* window) {
