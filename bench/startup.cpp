@@ -268,9 +268,9 @@ class TRun {
     TFrame frame;
     frame.t = NowMs() - start_;
     const TPicture picture = Read();
-    const XImage* image = picture.image;
+    XImage* image = picture.image;
     if (!image) return frame;
-    auto at = [&](int x, int y) { return XGetPixel(const_cast<XImage*>(image), x, y) & 0xffffff; };
+    auto at = [&](int x, int y) { return XGetPixel(image, x, y) & 0xffffff; };
     for (int y = 10; y < height_; y += 20)
       for (int x = 10; x < width_; x += 20) {
         const unsigned long p = at(x, y);
@@ -341,7 +341,7 @@ class TRun {
   // Writes what the window shows as a PPM picture.
   void Save(const std::string& path) {
     const TPicture picture = Read();
-    XImage* image = const_cast<XImage*>(picture.image);
+    XImage* image = picture.image;
     if (!image) return;
     std::ofstream out(path, std::ios::binary);
     out << "P6\n" << width_ << " " << height_ << "\n255\n";
@@ -467,7 +467,7 @@ class TRun {
     void operator()(XImage* image) const { XDestroyImage(image); }
   };
   struct TPicture {
-    const XImage* image = nullptr;
+    XImage* image = nullptr;
     std::unique_ptr<XImage, TDestroyImage> owned;
   };
   // Reads the window through the shared picture where the server offers
