@@ -16,11 +16,12 @@ namespace {
 struct XServer {
   pid_t pid = -1;
   std::string name;
-  ~XServer() {
-    if (pid > 0) {
-      kill(pid, SIGTERM);
-      waitpid(pid, nullptr, 0);
-    }
+  ~XServer() { Stop(); }
+  void Stop() {
+    if (pid <= 0) return;
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+    pid = -1;
   }
 };
 
@@ -78,13 +79,7 @@ std::string EnsureDisplay() {
   return Server().name;
 }
 
-void StopDisplay() {
-  XServer& server = Server();
-  if (server.pid <= 0) return;
-  kill(server.pid, SIGTERM);
-  waitpid(server.pid, nullptr, 0);
-  server.pid = -1;
-}
+void StopDisplay() { Server().Stop(); }
 
 int RunWithDisplay(const std::string& command) {
   if (EnsureDisplay().empty()) return -1;
