@@ -15,7 +15,13 @@ int64_t TFramePacer::BoundaryTime(int64_t index) const {
 
 int TFramePacer::WaitBefore(int nowMs) {
   int64_t now = nowMs;
-  if (last_ < 0 || now < origin_) {  // the first present, or the clock went back (replaced)
+  // The first present, a clock that went back (replaced), or a present two
+  // boundaries or more after the one used last: the picture has stood still
+  // for a whole frame at least (a screen loading, a loop at rest that input
+  // woke), so waiting for the next boundary would only show the new frame
+  // later. It is shown at once and the grid starts again where it is; the
+  // next present still keeps a frame's distance from it.
+  if (last_ < 0 || now < origin_ || now >= BoundaryTime(last_ + 2)) {
     origin_ = nowMs;
     last_ = 0;
     return 0;

@@ -15,7 +15,9 @@ class TFramePacer {
   void Reset(int originMs, int hz);
   // Milliseconds to wait at time nowMs before presenting: up to the first
   // boundary that is not before now and comes after the one used last, so
-  // two presents never share a boundary.
+  // two presents never share a boundary. A present that comes two boundaries
+  // or more after the one used last is shown at once and, like the first,
+  // starts the grid again where it is.
   int WaitBefore(int nowMs);
   int Hz() const { return hz_; }
 

@@ -168,14 +168,17 @@ TEST(FramePacer, WaitsForTheNextSixtyHertzBoundary) {
   struct Step {
     int now, wait;
   };
-  // Boundaries at 1000, 1017, 1034, 1050, 1067, 1084, 1100 ...
+  // Boundaries at 1000, 1017, 1034, 1050, 1067, 1084, 1100, 1117, 1134, 1150, 1167 ...
   const Step steps[] = {
       {1000, 0},   // on a boundary: present at once
       {1000, 17},  // the same boundary is not used twice
       {1017, 17},  // presented at 1017, so the next is 1034
       {1040, 10},  // mid-frame: up to 1050
-      {1090, 10},  // a slow frame skips 1067 and 1084 and waits for 1100
-      {1100, 17},
+      {1070, 14},  // a slow frame misses 1067 and waits for 1084
+      {1084, 16},  // up to 1100
+      {1133, 1},   // not quite two boundaries after 1100: waits for 1134
+      {1170, 0},   // past 1167, two after 1134: the picture stood still, shown at once
+      {1175, 12},  // the grid started again at 1170: the next is 1187
   };
   int t = 0;
   for (const auto& s : steps) {

@@ -468,6 +468,14 @@ TEST_F(WindowTest, SyncedPresentsKeepToSixtyHertzOnASoftwareRenderer) {
   clock.Advance(20);  // a slow frame misses a boundary and waits for the next
   Flip(true);
   EXPECT_EQ(clock.Now() - start, 67);
+  // After a pause of two frames or more (a screen loading, the loop at rest)
+  // a frame is shown at once, and the next keeps a frame's distance from it.
+  clock.Advance(40);
+  Flip(true);
+  EXPECT_EQ(clock.Now() - start, 107);
+  clock.Advance(5);
+  Flip(true);
+  EXPECT_EQ(clock.Now() - start, 124);
   // Without sync nothing waits.
   int before = clock.Now();
   Flip(false);
