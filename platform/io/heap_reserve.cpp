@@ -17,6 +17,9 @@ namespace {
 // Blocks well under the line above which a block gets a mapping of its own:
 // they come from the heap, and return to it when freed.
 constexpr size_t kBlock = kOwnMappingFrom / 2;
+// The largest block ever taken from a heap made present: the C library's
+// line for its own mappings goes no higher.
+constexpr size_t kLargestFromHeap = 32u * 1024 * 1024 - kBlock;
 // The C library's own line for giving the heap's free top back.
 constexpr int kDefaultTrimThreshold = 128 * 1024;
 
@@ -55,6 +58,27 @@ std::vector<void*>& Fences() {
   return fences;
 }
 
+// Largest block that comes from a heap while a reserve is held: the largest
+// reserve asked for, or 0 with none held.
+size_t& LargeBlocksFromHeapUpTo() {
+  static size_t bytes = 0;
+  return bytes;
+}
+
+// Blocks of up to `bytes` come from the heaps.
+void TakeLargeBlocksFromHeap(size_t bytes) { mallopt(M_MMAP_THRESHOLD, static_cast<int>(bytes + kBlock)); }
+
+// Back to the game's line, or to the held reserve's; free() gives the heaps'
+// free tops back again. (A reserve lies below its fence, not at the top: the
+// other threads' heaps shrink as their large blocks go.)
+void RestoreLargeBlockLine() {
+  mallopt(M_TRIM_THRESHOLD, kDefaultTrimThreshold);
+  if (const size_t held = LargeBlocksFromHeapUpTo())
+    TakeLargeBlocksFromHeap(held);
+  else
+    MapLargeBlocksApart();
+}
+
 }  // namespace
 
 bool MakePresent(void* block, size_t size) {
@@ -73,13 +97,26 @@ bool MakePresent(void* block, size_t size) {
 void MapLargeBlocksApart() { mallopt(M_MMAP_THRESHOLD, static_cast<int>(kOwnMappingFrom)); }
 
 void ReserveHeap(size_t bytes) {
-  if (void* fence = Reserve(bytes)) Fences().push_back(fence);
+  void* fence = Reserve(bytes);
+  if (!fence) return;
+  Fences().push_back(fence);
+  // Large blocks take their pages from the reserve too: a block with a
+  // mapping of its own (a texture, a picture, the back buffer) would fault
+  // every page of it in.
+  LargeBlocksFromHeapUpTo() = std::max(LargeBlocksFromHeapUpTo(), std::min(bytes, kLargestFromHeap));
+  TakeLargeBlocksFromHeap(LargeBlocksFromHeapUpTo());
 }
 
-void ReleaseFreedMemory() { malloc_trim(0); }
+void ReleaseFreedMemory() {
+  // The reserve is free memory too: a trim now would give it back. The
+  // release trims.
+  if (LargeBlocksFromHeapUpTo()) return;
+  malloc_trim(0);
+}
 
 void ReleaseHeapReserve() {
   for (void* fence : std::exchange(Fences(), {})) std::free(fence);
+  if (std::exchange(LargeBlocksFromHeapUpTo(), 0)) RestoreLargeBlockLine();
   ReleaseFreedMemory();
 }
 
@@ -87,8 +124,8 @@ TLargeBlocksFromHeap::TLargeBlocksFromHeap(size_t bytes) {
   if (!kCanMakePresent) return;
   // A large block needs its pages side by side: the heap's free top, which
   // free() keeps for the scope's short while.
-  const size_t block = std::min<size_t>(bytes, 32u * 1024 * 1024 - kBlock);
-  mallopt(M_MMAP_THRESHOLD, static_cast<int>(block + kBlock));
+  const size_t block = std::min<size_t>(bytes, kLargestFromHeap);
+  TakeLargeBlocksFromHeap(std::max(block, LargeBlocksFromHeapUpTo()));
   mallopt(M_TRIM_THRESHOLD, static_cast<int>(2 * (block + kBlock)));
   if (void* made = std::malloc(block)) {
     MakePresent(made, block);
@@ -98,8 +135,7 @@ TLargeBlocksFromHeap::TLargeBlocksFromHeap(size_t bytes) {
 
 TLargeBlocksFromHeap::~TLargeBlocksFromHeap() {
   if (!kCanMakePresent) return;
-  MapLargeBlocksApart();
-  mallopt(M_TRIM_THRESHOLD, kDefaultTrimThreshold);
+  RestoreLargeBlockLine();
 }
 
 }  // namespace plat

@@ -24,16 +24,19 @@ bool MakePresent(void* block, size_t size);
 void MapLargeBlocksApart();
 
 // Makes about `bytes` of the calling thread's heap present and keeps them in
-// the heap (free, for its next allocations) until ReleaseHeapReserve. Does
-// nothing where the system cannot make memory present in one call, or where
-// the allocator is not the C library's own.
+// the heap (free, for its next allocations) until ReleaseHeapReserve.
+// Meanwhile large blocks (up to the reserve's size) come from the heaps too,
+// and freed memory stays in them: a trim asked for waits for the release.
+// Does nothing where the system cannot make memory present in one call, or
+// where the allocator is not the C library's own.
 void ReserveHeap(size_t bytes);
 
 // Gives freed memory of every heap back to the system (after a burst of
-// decoding on other threads, say).
+// decoding on other threads, say); with a reserve held, once it is let go.
 void ReleaseFreedMemory();
 
-// Lets go of the reserves, and gives freed memory back (ReleaseFreedMemory).
+// Lets go of the reserves, maps large blocks apart again, and gives freed
+// memory back (ReleaseFreedMemory).
 void ReleaseHeapReserve();
 
 // While it lives, blocks of up to `bytes` come from the heap too, with that

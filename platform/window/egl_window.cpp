@@ -26,8 +26,9 @@ namespace plat::detail {
 namespace {
 
 // What start-up's first frames allocate on the main thread, about: the
-// shader compiler's work, the renderer's scene, pictures on their way.
-constexpr size_t kStartUpHeapReserve = 16u * 1024 * 1024;
+// shader compiler's work, the renderer's scene, the back buffer, textures
+// and pictures on their way.
+constexpr size_t kStartUpHeapReserve = 32u * 1024 * 1024;
 
 bool HasExtension(const char* list, std::string_view name) {
   if (!list) return false;

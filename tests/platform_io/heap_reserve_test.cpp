@@ -78,6 +78,31 @@ TEST(HeapReserve, AllocationsAfterTheReserveFindTheirPagesPresentUntilItIsReleas
   }
 }
 
+// While the reserve is held, a large block (a texture's, say) takes its pages
+// from it as a small one does, and a trim asked for meanwhile leaves it be.
+TEST(HeapReserve, WhileItIsHeldLargeBlocksComeFromItAndTrimsWaitForItsRelease) {
+  plat::MapLargeBlocksApart();
+  const size_t freeBefore = mallinfo2().fordblks;
+  plat::ReserveHeap(16 * kMiB);
+  if (mallinfo2().fordblks < freeBefore + 15 * kMiB) GTEST_SKIP() << "this kernel cannot make memory present in one call";
+
+  // 4 MiB is about 1,000 pages, a mapping of its own without the reserve.
+  EXPECT_LT(FaultsToClear(4 * kMiB), 64);
+  plat::ReleaseFreedMemory();
+  EXPECT_LT(FaultsToClear(4 * kMiB), 64);
+  // A scope that takes large blocks from the heap for a while ends without
+  // ending the reserve's.
+  { plat::TLargeBlocksFromHeap scope(1 * kMiB); }
+  EXPECT_LT(FaultsToClear(4 * kMiB), 64);
+
+  // Released: the reserve goes back, and large blocks are mapped apart again.
+  plat::ReleaseHeapReserve();
+  EXPECT_LT(mallinfo2().keepcost, 1 * kMiB);
+  if (!HugePagesAlways()) {
+    EXPECT_GT(FaultsToClear(4 * kMiB), 500);
+  }
+}
+
 // A large block (a mapping of its own otherwise) comes from the heap made
 // present while the scope lives, and is mapped apart again once the heap has
 // given its free top back.
