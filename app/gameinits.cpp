@@ -15,6 +15,7 @@
 #include "platform/io/clock.h"
 #include "platform/io/files.h"
 #include "platform/sound/sound.h"
+#include "platform/window/app.h"
 #include "platform/window/display.h"
 #include "platform/window/events.h"
 #include "screens/splashscreen.h"
@@ -40,6 +41,14 @@ int GameInits() {
   Game->SoundSetVolume(50, 0);
   Game->DataInAppBundle = 1;
   Game->SetSubPathWrapper(std::string("Quillmere Games/") + kAppName, 0);
+  // A second copy would take the first one's missing clean-exit marker for a
+  // crash and reset the settings, then write the marker at its own end while
+  // the first still ran. It leaves at once, through no shutdown step: those
+  // write the marker and the config file.
+  if (!Game->HoldUserFolder()) {
+    if (GameAlert) GameAlert(kAppName, kAlreadyRunningText);
+    plat::EndProcess(kAlreadyRunningStatus);
+  }
   Game->CheckGoodExit();
   Game->Init(0, 0);
   // The threads that decode start-up's files ahead are made first: while the

@@ -21,7 +21,15 @@ class TSolitaireHighScoreList;
 // Names a high-score table and loads it; a failure is logged.
 void LoadHighScoreTable(TSolitaireHighScoreList& table, const std::string& name);
 
+// The exit status of a start that found another copy of the game running on
+// the same per-user folder (sysexits' EX_TEMPFAIL: not now, try again later).
+constexpr int kAlreadyRunningStatus = 75;
+// What that start's alert says.
+inline constexpr const char* kAlreadyRunningText = "Tarnwick is already running.";
+
 // The start-up sequence; every failure is thrown to the top-level handler.
+// A second copy on the same per-user folder ends here, before it has read or
+// written any of the player's files, with kAlreadyRunningStatus.
 int GameInits();
 
 // Drops every key press, typed character and click made so far, those still

@@ -25,6 +25,9 @@ class TSprite;
 
 class TScreen;
 class TExitScreen;
+namespace plat {
+class TFileLock;
+}
 
 // The settings file's version, written under "VERSION NO" by every save.
 extern const char* const VERSION_NO;
@@ -124,6 +127,11 @@ class TGame {
   virtual int SetDefaultPaths();
   virtual int SetSubPath(const std::string& path, int choice);
   virtual int SetSubPathWrapper(const std::string& path, int choice);
+  // One copy of the game per per-user folder: makes the folder when it is
+  // missing and takes its lock ("Tarnwick.lock" there), held until the game
+  // object goes. False, with nothing written, when another copy holds it. No
+  // per-user folder (no home) or one that cannot be made is fatal.
+  bool HoldUserFolder();
   virtual int ApplySubPath();
   virtual int SetImagePath(const std::string& path);
   virtual int SetSoundPath(const std::string& path);
@@ -312,6 +320,7 @@ class TGame {
   int GraphicPlacement = 0, gpX = 0, gpY = 0;
   TLoadingScreen LoadingScreen;
   std::unique_ptr<TExitScreen> ExitScreen;
+  std::unique_ptr<plat::TFileLock> UserFolderLock;  // see HoldUserFolder
   TGameFade GameFade;
   TMousePointer Mouse;
   std::string ProfileName;

@@ -1,6 +1,10 @@
 // The data folder the game reads from and the per-user folder it writes to.
+#include <memory>
+#include <utility>
+
 #include "common/errors.h"
 #include "core/game.h"
+#include "platform/io/file_lock.h"
 #include "platform/io/files.h"
 #include "platform/io/folders.h"
 
@@ -53,6 +57,28 @@ int TGame::SetSubPath(const std::string& path, int) {
   ccErrorPath = SubPath;
   ccSubPath = SubPath;
   return 0;
+}
+
+bool TGame::HoldUserFolder() {
+  if (!UseCorrectPath) return true;
+  DebugInt = 1002;
+  if (SubPath.empty()) ccFatalError("Cannot create shared data folder: no home folder was found");
+  if (plat::FileType(SubPath) != plat::FILETYPE_DIR && !plat::CreateDir(SubPath, true))
+    ccFatalError("Cannot create shared data folder " + SubPath);
+  plat::TFileLock lock(SubPath + APP_NAME + ".lock");
+  switch (lock.State()) {
+    case plat::TFileLock::TState::Held:
+      UserFolderLock = std::make_unique<plat::TFileLock>(std::move(lock));
+      return true;
+    case plat::TFileLock::TState::Busy:
+      return false;
+    case plat::TFileLock::TState::Unavailable:
+      break;
+  }
+  // A folder whose lock cannot be taken (a file system without locks) still
+  // lets the player play; only the guard against a second copy is lost.
+  qmLogToFile("Could not lock file '" + SubPath + APP_NAME + ".lock'");
+  return true;
 }
 
 int TGame::SetSubPathWrapper(const std::string& path, int choice) {

@@ -61,6 +61,7 @@ void CoreFixture::MakeGame() {
 
 void CoreFixture::StartGame() {
   MakeGame();
+  ASSERT_TRUE(Game->HoldUserFolder());
   Game->CheckGoodExit();
   Game->Init(0, 0);
 }

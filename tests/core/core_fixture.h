@@ -15,7 +15,8 @@ class CoreFixture : public ::testing::Test {
 
   // Creates the game object and chooses its folders as start-up does.
   void MakeGame();
-  // MakeGame, then the marker check and Init, as start-up does.
+  // MakeGame, then the per-user folder's lock, the marker check and Init, as
+  // start-up does.
   void StartGame();
 
   static std::string ReadText(const std::string& path);

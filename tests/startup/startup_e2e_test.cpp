@@ -1,17 +1,21 @@
 // The real game under the test's X server, driven by real input: the splash,
 // the loading bar and the title screen; closing the window; a missing
 // resource file or picture; presses during start-up; start-up time and
-// memory. Every run is a first run with a fresh HOME.
+// memory; a second copy started beside a running one. Every run has a fresh
+// HOME (the second copy shares the first one's).
 #include <gtest/gtest.h>
 #include <signal.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/gameinits.h"
+#include "platform/io/file_lock.h"
 #include "tests/startup/game_run.h"
 #include "tests/support/test_display.h"
 
@@ -318,4 +322,87 @@ TEST(StartupE2E, AQuitDuringAnAlertEndsTheRunCleanlyWithoutItBeingDismissed) {
   // Nothing presses the alert's button: the request alone ends the run.
   CheckQuitEndsCleanly(run, TQuitHow::Terminate, "an alert");
   EXPECT_TRUE(run.AlertWindows().empty()) << "the alert outlived the game";
+}
+
+namespace {
+
+// Everything in a folder, below it too: each entry's path and, for a file,
+// its bytes (a folder or a link is marked as such).
+std::map<std::string, std::string> FolderContents(const std::string& folder) {
+  std::map<std::string, std::string> contents;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+    const std::string name = std::filesystem::relative(entry.path(), folder).string();
+    if (entry.is_symlink()) contents[name] = "<link>";
+    else if (entry.is_directory()) contents[name] = "<folder>";
+    else contents[name] = ReadFile(entry.path().string());
+  }
+  return contents;
+}
+
+}  // namespace
+
+// One copy of the game per per-user folder. The first copy's settings have
+// changed (its change marker is there, its clean-exit marker not, as after
+// a crash): a second start on the same folder must neither take that for a
+// crash and reset the settings, nor leave a clean-exit marker behind. It
+// ends at once with a short alert and its own status, every file as it was,
+// and the first copy's lock is free once that copy has ended.
+TEST(StartupE2E, ASecondCopyOnTheSameUserFolderEndsAtOnceAndChangesNoFile) {
+  REQUIRE_DISPLAY();
+  TGameRun first("startup-first");
+  first.SetDefault("FADE", "0");
+  first.SetDefault("SOUND VOLUME", "100");
+  first.AddPlayer("Ace", true);
+  first.Start();
+  // A setting changed: the options screen's "ok" saves the settings and
+  // marks the change.
+  int mark = first.WaitReport({"screen", "title"});
+  ASSERT_GE(mark, 0) << first.Log();
+  ASSERT_GE(first.WaitReport({"fade-done", "in"}, mark), 0) << first.Log();
+  ASSERT_TRUE(first.ClickButton("title", "OPTIONS"));
+  mark = first.WaitReport({"screen", "options"}, mark);
+  ASSERT_GE(mark, 0) << first.Log();
+  ASSERT_GE(first.WaitReport({"fade-done", "in"}, mark), 0) << first.Log();
+  ASSERT_TRUE(first.ClickButton("options", "OK"));
+  mark = first.WaitReport({"screen", "title"}, mark);
+  ASSERT_GE(mark, 0) << first.Log();
+  ASSERT_TRUE(first.UserFileExists("inichanged.dat"));
+  ASSERT_FALSE(first.UserFileExists("goodexit.dat"));
+  const std::string lockPath = first.UserDir + "Tarnwick.lock";
+  EXPECT_EQ(plat::TFileLock(lockPath).State(), plat::TFileLock::TState::Busy) << "the running game holds no lock";
+
+  // The first copy is held still, so that whatever changes comes from the second.
+  ASSERT_EQ(kill(first.Pid, SIGSTOP), 0);
+  ASSERT_TRUE(first.WaitStopped());
+  const auto before = FolderContents(first.UserDir);
+  ASSERT_NE(before.at("Tarnwick.ini").find("SOUND VOLUME=100"), std::string::npos) << before.at("Tarnwick.ini");
+
+  TGameRun second("startup-second");
+  second.Home = first.Home;
+  second.UserDir = first.UserDir;
+  second.Start();
+  const std::string alert = second.WaitForAlert();
+  ASSERT_FALSE(alert.empty()) << second.Log();
+  // Already while its alert is up, nothing has changed.
+  EXPECT_EQ(FolderContents(first.UserDir), before);
+  ASSERT_TRUE(second.AlertShows(alert, kAlreadyRunningText)) << second.Log();
+  ASSERT_EQ(testsupport::RunWithDisplay("xdotool windowfocus " + alert + " key Return"), 0);
+  ASSERT_TRUE(second.WaitExit()) << second.Log();
+  std::printf("second start's exit status: %d\n", second.ExitStatus);
+  EXPECT_EQ(second.ExitStatus, kAlreadyRunningStatus) << second.Log();
+  EXPECT_EQ(FolderContents(first.UserDir), before);
+  const std::string log = second.Log();
+  EXPECT_EQ(log.find("AddressSanitizer"), std::string::npos) << log;
+  EXPECT_EQ(log.find("LeakSanitizer"), std::string::npos) << log;
+  EXPECT_EQ(log.find("runtime error:"), std::string::npos) << log;
+
+  // The first copy goes on and ends cleanly, its lock then free.
+  first.Continue();
+  ASSERT_TRUE(first.CloseWindow());
+  ASSERT_TRUE(first.WaitExit()) << first.Log();
+  EXPECT_EQ(first.ExitStatus, 0) << first.Log();
+  EXPECT_TRUE(first.UserFileExists("goodexit.dat"));
+  EXPECT_NE(first.UserFile("Tarnwick.ini").find("SOUND VOLUME=100"), std::string::npos);
+  EXPECT_TRUE(plat::TFileLock(lockPath).Held()) << "the lock outlived the game";
+  ExpectCleanEnd(first);
 }
