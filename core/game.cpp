@@ -291,12 +291,19 @@ int TGame::CheckGoodExit() {
         (UseCorrectPath ? SubPath + APP_NAME : plat::StripExt(ccAppFileNonDebug())) + ".ini";
     std::string profile = ReadIniValue(settings, "PROFILE NAME");
     if (!IsValidPlayerName(profile)) profile.clear();
+    // A restore that cannot be made or written (the defaults unreadable, a
+    // full disk) leaves the player's settings as they are, name and all, and
+    // keeps the marker, so that the start after another crash tries again.
+    const std::string defaults = DataPrefix + "data/default.ini";
     std::string restored;
-    if (RestoredDefaults(DataPrefix + "data/default.ini", profile, restored)) {
-      // Replaces the old file only once the new one is complete.
-      if (!plat::AtomicWriteFile(settings, restored)) plat::DeleteFile(settings);
-    } else {
-      plat::DeleteFile(settings);
+    if (!RestoredDefaults(defaults, profile, restored)) {
+      qmLogToFile("Default settings not restored: could not read file '" + defaults + "'");
+      return 0;
+    }
+    // Replaces the old file only once the new one is complete.
+    if (!plat::AtomicWriteFile(settings, restored)) {
+      qmLogToFile("Default settings not restored: could not write file '" + settings + "'");
+      return 0;
     }
     if (GameAlert) GameAlert(APP_NAME, "Default ini file restored!");
   }

@@ -1,9 +1,13 @@
 // The settings file, the per-user folders and the crash recovery markers.
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <csignal>
 #include <filesystem>
+#include <optional>
 
 #include "common/errors.h"
 #include "core/game.h"
@@ -169,22 +173,50 @@ TEST_F(SettingsTest, IniUpdateSavesAndMarksTheChange) {
   EXPECT_EQ(ValueOf(CrLfLines(ReadText(user_ + "Tarnwick.ini")), "MUSIC VOLUME"), "70");
 }
 
-// The recovery at start, one row per way the previous run can have ended.
+// The recovery at start, one row per way the previous run can have ended and
+// the defaults can be found. A restore that cannot be made leaves the
+// player's settings as they were and keeps its marker for the next start.
 struct MarkerCase {
   const char* what;
   bool goodExit, iniChanged;
   enum { Present, ReadOnly, Missing } defaults;
-  bool restored, alert;
+  bool fullDisk;  // no file can grow while the markers are checked
+  bool restored, alert, markerKept;
 };
 
 void PrintTo(const MarkerCase& c, std::ostream* os) { *os << c.what; }
 
 class MarkerTest : public CoreFixture, public ::testing::WithParamInterface<MarkerCase> {};
 
+// Writes fail for want of room, as on a full disk, while it lives: no file of
+// this process can grow past a byte (root included), and the signal that
+// would end the process for it is ignored, so the write itself fails.
+class TFullDisk {
+ public:
+  TFullDisk() {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    rlimit full = saved_;
+    full.rlim_cur = 1;
+    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &full);
+  }
+  ~TFullDisk() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, oldHandler_);
+  }
+  TFullDisk(const TFullDisk&) = delete;
+  TFullDisk& operator=(const TFullDisk&) = delete;
+
+ private:
+  rlimit saved_{};
+  void (*oldHandler_)(int) = SIG_DFL;
+};
+
 TEST_P(MarkerTest, StartRecoversOrKeepsTheSettings) {
   const MarkerCase c = GetParam();
   const std::string settings = user_ + "Tarnwick.ini";
-  WriteText(settings, "MUSIC VOLUME=10\r\nPROFILE NAME=Bob\r\n");
+  const std::string old = "MUSIC VOLUME=10\r\nPROFILE NAME=Bob\r\n";
+  WriteText(settings, old);
   if (c.goodExit) WriteText(user_ + "goodexit.dat", "");
   if (c.iniChanged) WriteText(user_ + "inichanged.dat", "");
   const std::string defaults = data_ + "data/default.ini";
@@ -198,38 +230,60 @@ TEST_P(MarkerTest, StartRecoversOrKeepsTheSettings) {
   }
 
   MakeGame();
-  Game->CheckGoodExit();
+  ASSERT_TRUE(Game->HoldUserFolder());
+  {
+    std::optional<TFullDisk> full;
+    if (c.fullDisk) full.emplace();
+    Game->CheckGoodExit();
+  }
   EXPECT_FALSE(Exists(user_ + "goodexit.dat"));
-  EXPECT_FALSE(Exists(user_ + "inichanged.dat"));
+  EXPECT_EQ(Exists(user_ + "inichanged.dat"), c.markerKept);
   EXPECT_EQ(alerts_.size(), c.alert ? 1u : 0u);
   if (c.alert) {
     EXPECT_EQ(alerts_.at(0), "Default ini file restored!");
   }
-
-  if (c.restored) {
-    EXPECT_EQ(ReadText(settings), "MUSIC VOLUME=77\r\nPROFILE NAME=Bob\r\nSOUND=0\r\n");
-  } else if (c.defaults == MarkerCase::Missing && c.iniChanged && !c.goodExit) {
-    EXPECT_FALSE(Exists(settings));
-  } else {
-    EXPECT_EQ(ReadText(settings), "MUSIC VOLUME=10\r\nPROFILE NAME=Bob\r\n");
+  EXPECT_EQ(ReadText(settings), c.restored ? "MUSIC VOLUME=77\r\nPROFILE NAME=Bob\r\nSOUND=0\r\n" : old);
+  if (c.markerKept && !c.fullDisk) {
+    EXPECT_NE(ReadText(user_ + "log.txt").find("Default settings not restored"), std::string::npos)
+        << ReadText(user_ + "log.txt");
   }
 
   Game->Init(0, 0);
-  const bool lostFile = c.defaults == MarkerCase::Missing && c.iniChanged && !c.goodExit;
-  EXPECT_EQ(Game->MusicVolume, c.restored ? 77 : (lostFile ? 100 : 10));
-  EXPECT_EQ(Game->ProfileName, lostFile ? "" : "Bob");
+  EXPECT_EQ(Game->MusicVolume, c.restored ? 77 : 10);
+  EXPECT_EQ(Game->ProfileName, "Bob");
   std::filesystem::permissions(data_ + "data", std::filesystem::perms::owner_all);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Markers, MarkerTest,
-    ::testing::Values(MarkerCase{"GoodExitAndChange", true, true, MarkerCase::Present, false, false},
-                      MarkerCase{"GoodExitOnly", true, false, MarkerCase::Present, false, false},
-                      MarkerCase{"ChangeWithoutGoodExit", false, true, MarkerCase::Present, true, true},
-                      MarkerCase{"Neither", false, false, MarkerCase::Present, false, false},
-                      MarkerCase{"ReadOnlyDefaults", false, true, MarkerCase::ReadOnly, true, true},
-                      MarkerCase{"MissingDefaults", false, true, MarkerCase::Missing, false, true}),
+    ::testing::Values(
+        MarkerCase{"GoodExitAndChange", true, true, MarkerCase::Present, false, false, false, false},
+        MarkerCase{"GoodExitOnly", true, false, MarkerCase::Present, false, false, false, false},
+        MarkerCase{"ChangeWithoutGoodExit", false, true, MarkerCase::Present, false, true, true, false},
+        MarkerCase{"Neither", false, false, MarkerCase::Present, false, false, false, false},
+        MarkerCase{"ReadOnlyDefaults", false, true, MarkerCase::ReadOnly, false, true, true, false},
+        MarkerCase{"MissingDefaults", false, true, MarkerCase::Missing, false, false, false, true},
+        MarkerCase{"FullDisk", false, true, MarkerCase::Present, true, false, false, true}),
     [](const auto& info) { return std::string(info.param.what); });
+
+// The start after such a failed restore, the disk still full: the settings
+// file cannot be saved and the start ends on that, the player's name kept.
+TEST_F(SettingsTest, ACrashRecoveryOnAFullDiskEndsWithTheSettingsAsTheyWere) {
+  const std::string settings = user_ + "Tarnwick.ini";
+  const std::string old = "SOUND VOLUME=100\r\nFADE=0\r\nPROFILE NAME=Bob\r\n";
+  WriteText(settings, old);
+  WriteText(user_ + "inichanged.dat", "");
+  WriteText(data_ + "data/default.ini", "SOUND VOLUME=50\r\nFADE=1\r\nPROFILE NAME=\r\n");
+  MakeGame();
+  ASSERT_TRUE(Game->HoldUserFolder());
+  {
+    TFullDisk full;
+    Game->CheckGoodExit();
+    EXPECT_THROW(Game->Init(0, 0), TIniSaveError);
+  }
+  EXPECT_EQ(ReadText(settings), old);
+  EXPECT_EQ(std::count(alerts_.begin(), alerts_.end(), "Default ini file restored!"), 0);
+}
 
 TEST_F(SettingsTest, ProfileFolderQueriesLookAtPlayerFilesOnly) {
   StartGame();
