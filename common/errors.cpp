@@ -64,6 +64,7 @@ void ccFatalError(const std::string& message) {
 }
 
 int ccErrorLog(const std::string& message) {
+  if (ccErrorPath.empty()) return 0;  // no per-user folder to put it in
   const std::string text = "Date: " + plat::CurrentDate() + "\r\n" + "Time: " + plat::CurrentTime() +
                            "\r\n" + message + "\r\n";
   // A log that cannot be written must not stop the report it belongs to.
@@ -128,6 +129,7 @@ int ccShareFileOSX(const std::string&) { return 0; }
 int ccGiveDirectoryFullAccess() { return 0; }
 
 int qmLogToFile(const std::string& text) {
+  if (ccSubPath.empty()) return 1;  // no per-user folder to put it in
   std::string line = "[";
   line += plat::CurrentDate();
   line += ' ';

@@ -32,11 +32,13 @@ extern int ccGraphicalErrors;
 extern int ccWriteErrors;
 // ccRunTimeError also stops in an attached debugger.
 extern int ccRunTimeErrorDebugStop;
-// Folder of "ErrorLog.txt", ending in "/"; "" (the working folder) until the
-// core has chosen the per-user folder.
+// Folder of "ErrorLog.txt", ending in "/"; "" until the core has chosen the
+// per-user folder, and when there is none (no home): no error log is written
+// then, rather than one wherever the game happened to be started.
 extern std::string ccErrorPath;
 // The per-user folder (the game object's SubPath), ending in "/", where
-// "log.txt" goes. The core sets it together with ccErrorPath; "" until then.
+// "log.txt" goes. The core sets it together with ccErrorPath; "" until then
+// (and with no per-user folder), when nothing is logged.
 extern std::string ccSubPath;
 
 // The runtime error every fatal report raises.

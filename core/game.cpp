@@ -69,14 +69,18 @@ std::string TGame::SettingsFilePath() const { return Ini.FileName + ".ini"; }
 
 namespace {
 
-// The markers live in the per-user folder, or in "data/" when it is not used.
+// The markers live in the per-user folder, or in "data/" when it is not used;
+// "" when there is no per-user folder (no home), so none is read or written
+// wherever the game happened to be started.
 std::string MarkerPath(const TGame& game, const std::string& name) {
-  return game.UseCorrectPath ? game.SubPath + name : "data/" + name;
+  if (!game.UseCorrectPath) return "data/" + name;
+  return game.SubPath.empty() ? std::string() : game.SubPath + name;
 }
 
 // Creates an empty marker file; a marker that cannot be written is logged and
 // the program goes on (it only steers the next start's recovery).
 void WriteMarker(const std::string& path) {
+  if (path.empty()) return;
   if (!plat::AtomicWriteFile(path, std::string())) qmLogToFile("Could not write " + path);
 }
 
@@ -282,6 +286,7 @@ int TGame::MakeGoodExit() {
 int TGame::CheckGoodExit() {
   const std::string goodExit = MarkerPath(*this, "goodexit.dat");
   const std::string iniChanged = MarkerPath(*this, "inichanged.dat");
+  if (goodExit.empty()) return 0;
   if (plat::FileType(goodExit) != plat::FILETYPE_NONE) {
     plat::DeleteFile(goodExit);
   } else if (plat::FileType(iniChanged) != plat::FILETYPE_NONE) {

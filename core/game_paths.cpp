@@ -49,9 +49,10 @@ int TGame::SetSubPath(const std::string& path, int) {
   SubPath = path.empty() ? std::string() : AddSlash(path);
   if (UseCorrectPath) {
     // Both choices end in the per-user application-data folder: there is no
-    // shared all-users folder to prefer.
-    const std::string base = AddSlash(ccGetMacProfileUserDataFolder());
-    SubPath = base + SubPath;
+    // shared all-users folder to prefer. With no home to put it in there is
+    // no per-user folder at all (""), never one at the file system's root.
+    const std::string base = ccGetMacProfileUserDataFolder();
+    SubPath = base.empty() ? std::string() : AddSlash(base) + SubPath;
     ApplySubPath();
   }
   ccErrorPath = SubPath;

@@ -22,15 +22,14 @@ std::string WithSlash(std::string path) {
   return path;
 }
 
-std::string HomeFolder() {
-  const char* home = std::getenv("HOME");
-  if (home && home[0] == '/') return home;
-  // No usable $HOME: ask the password database, as the XDG rules allow.
+bool Absolute(const char* path) { return path && path[0] == '/'; }
+
+// The user's home folder in the password database; "" when there is none.
+std::string PasswordHome() {
   struct passwd pw;
   struct passwd* found = nullptr;
   char buf[4096];
-  if (getpwuid_r(getuid(), &pw, buf, sizeof buf, &found) == 0 && found && found->pw_dir &&
-      found->pw_dir[0] == '/')
+  if (getpwuid_r(getuid(), &pw, buf, sizeof buf, &found) == 0 && found && Absolute(found->pw_dir))
     return found->pw_dir;
   return "";
 }
@@ -54,13 +53,22 @@ void SetDataFolder(const std::string& path) {
 }
 
 std::string UserDataFolder() {
-  // A relative $XDG_DATA_HOME is invalid by the XDG rules and is ignored.
-  const char* xdg = std::getenv("XDG_DATA_HOME");
-  if (xdg && xdg[0] == '/') return WithSlash(xdg);
-  std::string home = HomeFolder();
-  if (home.empty()) return "";
-  return WithSlash(WithSlash(home) + ".local/share");
+  return detail::UserDataFolderFor(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"), PasswordHome);
 }
+
+namespace detail {
+
+std::string UserDataFolderFor(const char* xdgDataHome, const char* home,
+                              const std::function<std::string()>& passwordHome) {
+  // A relative $XDG_DATA_HOME is invalid by the XDG rules and is ignored.
+  if (Absolute(xdgDataHome)) return WithSlash(xdgDataHome);
+  // No usable $HOME: ask the password database, as the XDG rules allow.
+  std::string folder = Absolute(home) ? std::string(home) : passwordHome ? passwordHome() : std::string();
+  if (!Absolute(folder.c_str())) return "";
+  return WithSlash(WithSlash(folder) + ".local/share");
+}
+
+}  // namespace detail
 
 std::string SharedUserDataFolder() { return ""; }
 

@@ -57,6 +57,48 @@ TEST(Folders, WithoutHomeTheAccountsFolderIsUsed) {
   EXPECT_TRUE(folder.ends_with("/.local/share/")) << folder;
 }
 
+// Every way $XDG_DATA_HOME and $HOME can be given, with and without an entry
+// in the password database: only absolute paths are folders, and with none
+// there is no per-user folder ("") rather than one at the file system's root.
+TEST(Folders, UserDataFolderForEachKindOfXdgDataHomeHomeAndPasswordEntry) {
+  struct Case {
+    const char* xdg;   // nullptr: unset
+    const char* home;  // nullptr: unset
+    const char* password;  // the password database's home, "" for no entry
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"/srv/data", "/home/anna", "/home/pw", "/srv/data/"},
+      {"/srv/data/", nullptr, "", "/srv/data/"},
+      {nullptr, "/home/anna", "/home/pw", "/home/anna/.local/share/"},
+      {"", "/home/anna/", "/home/pw", "/home/anna/.local/share/"},
+      {"relative/data", "/home/anna", "/home/pw", "/home/anna/.local/share/"},
+      {"~/data", "/home/anna", "", "/home/anna/.local/share/"},
+      {nullptr, nullptr, "/home/pw", "/home/pw/.local/share/"},
+      {nullptr, "", "/home/pw", "/home/pw/.local/share/"},
+      {nullptr, "home/anna", "/home/pw", "/home/pw/.local/share/"},
+      {"relative/data", "home/anna", "/home/pw", "/home/pw/.local/share/"},
+      {nullptr, nullptr, "", ""},
+      {"", "", "", ""},
+      {"relative/data", "home/anna", "", ""},
+      {nullptr, "~", "relative/pw", ""},
+  };
+  for (const auto& c : cases) {
+    int asked = 0;
+    const std::string folder = plat::detail::UserDataFolderFor(c.xdg, c.home, [&] {
+      ++asked;
+      return std::string(c.password);
+    });
+    const std::string what = std::string("XDG_DATA_HOME=") + (c.xdg ? "'" + std::string(c.xdg) + "'" : "unset") +
+                             " HOME=" + (c.home ? "'" + std::string(c.home) + "'" : "unset") + " password '" +
+                             c.password + "'";
+    EXPECT_EQ(folder, c.expected) << what;
+    // The database is asked only when neither variable gave a folder.
+    const bool fromVariables = (c.xdg && c.xdg[0] == '/') || (c.home && c.home[0] == '/');
+    EXPECT_EQ(asked, fromVariables ? 0 : 1) << what;
+  }
+}
+
 TEST(Folders, DataFolderIsTheExecutablesFolder) {
   std::string folder = plat::DataFolder();
   ASSERT_FALSE(folder.empty());
