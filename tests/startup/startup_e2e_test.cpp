@@ -339,6 +339,20 @@ std::map<std::string, std::string> FolderContents(const std::string& folder) {
   return contents;
 }
 
+// The entries added, removed or changed from `before` to `after`, with a
+// changed settings file shown whole; "" when nothing changed.
+std::string Changes(const std::map<std::string, std::string>& before, const std::map<std::string, std::string>& after) {
+  std::string out;
+  for (const auto& [name, bytes] : before) {
+    const auto now = after.find(name);
+    if (now == after.end()) out += "removed " + name + "\n";
+    else if (now->second != bytes) out += "changed " + name + (name.ends_with(".ini") ? ":\n" + now->second : "") + "\n";
+  }
+  for (const auto& [name, bytes] : after)
+    if (!before.contains(name)) out += "added " + name + "\n";
+  return out;
+}
+
 }  // namespace
 
 // One copy of the game per per-user folder. The first copy's settings have
@@ -384,13 +398,13 @@ TEST(StartupE2E, ASecondCopyOnTheSameUserFolderEndsAtOnceAndChangesNoFile) {
   const std::string alert = second.WaitForAlert();
   ASSERT_FALSE(alert.empty()) << second.Log();
   // Already while its alert is up, nothing has changed.
-  EXPECT_EQ(FolderContents(first.UserDir), before);
+  EXPECT_EQ(Changes(before, FolderContents(first.UserDir)), "");
   ASSERT_TRUE(second.AlertShows(alert, kAlreadyRunningText)) << second.Log();
   ASSERT_EQ(testsupport::RunWithDisplay("xdotool windowfocus " + alert + " key Return"), 0);
   ASSERT_TRUE(second.WaitExit()) << second.Log();
   std::printf("second start's exit status: %d\n", second.ExitStatus);
   EXPECT_EQ(second.ExitStatus, kAlreadyRunningStatus) << second.Log();
-  EXPECT_EQ(FolderContents(first.UserDir), before);
+  EXPECT_EQ(Changes(before, FolderContents(first.UserDir)), "");
   const std::string log = second.Log();
   EXPECT_EQ(log.find("AddressSanitizer"), std::string::npos) << log;
   EXPECT_EQ(log.find("LeakSanitizer"), std::string::npos) << log;
