@@ -866,6 +866,11 @@ void Panels() {
   // spans y 170 to 532, between the game tabs (y 115-159, a little more
   // when one grows under the pointer) and the buttons (from y 541).
   Panel("blackback", 600, 496, 1.0, true, "", 134, 362);
+  // The options panel, drawn centred on the same point (400, 284): its card
+  // spans y 114 to 354 and x 130 to 670, around the music and sound rows
+  // (labels from y 140, slider dots from y 138, bars to x 630) and the two
+  // check boxes (y 240-330), 24 pixels clear above and below them.
+  Panel("optionsback", 544, 344, 1.0, true, "", 0, 244);
   // The mode choice's hover box, centred on (400, 465): its two lines of
   // the 20-pixel font start at y 443 and 468, at least 10 pixels inside it.
   Panel("textback", 520, 84, 0.80);
