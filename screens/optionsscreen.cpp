@@ -99,7 +99,9 @@ int TOptionsScreen::ClickSound() {
 
 int TOptionsScreen::Draw() {
   DrawBackground(x, y);
-  DrawBankImage("blackback", static_cast<float>(ScreenWidth / 2), static_cast<float>(ScreenHeight / 2 - 16));
+  // A panel of its own, drawn where the help and high-score screens draw
+  // theirs: the music row stands above where their panel begins.
+  DrawBankImage("optionsback", static_cast<float>(ScreenWidth / 2), static_cast<float>(ScreenHeight / 2 - 16));
   DrawBankImage("music", 242, 151);
   DrawBankImage("sound", 242, 207);
   MusicSlider->Draw();

@@ -46,8 +46,9 @@ std::string WithNumber(std::string text, int number) {
 }
 
 float PopupInsideFrame(float y) {
-  // The frame's inner edge is 17 px in from the screen's; the pop-up's text
-  // reaches about 12 px above and below its centre.
+  // The frame's inner edge is 17 px in from the screen's top (its rail at the
+  // foot is narrower, so the same margin keeps clear of it there); the
+  // pop-up's text reaches about 12 px above and below its centre.
   constexpr float kTop = 17 + 6 + 12, kBottom = 600 - 17 - 6 - 12;
   return std::clamp(y, kTop, kBottom);
 }

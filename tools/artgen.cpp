@@ -403,9 +403,12 @@ void CardBack(int index) {
   RoundRect(cr, 0.5, 0.5, kCardW - 1, kCardH - 1, kCardRadius);
   SetColor(cr, kCream);
   FillAndStroke(cr, 1, Rgb{0.45, 0.45, 0.42});
-  // A narrow cream margin: in a stock pile fanned 5 pixels a card, each
-  // card's edge shows its coloured back, so the pile reads as face-down cards.
-  const double ix = 1.5, iy = 1.5, iw = kCardW - 3, ih = kCardH - 3;
+  // A light margin, as on a printed back: every felt has a back of its own
+  // colour (the red felt and the red back, the green and the green), and
+  // face-down cards on it, or overlapping each other in the peaks, are told
+  // apart by this rim. It stays narrow enough that a stock pile fanned 5
+  // pixels a card still shows a sliver of each card's coloured back.
+  const double ix = 3.5, iy = 3.5, iw = kCardW - 7, ih = kCardH - 7;
   RoundRect(cr, ix, iy, iw, ih, 4);
   cairo_pattern_t* g = cairo_pattern_create_radial(kCardW / 2.0, kCardH / 2.0, 5, kCardW / 2.0, kCardH / 2.0, 60);
   cairo_pattern_add_color_stop_rgb(g, 0, std::min(1.0, base.r * 1.35 + 0.05), std::min(1.0, base.g * 1.35 + 0.05),
@@ -866,6 +869,11 @@ void Panels() {
   // spans y 170 to 532, between the game tabs (y 115-159, a little more
   // when one grows under the pointer) and the buttons (from y 541).
   Panel("blackback", 600, 496, 1.0, true, "", 134, 362);
+  // The options panel, drawn centred on the same point (400, 284): its card
+  // spans y 114 to 354 and x 130 to 670, around the music and sound rows
+  // (labels from y 140, slider dots from y 138, bars to x 630) and the two
+  // check boxes (y 240-330), 24 pixels clear above and below them.
+  Panel("optionsback", 544, 344, 1.0, true, "", 0, 244);
   // The mode choice's hover box, centred on (400, 465): its two lines of
   // the 20-pixel font start at y 443 and 468, at least 10 pixels inside it.
   Panel("textback", 520, 84, 0.80);
@@ -874,8 +882,10 @@ void Panels() {
   // (44 above the point to 24 below), around the two lines' letters with
   // room to spare, and a notice at the table's foot (y 556) ends at y 580,
   // inside the wooden frame. No inner line: the letters need the room.
-  Panel("helptextback", 660, 96, 0.75, true, "", 4, 68, false);
-  Panel("helptextback2", 660, 96, 0.75, true, "", 4, 68, false);
+  // Nearly opaque: "No moves left!" stands over the bottom row of cards, and
+  // the white letters must read over a white card face as over the felt.
+  Panel("helptextback", 660, 96, 0.95, true, "", 4, 68, false);
+  Panel("helptextback2", 660, 96, 0.95, true, "", 4, 68, false);
   // Level chooser cells: rows of cells are 143 pixels apart and columns 200,
   // so a cell of 160 x 134 leaves a gap between them, and the outer columns
   // (centred 100 pixels in from the screen's sides) stay inside the frame.
@@ -953,16 +963,23 @@ void Felt(Canvas& c, Rgb base, std::uint32_t seed, bool frame) {
   }
   cairo_surface_mark_dirty(c.surface());
   if (frame) {  // a wooden rail around the table
-    cairo_set_line_width(cr, 16);
-    cairo_rectangle(cr, 8, 8, w - 16, h - 16);
+    // The rail at the table's foot is a narrow lip: the Klondike score and
+    // Menu button (down to y 593) and the editor's button row (down to y 596
+    // when pressed) stand on the felt above it, clear of the rail's edge.
+    constexpr double kRail = 16, kFootRail = 2;
+    const double innerW = w - 2 * kRail, innerH = h - kRail - kFootRail;
+    cairo_rectangle(cr, 0, 0, w, h);
+    cairo_rectangle(cr, kRail, kRail, innerW, innerH);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
     cairo_pattern_t* wood = cairo_pattern_create_linear(0, 0, w, h);
     cairo_pattern_add_color_stop_rgb(wood, 0, 0.42, 0.24, 0.10);
     cairo_pattern_add_color_stop_rgb(wood, 0.5, 0.56, 0.33, 0.14);
     cairo_pattern_add_color_stop_rgb(wood, 1, 0.36, 0.20, 0.08);
     cairo_set_source(cr, wood);
-    cairo_stroke(cr);
+    cairo_fill(cr);
     cairo_pattern_destroy(wood);
-    cairo_rectangle(cr, 16.5, 16.5, w - 33, h - 33);
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+    cairo_rectangle(cr, kRail + 0.5, kRail + 0.5, innerW - 1, innerH - 1);
     SetColor(cr, kGold, 0.55);
     cairo_set_line_width(cr, 1.5);
     cairo_stroke(cr);

@@ -1,12 +1,16 @@
 // A Klondike game on the in-game screen drawn for real (Mesa under a private
 // Xvfb) with the table's background, frame and card art, and compared with
 // the pictures kept beside this test: the stock turned down to its last few
-// cards, whose edges show how many are left, and a +50 pop-up risen to the
-// top of the table, where it stops inside the wooden frame.
+// cards, whose edges show how many are left, with the Menu button and the
+// score at the table's foot, and a +50 pop-up risen to the top of the table,
+// where it stops inside the wooden frame.
 // To renew the kept pictures after a deliberate change, run the test with
 // TARNWICK_UPDATE_EXPECTED=1, look at the new pictures, and keep them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
 #include <string>
 
 #include "common/gameclock.h"
@@ -86,6 +90,31 @@ TEST_F(KlondikeTablePicturesTest, TheStockTurnedDownToItsLastThreeCards) {
   h->MoveMouse(790, 300);
   Tick();
   Expect("stock_three_left");
+}
+
+// The Menu button (y 570-594) and the score (to y 588 with its shadow) stand
+// at the table's foot: the felt runs on under them, and the wooden frame's
+// bottom rail begins below them, not through them.
+TEST_F(KlondikeTablePicturesTest, TheFeltRunsOnUnderTheMenuButtonAndTheScore) {
+  plat::TDrawRecorder* recorder = plat::GetDrawRecorder();
+  plat::SetDrawRecorder(nullptr);
+  plat::ResetDrawState();
+  GameScreen->Draw();
+  auto shot = plat::GrabPixmap(0, 0, 800, 600);
+  plat::Present(false);
+  plat::SetDrawRecorder(recorder);
+  ASSERT_TRUE(shot);
+  // Between the button and the score, down to the last row of the editor's
+  // buttons; the felt's grain and shading change a channel by less than 24
+  // over these rows, the rail and its gold edge by far more.
+  const std::uint32_t felt = shot->ReadPixel(100, 540);
+  for (int y = 541; y <= 594; ++y) {
+    const std::uint32_t p = shot->ReadPixel(100, y);
+    int worst = 0;
+    for (int shift : {16, 8, 0})
+      worst = std::max(worst, std::abs(static_cast<int>(p >> shift & 255) - static_cast<int>(felt >> shift & 255)));
+    EXPECT_LT(worst, 24) << "not felt at y " << y;
+  }
 }
 
 TEST_F(KlondikeTablePicturesTest, APlusFiftyPopupStopsInsideTheFrameAtTheTop) {

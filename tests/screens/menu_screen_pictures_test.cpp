@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -54,7 +55,7 @@ class MenuScreenPicturesTest : public Fixture {
     Fixture::SetUp();
     if (IsSkipped()) return;
     // The real pictures in place of the fixture's stand-ins.
-    for (const char* name : {"blackback", "music", "sound", "helpimage", "helpimage2", "helpimage3"})
+    for (const char* name : {"blackback", "optionsback", "music", "sound", "helpimage", "helpimage2", "helpimage3"})
       images.Load(name, "", -1, 1);
     AddToImageBank(pakManager->GetImage("titlescreen.jpg", -1), "titlescreen", 1, nullptr);
     AddToImageBank(pakManager->GetImage("playscreen.jpg", -1), "playscreen", 1, nullptr);
@@ -69,13 +70,17 @@ class MenuScreenPicturesTest : public Fixture {
     screen.Start();
     Tick(110);
   }
-  void Expect(TScreen& screen, const std::string& name) {
+  static std::unique_ptr<TPixmap> Shot(TScreen& screen) {
     plat::TDrawRecorder* recorder = plat::GetDrawRecorder();
     plat::SetDrawRecorder(nullptr);
     plat::Cls();
     screen.Draw();
     auto shot = plat::GrabPixmap(0, 0, 800, 600);
     plat::SetDrawRecorder(recorder);
+    return shot;
+  }
+  void Expect(TScreen& screen, const std::string& name) {
+    auto shot = Shot(screen);
     ASSERT_TRUE(shot);
     testsupport::ExpectMatchesExpectedPicture(*shot, std::string(TARNWICK_EXPECTED_FOLDER) + "/" + name + ".png",
                                               testsupport::BuildDir() + "/menu_screens_" + name + "_actual.png");
@@ -126,6 +131,14 @@ TEST_F(MenuScreenPicturesTest, OptionsScreen) {
   Game->SoundSetVolume(40, 0);
   Enter(*OptionsScreen);
   Expect(*OptionsScreen, "options");
+  // The dark panel holds the music row as well as the sound row and the
+  // check boxes, and ends below them instead of running on empty to the
+  // "ok" button: its green is far darker than the title's felt around it.
+  auto shot = Shot(*OptionsScreen);
+  ASSERT_TRUE(shot);
+  auto green = [&](int x, int y) { return static_cast<int>(shot->ReadPixel(x, y) >> 8 & 255); };
+  for (int y : {124, 172, 344}) EXPECT_LT(green(400, y), 70) << "panel at y " << y;
+  for (int y : {100, 380, 480}) EXPECT_GT(green(400, y), 90) << "felt at y " << y;
 }
 
 TEST_F(MenuScreenPicturesTest, HelpPages) {
