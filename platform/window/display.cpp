@@ -159,6 +159,12 @@ void SetSwapInterval(TDisplay& d, int interval) {
   if (!set && interval != 0) d.pacePresents = true;
 }
 
+// A software renderer's back buffer is in memory already: showing parts of it
+// (or all of it) through memory shared with the X server costs less than the
+// driver's present, which sends the whole picture through the connection.
+// The back buffer stays as it is; it holds the frame shown.
+bool ShowsFromBackBuffer(const TDisplay& d) { return d.egl && d.softRenderer && d.keepsBackBuffer; }
+
 }  // namespace
 
 namespace detail {
@@ -170,7 +176,18 @@ uint32_t CurrentWindowID() {
 
 void OnWindowSizeChanged() {
   ++WindowChangeCount();
-  if (auto& d = Display()) UpdateLetterbox(*d);
+  auto& d = Display();
+  if (!d) return;
+  const TLetterbox before = d->letterbox;
+  UpdateLetterbox(*d);
+  // Frames shown through the shared picture never go through the driver's
+  // present, and a present is where EGL takes the window's new size: until
+  // one comes, the back buffer keeps the old size. One present of the frame
+  // it holds (the one on the screen) makes the next frame's buffer the
+  // window's size.
+  if (ShowsFromBackBuffer(*d) &&
+      (before.WindowW != d->letterbox.WindowW || before.WindowH != d->letterbox.WindowH))
+    d->egl->SwapBuffers();
 }
 
 void OnWindowExposed() { ++WindowChangeCount(); }
@@ -199,16 +216,6 @@ bool GraphicsModeExists(int width, int height, int depth, int hz) {
     if (m.Width == width && m.Height == height && m.Depth == depth && (hz == 0 || m.Hz == hz)) return true;
   return false;
 }
-
-namespace {
-
-// A software renderer's back buffer is in memory already: showing parts of it
-// (or all of it) through memory shared with the X server costs less than the
-// driver's present, which sends the whole picture through the connection.
-// The back buffer stays as it is; it holds the frame shown.
-bool ShowsFromBackBuffer(const TDisplay& d) { return d.egl && d.softRenderer && d.keepsBackBuffer; }
-
-}  // namespace
 
 void PrepareGraphicsDriver() {
   // Only the window made through EGL on X11 (CreateWindowAndContext) has a
