@@ -630,6 +630,16 @@ void IssueClear(const TFrameLog::TCommand& c, const TClip& clip, bool whole) {
   glClear(GL_COLOR_BUFFER_BIT);
 }
 
+// Something spoilt the window's picture since the last frame was shown: a
+// resize, an uncovering, a new context.
+bool WindowSpoilt() {
+  const TRenderer& r = R();
+  const TLetterbox& box = CurrentLetterbox();
+  return r.ShownChanges != WindowChanges() || r.ShownEpoch != r.Epoch || r.ShownBox.WindowW != box.WindowW ||
+         r.ShownBox.WindowH != box.WindowH || r.ShownBox.ViewX != box.ViewX || r.ShownBox.ViewY != box.ViewY ||
+         r.ShownBox.ViewW != box.ViewW || r.ShownBox.ViewH != box.ViewH;
+}
+
 // Sends the window drawing held back so far; the rest of the frame goes
 // straight out. With `damage`, only those parts of the canvas are drawn (the
 // window holds the rest already): the whole list once for each, clipped to it.
@@ -639,6 +649,11 @@ void IssuePending(const std::vector<TClip>* damage) {
   r.Issued = true;
   if (r.Broken || !r.Context) return;
   if (!damage) {
+    // The bars around a letterboxed canvas are drawn by clears only, and a
+    // frame may cover the canvas with a picture instead: after a resize they
+    // would keep whatever the window's new buffer held.
+    const TLetterbox& lb = CurrentLetterbox();
+    if ((lb.ViewW != lb.WindowW || lb.ViewH != lb.WindowH) && WindowSpoilt()) ClearWindow(0, 0, 0);
     for (const auto& c : r.Pending.Commands) {
       if (c.Clip.W <= 0 || c.Clip.H <= 0) continue;
       if (c.Clear)
@@ -894,10 +909,7 @@ bool RenderEndFrame(TFrameChange* change) {
   RenderFlush();
   const TLetterbox& box = CurrentLetterbox();
   // The window still holds the frame last shown.
-  const bool shownHeld = r.ShownValid && r.ShownChanges == WindowChanges() && r.ShownEpoch == r.Epoch &&
-                         r.ShownBox.WindowW == box.WindowW && r.ShownBox.WindowH == box.WindowH &&
-                         r.ShownBox.ViewX == box.ViewX && r.ShownBox.ViewY == box.ViewY &&
-                         r.ShownBox.ViewW == box.ViewW && r.ShownBox.ViewH == box.ViewH;
+  const bool shownHeld = r.ShownValid && !WindowSpoilt();
   if (shownHeld && !r.Issued && !r.WholeNext && r.Pending == r.Shown) {
     r.Pending.Reset();
     ++r.Stats.SkippedPresents;
