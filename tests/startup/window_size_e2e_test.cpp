@@ -1,6 +1,6 @@
 // The real game in a window given another size than its own: by a bare X
-// server applying a resize request, then by a window manager (fluxbox, which
-// maximises it despite its fixed-size hints). Whatever the size, the window
+// server applying a resize request, by fluxbox maximising it despite its
+// fixed-size hints, by openbox holding it full screen. Whatever the size, the window
 // shows the whole 800 x 600 picture scaled and letterboxed, with black bars,
 // and a click lands on what the picture shows under it. One start serves
 // every case.
@@ -100,31 +100,31 @@ bool ClickButtonMapped(TGameRun& run, const std::string& owner, const std::strin
   return at >= 0 && run.WaitReport({"fade-done", "in"}, at) >= 0;
 }
 
-// fluxbox on the test's display for as long as it lives.
-class TFluxbox {
+// A window manager on the test's display for as long as it lives.
+class TWindowManager {
  public:
-  // `home` gets its settings: no wallpaper (its setter would open a message
-  // window over the game when it fails).
-  explicit TFluxbox(const std::string& home) {
+  // `home` gets its settings and log; fluxbox's say no wallpaper (its
+  // setter would open a message window over the game when it fails).
+  TWindowManager(const std::string& program, const std::string& home) {
     std::filesystem::create_directories(home + "/.fluxbox");
     std::ofstream(home + "/.fluxbox/overlay") << "background: none\n";
     std::fflush(nullptr);  // or the child would write out what the test has buffered
     pid_ = fork();
     if (pid_ == 0) {
       setenv("HOME", home.c_str(), 1);
-      const std::string log = home + "/fluxbox.log";
+      const std::string log = home + "/" + program + ".log";
       if (!freopen(log.c_str(), "w", stdout) || !freopen(log.c_str(), "a", stderr)) _exit(126);
-      execlp("fluxbox", "fluxbox", static_cast<char*>(nullptr));
+      execlp(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
       _exit(127);
     }
   }
-  ~TFluxbox() {
+  ~TWindowManager() {
     if (pid_ <= 0) return;
     kill(pid_, SIGTERM);
     waitpid(pid_, nullptr, 0);
   }
-  TFluxbox(const TFluxbox&) = delete;
-  TFluxbox& operator=(const TFluxbox&) = delete;
+  TWindowManager(const TWindowManager&) = delete;
+  TWindowManager& operator=(const TWindowManager&) = delete;
   bool Running() const { return pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0; }
 
  private:
@@ -133,6 +133,27 @@ class TFluxbox {
 
 std::string Probe(const std::string& args) {
   return testsupport::BuildDir() + "/tarnwick_x11_probe " + args + " >/dev/null 2>&1";
+}
+
+// Waits until the window manager has taken the game window into a frame.
+void WaitManaged(TGameRun& run, const TWindowManager& manager, const std::string& log) {
+  const std::string id = run.WindowId();
+  ASSERT_FALSE(id.empty());
+  while (testsupport::RunWithDisplay(Probe("managed " + id)) != 0) {
+    ASSERT_TRUE(manager.Running()) << ReadFile(log);
+    ASSERT_TRUE(TestTimeLeft());
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
+// Waits until the game window's size is not (w, h) (`other`) or is (`!other`).
+bool WaitWindowSize(TGameRun& run, int w, int h, bool other, int& width, int& height) {
+  int x = 0, y = 0;
+  while (run.WindowGeometry(x, y, width, height) && TestTimeLeft()) {
+    if ((width == w && height == h) != other) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
 }
 
 }  // namespace
@@ -175,32 +196,55 @@ TEST(WindowSizeE2E, ALargerWindowShowsTheWholeTitleLetterboxedAndClicksLandOnIts
   ASSERT_TRUE(ClickButtonMapped(run, "title", "OPTIONS", "options")) << run.Log();
   ASSERT_TRUE(ClickButtonMapped(run, "options", "OK", "title")) << run.Log();
 
-  // A window manager takes the window and maximises it on request.
+  // fluxbox takes the window and maximises it on request, fixed size or not.
   {
-    TFluxbox fluxbox(run.Dir);
-    const std::string id = run.WindowId();
-    ASSERT_FALSE(id.empty());
-    while (testsupport::RunWithDisplay(Probe("managed " + id)) != 0) {
-      ASSERT_TRUE(fluxbox.Running()) << ReadFile(run.Dir + "fluxbox.log");
-      ASSERT_TRUE(TestTimeLeft());
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    ASSERT_EQ(testsupport::RunWithDisplay(
-                  Probe("state " + id + " _NET_WM_STATE_MAXIMIZED_VERT _NET_WM_STATE_MAXIMIZED_HORZ")),
+    const std::string home = run.Dir + "fluxbox";
+    TWindowManager fluxbox("fluxbox", home);
+    WaitManaged(run, fluxbox, home + "/fluxbox.log");
+    ASSERT_EQ(testsupport::RunWithDisplay(Probe("state " + run.WindowId() +
+                                                " add _NET_WM_STATE_MAXIMIZED_VERT _NET_WM_STATE_MAXIMIZED_HORZ")),
               0);
-    int x = 0, y = 0, w = 0, h = 0;
-    while (run.WindowGeometry(x, y, w, h) && w == 1000 && h == 700 && TestTimeLeft())
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    ASSERT_TRUE(w != 1000 || h != 700) << "fluxbox left the window's size as it was";
+    int w = 0, h = 0;
+    ASSERT_TRUE(WaitWindowSize(run, 1000, 700, true, w, h)) << "fluxbox left the window's size as it was";
     EXPECT_GT(w, 1000);
     CanvasToWindow(w, h, kParkX, kParkY, px, py);
     run.MoveTo(px, py);
-    EXPECT_TRUE(WaitLetterboxed(run, *frame, run.Dir + "maximised.png", last,
+    EXPECT_TRUE(WaitLetterboxed(run, *frame, home + "/maximised.png", last,
                                 [](int ww, int wh) { return ww != 1000 || wh != 700; }))
         << "the window shows " << last.Width << " x " << last.Height << " with " << last.LitBarPixels
         << " lit pixels in the bars and a mean difference of " << last.MeanDiff << "\n"
         << run.Log();
+  }
+
+  // openbox keeps a window to its fixed size, but full screen on request
+  // (a key binding's, a pager's) takes the whole screen; let go, the window
+  // is 800 x 600 again.
+  {
+    const std::string home = run.Dir + "openbox";
+    TWindowManager openbox("openbox", home);
+    WaitManaged(run, openbox, home + "/openbox.log");
+    const std::string id = run.WindowId();
+    ASSERT_EQ(testsupport::RunWithDisplay(Probe("state " + id + " add _NET_WM_STATE_FULLSCREEN")), 0);
+    int w = 0, h = 0;
+    ASSERT_TRUE(WaitWindowSize(run, 1024, 768, false, w, h)) << "the window is " << w << " x " << h;
+    CanvasToWindow(w, h, kParkX, kParkY, px, py);
+    run.MoveTo(px, py);
+    EXPECT_TRUE(WaitLetterboxed(run, *frame, home + "/fullscreen.png", last,
+                                [](int ww, int wh) { return ww == 1024 && wh == 768; }))
+        << "the window shows " << last.Width << " x " << last.Height << " with " << last.LitBarPixels
+        << " lit pixels in the bars and a mean difference of " << last.MeanDiff << "\n"
+        << run.Log();
     ASSERT_TRUE(ClickButtonMapped(run, "title", "OPTIONS", "options")) << run.Log();
+    ASSERT_TRUE(ClickButtonMapped(run, "options", "OK", "title")) << run.Log();
+
+    ASSERT_EQ(testsupport::RunWithDisplay(Probe("state " + id + " remove _NET_WM_STATE_FULLSCREEN")), 0);
+    ASSERT_TRUE(WaitWindowSize(run, 800, 600, false, w, h)) << "the window is " << w << " x " << h;
+    run.MoveTo(kParkX, kParkY);
+    EXPECT_TRUE(WaitLetterboxed(run, *frame, home + "/windowed.png", last,
+                                [](int ww, int wh) { return ww == 800 && wh == 600; }))
+        << "the window shows " << last.Width << " x " << last.Height << " with a mean difference of "
+        << last.MeanDiff << "\n"
+        << run.Log();
   }
 
   ASSERT_TRUE(run.CloseWindow());

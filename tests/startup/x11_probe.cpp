@@ -5,9 +5,10 @@
 //                        core X font FONT (an XLFD pattern): the text is drawn
 //                        here with that font and looked for, pixel for pixel,
 //                        in the window's image
-//   state ID NAME...     asks the window manager to add the states NAME
-//                        (_NET_WM_STATE_FULLSCREEN, ...) to the window, as a
-//                        pager or a key binding would
+//   state ID add|remove NAME...
+//                        asks the window manager to add or remove the states
+//                        NAME (_NET_WM_STATE_FULLSCREEN, ...) of the window,
+//                        as a pager or a key binding would
 //   geometry ID          "X Y WIDTH HEIGHT": the window's place on the screen
 //                        (inside a window manager's frame too) and size
 //   managed ID           exit status 0 when a window manager has taken the
@@ -124,7 +125,7 @@ int Shows(Display* display, Window window, const char* font, const char* text) {
 }
 
 // The window manager's protocol takes two states a message.
-int AddStates(Display* display, Window window, int count, char** names) {
+int ChangeStates(Display* display, Window window, bool add, int count, char** names) {
   const Atom state = XInternAtom(display, "_NET_WM_STATE", False);
   for (int i = 0; i < count; i += 2) {
     XEvent event{};
@@ -132,7 +133,7 @@ int AddStates(Display* display, Window window, int count, char** names) {
     event.xclient.window = window;
     event.xclient.message_type = state;
     event.xclient.format = 32;
-    event.xclient.data.l[0] = 1;  // add
+    event.xclient.data.l[0] = add ? 1 : 0;
     event.xclient.data.l[1] = static_cast<long>(XInternAtom(display, names[i], False));
     event.xclient.data.l[2] = i + 1 < count ? static_cast<long>(XInternAtom(display, names[i + 1], False)) : 0;
     event.xclient.data.l[3] = 2;  // from a pager or the like, which the window manager obeys
@@ -178,10 +179,12 @@ int main(int argc, char** argv) {
     status = Geometry(display, static_cast<Window>(std::strtoul(argv[2], nullptr, 0)));
   else if (argc == 3 && std::strcmp(argv[1], "managed") == 0)
     status = Managed(display, static_cast<Window>(std::strtoul(argv[2], nullptr, 0)));
-  else if (argc >= 4 && std::strcmp(argv[1], "state") == 0)
-    status = AddStates(display, static_cast<Window>(std::strtoul(argv[2], nullptr, 0)), argc - 3, argv + 3);
+  else if (argc >= 5 && std::strcmp(argv[1], "state") == 0 &&
+           (std::strcmp(argv[3], "add") == 0 || std::strcmp(argv[3], "remove") == 0))
+    status = ChangeStates(display, static_cast<Window>(std::strtoul(argv[2], nullptr, 0)),
+                          std::strcmp(argv[3], "add") == 0, argc - 4, argv + 4);
   else
-    std::fprintf(stderr, "usage: %s list | shows WINDOW-ID FONT TEXT | geometry WINDOW-ID | managed WINDOW-ID | state WINDOW-ID NAME...\n", argv[0]);
+    std::fprintf(stderr, "usage: %s list | shows WINDOW-ID FONT TEXT | geometry WINDOW-ID | managed WINDOW-ID | state WINDOW-ID add|remove NAME...\n", argv[0]);
   XCloseDisplay(display);
   return status;
 }
