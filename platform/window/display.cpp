@@ -160,12 +160,6 @@ void SetSwapInterval(TDisplay& d, int interval) {
   if (!set && interval != 0) d.pacePresents = true;
 }
 
-// A software renderer's back buffer is in memory already: showing parts of it
-// (or all of it) through memory shared with the X server costs less than the
-// driver's present, which sends the whole picture through the connection.
-// The back buffer stays as it is; it holds the frame shown.
-bool ShowsFromBackBuffer(const TDisplay& d) { return d.egl && d.softRenderer && d.keepsBackBuffer; }
-
 }  // namespace
 
 namespace detail {
@@ -232,6 +226,16 @@ bool GraphicsModeExists(int width, int height, int depth, int hz) {
     if (m.Width == width && m.Height == height && m.Depth == depth && (hz == 0 || m.Hz == hz)) return true;
   return false;
 }
+
+namespace {
+
+// A software renderer's back buffer is in memory already: showing parts of it
+// (or all of it) through memory shared with the X server costs less than the
+// driver's present, which sends the whole picture through the connection.
+// The back buffer stays as it is; it holds the frame shown.
+bool ShowsFromBackBuffer(const TDisplay& d) { return d.egl && d.softRenderer && d.keepsBackBuffer; }
+
+}  // namespace
 
 void PrepareGraphicsDriver() {
   // Only the window made through EGL on X11 (CreateWindowAndContext) has a
