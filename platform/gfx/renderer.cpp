@@ -89,6 +89,7 @@ struct TRenderer {
   int GLBlendOn = -1;     // GL_BLEND as last set (1/0; -1 unknown)
   GLuint GLProgram = 0;
   TClip GLClip{-1, -1, -1, -1};
+  TLetterbox GLClipBox;  // the letterbox GLClip was set for
   // Filter of each atlas page's texture as last set (nearest for plain quads
   // at one canvas pixel per window pixel, else what the page asks for).
   struct TPageFilter {
@@ -310,12 +311,19 @@ int CanvasH() {
   return GraphicsHeight() > 0 ? GraphicsHeight() : 600;
 }
 
+bool SameBox(const TLetterbox& a, const TLetterbox& b) {
+  return a.WindowW == b.WindowW && a.WindowH == b.WindowH && a.ViewX == b.ViewX && a.ViewY == b.ViewY &&
+         a.ViewW == b.ViewW && a.ViewH == b.ViewH;
+}
+
 void ApplyViewportAndClip(const TClip& clip) {
   TRenderer& r = R();
   const TLetterbox& lb = Box();
   glViewport(lb.ViewX, lb.WindowH - lb.ViewY - lb.ViewH, lb.ViewW, lb.ViewH);
-  if (clip == r.GLClip) return;
+  // The scissor is in window pixels: a resized window moves it.
+  if (clip == r.GLClip && SameBox(lb, r.GLClipBox)) return;
   r.GLClip = clip;
+  r.GLClipBox = lb;
   double sx = static_cast<double>(lb.ViewW) / CanvasW(), sy = static_cast<double>(lb.ViewH) / CanvasH();
   int x0 = lb.ViewX + static_cast<int>(clip.X * sx + 0.5);
   int x1 = lb.ViewX + static_cast<int>((clip.X + clip.W) * sx + 0.5);
@@ -630,6 +638,14 @@ void IssueClear(const TFrameLog::TCommand& c, const TClip& clip, bool whole) {
   glClear(GL_COLOR_BUFFER_BIT);
 }
 
+// Something spoilt the window's picture since the last frame was shown: a
+// resize, an uncovering, a new context.
+bool WindowSpoilt() {
+  const TRenderer& r = R();
+  const TLetterbox& box = CurrentLetterbox();
+  return r.ShownChanges != WindowChanges() || r.ShownEpoch != r.Epoch || !SameBox(r.ShownBox, box);
+}
+
 // Sends the window drawing held back so far; the rest of the frame goes
 // straight out. With `damage`, only those parts of the canvas are drawn (the
 // window holds the rest already): the whole list once for each, clipped to it.
@@ -639,6 +655,11 @@ void IssuePending(const std::vector<TClip>* damage) {
   r.Issued = true;
   if (r.Broken || !r.Context) return;
   if (!damage) {
+    // The bars around a letterboxed canvas are drawn by clears only, and a
+    // frame may cover the canvas with a picture instead: after a resize they
+    // would keep whatever the window's new buffer held.
+    const TLetterbox& lb = CurrentLetterbox();
+    if ((lb.ViewW != lb.WindowW || lb.ViewH != lb.WindowH) && WindowSpoilt()) ClearWindow(0, 0, 0);
     for (const auto& c : r.Pending.Commands) {
       if (c.Clip.W <= 0 || c.Clip.H <= 0) continue;
       if (c.Clear)
@@ -894,10 +915,7 @@ bool RenderEndFrame(TFrameChange* change) {
   RenderFlush();
   const TLetterbox& box = CurrentLetterbox();
   // The window still holds the frame last shown.
-  const bool shownHeld = r.ShownValid && r.ShownChanges == WindowChanges() && r.ShownEpoch == r.Epoch &&
-                         r.ShownBox.WindowW == box.WindowW && r.ShownBox.WindowH == box.WindowH &&
-                         r.ShownBox.ViewX == box.ViewX && r.ShownBox.ViewY == box.ViewY &&
-                         r.ShownBox.ViewW == box.ViewW && r.ShownBox.ViewH == box.ViewH;
+  const bool shownHeld = r.ShownValid && !WindowSpoilt();
   if (shownHeld && !r.Issued && !r.WholeNext && r.Pending == r.Shown) {
     r.Pending.Reset();
     ++r.Stats.SkippedPresents;

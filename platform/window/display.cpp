@@ -39,6 +39,7 @@ struct TDisplay {
   SDL_GLContext context = nullptr;                  // SDL's
   unsigned contextId = 0;
   bool fullScreen = false;
+  bool managerFullScreen = false;  // a window the window manager holds full screen
   int canvasW = 0, canvasH = 0;
   TLetterbox letterbox;
   int swapInterval = -1;      // last interval set; -1 not set yet
@@ -170,10 +171,36 @@ uint32_t CurrentWindowID() {
 
 void OnWindowSizeChanged() {
   ++WindowChangeCount();
-  if (auto& d = Display()) UpdateLetterbox(*d);
+  auto& d = Display();
+  if (!d) return;
+  const TLetterbox before = d->letterbox;
+  UpdateLetterbox(*d);
+  // The software renderer takes a window's new size at a present of its own
+  // at best, and frames shown through the shared picture have none: its
+  // back buffer would keep the old size. A new surface has the window's.
+  if (d->egl && (before.WindowW != d->letterbox.WindowW || before.WindowH != d->letterbox.WindowH)) {
+    d->egl->FollowWindowSize();
+    d->keepsBackBuffer = d->egl->KeepsBackBuffer();
+    d->swapInterval = -1;  // the interval belongs to the surface
+    ApplyViewport(d->letterbox);
+  }
 }
 
 void OnWindowExposed() { ++WindowChangeCount(); }
+
+void OnWindowSystemEvent(const SDL_SysWMmsg& msg) {
+  auto& d = Display();
+  if (!d || d->fullScreen || !IsWindowStateChange(d->window, msg)) return;
+  const bool full = WindowManagerFullScreen(d->window);
+  if (full == d->managerFullScreen) return;
+  d->managerFullScreen = full;
+  // The window's fixed size would keep it 800 x 600 in the screen's corner:
+  // while the window manager holds it full screen, it may give it any size,
+  // and the canvas is letterboxed into that. Let go, the window takes its
+  // own size again.
+  SDL_SetWindowResizable(d->window, full ? SDL_TRUE : SDL_FALSE);
+  if (!full) SDL_SetWindowSize(d->window, d->canvasW, d->canvasH);
+}
 
 void CheckLostButtons() {
   auto& d = Display();
@@ -256,6 +283,9 @@ bool OpenGraphics(int width, int height, int depth, int hz, const std::string& t
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT);
   SDL_StartTextInput();
+  // A window manager's full screen comes as a change of the window's
+  // states, which SDL does not pass on (see detail::OnWindowSystemEvent).
+  if (!full && d->egl) SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
   Display() = std::move(d);
   ++detail::WindowChangeCount();
   // A freshly opened display starts with polled input on; the game leaves it

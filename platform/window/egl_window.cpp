@@ -4,6 +4,7 @@
 #include <EGL/eglext.h>
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
@@ -279,6 +280,41 @@ bool WaitWindowSystem(SDL_Window* window, int ms) {
   return poll(&fd, 1, ms) == 0;
 }
 
+bool IsWindowStateChange(SDL_Window* window, const SDL_SysWMmsg& msg) {
+  if (msg.subsystem != SDL_SYSWM_X11 || msg.msg.x11.event.type != PropertyNotify) return false;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  const XPropertyEvent& event = msg.msg.x11.event.xproperty;
+  return event.window == info.info.x11.window &&
+         event.atom == XInternAtom(info.info.x11.display, "_NET_WM_STATE", True);
+}
+
+bool WindowManagerFullScreen(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  Display* x11 = info.info.x11.display;
+  const Atom state = XInternAtom(x11, "_NET_WM_STATE", True);
+  const Atom fullScreen = XInternAtom(x11, "_NET_WM_STATE_FULLSCREEN", True);
+  if (state == None || fullScreen == None) return false;
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  bool found = false;
+  if (XGetWindowProperty(x11, info.info.x11.window, state, 0, 64, False, XA_ATOM, &type, &format, &count, &after,
+                         &data) == Success &&
+      data) {
+    if (type == XA_ATOM && format == 32) {
+      const auto* atoms = reinterpret_cast<const Atom*>(data);  // format 32 comes as longs
+      for (unsigned long i = 0; i < count && !found; ++i) found = atoms[i] == fullScreen;
+    }
+    XFree(data);
+  }
+  return found;
+}
+
 bool KeepCurrentBackBuffer() {
   EGLDisplay display = eglGetCurrentDisplay();
   EGLSurface surface = eglGetCurrentSurface(EGL_DRAW);
@@ -297,6 +333,7 @@ struct TEglWindowContext::TObjects {
   Window window = 0;
   Visual* visual = nullptr;
   int depth = 0;
+  EGLConfig config = nullptr;
 };
 
 TEglWindowContext::TEglWindowContext(std::unique_ptr<TObjects> objects) : objects_(std::move(objects)) {}
@@ -345,6 +382,7 @@ std::unique_ptr<TEglWindowContext> TEglWindowContext::Create(SDL_Window* window)
   EGLConfig config;
   if (!eglBindAPI(EGL_OPENGL_API) || !ChooseConfig(display, XVisualIDFromVisual(attributes.visual), config))
     return nullptr;
+  objects->config = config;
   const EGLSurface surface = eglCreateWindowSurface(display, config, xWindow, nullptr);
   if (surface == EGL_NO_SURFACE) return nullptr;
   objects->surface = {surface, TDestroySurface{display}};
@@ -362,6 +400,23 @@ std::unique_ptr<TEglWindowContext> TEglWindowContext::Create(SDL_Window* window)
 }
 
 void TEglWindowContext::DropSharedImage() { shared_.reset(); }
+
+bool TEglWindowContext::FollowWindowSize() {
+  TObjects& o = *objects_;
+  const EGLDisplay display = o.display.get();
+  // EGL makes one surface a window at a time: the old one goes first.
+  eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+  o.surface.reset();
+  const EGLSurface surface = eglCreateWindowSurface(display, o.config, o.window, nullptr);
+  if (surface != EGL_NO_SURFACE) o.surface = {surface, TDestroySurface{display}};
+  if (surface == EGL_NO_SURFACE || !eglMakeCurrent(display, surface, surface, o.context.get())) {
+    eglMakeCurrent(display, EGL_NO_SURFACE, EGL_NO_SURFACE, o.context.get());
+    keepsBackBuffer_ = false;
+    return false;
+  }
+  keepsBackBuffer_ = KeepCurrentBackBuffer();
+  return true;
+}
 
 bool TEglWindowContext::SetSwapInterval(int interval) {
   return eglSwapInterval(objects_->display.get(), interval) == EGL_TRUE;

@@ -7,6 +7,7 @@
 #include <vector>
 
 struct SDL_Window;
+struct SDL_SysWMmsg;
 
 namespace plat::detail {
 
@@ -22,6 +23,11 @@ class TEglWindowContext {
 
   // True when the back buffer keeps its pixels through a present.
   bool KeepsBackBuffer() const { return keepsBackBuffer_; }
+  // Makes the window surface again, so that its buffers take the window's
+  // size now (a present of the driver's own may not take it); its pixels
+  // are lost. False when no surface could be made: the context then draws
+  // nowhere.
+  bool FollowWindowSize();
   // False when the driver refused the interval.
   bool SetSwapInterval(int interval);
   void SwapBuffers();
@@ -65,6 +71,12 @@ void SyncWindowSystem(SDL_Window* window);
 // it slept the whole time and nothing came on the connection; false when
 // something came, a signal cut the wait short, or it could not watch.
 bool WaitWindowSystem(SDL_Window* window, int ms);
+
+// True when the event is the window manager changing the X11 window's
+// states (_NET_WM_STATE).
+bool IsWindowStateChange(SDL_Window* window, const SDL_SysWMmsg& msg);
+// True when the window manager holds the X11 window full screen.
+bool WindowManagerFullScreen(SDL_Window* window);
 
 // Asks the EGL window surface current on this thread to keep its back buffer
 // through a swap; true when it will.

@@ -6,6 +6,7 @@
 #include "platform/window/events.h"
 
 struct SDL_Window;
+struct SDL_SysWMmsg;
 
 namespace plat::detail {
 
@@ -19,6 +20,9 @@ uint32_t CurrentWindowID();
 void OnWindowSizeChanged();
 // Part of the window was uncovered: its picture has to be shown again.
 void OnWindowExposed();
+// An event of the window system that SDL does not translate (see
+// OpenGraphics): the window manager's full screen is looked for in it.
+void OnWindowSystemEvent(const SDL_SysWMmsg& msg);
 unsigned& WindowChangeCount();
 // Hands the window releases of buttons SDL still holds down though they are
 // up (their releases went to a window since closed); true once SDL holds no

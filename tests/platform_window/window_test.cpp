@@ -15,6 +15,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "platform/io/clock.h"
 #include "platform/window/app.h"
@@ -233,6 +234,54 @@ TEST_F(WindowTest, TheWindowDrawsAfterGoingFullScreenAndAfterTheVideoRestarts) {
   AppShutdown();
   ASSERT_TRUE(AppInit());
   OpenAndExpectCleared(1, 1, 0, "255,255,0");
+}
+
+// A window manager may give the window another size than the one it asked
+// for (a bare X server applies a resize request as it comes): the driver's
+// buffer follows the window, the whole window shows what is drawn, and the
+// canvas is letterboxed into it with the pointer mapped the same way.
+TEST_F(WindowTest, AWindowMadeLargerShowsItsWholePictureAndMapsThePointerIntoTheCanvas) {
+  Open(0);
+  Xdo("windowmove --sync WIN 0 0 windowsize --sync WIN 1000 700");
+  TEvent ev;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (CurrentLetterbox().WindowW != 1000 && std::chrono::steady_clock::now() < deadline) {
+    while (PollEvent(ev)) {
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  const TLetterbox& lb = CurrentLetterbox();
+  ASSERT_EQ(lb.WindowW, 1000);
+  EXPECT_EQ(lb.WindowH, 700);
+  EXPECT_EQ(lb.ViewX, 33);
+  EXPECT_EQ(lb.ViewY, 0);
+  EXPECT_EQ(lb.ViewW, 933);
+  EXPECT_EQ(lb.ViewH, 700);
+
+  ClearWindow(1, 0, 0);
+  Flip(false);
+  glFinish();
+  for (auto [x, y] : {std::pair{0, 0}, {999, 0}, {500, 350}, {0, 699}, {999, 699}, {810, 620}})
+    EXPECT_EQ(ScreenPixel(x, y), "255,0,0") << "at " << x << ", " << y;
+  // Only a corner of the frame drawn: the rest stays as the last frame left it.
+  ClearWindow(0, 0, 1);
+  Flip(false);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(900, 0, 100, 100);  // the bottom-right corner
+  glClearColor(0, 1, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glDisable(GL_SCISSOR_TEST);
+  FlipChanged(false, {{760, 520, 40, 80}});
+  glFinish();
+  EXPECT_EQ(ScreenPixel(950, 650), "0,255,0");
+  EXPECT_EQ(ScreenPixel(0, 0), "0,0,255");
+  EXPECT_EQ(ScreenPixel(999, 0), "0,0,255");
+
+  FlushEvents();
+  Xdo("mousemove --window WIN 500 350 click --window WIN 1");
+  ASSERT_TRUE(WaitFor([](const TEvent& e) { return Is(e, EVENT_MOUSEDOWN, 1); }, ev));
+  EXPECT_EQ(ev.x, 400);
+  EXPECT_EQ(ev.y, 300);
 }
 
 int ThreadCount() {

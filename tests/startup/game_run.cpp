@@ -319,6 +319,11 @@ std::string TGameRun::WindowId() {
   // its way to OpenGL).
   std::istringstream ids(Capture("xdotool search --onlyvisible --name '^Tarnwick$' 2>/dev/null"));
   std::string id;
+  if (!resized_.empty()) {
+    while (ids >> id)
+      if (id == resized_) return id;
+    return "";
+  }
   while (ids >> id) {
     const std::string geometry = Capture("xdotool getwindowgeometry --shell " + id + " 2>/dev/null");
     if (geometry.find("WIDTH=800\n") != std::string::npos && geometry.find("HEIGHT=600\n") != std::string::npos)
@@ -327,23 +332,17 @@ std::string TGameRun::WindowId() {
   return "";
 }
 
-bool TGameRun::Grab(const std::string& savePath) {
-  const std::string id = WindowId();
-  if (id.empty()) return false;
-  const std::string geometry = Capture("xdotool getwindowgeometry --shell " + id + " 2>/dev/null");
-  int x = 0, y = 0;
-  std::istringstream lines(geometry);
-  std::string line;
-  while (std::getline(lines, line)) {
-    if (line.rfind("X=", 0) == 0) x = std::atoi(line.c_str() + 2);
-    if (line.rfind("Y=", 0) == 0) y = std::atoi(line.c_str() + 2);
-  }
-  const std::string ppm = Dir + "frame.ppm";
-  const std::string crop = "800x600+" + std::to_string(x) + "+" + std::to_string(y);
+namespace {
+
+// Reads a rectangle of the screen into ppm; the offset of its w x h RGB
+// pixels in `bytes`, or npos when the read failed.
+size_t ReadScreen(const std::string& ppm, int x, int y, int w, int h, std::string& bytes) {
+  const std::string crop =
+      std::to_string(w) + "x" + std::to_string(h) + "+" + std::to_string(x) + "+" + std::to_string(y);
   if (std::system(("import -window root -crop " + crop + " +repage -depth 8 'ppm:" + ppm + "' 2>/dev/null").c_str()) != 0)
-    return false;
-  const std::string bytes = ReadFile(ppm);
-  // "P6\n800 600\n255\n" and the pixels.
+    return std::string::npos;
+  bytes = ReadFile(ppm);
+  // "P6\nW H\n255\n" and the pixels.
   size_t pos = 0;
   int fields = 0;
   while (fields < 4 && pos < bytes.size()) {
@@ -352,10 +351,56 @@ bool TGameRun::Grab(const std::string& savePath) {
     ++fields;
   }
   ++pos;
-  if (bytes.size() < pos + 800 * 600 * 3) return false;
+  if (bytes.size() < pos + static_cast<size_t>(w) * h * 3) return std::string::npos;
+  return pos;
+}
+
+}  // namespace
+
+bool TGameRun::WindowGeometry(int& x, int& y, int& width, int& height) {
+  const std::string id = WindowId();
+  if (id.empty()) return false;
+  // xdotool counts a window manager's frame twice in the place it gives.
+  std::istringstream fields(Capture(testsupport::BuildDir() + "/tarnwick_x11_probe geometry " + id + " 2>/dev/null"));
+  x = y = width = height = 0;
+  return fields >> x >> y >> width >> height && width > 0 && height > 0;
+}
+
+bool TGameRun::Grab(const std::string& savePath) {
+  int x = 0, y = 0, w = 0, h = 0;
+  if (!WindowGeometry(x, y, w, h)) return false;
+  const std::string ppm = Dir + "frame.ppm";
+  std::string bytes;
+  const size_t pos = ReadScreen(ppm, x, y, 800, 600, bytes);
+  if (pos == std::string::npos) return false;
   frame_.assign(bytes.begin() + static_cast<long>(pos), bytes.begin() + static_cast<long>(pos) + 800 * 600 * 3);
   if (!savePath.empty()) fs::copy_file(ppm, savePath, fs::copy_options::overwrite_existing);
   return true;
+}
+
+bool TGameRun::ResizeWindow(int width, int height) {
+  const std::string id = WindowId();
+  if (id.empty()) return false;
+  resized_ = id;
+  return testsupport::RunWithDisplay("xdotool windowmove --sync " + id + " 0 0 windowsize --sync " + id + " " +
+                                     std::to_string(width) + " " + std::to_string(height)) == 0;
+}
+
+std::unique_ptr<TPixmap> TGameRun::GrabWindow(const std::string& savePath) {
+  int x = 0, y = 0, w = 0, h = 0;
+  if (!WindowGeometry(x, y, w, h)) return nullptr;
+  const std::string ppm = Dir + "window.ppm";
+  std::string bytes;
+  const size_t pos = ReadScreen(ppm, x, y, w, h, bytes);
+  if (pos == std::string::npos) return nullptr;
+  auto picture = std::make_unique<TPixmap>(w, h);
+  const auto* rgb = reinterpret_cast<const uint8_t*>(bytes.data() + pos);
+  for (int py = 0; py < h; ++py)
+    for (int px = 0; px < w; ++px, rgb += 3)
+      picture->WritePixel(px, py, 0xff000000u | uint32_t{rgb[0]} << 16 | uint32_t{rgb[1]} << 8 | rgb[2]);
+  if (!savePath.empty() && std::system(("convert-im6.q16 '" + ppm + "' 'png:" + savePath + "'").c_str()) != 0)
+    ADD_FAILURE() << "could not keep " << savePath;
+  return picture;
 }
 
 TRgb TGameRun::Pixel(int x, int y) const {

@@ -123,6 +123,16 @@ class TGameRun {
   std::string WindowId();
   // Reads the game window's 800 x 600 frame; false when none is open.
   bool Grab(const std::string& savePath = "");
+  // Moves the game window to the screen's corner and gives it another size,
+  // as a window manager may (a bare X server applies the request as it
+  // comes); WindowId goes on naming that window whatever its size. False when
+  // no window is open.
+  bool ResizeWindow(int width, int height);
+  // The game window's size and place on the screen; false when none is open.
+  bool WindowGeometry(int& x, int& y, int& width, int& height);
+  // Reads the whole game window, whatever its size, as an opaque picture
+  // (kept as a PNG under savePath when given); null when none is open.
+  std::unique_ptr<TPixmap> GrabWindow(const std::string& savePath = "");
   TRgb Pixel(int x, int y) const;
   // The last frame read as an 800 x 600 picture (opaque); empty when none was read.
   std::unique_ptr<TPixmap> FramePixmap() const;
@@ -156,6 +166,7 @@ class TGameRun {
 
  private:
   std::vector<uint8_t> frame_;  // RGB, 800 x 600
+  std::string resized_;         // the game window once the test gave it another size
 };
 
 // ---- Waits on what the window shows (each grab is a real read of the screen) ----

@@ -5,6 +5,14 @@
 //                        core X font FONT (an XLFD pattern): the text is drawn
 //                        here with that font and looked for, pixel for pixel,
 //                        in the window's image
+//   state ID add|remove NAME...
+//                        asks the window manager to add or remove the states
+//                        NAME (_NET_WM_STATE_FULLSCREEN, ...) of the window,
+//                        as a pager or a key binding would
+//   geometry ID          "X Y WIDTH HEIGHT": the window's place on the screen
+//                        (inside a window manager's frame too) and size
+//   managed ID           exit status 0 when a window manager has taken the
+//                        window into a frame of its own
 // The X11 message box names its window in the locale's encoding, which
 // xdotool's name search cannot read; this reads the UTF-8 name itself.
 #include <X11/Xatom.h>
@@ -116,6 +124,46 @@ int Shows(Display* display, Window window, const char* font, const char* text) {
   return found;
 }
 
+// The window manager's protocol takes two states a message.
+int ChangeStates(Display* display, Window window, bool add, int count, char** names) {
+  const Atom state = XInternAtom(display, "_NET_WM_STATE", False);
+  for (int i = 0; i < count; i += 2) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = state;
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = add ? 1 : 0;
+    event.xclient.data.l[1] = static_cast<long>(XInternAtom(display, names[i], False));
+    event.xclient.data.l[2] = i + 1 < count ? static_cast<long>(XInternAtom(display, names[i + 1], False)) : 0;
+    event.xclient.data.l[3] = 2;  // from a pager or the like, which the window manager obeys
+    if (!XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
+                    &event))
+      return 1;
+  }
+  XSync(display, False);
+  return 0;
+}
+
+int Geometry(Display* display, Window window) {
+  XWindowAttributes attributes;
+  Window child;
+  int x = 0, y = 0;
+  if (!XGetWindowAttributes(display, window, &attributes) ||
+      !XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child))
+    return 1;
+  std::printf("%d %d %d %d\n", x, y, attributes.width, attributes.height);
+  return 0;
+}
+
+int Managed(Display* display, Window window) {
+  Window root, parent, *children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(display, window, &root, &parent, &children, &count)) return 2;
+  if (children) XFree(children);
+  return parent != root ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -127,8 +175,16 @@ int main(int argc, char** argv) {
     status = List(display);
   else if (argc == 5 && std::strcmp(argv[1], "shows") == 0)
     status = Shows(display, static_cast<Window>(std::strtoul(argv[2], nullptr, 0)), argv[3], argv[4]);
+  else if (argc == 3 && std::strcmp(argv[1], "geometry") == 0)
+    status = Geometry(display, static_cast<Window>(std::strtoul(argv[2], nullptr, 0)));
+  else if (argc == 3 && std::strcmp(argv[1], "managed") == 0)
+    status = Managed(display, static_cast<Window>(std::strtoul(argv[2], nullptr, 0)));
+  else if (argc >= 5 && std::strcmp(argv[1], "state") == 0 &&
+           (std::strcmp(argv[3], "add") == 0 || std::strcmp(argv[3], "remove") == 0))
+    status = ChangeStates(display, static_cast<Window>(std::strtoul(argv[2], nullptr, 0)),
+                          std::strcmp(argv[3], "add") == 0, argc - 4, argv + 4);
   else
-    std::fprintf(stderr, "usage: %s list | shows WINDOW-ID FONT TEXT\n", argv[0]);
+    std::fprintf(stderr, "usage: %s list | shows WINDOW-ID FONT TEXT | geometry WINDOW-ID | managed WINDOW-ID | state WINDOW-ID add|remove NAME...\n", argv[0]);
   XCloseDisplay(display);
   return status;
 }

@@ -1,0 +1,254 @@
+// The real game in a window given another size than its own: by a bare X
+// server applying a resize request, by fluxbox maximising it despite its
+// fixed-size hints, by openbox holding it full screen. Whatever the size, the window
+// shows the whole 800 x 600 picture scaled and letterboxed, with black bars,
+// and a click lands on what the picture shows under it. One start serves
+// every case.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "platform/gfx/pixmap.h"
+#include "platform/window/display.h"
+#include "tests/startup/game_run.h"
+#include "tests/support/test_display.h"
+
+namespace {
+
+// How the window's picture stands against the 800 x 600 frame scaled and
+// letterboxed into it.
+struct TLetterboxed {
+  int Width = 0, Height = 0;
+  long LitBarPixels = 0;  // pixels of the bars that are not black
+  double MeanDiff = 0;    // mean difference per channel over the canvas
+  // Bars wholly black, and the canvas the frame within what smoothing a
+  // scale changes (a picture drawn for 800 x 600 at the corner, or shifted,
+  // is tens of levels off on the title's pictures).
+  bool Whole() const { return LitBarPixels == 0 && MeanDiff < 12; }
+};
+
+TLetterboxed CompareLetterboxed(const TPixmap& shown, const TPixmap& frame) {
+  TLetterboxed r;
+  r.Width = shown.Width();
+  r.Height = shown.Height();
+  const plat::TLetterbox lb = plat::ComputeLetterbox(r.Width, r.Height, 800, 600);
+  for (int y = 0; y < r.Height; ++y)
+    for (int x = 0; x < r.Width; ++x) {
+      const bool bar = x < lb.ViewX || x >= lb.ViewX + lb.ViewW || y < lb.ViewY || y >= lb.ViewY + lb.ViewH;
+      if (bar && (shown.ReadPixel(x, y) & 0xffffffu) != 0) ++r.LitBarPixels;
+    }
+  // The window pixel whose centre lies nearest a canvas pixel's centre; the
+  // canvas's edges are left out (smoothing there takes in the bars).
+  long sum = 0, count = 0;
+  for (int ly = 4; ly < 596; ly += 3)
+    for (int lx = 4; lx < 796; lx += 3) {
+      const int wx = lb.ViewX + static_cast<int>((lx + 0.5) * lb.ViewW / 800);
+      const int wy = lb.ViewY + static_cast<int>((ly + 0.5) * lb.ViewH / 600);
+      const uint32_t a = shown.ReadPixel(wx, wy), b = frame.ReadPixel(lx, ly);
+      for (int shift : {0, 8, 16})
+        sum += std::abs(static_cast<int>((a >> shift) & 0xff) - static_cast<int>((b >> shift) & 0xff));
+      count += 3;
+    }
+  r.MeanDiff = count ? static_cast<double>(sum) / count : 0;
+  return r;
+}
+
+// Grabs the window until it shows the frame letterboxed whole (true) or the
+// game has ended; the last grab is kept under savePath, and `last` says how it
+// stood. `sizeDone` may hold the wait back until the window has a size.
+bool WaitLetterboxed(TGameRun& run, const TPixmap& frame, const std::string& savePath, TLetterboxed& last,
+                     bool (*sizeDone)(int, int) = nullptr) {
+  while (run.Running() && TestTimeLeft()) {
+    if (auto shown = run.GrabWindow(savePath)) {
+      last = CompareLetterboxed(*shown, frame);
+      if ((!sizeDone || sizeDone(last.Width, last.Height)) && last.Whole()) {
+        std::printf("%d x %d letterboxed: mean difference %.2f\n", last.Width, last.Height, last.MeanDiff);
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+// A canvas point in the window's pixels, as the picture shows it there.
+void CanvasToWindow(int width, int height, int lx, int ly, int& wx, int& wy) {
+  const plat::TLetterbox lb = plat::ComputeLetterbox(width, height, 800, 600);
+  wx = lb.ViewX + (2 * lx + 1) * lb.ViewW / 1600;
+  wy = lb.ViewY + (2 * ly + 1) * lb.ViewH / 1200;
+}
+
+// Clicks a reported button's centre where the letterboxed window shows it
+// and waits for the screen it leads to; false when that screen did not come.
+bool ClickButtonMapped(TGameRun& run, const std::string& owner, const std::string& name, const std::string& next) {
+  int lx = 0, ly = 0, x = 0, y = 0, w = 0, h = 0, wx = 0, wy = 0;
+  if (!run.ButtonCentre(owner, name, lx, ly) || !run.WindowGeometry(x, y, w, h)) return false;
+  CanvasToWindow(w, h, lx, ly, wx, wy);
+  const int mark = run.ReportLines() - 1;
+  if (!SlowClickAt(run, wx, wy)) return false;
+  const int at = run.WaitReport({"screen", next}, mark);
+  return at >= 0 && run.WaitReport({"fade-done", "in"}, at) >= 0;
+}
+
+// A window manager on the test's display for as long as it lives.
+class TWindowManager {
+ public:
+  // `home` gets its settings and log; fluxbox's say no wallpaper (its
+  // setter would open a message window over the game when it fails).
+  TWindowManager(const std::string& program, const std::string& home) {
+    std::filesystem::create_directories(home + "/.fluxbox");
+    std::ofstream(home + "/.fluxbox/overlay") << "background: none\n";
+    std::fflush(nullptr);  // or the child would write out what the test has buffered
+    pid_ = fork();
+    if (pid_ == 0) {
+      setenv("HOME", home.c_str(), 1);
+      const std::string log = home + "/" + program + ".log";
+      if (!freopen(log.c_str(), "w", stdout) || !freopen(log.c_str(), "a", stderr)) _exit(126);
+      execlp(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+  }
+  ~TWindowManager() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+  }
+  TWindowManager(const TWindowManager&) = delete;
+  TWindowManager& operator=(const TWindowManager&) = delete;
+  bool Running() const { return pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0; }
+
+ private:
+  pid_t pid_ = -1;
+};
+
+std::string Probe(const std::string& args) {
+  return testsupport::BuildDir() + "/tarnwick_x11_probe " + args + " >/dev/null 2>&1";
+}
+
+// Waits until the window manager has taken the game window into a frame.
+void WaitManaged(TGameRun& run, const TWindowManager& manager, const std::string& log) {
+  const std::string id = run.WindowId();
+  ASSERT_FALSE(id.empty());
+  while (testsupport::RunWithDisplay(Probe("managed " + id)) != 0) {
+    ASSERT_TRUE(manager.Running()) << ReadFile(log);
+    ASSERT_TRUE(TestTimeLeft());
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
+// Waits until the game window's size is not (w, h) (`other`) or is (`!other`).
+bool WaitWindowSize(TGameRun& run, int w, int h, bool other, int& width, int& height) {
+  int x = 0, y = 0;
+  while (run.WindowGeometry(x, y, width, height) && TestTimeLeft()) {
+    if ((width == w && height == h) != other) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
+}
+
+}  // namespace
+
+TEST(WindowSizeE2E, ALargerWindowShowsTheWholeTitleLetterboxedAndClicksLandOnItsButtons) {
+  REQUIRE_DISPLAY();
+  TGameRun run("window-size");
+  run.SetDefault("FADE", "0");
+  run.AddPlayer("Ace", true);
+  run.Start();
+  int mark = run.WaitReport({"screen", "title"});
+  ASSERT_GE(mark, 0) << run.Log();
+  ASSERT_GE(run.WaitReport({"fade-done", "in"}, mark), 0) << run.Log();
+  const std::string shots = testsupport::BuildDir() + "/test-shots/";
+  ASSERT_EQ(std::system(("mkdir -p '" + shots + "'").c_str()), 0);
+
+  // The title at the window's own size, the pointer parked where the
+  // picture is plain; it goes to the same canvas point after each resize.
+  constexpr int kParkX = 770, kParkY = 30;
+  ASSERT_EQ(testsupport::RunWithDisplay("xdotool windowmove --sync " + run.WindowId() + " 0 0"), 0);
+  run.MoveTo(kParkX, kParkY);
+  ASSERT_TRUE(WaitTableStill(run, "")) << run.Log();
+  const std::unique_ptr<TPixmap> frame = run.GrabWindow(shots + "window-title-800x600.png");
+  ASSERT_TRUE(frame);
+  ASSERT_EQ(frame->Width(), 800);
+  ASSERT_EQ(frame->Height(), 600);
+
+  // Made larger by a bare X server: 1000 x 700 letterboxes the canvas
+  // between bars 33 pixels wide.
+  ASSERT_TRUE(run.ResizeWindow(1000, 700));
+  int px = 0, py = 0;
+  CanvasToWindow(1000, 700, kParkX, kParkY, px, py);
+  run.MoveTo(px, py);
+  TLetterboxed last;
+  EXPECT_TRUE(WaitLetterboxed(run, *frame, shots + "window-title-1000x700.png", last))
+      << "the window shows " << last.Width << " x " << last.Height << " with " << last.LitBarPixels
+      << " lit pixels in the bars and a mean difference of " << last.MeanDiff << "\n"
+      << run.Log();
+  // A click where the picture shows a button presses that button.
+  ASSERT_TRUE(ClickButtonMapped(run, "title", "OPTIONS", "options")) << run.Log();
+  ASSERT_TRUE(ClickButtonMapped(run, "options", "OK", "title")) << run.Log();
+
+  // fluxbox takes the window and maximises it on request, fixed size or not.
+  {
+    const std::string home = run.Dir + "fluxbox";
+    TWindowManager fluxbox("fluxbox", home);
+    WaitManaged(run, fluxbox, home + "/fluxbox.log");
+    ASSERT_EQ(testsupport::RunWithDisplay(Probe("state " + run.WindowId() +
+                                                " add _NET_WM_STATE_MAXIMIZED_VERT _NET_WM_STATE_MAXIMIZED_HORZ")),
+              0);
+    int w = 0, h = 0;
+    ASSERT_TRUE(WaitWindowSize(run, 1000, 700, true, w, h)) << "fluxbox left the window's size as it was";
+    EXPECT_GT(w, 1000);
+    CanvasToWindow(w, h, kParkX, kParkY, px, py);
+    run.MoveTo(px, py);
+    EXPECT_TRUE(WaitLetterboxed(run, *frame, home + "/maximised.png", last,
+                                [](int ww, int wh) { return ww != 1000 || wh != 700; }))
+        << "the window shows " << last.Width << " x " << last.Height << " with " << last.LitBarPixels
+        << " lit pixels in the bars and a mean difference of " << last.MeanDiff << "\n"
+        << run.Log();
+  }
+
+  // openbox keeps a window to its fixed size, but full screen on request
+  // (a key binding's, a pager's) takes the whole screen; let go, the window
+  // is 800 x 600 again.
+  {
+    const std::string home = run.Dir + "openbox";
+    TWindowManager openbox("openbox", home);
+    WaitManaged(run, openbox, home + "/openbox.log");
+    const std::string id = run.WindowId();
+    ASSERT_EQ(testsupport::RunWithDisplay(Probe("state " + id + " add _NET_WM_STATE_FULLSCREEN")), 0);
+    int w = 0, h = 0;
+    ASSERT_TRUE(WaitWindowSize(run, 1024, 768, false, w, h)) << "the window is " << w << " x " << h;
+    CanvasToWindow(w, h, kParkX, kParkY, px, py);
+    run.MoveTo(px, py);
+    EXPECT_TRUE(WaitLetterboxed(run, *frame, home + "/fullscreen.png", last,
+                                [](int ww, int wh) { return ww == 1024 && wh == 768; }))
+        << "the window shows " << last.Width << " x " << last.Height << " with " << last.LitBarPixels
+        << " lit pixels in the bars and a mean difference of " << last.MeanDiff << "\n"
+        << run.Log();
+    ASSERT_TRUE(ClickButtonMapped(run, "title", "OPTIONS", "options")) << run.Log();
+    ASSERT_TRUE(ClickButtonMapped(run, "options", "OK", "title")) << run.Log();
+
+    ASSERT_EQ(testsupport::RunWithDisplay(Probe("state " + id + " remove _NET_WM_STATE_FULLSCREEN")), 0);
+    ASSERT_TRUE(WaitWindowSize(run, 800, 600, false, w, h)) << "the window is " << w << " x " << h;
+    run.MoveTo(kParkX, kParkY);
+    EXPECT_TRUE(WaitLetterboxed(run, *frame, home + "/windowed.png", last,
+                                [](int ww, int wh) { return ww == 800 && wh == 600; }))
+        << "the window shows " << last.Width << " x " << last.Height << " with a mean difference of "
+        << last.MeanDiff << "\n"
+        << run.Log();
+  }
+
+  ASSERT_TRUE(run.CloseWindow());
+  ASSERT_TRUE(run.WaitExit()) << run.Log();
+  EXPECT_EQ(run.ExitStatus, 0);
+  ExpectCleanEnd(run);
+}
