@@ -334,6 +334,11 @@ class TInput {
   }
   void Button(unsigned button, bool down) { XTestFakeButtonEvent(dpy_, button, down, CurrentTime); }
   void Click(int x, int y, unsigned button = 1) {
+    // A move the game sees even when the pointer rests on the spot already:
+    // a game started under a resting pointer learns its place from a move
+    // only (start-up drops what came before), and the walk clicks the same
+    // button over and over.
+    Move(x > 0 ? x - 1 : x + 1, y);
     Move(x, y);
     Button(button, true);
     Button(button, false);
