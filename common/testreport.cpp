@@ -1,5 +1,6 @@
 #include "common/testreport.h"
 
+#include <malloc.h>
 #include <signal.h>
 
 #include <algorithm>
@@ -9,7 +10,12 @@
 #include <filesystem>
 
 #include "common/errors.h"
+#include "platform/io/clock.h"
 #include "platform/window/display.h"
+
+// The sanitizer runtime's count of live heap bytes; absent (null) in a
+// build without it.
+extern "C" size_t __sanitizer_get_current_allocated_bytes() __attribute__((weak));
 
 bool TestReportEnabled() {
 #ifdef TARNWICK_TEST_REPORT
@@ -82,6 +88,25 @@ void TestReportThreads() {
   for (std::filesystem::directory_iterator it("/proc/self/task", error), end; !error && it != end; it.increment(error))
     ++count;
   TestReport({"threads", error ? "?" : std::to_string(count)});
+}
+
+size_t LiveHeapBytes() {
+  if (__sanitizer_get_current_allocated_bytes) return __sanitizer_get_current_allocated_bytes();
+  const struct mallinfo2 info = mallinfo2();
+  return info.uordblks + info.hblkhd;
+}
+
+void TestReportHeap() {
+  if (!TestReportEnabled()) return;
+  static const bool wanted = std::getenv("TARNWICK_TEST_HEAP") != nullptr;
+  static bool reported = false;
+  static int last = 0;
+  if (!wanted) return;
+  const int now = plat::MilliSecs();
+  if (reported && now - last < 1000) return;
+  reported = true;
+  last = now;
+  TestReport({"heap", std::to_string(LiveHeapBytes())});
 }
 
 void TestReportSaved(const std::string& path) {

@@ -37,6 +37,8 @@
 //   page-shown   LEVEL                      (written after the first frame of a level chooser's page, LEVEL its first)
 //   rows-settled highscore  ROWS            (written after the frame the last high-score row came to rest on;
 //                                            ROWS the rows the table shows)
+//   heap         BYTES                      (the bytes allocated and not yet freed, at most once a second
+//                                            while the environment variable TARNWICK_TEST_HEAP is set)
 //
 // A line queued with TestReportAfterFrame is written once its frame is on
 // the screen: presented, and taken by the window system (what a screenshot
@@ -45,6 +47,7 @@
 // shown"; several joined by ";"), the game stops itself (SIGSTOP) right after
 // writing it, so that a test reads a frame that cannot change under it, and
 // goes on when the test continues it (SIGCONT).
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -65,6 +68,13 @@ void TestReportFramePresented();
 void TestReportShownFrame();
 // Reports the number of threads the process has now.
 void TestReportThreads();
+// Reports the heap's live bytes when TARNWICK_TEST_HEAP is set and a second
+// has passed since the last report (the frame loop calls it every pass).
+void TestReportHeap();
+// The bytes allocated and not yet freed: the sanitizer's own count where it
+// runs (blocks freed and held back in its quarantine are not live), else the
+// C library's.
+size_t LiveHeapBytes();
 // Reports a player file written whole (its file name).
 void TestReportSaved(const std::string& path);
 // A rectangle's four fields, whole pixels.

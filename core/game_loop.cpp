@@ -164,6 +164,7 @@ int TGame::PostDraw() {
   TestReportFramePresented();
   // The test build's lines that waited for this frame.
   TestReportShownFrame();
+  TestReportHeap();
   return 0;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/gfx/draw.h"
 #include "platform/io/files.h"
 #include "platform/window/display.h"
+#include "platform/window/events.h"
 
 TScreen::TScreen() = default;
 TScreen::~TScreen() = default;
@@ -51,6 +52,13 @@ int TScreen::Start() {
 
 int TScreen::CoreStart() {
   Game->CurrentTScreen = this;
+  // Presses given while the last screen faded out and this one loaded still
+  // wait in the system's queue, which the key tables below have not read:
+  // they were meant for what was on the screen then, and go with the rest,
+  // or this screen's first ticks would take them (a click on the table
+  // landing on a button of the level chooser). Before the screen's line in
+  // the test build's report: input sent once that is read stays.
+  plat::FlushInputEvents();
   if (Menu) Menu->ManageNoSound(0, 0);
   TestReport({"screen", name});
   if (Menu) Menu->Report(name);

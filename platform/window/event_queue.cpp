@@ -138,6 +138,27 @@ void FlushEvents() {
   if (quit) Queue().push_back(TEvent{EVENT_APPTERMINATE});
 }
 
+void FlushInputEvents() {
+  PumpEvents();
+  auto& q = Queue();
+  q.erase(std::remove_if(q.begin(), q.end(),
+                         [](const TEvent& ev) {
+                           switch (ev.id) {
+                             case EVENT_KEYDOWN:
+                             case EVENT_KEYUP:
+                             case EVENT_KEYCHAR:
+                             case EVENT_KEYREPEAT:
+                             case EVENT_MOUSEDOWN:
+                             case EVENT_MOUSEUP:
+                             case EVENT_MOUSEWHEEL:
+                               return true;
+                             default:
+                               return false;
+                           }
+                         }),
+          q.end());
+}
+
 bool QuitPending() {
   PumpEvents();
   return HoldsQuit();

@@ -49,6 +49,10 @@ bool TakeQueuedEvent(TEvent& ev);
 void PostEvent(const TEvent& ev);
 // Drops every queued event but a request to quit, which is kept (once).
 void FlushEvents();
+// Reads what the system has, then drops the queued keys, typed characters,
+// button presses and releases and wheel turns; focus changes, moves, the
+// pointer's entering and leaving and requests to quit stay, in their order.
+void FlushInputEvents();
 // Pumps the system's queue; true while a request to quit waits in the queue.
 // Blocking waits end on it, so that the game's loop can honour it.
 bool QuitPending();

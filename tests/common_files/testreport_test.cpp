@@ -2,13 +2,18 @@
 // for the frame being drawn to be shown.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <condition_variable>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 
 #include "common/errors.h"
 #include "common/testreport.h"
+#include "platform/io/clock.h"
 #include "tests/common_files/files_fixtures.h"
 
 namespace {
@@ -57,6 +62,39 @@ TEST(TestReportFile, SavedFilesAndTheThreadsOfTheProcess) {
   ASSERT_EQ(text.rfind("saved\tMylayout.layout\nthreads\t", 0), 0u) << text;
   const size_t first = text.find("threads\t") + 8, second = text.rfind("threads\t") + 8;
   EXPECT_EQ(std::stoi(text.substr(first)), std::stoi(text.substr(second)) + 1) << text;
+  ccErrorPath.clear();
+}
+
+// The soak judges growth by the live heap: a block held counts, a block
+// freed does not, though the sanitizer keeps it in its quarantine (and so in
+// the resident memory) for a while. The line comes at most once a second of
+// the game's clock, and only when asked for.
+TEST(TestReportFile, TheHeapLineCountsBlocksHeldAndNotBlocksFreedOnceASecond) {
+  if (!TestReportEnabled()) GTEST_SKIP() << "a build without the report";
+  constexpr size_t kBlock = 8 << 20;
+  const size_t before = LiveHeapBytes();
+  auto block = std::make_unique<char[]>(kBlock);
+  std::memset(block.get(), 1, kBlock);
+  const size_t held = LiveHeapBytes();
+  EXPECT_GE(held, before + kBlock);
+  block.reset();
+  EXPECT_LT(LiveHeapBytes(), held - kBlock / 2);
+
+  TScratchDir dir;
+  ccErrorPath = dir.Path() + "/";
+  setenv("TARNWICK_TEST_HEAP", "1", 1);
+  plat::TManualClock clock;
+  clock.Set(5000);
+  TestReportHeap();
+  clock.Advance(999);
+  TestReportHeap();
+  clock.Advance(1);
+  TestReportHeap();
+  const std::string text = dir.Get("testreport.txt");
+  ASSERT_EQ(text.rfind("heap\t", 0), 0u) << text;
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 2) << text;
+  EXPECT_GT(std::stoll(text.substr(5)), 0) << text;
+  unsetenv("TARNWICK_TEST_HEAP");
   ccErrorPath.clear();
 }
 

@@ -81,6 +81,24 @@ TEST_F(EventQueueTest, AQuitRequestOutlivesFlushesAndAFullQueue) {
   while (PollEvent(ev)) EXPECT_NE(ev.id, EVENT_APPTERMINATE);
 }
 
+// Dropping the input of a screen that has gone keeps what tells the game
+// about its window and the pointer: a focus change lost there would leave the
+// game unaware that it is in the background.
+TEST_F(EventQueueTest, DroppingInputKeepsWindowEventsAndMovesInOrder) {
+  for (const TEvent& ev : {Make(EVENT_APPSUSPEND), Make(EVENT_KEYDOWN, 13), Make(EVENT_KEYCHAR, 13),
+                           Make(EVENT_KEYREPEAT, 13), Make(EVENT_KEYUP, 13), Make(EVENT_MOUSEMOVE, 0, 5, 6),
+                           Make(EVENT_MOUSEDOWN, 1), Make(EVENT_MOUSEUP, 1), Make(EVENT_MOUSEWHEEL, -1),
+                           Make(EVENT_MOUSELEAVE), Make(EVENT_APPRESUME), Make(EVENT_MOUSEENTER),
+                           Make(EVENT_APPTERMINATE)})
+    PostEvent(ev);
+  FlushInputEvents();
+  std::vector<int> left;
+  TEvent ev;
+  while (PollEvent(ev)) left.push_back(ev.id);
+  EXPECT_EQ(left, (std::vector<int>{EVENT_APPSUSPEND, EVENT_MOUSEMOVE, EVENT_MOUSELEAVE, EVENT_APPRESUME,
+                                    EVENT_MOUSEENTER, EVENT_APPTERMINATE}));
+}
+
 TEST_F(EventQueueTest, PolledInputCountsKeysWhileOn) {
   PostEvent(Make(EVENT_KEYDOWN, 65));  // before it is on: not seen
   EnablePolledInput();

@@ -11,6 +11,7 @@
 #include <tuple>
 
 #include "core/shutdown.h"
+#include "platform/window/events.h"
 #include "platform/window/keycodes.h"
 #include "screens/levelthumbnails.h"
 #include "screens/qmlevellist.h"
@@ -759,6 +760,53 @@ TEST_F(LevelSelectTest, ALevelThatCannotStartLeavesTheScreenWhereItIs) {
     EXPECT_FALSE(screen.ErrorDialog);
     EXPECT_EQ(Game->CurrentTScreen, &screen);
   }
+}
+
+// Input given on the table as the game leaves for the level chooser waits in
+// the system's queue while the chooser loads. It was meant for the table: the
+// chooser's first ticks must not take it. Here a double click where the radio
+// button of the player's own layouts (there are none) comes up, with a key
+// between its clicks: the first press would cut the fade-in short and go
+// with it, the key would move the selection, the second press would show the
+// empty list, and Enter then would start nothing.
+TEST_F(LevelSelectTest, InputWaitingFromBeforeTheChooserStartedDoesNotReachIt) {
+  TLevelSelectScreen& screen = *MatchingPlayScreen;
+  GamePlay.IsCustomLevel = 0;
+  GamePlay.CurrentLevel.clear();
+  // The ticks read the system's queue first, as the frame loop's do.
+  h->OnTick = [screenTick = h->OnTick] {
+    Game->Mouse.ClearMouseHit();
+    Game->DoPeekEvent();
+    screenTick();
+  };
+  // The screen switch: the chooser loads, and what came meanwhile waits.
+  screen.Load();
+  const auto radio = screen.LevelTypeMenu->FindButton("customlevel");
+  ASSERT_TRUE(radio);
+  const int x = static_cast<int>(radio->x) + radio->w / 2, y = static_cast<int>(radio->y) + radio->h / 2;
+  for (const plat::TEvent& ev : {plat::TEvent{plat::EVENT_MOUSEMOVE, 0, 0, x, y},
+                                 plat::TEvent{plat::EVENT_MOUSEDOWN, 1, 0, x, y},
+                                 plat::TEvent{plat::EVENT_MOUSEUP, 1, 0, x, y},
+                                 plat::TEvent{plat::EVENT_KEYDOWN, plat::kKeyRight},
+                                 plat::TEvent{plat::EVENT_KEYUP, plat::kKeyRight},
+                                 plat::TEvent{plat::EVENT_MOUSEDOWN, 1, 0, x, y},
+                                 plat::TEvent{plat::EVENT_MOUSEUP, 1, 0, x, y}})
+    plat::PostEvent(ev);
+  screen.Start();
+  Tick(110);
+  EXPECT_EQ(plat::QueuedEventCount(), 0);
+  EXPECT_EQ(RadioOn(*screen.LevelTypeMenu), "STANDARDLEVEL");
+  EXPECT_FALSE(screen.CustomLevelList);
+  ASSERT_TRUE(screen.StandardLevelList);
+  EXPECT_EQ(screen.StandardLevelList->CurrentLevel, "001");
+  // The pointer is where the moves left it, and Enter plays.
+  EXPECT_EQ(Game->Mouse.x, x);
+  EXPECT_EQ(Game->Mouse.y, y);
+  Press(13);
+  ASSERT_TRUE(GenerateScreen);
+  EXPECT_TRUE(GenerateScreen->Active);
+  Game->GameFade.Finish();
+  Game->GameFade.Active = 0;
 }
 
 TEST_F(LevelSelectTest, LoadResumesASavedGameWithARandomBackOrShowsWhyNot) {

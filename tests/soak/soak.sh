@@ -3,13 +3,24 @@
 # build of the game is started under its own Xvfb and brought to that screen,
 # and soak_driver sends it INPUTS random keys, typed text, clicks, drags and
 # wheel turns at SOAK_RATE a second through the X test extension, going back
-# whenever the input leaves. Fails on a crash, a sanitizer report or memory
-# that grows more than SOAK_GROWTH_KB after the first minute (anonymous
-# memory: the mean of the last 20 samples, one a second, less the mean of the
-# first 20 after the first minute); prints a line
-# of figures per target, keeps the memory samples of each (BUILD_DIR/soak-logs/
-# TARGET.memory: life, seconds, RSS kB, anonymous kB) and the game's log of a
-# failing target.
+# whenever the input leaves. Fails on a crash, a sanitizer report (the leak
+# check at the end included) or a live heap that grows more than
+# SOAK_GROWTH_KB after the first minute (the mean of the last 20 samples, one
+# a second, less the mean of the first 20 after the first minute); prints a
+# line of figures per target, keeps the memory samples of each
+# (BUILD_DIR/soak-logs/TARGET.memory: life, seconds, RSS kB, anonymous kB,
+# live heap kB) and the game's log of a failing target.
+#
+# Growth is judged on the live heap, the bytes allocated and not yet freed as
+# the sanitizer's allocator counts them (the test build reports them), not on
+# the resident memory. The sanitizer holds freed blocks back in a quarantine,
+# to catch a use after free, and the quarantine sits in the resident memory
+# until it is full: filling at the pace the game frees, it could pass for a
+# leak of up to its size, and a leak smaller than the room left in it would
+# hide in the figure that was expected to grow anyway. A block in the
+# quarantine is not live, and a leaked block stays live, so the live heap
+# counts the game's own use whatever the quarantine's size or fill. Blocks
+# nothing points to any more are reported by the leak check at the end.
 #   usage: soak.sh BUILD_DIR [INPUTS] [TARGET...]
 #   SOAK_SEED (default: the time) replays a run: each target's seed is
 #   SOAK_SEED plus its place in the list of all targets.
@@ -48,8 +59,9 @@ xvfb=$!
 read -r -t 20 number <&3 || { echo "no Xvfb"; exit 2; }
 export DISPLAY=":$number"
 export PATH="$work/bin:$PATH" ALSOFT_DRIVERS=null
-# A small quarantine of freed blocks, so that the resident figure follows
-# the game's own use once it is full (the default holds 256 MB).
+# The quarantine of freed blocks does not count in the growth (above); it is
+# kept below the default 256 MB so that a game's resident memory stays modest
+# on a shared machine.
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:quarantine_size_mb=${SOAK_QUARANTINE_MB:-32}
 export LSAN_OPTIONS=suppressions=$src/tests/lsan.supp:print_suppressions=0:use_tls=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
@@ -76,17 +88,21 @@ for target in "${targets[@]}"; do
   fi
 done
 # One row a target: inputs, seconds in all and on the target, lives of the
-# game, program ends and crashes, leaves, sanitizer reports, and the RSS and
-# anonymous memory (kB) at the first minute and at the end, with the growth.
+# game, program ends and crashes, leaves, restarts of a walk stuck off the
+# target for 90 s, sanitizer reports, the RSS and
+# anonymous memory (kB) at the first minute and at the end with the anonymous
+# growth (the quarantine's fill in it), and the live heap (kB) at the first
+# minute and at the end with its growth, the figure judged.
 {
-  printf "%-16s %6s %5s %5s %3s %3s %3s %5s %3s %8s %8s %8s %8s %8s\n" target inputs secs on lives ends crash leave san \
-    rss1min rssend anon1min anonend growth
+  printf "%-16s %6s %5s %5s %3s %3s %3s %5s %5s %3s %8s %8s %8s %8s %8s %8s %8s %8s\n" target inputs secs on lives ends \
+    crash leave stuck san rss1min rssend anon1min anonend anongrow heap1min heapend growth
   awk '$1 == "soak" {
     delete v
     for (i = 3; i <= NF; ++i) { split($i, kv, "="); v[kv[1]] = kv[2] }
-    printf "%-16s %6s %5s %5s %3s %3s %3s %5s %3s %8s %8s %8s %8s %8s\n", $2, v["inputs"], v["seconds"],
-      v["on-target-seconds"], v["starts"], v["ends"], v["crashes"], v["leaves"], v["sanitizer-reports"],
-      v["rss-1min-kb"], v["rss-end-kb"], v["anon-1min-kb"], v["anon-end-kb"], v["anon-growth-kb"]
+    printf "%-16s %6s %5s %5s %3s %3s %3s %5s %5s %3s %8s %8s %8s %8s %8s %8s %8s %8s\n", $2, v["inputs"], v["seconds"],
+      v["on-target-seconds"], v["starts"], v["ends"], v["crashes"], v["leaves"], v["stuck-restarts"], v["sanitizer-reports"],
+      v["rss-1min-kb"], v["rss-end-kb"], v["anon-1min-kb"], v["anon-end-kb"], v["anon-growth-kb"],
+      v["heap-1min-kb"], v["heap-end-kb"], v["heap-growth-kb"]
   }' "$keep/figures.txt"
 } | tee "$keep/table.txt"
 exit $failed

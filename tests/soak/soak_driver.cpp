@@ -3,15 +3,16 @@
 // keys, typed text, clicks, drags and wheel turns through the X server's test
 // extension at a steady rate. Whenever the input leaves the screen the driver
 // goes back; whenever the game ends it is started again and the end counted.
-// The resident and anonymous memory are read from /proc every second. One
-// seed gives one sequence of inputs, so a failing run can be replayed.
+// Every second the driver takes the game's live heap bytes (the test build
+// reports them) and its resident and anonymous memory (from /proc). One seed
+// gives one sequence of inputs, so a failing run can be replayed.
 //
 //   soak_driver --game DIR --home DIR --log FILE --target NAME [--inputs N]
 //               [--rate PER_SECOND] [--seed N] [--max-seconds N]
 //               [--growth-kb N] [--settle-seconds N]
 // Prints one line "soak TARGET key=value ..." and exits 0 when nothing was
-// found, 1 on a crash, a sanitizer report or memory growth, 2 on a set-up
-// failure.
+// found, 1 on a crash, a sanitizer report or growth of the live heap, 2 on a
+// set-up failure.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -68,7 +69,7 @@ struct TOptions {
   long maxSeconds = 1800;
   long growthKb = 16384;
   long settleSeconds = 60;
-  std::string memoryTrace;  // a file for the samples (seconds, RSS, anonymous)
+  std::string memoryTrace;  // a file for the samples (life, seconds, RSS, anonymous, live heap)
 };
 
 // ---------------------------------------------------------------- targets
@@ -124,6 +125,8 @@ struct TReportState {
   long changedMs = 0;
   long screenLines = 0;  // screen lines seen
   std::vector<std::string> recent;  // the last lines, for a stuck walk's message
+  long heapKb = -1;                  // the live heap last reported; -1 before the first report
+  bool noLevel = false;              // the level chooser shown lists no level to start
 };
 
 class TReport {
@@ -163,9 +166,18 @@ class TReport {
       }
       partial_.erase(0, nl + 1);
       from = 0;
+      // The heap's figure comes every second whatever the game does: it is
+      // no change of what is up, which the walk waits on.
+      if (f[0] == "heap") {
+        state.heapKb = std::atol(f[1].c_str()) / 1024;
+        continue;
+      }
       Apply(f);
-      state.recent.push_back(line);
-      if (state.recent.size() > 8) state.recent.erase(state.recent.begin());
+      // The buttons' ups and downs would crowd out what the game did.
+      if (f[0] != "mouse") {
+        state.recent.push_back(line);
+        if (state.recent.size() > 12) state.recent.erase(state.recent.begin());
+      }
       onLine(f);
       ++count;
     }
@@ -179,7 +191,7 @@ class TReport {
     static const std::map<std::string, size_t> fields = {{"screen", 2},       {"button", 7},     {"row", 7},
                                                          {"dialog-open", 7},  {"dialog-close", 3}, {"level", 4},
                                                          {"level-start", 4},  {"overlay", 2},   {"fade-done", 2},
-                                                         {"menu-open", 2}};
+                                                         {"menu-open", 2},    {"heap", 2}};
     auto it = fields.find(kind);
     return it == fields.end() ? 1 : it->second;
   }
@@ -197,6 +209,7 @@ class TReport {
         }
       state.screen = f[1];
       state.fading = true;
+      state.noLevel = false;
       state.menu.clear();
       ++state.screenLines;
     } else if (kind == "fade-done" && f.size() >= 2 && f[1] == "in") {
@@ -219,6 +232,8 @@ class TReport {
         state.dialogs.erase(state.dialogs.begin() + at);
         state.dialogLines.erase(state.dialogLines.begin() + at);
       }
+    } else if (kind == "level" && f.size() >= 3) {
+      state.noLevel = f[2].empty();
     } else if (kind == "menu-open" && f.size() >= 2) {
       state.menu = f[1];
       state.lastOwner = f[1];
@@ -319,6 +334,11 @@ class TInput {
   }
   void Button(unsigned button, bool down) { XTestFakeButtonEvent(dpy_, button, down, CurrentTime); }
   void Click(int x, int y, unsigned button = 1) {
+    // A move the game sees even when the pointer rests on the spot already:
+    // a game started under a resting pointer learns its place from a move
+    // only (start-up drops what came before), and the walk clicks the same
+    // button over and over.
+    Move(x > 0 ? x - 1 : x + 1, y);
     Move(x, y);
     Button(button, true);
     Button(button, false);
@@ -395,6 +415,7 @@ class TInput {
 
 struct TMemory {
   long rssKb = 0, anonKb = 0;
+  long heapKb = -1;  // live heap, as the game reported it last; -1 when it has not
 };
 
 TMemory ReadMemory(pid_t pid) {
@@ -415,19 +436,22 @@ struct TSegment {
   bool settled = false;
   long inputs = 0;
   std::vector<long> settledAnon;  // the anonymous memory each second after settling
+  std::vector<long> settledHeap;  // the live heap each second after settling
   // The growth from the settling to the end: the mean of the last samples
-  // less the mean of the first (single samples swing with the sanitizer's
-  // quarantine of freed blocks).
-  long Growth() const {
-    const size_t n = std::min<size_t>(20, settledAnon.size() / 2);
+  // less the mean of the first (single samples swing with what the screen
+  // holds at that moment: a dialog, a flight of cards).
+  static long Growth(const std::vector<long>& samples) {
+    const size_t n = std::min<size_t>(20, samples.size() / 2);
     if (n == 0) return 0;
     long first = 0, last = 0;
     for (size_t i = 0; i < n; ++i) {
-      first += settledAnon[i];
-      last += settledAnon[settledAnon.size() - 1 - i];
+      first += samples[i];
+      last += samples[samples.size() - 1 - i];
     }
     return (last - first) / static_cast<long>(n);
   }
+  long HeapGrowth() const { return Growth(settledHeap); }
+  long AnonGrowth() const { return Growth(settledAnon); }
 };
 
 // ---------------------------------------------------------------- the soak
@@ -479,6 +503,7 @@ class TSoak {
 
   // Figures.
   long inputs_ = 0, starts_ = 0, ends_ = 0, crashes_ = 0, navRestarts_ = 0, leaves_ = 0, alerts_ = 0;
+  long emptyChoosers_ = 0;  // level choosers found showing no level on the way
   std::vector<TSegment> segments_;
   long nextSampleMs_ = 0;
   long nextWindowCheckMs_ = 0;
@@ -497,7 +522,8 @@ void DumpGameState(pid_t pid) {
                           " -ex 'p Game->InstantExit' -ex 'p Game->TerminatedEvent' -ex 'p Game->BlockKeys'"
                           " -ex 'p Game->GameFade.Active' -ex 'p Game->GameFade.Out'"
                           " -ex 'p Game->DestinationTScreen == Game->ExitScreen.get()'"
-                          " -ex 'p Game->FixedRateLogic.NumTicks' 2>/dev/null | grep '^\\$' >&2";
+                          " -ex 'p Game->FixedRateLogic.NumTicks' -ex 'p Game->Mouse.Active'"
+                          " -ex 'p GenerateScreen->Active' 2>/dev/null | grep '^\\$' >&2";
   if (std::system(gdb.c_str()) != 0) std::fprintf(stderr, "no game state\n");
 }
 
@@ -510,6 +536,8 @@ bool TSoak::StartGame() {
     dup2(fd, 1);
     dup2(fd, 2);
     setenv("HOME", opt_.home.c_str(), 1);
+    // The test build reports its live heap bytes once a second.
+    setenv("TARNWICK_TEST_HEAP", "1", 1);
     unsetenv("XDG_DATA_HOME");
     if (chdir(opt_.game.c_str()) != 0) _exit(127);
     execl("./tarnwick", "tarnwick", static_cast<char*>(nullptr));
@@ -686,6 +714,13 @@ void TSoak::Navigate() {
       const TStep& step = target_->path[i];
       if (step.at != s.screen) continue;
       if (i + 1 == target_->path.size()) justArrived_ = true;
+      // A level chooser showing the player's own layouts, of which there
+      // are none (a random click of the last screen's may reach the radio
+      // button as the chooser comes up), starts nothing: the shipped levels.
+      if (step.key && s.noLevel && s.buttons.count(s.screen) && s.buttons.at(s.screen).count("STANDARDLEVEL")) {
+        ++emptyChoosers_;
+        return ClickButtonOf(s.screen, "STANDARDLEVEL");
+      }
       if (step.key) {
         x_.Key(XStringToKeysym(step.what.c_str()));
       } else {
@@ -851,12 +886,13 @@ void TSoak::SampleMemory() {
   nextSampleMs_ = now + 1000;
   TSegment& seg = segments_.back();
   if (seg.soakStartMs == 0) return;
-  const TMemory m = ReadMemory(pid_);
+  TMemory m = ReadMemory(pid_);
   if (m.rssKb == 0) return;
+  m.heapKb = rep_.state.heapKb;
   seg.last = m;
   if (!opt_.memoryTrace.empty()) {
     if (std::FILE* f = std::fopen(opt_.memoryTrace.c_str(), "a")) {
-      std::fprintf(f, "%ld %ld %ld %ld\n", starts_, (now - seg.soakStartMs) / 1000, m.rssKb, m.anonKb);
+      std::fprintf(f, "%ld %ld %ld %ld %ld\n", starts_, (now - seg.soakStartMs) / 1000, m.rssKb, m.anonKb, m.heapKb);
       std::fclose(f);
     }
   }
@@ -866,7 +902,10 @@ void TSoak::SampleMemory() {
     seg.settled = true;
     seg.atSettle = m;
   }
-  if (seg.settled) seg.settledAnon.push_back(m.anonKb);
+  if (seg.settled) {
+    seg.settledAnon.push_back(m.anonKb);
+    if (m.heapKb >= 0) seg.settledHeap.push_back(m.heapKb);
+  }
 }
 
 int TSoak::Run() {
@@ -969,25 +1008,36 @@ int TSoak::Run() {
         line.find("ERROR: LeakSanitizer") != std::string::npos || line.find("runtime error:") != std::string::npos)
       ++reports;
   // The longest life on the target carries the memory figures; each life
-  // past the settling time is checked for growth.
+  // past the settling time is checked for growth of its live heap. The
+  // resident and anonymous figures are only reported: they hold the
+  // sanitizer's quarantine of freed blocks, which fills at the pace the game
+  // frees, so they grow for as long as it fills.
   const TSegment* main = nullptr;
   bool grew = false;
   for (const TSegment& seg : segments_) {
     if (!main || seg.inputs > main->inputs) main = &seg;
-    if (seg.settled && seg.Growth() > opt_.growthKb) grew = true;
+    if (!seg.settled) continue;
+    if (seg.settledHeap.empty()) {
+      if (crashText_.find("no heap figures") == std::string::npos) crashText_ += "no heap figures from the game; ";
+      grew = true;
+    } else if (seg.HeapGrowth() > opt_.growthKb) {
+      grew = true;
+    }
   }
   const auto kb = [](long v) { return std::to_string(v); };
+  const bool settled = main && main->settled;
+  const bool heap = settled && !main->settledHeap.empty();
   std::printf(
       "soak %s inputs=%ld seconds=%ld on-target-seconds=%ld starts=%ld ends=%ld crashes=%ld stuck-restarts=%ld leaves=%ld alerts=%ld "
-      "navigation-inputs=%ld sanitizer-reports=%ld rss-1min-kb=%s rss-end-kb=%s anon-1min-kb=%s anon-end-kb=%s "
-      "anon-growth-kb=%s rss-peak-kb=%s seed=%llu%s%s\n",
+      "empty-choosers=%ld navigation-inputs=%ld sanitizer-reports=%ld rss-1min-kb=%s rss-end-kb=%s anon-1min-kb=%s anon-end-kb=%s "
+      "anon-growth-kb=%s heap-1min-kb=%s heap-end-kb=%s heap-growth-kb=%s rss-peak-kb=%s seed=%llu%s%s\n",
       target_->name.c_str(), inputs_, soakMs / 1000, onTargetMs_ / 1000, starts_, ends_, crashes_, navRestarts_, leaves_, alerts_,
-      navActions_, reports, main && main->settled ? kb(main->atSettle.rssKb).c_str() : "n/a",
-      main ? kb(main->last.rssKb).c_str() : "n/a", main && main->settled ? kb(main->atSettle.anonKb).c_str() : "n/a",
-      main ? kb(main->last.anonKb).c_str() : "n/a",
-      main && main->settled ? kb(main->Growth()).c_str() : "n/a",
-      main ? kb(main->peak.rssKb).c_str() : "n/a", static_cast<unsigned long long>(opt_.seed),
-      crashText_.empty() ? "" : " problems: ", crashText_.c_str());
+      emptyChoosers_, navActions_, reports, settled ? kb(main->atSettle.rssKb).c_str() : "n/a",
+      main ? kb(main->last.rssKb).c_str() : "n/a", settled ? kb(main->atSettle.anonKb).c_str() : "n/a",
+      main ? kb(main->last.anonKb).c_str() : "n/a", settled ? kb(main->AnonGrowth()).c_str() : "n/a",
+      heap ? kb(main->settledHeap.front()).c_str() : "n/a", heap ? kb(main->settledHeap.back()).c_str() : "n/a",
+      heap ? kb(main->HeapGrowth()).c_str() : "n/a", main ? kb(main->peak.rssKb).c_str() : "n/a",
+      static_cast<unsigned long long>(opt_.seed), crashText_.empty() ? "" : " problems: ", crashText_.c_str());
   std::fflush(stdout);
   return (crashes_ || reports || grew || inputs_ < opt_.inputs) ? 1 : 0;
 }
