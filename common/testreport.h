@@ -37,6 +37,9 @@
 //   page-shown   LEVEL                      (written after the first frame of a level chooser's page, LEVEL its first)
 //   rows-settled highscore  ROWS            (written after the frame the last high-score row came to rest on;
 //                                            ROWS the rows the table shows)
+//   test-click   VOLUME                     (the options screen's sound slider started a test click at VOLUME)
+//   music        TRACK                      (the playlist started a track: "music1" or "music2")
+//   sound-device lost | back                (the sound device went away; one could be opened again)
 //
 // A line queued with TestReportAfterFrame is written once its frame is on
 // the screen: presented, and taken by the window system (what a screenshot
