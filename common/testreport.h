@@ -39,6 +39,9 @@
 //                                            ROWS the rows the table shows)
 //   heap         BYTES                      (the bytes allocated and not yet freed, at most once a second
 //                                            while the environment variable TARNWICK_TEST_HEAP is set)
+//   test-click   VOLUME                     (the options screen's sound slider started a test click at VOLUME)
+//   music        TRACK                      (the playlist started a track: "music1" or "music2")
+//   sound-device lost | back                (the sound device went away; one could be opened again)
 //
 // A line queued with TestReportAfterFrame is written once its frame is on
 // the screen: presented, and taken by the window system (what a screenshot

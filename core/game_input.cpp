@@ -1,4 +1,7 @@
 // Events, the framework keys and pause.
+#include <string>
+
+#include "common/errors.h"
 #include "common/testreport.h"
 #include "core/game.h"
 #include "core/keys.h"
@@ -12,12 +15,35 @@
 #include "platform/window/events.h"
 #include "platform/window/keycodes.h"
 
+namespace {
+
+// The sound device going away, and one opening again, each written to the
+// log once: the game itself plays on either way.
+void LogSoundDeviceChanges() {
+  using plat::TAudioDeviceChange;
+  for (TAudioDeviceChange change; (change = plat::TakeAudioDeviceChange()) != TAudioDeviceChange::None;) {
+    if (change == TAudioDeviceChange::Lost) {
+      qmLogToFile("The sound device went away: the game plays on without sound and tries to open one every " +
+                  std::to_string(plat::kAudioRetryMs / 1000) + " s");
+      TestReport({"sound-device", "lost"});
+    } else {
+      qmLogToFile("A sound device is open again: sound is back");
+      TestReport({"sound-device", "back"});
+    }
+  }
+}
+
+}  // namespace
+
 int TGame::DoPeekEvent() {
   // The streamed-music refill timer ticks reach their hooks here, once per
   // drain, and streamed sounds get their next buffers (once a pass is
   // plenty: they hold more than a second).
   plat::RunTimers();
-  if (!QueuedInputOnly) plat::UpdateSoundStreams();
+  if (!QueuedInputOnly) {
+    plat::UpdateSoundStreams();
+    LogSoundDeviceChanges();
+  }
   plat::TEvent ev;
   while (QueuedInputOnly ? plat::TakeQueuedEvent(ev) : plat::PollEvent(ev)) {
     ++EventsThisPass;

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "common/testreport.h"
 #include "core/game.h"
 #include "core/gamebanks.h"
 
@@ -17,6 +18,7 @@ int CheckPlayNextSong(int force) {
   const auto track = music.Find("music" + number);
   Game->MusicSet(track ? track->sound : nullptr, "music" + number + ".ogg", 0);
   Game->MusicPlay(1, 0, 0);
+  TestReport({"music", "music" + number});
   ++CurrentMusicSong;
   if (CurrentMusicSong > 2 || CurrentMusicSong < 1) CurrentMusicSong = 1;
   return 0;

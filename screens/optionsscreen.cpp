@@ -3,6 +3,7 @@
 #include "audio/gamesound.h"
 #include "common/ccimages.h"
 #include "common/errors.h"
+#include "common/testreport.h"
 #include "core/button_helpers.h"
 #include "core/game.h"
 #include "graphics/imagebank.h"
@@ -78,6 +79,7 @@ int TOptionsScreen::Logic() {
     if (now - LastClickTime >= TEST_CLICK_GAP_MS) {
       LastClickTime = now;
       ClickSound();
+      TestReport({"test-click", std::to_string(Game->SoundVolume)});
     }
   }
   if (OptionsMenu->Clicked("showtimer")) {
@@ -92,8 +94,10 @@ int TOptionsScreen::Logic() {
 }
 
 int TOptionsScreen::ClickSound() {
-  auto ok = Menu ? Menu->FindButton("ok") : nullptr;
-  if (ok && ok->SoundClick) ok->SoundClick->PlayInChannel(ok->ChannelClick, 0.0f);
+  // The way the button's own click goes: a button made while the game has
+  // its pool of effect channels has no channel of its own, so the click
+  // takes a free one of the pool.
+  if (auto ok = Menu ? Menu->FindButton("ok") : nullptr) ok->PlayClick();
   return 0;
 }
 

@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <initializer_list>
 #include <iterator>
+#include <utility>
 
 #include "platform/io/clock.h"
 #include "platform/io/decodeahead.h"
@@ -73,6 +75,33 @@ void RestWhenSilent() {
   d.resting = true;
 }
 
+// The device changes met and not yet taken.
+std::deque<TAudioDeviceChange>& Changes() {
+  static auto* changes = new std::deque<TAudioDeviceChange>();
+  return *changes;
+}
+
+// Destroys the context and closes the device: every source and buffer goes
+// with them, and what was made on them stops touching OpenAL.
+void CloseDevice() {
+  auto& d = Device();
+  if (d.context) {
+    alcMakeContextCurrent(nullptr);
+    alcDestroyContext(d.context);
+  }
+  if (d.device) alcCloseDevice(d.device);
+  d.context = nullptr;
+  d.device = nullptr;
+  d.render = nullptr;
+  d.pause = nullptr;
+  d.resume = nullptr;
+  d.resting = false;
+  d.silentSeen = false;
+  d.canDisconnect = false;
+  d.sources.clear();
+  ++d.generation;
+}
+
 }  // namespace
 
 }  // namespace plat::audio
@@ -90,12 +119,12 @@ TSound::~TSound() {
   }
 }
 
-unsigned TSound::Buffer() const { return Alive(generation_) ? buffer_ : 0; }
-
 void TSound::AttachBuffer(unsigned buffer, unsigned generation) {
   buffer_ = buffer;
   generation_ = generation;
 }
+
+void TSound::KeepFile(std::vector<uint8_t> bytes) { file_ = std::move(bytes); }
 
 namespace {
 
@@ -104,26 +133,36 @@ ALenum FormatOf(int channels, int bits) {
   return bits == 8 ? AL_FORMAT_STEREO8 : AL_FORMAT_STEREO16;
 }
 
+// A buffer of the open device holding the samples; 0 when it cannot be made.
+ALuint MakeBuffer(int channels, int bits, int rate, const uint8_t* data, size_t bytes) {
+  alGetError();
+  ALuint buffer = 0;
+  alGenBuffers(1, &buffer);
+  if (alGetError() != AL_NO_ERROR) return 0;
+  alBufferData(buffer, FormatOf(channels, bits), data, static_cast<ALsizei>(bytes), rate);
+  if (alGetError() == AL_NO_ERROR) return buffer;
+  alDeleteBuffers(1, &buffer);
+  return 0;
+}
+
 // The playback of a streamed sound on one source: its file, the decoder and
 // a small ring of buffers, each refilled with the next part of the sound as
-// soon as the source has played it.
+// soon as the source has played it. The decoder outlives the device: when
+// that goes away the stream stands where it was, and on the next device it
+// goes on from there with new buffers.
 class TSoundStream {
  public:
   static constexpr int kBuffers = 4;
   static constexpr size_t kBufferFrames = 16384;  // about 0.37 s at 44.1 kHz
 
-  // nullptr when the file can no longer be read or decoded.
+  // nullptr when the file can no longer be read or decoded. Without a source
+  // (no device for now) only the decoder is made, ready for Attach.
   static std::unique_ptr<TSoundStream> Open(const TSound& sound, ALuint source) {
-    std::unique_ptr<TSoundStream> s(new TSoundStream(source, (sound.Flags() & SOUND_LOOP) != 0));
+    std::unique_ptr<TSoundStream> s(new TSoundStream((sound.Flags() & SOUND_LOOP) != 0));
     s->file_ = plat::ReadFile(sound.StreamPath());
     if (!s->file_ || !s->StartDecoder()) return nullptr;
-    alGetError();
-    alGenBuffers(kBuffers, s->buffers_);
-    if (alGetError() != AL_NO_ERROR) return nullptr;
-    s->haveBuffers_ = true;
     s->chunk_.resize(kBufferFrames * 2 * static_cast<size_t>(s->channels_));
-    for (ALuint buffer : s->buffers_)
-      if (!s->FillAndQueue(buffer)) break;
+    if (source && !s->Attach(source)) return nullptr;
     return s;
   }
 
@@ -131,7 +170,26 @@ class TSoundStream {
     if (!Alive(generation_)) return;  // the buffers went with the closed device
     alSourceStop(source_);
     alSourcei(source_, AL_BUFFER, 0);  // takes back every queued buffer
-    if (haveBuffers_) alDeleteBuffers(kBuffers, buffers_);
+    alDeleteBuffers(kBuffers, buffers_);
+  }
+
+  // Makes the buffers on the open device and queues on the source what
+  // comes next; false when the buffers cannot be made.
+  bool Attach(ALuint source) {
+    alGetError();
+    alGenBuffers(kBuffers, buffers_);
+    if (alGetError() != AL_NO_ERROR) return false;
+    source_ = source;
+    generation_ = plat::audio::Current();
+    for (ALuint buffer : buffers_)
+      if (!FillAndQueue(buffer)) break;
+    return true;
+  }
+
+  // The device went away, and the source and buffers with it.
+  void Detach() {
+    source_ = 0;
+    generation_ = 0;
   }
 
   // False once the sound has ended (and does not loop): nothing more to queue.
@@ -155,7 +213,7 @@ class TSoundStream {
   }
 
  private:
-  TSoundStream(ALuint source, bool loop) : source_(source), loop_(loop), generation_(plat::audio::Current()) {}
+  explicit TSoundStream(bool loop) : loop_(loop) {}
 
   bool StartDecoder() {
     decoder_.reset();
@@ -198,14 +256,13 @@ class TSoundStream {
     return !ended_;
   }
 
-  ALuint source_;
+  ALuint source_ = 0;
   bool loop_;
-  unsigned generation_;
+  unsigned generation_ = 0;  // of the device the buffers are on; 0 while there are none
   std::unique_ptr<TStream> file_;
   std::unique_ptr<plat::TOggDecoder> decoder_;
   std::vector<uint8_t> chunk_;
   ALuint buffers_[kBuffers] = {};
-  bool haveBuffers_ = false;
   bool ended_ = false;
   int channels_ = 2, rate_ = 44100;
 };
@@ -218,19 +275,28 @@ std::vector<TOpenALChannel*>& StreamingChannels() {
   return *channels;
 }
 
+// Every OpenAL channel, for the loss of the device and its return.
+std::vector<TOpenALChannel*>& OpenALChannels() {
+  static auto* channels = new std::vector<TOpenALChannel*>();
+  return *channels;
+}
+
 // One OpenAL source, placed in front of the listener and never attenuated.
+// What the channel plays and how (volume, pan, rate) is its own, apart from
+// the source: a device that goes away takes the source, and the channel goes
+// on with a new one on the next device of its session.
 class TOpenALChannel final : public TChannel {
  public:
-  TOpenALChannel(ALuint source, unsigned generation) : source_(source), generation_(generation) {
-    plat::audio::AddSource(source_);
-    alSourcef(source_, AL_ROLLOFF_FACTOR, 0.0f);
-    alSourcei(source_, AL_SOURCE_RELATIVE, AL_TRUE);
-    alSource3f(source_, AL_VELOCITY, 0, 0, 0);
-    SetPan(0.0f);
+  // A channel of the session; it plays on the source given, or takes one
+  // once a device opens when given 0.
+  TOpenALChannel(ALuint source, unsigned session) : session_(session) {
+    OpenALChannels().push_back(this);
+    if (source) Bind(source);
   }
   ~TOpenALChannel() override {
+    std::erase(OpenALChannels(), this);
     EndStream();
-    if (!Alive(generation_)) return;
+    if (!Bound()) return;
     alSourceStop(source_);
     alSourcei(source_, AL_BUFFER, 0);
     alDeleteSources(1, &source_);
@@ -238,91 +304,165 @@ class TOpenALChannel final : public TChannel {
   }
 
   void Stop() override {
-    cued_ = false;
-    running_ = false;
+    state_ = TState::Idle;
     EndStream();
-    if (!Alive(generation_)) return;
-    alSourceStop(source_);
+    if (Bound()) alSourceStop(source_);
   }
   void SetPaused(int paused) override {
-    if (!Alive(generation_)) return;
-    ALint state = State();
+    if (Dead()) return;
     if (paused) {
-      running_ = false;
-      if (state == AL_PLAYING) alSourcePause(source_);
-    } else if (cued_ || state == AL_PAUSED || (stream_ && !running_ && state != AL_PLAYING && stream_->More())) {
-      cued_ = false;
-      running_ = stream_ != nullptr;
-      plat::audio::Play(source_);
+      if (state_ != TState::Running) return;
+      if (Bound() && State() == AL_PLAYING) {
+        alSourcePause(source_);
+        state_ = TState::Paused;
+      } else {
+        // A streamed sound that ran dry waits for its resume; a sound that has ended stays ended.
+        state_ = Playing() ? TState::Paused : TState::Idle;
+      }
+    } else if (state_ == TState::Cued || state_ == TState::Paused) {
+      state_ = TState::Running;
+      if (Bound()) plat::audio::Play(source_);
     }
   }
   void SetVolume(float volume) override {
-    if (Alive(generation_)) alSourcef(source_, AL_GAIN, std::max(0.0f, volume));
+    if (Dead()) return;
+    gain_ = std::max(0.0f, volume);
+    if (Bound()) alSourcef(source_, AL_GAIN, gain_);
   }
   void SetPan(float pan) override {
-    if (!Alive(generation_)) return;
-    float p = std::clamp(pan, -1.0f, 1.0f);
-    float angle = p * static_cast<float>(M_PI) / 2.0f;
+    if (Dead()) return;
+    pan_ = std::clamp(pan, -1.0f, 1.0f);
+    if (Bound()) ApplyPan();
+  }
+  void SetRate(float rate) override {
+    // OpenAL takes only positive rates; anything else keeps the current one.
+    if (Dead() || !(rate > 0.0f)) return;
+    rate_ = rate;
+    if (Bound()) alSourcef(source_, AL_PITCH, rate_);
+  }
+  // A streamed sound that ran dry while the program was busy still counts as
+  // playing: the next update starts it again. So does a streamed sound or a
+  // loop while the device is away: it goes on once one is back.
+  int Playing() override {
+    if (Dead()) return 0;
+    if (!Bound()) return state_ == TState::Running && (stream_ ? stream_->More() : Loops()) ? 1 : 0;
+    if (State() == AL_PLAYING) return 1;
+    return stream_ && state_ == TState::Running && stream_->More() ? 1 : 0;
+  }
+  void Cue(const std::shared_ptr<TSound>& sound) override {
+    state_ = TState::Idle;
+    EndStream();
+    // The sound played before lives until the source has let go of its buffer.
+    const std::shared_ptr<TSound> previous = std::exchange(sound_, nullptr);
+    if (Dead()) return;
+    if (Bound()) alSourceStop(source_);
+    if (sound && !sound->StreamPath().empty()) {
+      if (Bound()) {
+        alSourcei(source_, AL_BUFFER, 0);
+        alSourcei(source_, AL_LOOPING, AL_FALSE);
+      }
+      stream_ = TSoundStream::Open(*sound, Bound() ? source_ : 0);
+      if (!stream_) return;  // the file went away since start-up: the channel stays silent
+      StreamingChannels().push_back(this);
+      sound_ = sound;
+      if (Bound() ? stream_->Queued() > 0 : stream_->More()) state_ = TState::Cued;
+      return;
+    }
+    sound_ = sound;
+    if (!Bound()) {
+      if (sound_) state_ = TState::Cued;  // given its buffer once a device is back
+      return;
+    }
+    ALuint buffer = sound ? sound->Buffer() : 0;
+    alSourcei(source_, AL_BUFFER, static_cast<ALint>(buffer));
+    alSourcei(source_, AL_LOOPING, Loops() ? AL_TRUE : AL_FALSE);
+    if (buffer) state_ = TState::Cued;
+  }
+  std::string Driver() const override { return "OpenAL"; }
+
+  // Tops up a streamed sound's buffers; restarts it when it ran dry.
+  void UpdateStream() {
+    if (!stream_ || !Bound()) return;
+    stream_->Refill();
+    const ALint state = State();
+    if (state_ == TState::Running && state != AL_PLAYING && state != AL_PAUSED && stream_->Queued() > 0)
+      plat::audio::Play(source_);
+  }
+
+  // The device went away with the source and every buffer.
+  void Unbind() {
+    source_ = 0;
+    generation_ = 0;
+    if (stream_) stream_->Detach();
+  }
+
+  // A device of the channel's session is open again: a new source, set up as
+  // the channel was, and what was playing goes on.
+  void Rebind() {
+    if (Dead() || Bound()) return;
+    alGetError();
+    ALuint source = 0;
+    alGenSources(1, &source);
+    if (alGetError() == AL_NO_ERROR) Bind(source);
+  }
+
+  unsigned Session() const { return session_; }
+
+ private:
+  enum class TState { Idle, Cued, Running, Paused };
+
+  // Takes the source of the open device, with the channel's settings and what it plays.
+  void Bind(ALuint source) {
+    source_ = source;
+    generation_ = plat::audio::Current();
+    plat::audio::AddSource(source_);
+    alSourcef(source_, AL_ROLLOFF_FACTOR, 0.0f);
+    alSourcei(source_, AL_SOURCE_RELATIVE, AL_TRUE);
+    alSource3f(source_, AL_VELOCITY, 0, 0, 0);
+    alSourcef(source_, AL_GAIN, gain_);
+    alSourcef(source_, AL_PITCH, rate_);
+    ApplyPan();
+    if (stream_) {
+      if (!stream_->Attach(source_)) {
+        EndStream();
+        state_ = TState::Idle;
+      } else if (stream_->Queued() == 0) {
+        state_ = TState::Idle;  // it had ended
+      }
+    } else if (sound_ && state_ != TState::Idle) {
+      // An effect started while there was no device is over; a loop or a
+      // cued sound is put on the new source.
+      if (state_ == TState::Running && !Loops()) {
+        state_ = TState::Idle;
+        return;
+      }
+      const ALuint buffer = sound_->Buffer();
+      alSourcei(source_, AL_BUFFER, static_cast<ALint>(buffer));
+      alSourcei(source_, AL_LOOPING, Loops() ? AL_TRUE : AL_FALSE);
+      if (!buffer) state_ = TState::Idle;
+    }
+    if (state_ == TState::Running) plat::audio::Play(source_);
+  }
+
+  void ApplyPan() {
+    float angle = pan_ * static_cast<float>(M_PI) / 2.0f;
     alSource3f(source_, AL_POSITION, std::sin(angle), 0.0f, -std::cos(angle));
     // Stereo sounds ignore the position: their two speakers (30 degrees either
     // side, counter-clockwise positive) swing over to the panned side instead.
     if (alIsExtensionPresent("AL_EXT_STEREO_ANGLES")) {
       const float third = static_cast<float>(M_PI) / 3.0f, sixth = static_cast<float>(M_PI) / 6.0f;
       ALfloat angles[2] = {sixth, -sixth};
-      if (p >= 0) {
-        angles[0] -= p * 2 * third;
-        angles[1] -= p * third;
+      if (pan_ >= 0) {
+        angles[0] -= pan_ * 2 * third;
+        angles[1] -= pan_ * third;
       } else {
-        angles[0] -= p * third;
-        angles[1] -= p * 2 * third;
+        angles[0] -= pan_ * third;
+        angles[1] -= pan_ * 2 * third;
       }
       alSourcefv(source_, AL_STEREO_ANGLES, angles);
     }
   }
-  void SetRate(float rate) override {
-    // OpenAL takes only positive rates; anything else keeps the current one.
-    if (Alive(generation_) && rate > 0.0f) alSourcef(source_, AL_PITCH, rate);
-  }
-  // A streamed sound that ran dry while the program was busy still counts as
-  // playing: the next update starts it again.
-  int Playing() override {
-    if (!Alive(generation_)) return 0;
-    if (State() == AL_PLAYING) return 1;
-    return stream_ && running_ && stream_->More() ? 1 : 0;
-  }
-  void Cue(const std::shared_ptr<TSound>& sound) override {
-    cued_ = false;
-    running_ = false;
-    EndStream();
-    if (!Alive(generation_)) return;
-    alSourceStop(source_);
-    if (sound && !sound->StreamPath().empty()) {
-      alSourcei(source_, AL_BUFFER, 0);
-      alSourcei(source_, AL_LOOPING, AL_FALSE);
-      stream_ = TSoundStream::Open(*sound, source_);
-      if (!stream_) return;  // the file went away since start-up: the channel stays silent
-      StreamingChannels().push_back(this);
-      sound_ = sound;
-      cued_ = stream_->Queued() > 0;
-      return;
-    }
-    ALuint buffer = sound ? sound->Buffer() : 0;
-    alSourcei(source_, AL_BUFFER, static_cast<ALint>(buffer));
-    alSourcei(source_, AL_LOOPING, sound && (sound->Flags() & SOUND_LOOP) ? AL_TRUE : AL_FALSE);
-    sound_ = sound;
-    cued_ = buffer != 0;
-  }
-  std::string Driver() const override { return "OpenAL"; }
 
-  // Tops up a streamed sound's buffers; restarts it when it ran dry.
-  void UpdateStream() {
-    if (!stream_ || !Alive(generation_)) return;
-    stream_->Refill();
-    const ALint state = State();
-    if (running_ && state != AL_PLAYING && state != AL_PAUSED && stream_->Queued() > 0) plat::audio::Play(source_);
-  }
-
- private:
   void EndStream() {
     if (!stream_) return;
     std::erase(StreamingChannels(), this);
@@ -335,12 +475,19 @@ class TOpenALChannel final : public TChannel {
     return state;
   }
 
-  ALuint source_;
-  unsigned generation_;
-  std::shared_ptr<TSound> sound_;  // kept while its buffer is attached
-  bool cued_ = false;
+  // A session closed on purpose: the channel stays silent for good.
+  bool Dead() const { return session_ != Device().session; }
+  // It has a source on the open device.
+  bool Bound() const { return source_ != 0 && Alive(generation_); }
+  bool Loops() const { return sound_ && !stream_ && (sound_->Flags() & SOUND_LOOP); }
+
+  ALuint source_ = 0;
+  unsigned generation_ = 0;  // of the device the source is on
+  unsigned session_;
+  std::shared_ptr<TSound> sound_;         // kept while its buffer is attached
   std::unique_ptr<TSoundStream> stream_;  // the playback of a streamed sound
-  bool running_ = false;                  // a streamed sound started and neither paused nor stopped
+  TState state_ = TState::Idle;           // Running: started, and neither paused nor stopped since
+  float gain_ = 1.0f, pan_ = 0.0f, rate_ = 1.0f;
 };
 
 // The game uses no effects: its sources need no auxiliary sends, and every
@@ -368,26 +515,58 @@ bool MakeContext(ALCdevice* device, std::initializer_list<ALCint> attrs) {
   return true;
 }
 
+// Opens the system's playing device with its context.
+bool OpenPlayingDevice() {
+  auto& d = Device();
+  ALCdevice* device = alcOpenDevice(nullptr);
+  if (!device) return false;
+  if (!MakeContext(device, {})) return false;
+  if (alcIsExtensionPresent(device, "ALC_SOFT_pause_device")) {
+    d.pause = reinterpret_cast<LPALCDEVICEPAUSESOFT>(alcGetProcAddress(device, "alcDevicePauseSOFT"));
+    d.resume = reinterpret_cast<LPALCDEVICERESUMESOFT>(alcGetProcAddress(device, "alcDeviceResumeSOFT"));
+  }
+  d.canDisconnect = alcIsExtensionPresent(device, "ALC_EXT_disconnect") == ALC_TRUE;
+  return true;
+}
+
+// A playing device that went away is closed, its channels keeping what they
+// play; every kAudioRetryMs another is tried, and when one opens the
+// channels of the session carry on on it.
+void WatchDevice() {
+  auto& d = Device();
+  if (d.context && d.canDisconnect) {
+    ALCint connected = ALC_TRUE;
+    alcGetIntegerv(d.device, ALC_CONNECTED, 1, &connected);
+    if (!connected) {
+      plat::audio::CloseDevice();
+      for (TOpenALChannel* channel : OpenALChannels()) channel->Unbind();
+      d.lost = true;
+      d.lastTry = plat::MilliSecs();
+      plat::audio::Changes().push_back(plat::TAudioDeviceChange::Lost);
+    }
+  }
+  if (!d.lost) return;
+  const int now = plat::MilliSecs();
+  if (now - d.lastTry < plat::kAudioRetryMs) return;
+  d.lastTry = now;
+  if (!OpenPlayingDevice()) return;
+  d.lost = false;
+  // A copy: binding never adds or removes channels, but stay safe if it did.
+  const std::vector<TOpenALChannel*> channels = OpenALChannels();
+  for (TOpenALChannel* channel : channels)
+    if (channel->Session() == d.session) channel->Rebind();
+  plat::audio::Changes().push_back(plat::TAudioDeviceChange::Back);
+}
+
+// A sound holding the samples, with a buffer of them on the open device.
 std::shared_ptr<TSound> MakeSound(int channels, int bits, int rate, const uint8_t* data, size_t bytes,
                                   int flags) {
   size_t frame = static_cast<size_t>(channels * bits / 8);
   bytes -= bytes % frame;
   if (bytes == 0 || bytes > 0x7fffffff || rate <= 0) return nullptr;
   auto sound = std::make_shared<TSound>(channels, bits, rate, static_cast<int64_t>(bytes / frame), flags);
-  unsigned generation = plat::audio::Current();
-  if (generation) {
-    alGetError();
-    ALuint buffer = 0;
-    alGenBuffers(1, &buffer);
-    if (alGetError() == AL_NO_ERROR) {
-      alBufferData(buffer, FormatOf(channels, bits), data, static_cast<ALsizei>(bytes), rate);
-      if (alGetError() == AL_NO_ERROR) {
-        sound->AttachBuffer(buffer, generation);
-      } else {
-        alDeleteBuffers(1, &buffer);
-      }
-    }
-  }
+  if (unsigned generation = plat::audio::Current())
+    if (ALuint buffer = MakeBuffer(channels, bits, rate, data, bytes)) sound->AttachBuffer(buffer, generation);
   return sound;
 }
 
@@ -424,21 +603,10 @@ namespace plat {
 
 void CloseAudio() {
   auto& d = Device();
-  if (d.context) {
-    alcMakeContextCurrent(nullptr);
-    alcDestroyContext(d.context);
-  }
-  if (d.device) alcCloseDevice(d.device);
-  d.context = nullptr;
-  d.device = nullptr;
-  d.render = nullptr;
-  d.pause = nullptr;
-  d.resume = nullptr;
-  d.resting = false;
-  d.silentSeen = false;
-  d.sources.clear();
+  audio::CloseDevice();
   d.driver = "None";
-  ++d.generation;
+  d.lost = false;
+  ++d.session;
 }
 
 bool SetAudioDriver(const std::string& name) {
@@ -447,7 +615,7 @@ bool SetAudioDriver(const std::string& name) {
   auto& d = Device();
   if (name == "OpenAL" && d.device && d.context && !d.render && d.driver == "OpenAL") {
     ALCint connected = ALC_TRUE;
-    if (alcIsExtensionPresent(d.device, "ALC_EXT_disconnect")) alcGetIntegerv(d.device, ALC_CONNECTED, 1, &connected);
+    if (d.canDisconnect) alcGetIntegerv(d.device, ALC_CONNECTED, 1, &connected);
     if (connected) return true;
   }
   CloseAudio();
@@ -455,14 +623,15 @@ bool SetAudioDriver(const std::string& name) {
   // The library clears its mixer's several megabytes as it makes the
   // context: from heap made present in one call, not faulted in page by page.
   TLargeBlocksFromHeap mixer(kMixerMemory);
-  ALCdevice* device = alcOpenDevice(nullptr);
-  if (!device) return false;
-  if (!MakeContext(device, {})) return false;
-  if (alcIsExtensionPresent(device, "ALC_SOFT_pause_device")) {
-    d.pause = reinterpret_cast<LPALCDEVICEPAUSESOFT>(alcGetProcAddress(device, "alcDevicePauseSOFT"));
-    d.resume = reinterpret_cast<LPALCDEVICERESUMESOFT>(alcGetProcAddress(device, "alcDeviceResumeSOFT"));
-  }
-  return true;
+  return OpenPlayingDevice();
+}
+
+TAudioDeviceChange TakeAudioDeviceChange() {
+  auto& changes = audio::Changes();
+  if (changes.empty()) return TAudioDeviceChange::None;
+  const TAudioDeviceChange change = changes.front();
+  changes.pop_front();
+  return change;
 }
 
 bool AudioResting() { return Device().resting; }
@@ -573,14 +742,23 @@ void DropSoundsDecodedAhead() {
 
 int SoundsDecodedAheadTaken() { return SoundDecoder().Taken(); }
 
-std::shared_ptr<TSound> LoadSound(const std::vector<uint8_t>& bytes, int flags) {
+namespace {
+
+// A sound decoded whole from a file's bytes, which it keeps.
+std::shared_ptr<TSound> LoadWholeSound(std::vector<uint8_t> bytes, int flags) {
   TWavData pcm;
   if (std::unique_ptr<TWavData> ahead = SoundDecoder().Take(bytes.data(), bytes.size()))
     pcm = std::move(*ahead);
   else if (!DecodePcm(bytes, pcm))
     return nullptr;
-  return MakeSound(pcm.Channels, pcm.Bits, pcm.Rate, pcm.Samples.data(), pcm.Samples.size(), flags);
+  auto sound = MakeSound(pcm.Channels, pcm.Bits, pcm.Rate, pcm.Samples.data(), pcm.Samples.size(), flags);
+  if (sound) sound->KeepFile(std::move(bytes));
+  return sound;
 }
+
+}  // namespace
+
+std::shared_ptr<TSound> LoadSound(const std::vector<uint8_t>& bytes, int flags) { return LoadWholeSound(bytes, flags); }
 
 std::shared_ptr<TSound> LoadSound(const std::string& path, int flags) {
   if (flags & SOUND_STREAM) {
@@ -599,10 +777,10 @@ std::shared_ptr<TSound> LoadSound(const std::string& path, int flags) {
   }
   std::vector<uint8_t> bytes;
   if (!LoadFileBytes(path, bytes)) return nullptr;
-  return LoadSound(bytes, flags);
+  return LoadWholeSound(std::move(bytes), flags);
 }
 
-std::shared_ptr<TSound> LoadSound(TStream& stream, int flags) { return LoadSound(stream.ReadAll(), flags); }
+std::shared_ptr<TSound> LoadSound(TStream& stream, int flags) { return LoadWholeSound(stream.ReadAll(), flags); }
 
 std::unique_ptr<TAudioSample> LoadAudioSample(const std::vector<uint8_t>& bytes) {
   TWavData decoded;
@@ -622,6 +800,9 @@ std::unique_ptr<TAudioSample> LoadAudioSample(const std::vector<uint8_t>& bytes)
 }
 
 void UpdateSoundStreams() {
+  // First: a device that went away has let its sources stop, and the streams
+  // would take that for buffers played and decode on at full speed.
+  WatchDevice();
   // A copy: an update never adds or removes channels, but stay safe if it did.
   const std::vector<TOpenALChannel*> channels = StreamingChannels();
   for (TOpenALChannel* channel : channels) channel->UpdateStream();
@@ -629,14 +810,32 @@ void UpdateSoundStreams() {
 }
 
 std::shared_ptr<TChannel> AllocChannel() {
-  unsigned generation = audio::Current();
-  if (generation) {
+  const auto& d = Device();
+  if (audio::Current()) {
     alGetError();
     ALuint source = 0;
     alGenSources(1, &source);
-    if (alGetError() == AL_NO_ERROR) return std::make_shared<TOpenALChannel>(source, generation);
+    if (alGetError() == AL_NO_ERROR) return std::make_shared<TOpenALChannel>(source, d.session);
+  } else if (d.lost) {
+    return std::make_shared<TOpenALChannel>(0, d.session);  // takes a source once a device is back
   }
   return std::make_shared<TChannel>();
 }
 
 }  // namespace plat
+
+unsigned TSound::Buffer() {
+  const unsigned current = plat::audio::Current();
+  if (!current) return 0;
+  if (buffer_ && generation_ == current) return buffer_;
+  buffer_ = 0;
+  generation_ = 0;
+  plat::TWavData pcm;
+  if (file_.empty() || !plat::DecodePcm(file_, pcm)) return 0;
+  const size_t frame = static_cast<size_t>(pcm.Channels * pcm.Bits / 8);
+  if (frame == 0) return 0;
+  if (ALuint buffer = MakeBuffer(pcm.Channels, pcm.Bits, pcm.Rate, pcm.Samples.data(),
+                                 pcm.Samples.size() - pcm.Samples.size() % frame))
+    AttachBuffer(buffer, current);
+  return buffer_;
+}

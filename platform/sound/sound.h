@@ -28,9 +28,14 @@ class TSound {
   int64_t Frames() const { return frames_; }
   int Flags() const { return flags_; }
 
-  // The device's buffer name; 0 when there was no device at load time.
-  unsigned Buffer() const;
+  // The buffer that holds the samples on the open device, made there first
+  // when it has none yet (a device opened, or opened again after it went
+  // away, since the sound was loaded); 0 without a device.
+  unsigned Buffer();
   void AttachBuffer(unsigned buffer, unsigned generation);
+  // The file the samples were decoded from, kept so that another device can
+  // be given them.
+  void KeepFile(std::vector<uint8_t> bytes);
 
   // A streamed sound: the file a channel decodes while it plays; "" for a
   // sound decoded whole.
@@ -39,6 +44,7 @@ class TSound {
 
  private:
   std::string streamPath_;
+  std::vector<uint8_t> file_;
   int channels_, bits_, rate_;
   int64_t frames_;
   int flags_;
@@ -88,10 +94,20 @@ namespace plat {
 // its sounds and channels); otherwise the driver is "None" and the game runs
 // silent.
 bool SetAudioDriver(const std::string& name);
-// "OpenAL" or "None".
+// "OpenAL" or "None". A device that went away (see UpdateSoundStreams)
+// leaves the driver "OpenAL" while another is waited for.
 std::string AudioDriver();
 // Closes the device; sounds and channels made before go silent.
 void CloseAudio();
+
+// How often a device that went away is looked for again, by MilliSecs.
+constexpr int kAudioRetryMs = 3000;
+// What became of the output device: it went away, or one could be opened
+// again after that.
+enum class TAudioDeviceChange { None, Lost, Back };
+// The changes UpdateSoundStreams met, one a call in their order; None when
+// there are no more.
+TAudioDeviceChange TakeAudioDeviceChange();
 
 // Test output: an OpenAL device that mixes only when RenderAudio asks, into
 // interleaved stereo floats at the given rate. The driver is then "OpenAL".
@@ -127,6 +143,15 @@ std::shared_ptr<TChannel> AllocChannel();
 // the program's event drain (and by tests, after rendering). Once no channel
 // has played for a second (by MilliSecs), it also lets a playing device rest:
 // its mixer stops until the next sound starts, which wakes it first.
+//
+// A playing device that went away (its sound server ended) is closed here,
+// and another is tried every kAudioRetryMs; both are reported through
+// TakeAudioDeviceChange. Meanwhile every channel keeps what it plays without
+// a sound: a streamed sound or a loop stands where it was and counts as
+// playing, an effect counts as over at once, and nothing is read or decoded.
+// Once a device opens, every channel is given a source on it with its volume,
+// pan and rate, the sounds their buffers, and what was playing goes on: a
+// streamed sound from where it stood, a loop from its start.
 void UpdateSoundStreams();
 // True while the device rests (see UpdateSoundStreams).
 bool AudioResting();
