@@ -7,7 +7,6 @@
 #include <limits>
 #include <locale.h>
 
-
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
@@ -30,7 +29,7 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 constexpr size_t kMaxLineBytes = 4096;
 
 // CR counts as a blank around a piece: the file reader drops it anyway, and a
-// line cut at LF alone still holds it.
+// line that a caller split at LF alone still ends in it.
 bool IsPieceBlank(char c) { return IsBlank(c) || c == '\r'; }
 
 bool IsBlankLine(std::string_view line) {

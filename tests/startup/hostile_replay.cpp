@@ -337,7 +337,7 @@ void ReplaySavesAndLayouts() {
   const std::vector<std::pair<std::string, std::string>> layouts = {
       {"Cut", CutLayout(EditorLayout())}, {"Empty", ""}, {"Junk", RandomBytes(4096)}};
   const std::map<std::string, std::string> layoutCase = {
-      {"Cut", "cut short"}, {"Empty", "empty"}, {"Junk", "4 KB of junk"}};
+      {"Cut", "cut short"}, {"Empty", "empty"}, {"Junk", "junk"}};
   for (const auto& [row, bytes] : layouts) WriteBytes(profiles + row + ".layout", bytes);
 
   std::vector<std::unique_ptr<TVerdict>> pending;
@@ -348,7 +348,7 @@ void ReplaySavesAndLayouts() {
       pending.push_back(std::make_unique<TVerdict>(std::string("1 ") + game + " save, " + save));
     for (const auto& [row, bytes] : layouts)
       pending.push_back(
-          std::make_unique<TVerdict>("1 custom layout, " + layoutCase.at(row) + ", on the " + game + " chooser"));
+          std::make_unique<TVerdict>("1 custom layout, " + layoutCase.at(row) + ", " + game + " chooser"));
   }
   for (const auto& [row, bytes] : layouts)
     pending.push_back(std::make_unique<TVerdict>("1 custom layout, " + layoutCase.at(row) + ", in the editor"));
@@ -447,12 +447,15 @@ void ReplaySavesAndLayouts() {
     // The custom levels: a bad custom layout is refused with a message and
     // the game goes on. The chooser lists each as a placeholder tile that
     // cannot be started; Play on it says why.
+    int at = run.ReportLines() - 1;
     Press(run, screen, "CUSTOMLEVEL");
     for (size_t i = 0; i < layouts.size(); ++i) {
       const auto& [row, bytes] = layouts[i];
       TVerdict& v = next();
-      const int at = run.ReportLines() - 1;
-      if (i > 0) run.Key("Right");
+      if (i > 0) {
+        at = run.ReportLines() - 1;
+        run.Key("Right");
+      }
       v.Need(run.WaitReport({"level", screen, row}, at) >= 0, "listed");
       const int play = run.ReportLines() - 1;
       Press(run, screen, "PLAYSMALL");
@@ -642,8 +645,7 @@ const TShippedGame kTripeaksLevel{"Tri Peaks", "tripeaks", "001.layout", "TRIPEA
 const TShippedGame kKlondikeLayout{"Klondike", "klondike", "klondike.layout", "KLONDIKE"};
 
 void ReplayShippedLevel(const TShippedGame& game, TDamage damage) {
-  static const char* const names[] = {"empty",           "a folder",     "a FIFO",
-                                      "a dangling link", "4 KB of junk", "cut short inside a line"};
+  static const char* const names[] = {"empty", "a folder", "a FIFO", "a dangling link", "junk", "cut short"};
   const std::string folder = game.folder;
   TVerdict v(std::string("7 shipped ") + game.name + " " + game.file + ", " + names[static_cast<int>(damage)]);
   TGameRun run("replay-shipped");
