@@ -132,11 +132,15 @@ TEST(HostileFilesE2E, AJunkCustomLayoutIsRefusedAndTheGameGoesOnAJunkShippedLeve
   ASSERT_GE(run.WaitReport({"level", "tripeaks", "Junk"}, mark), 0) << run.Log();
   const int play = run.ReportLines() - 1;
   ASSERT_TRUE(Press(run, "tripeaks", "PLAYSMALL"));
-  const int ready = run.WaitReport({"dialog-ready"}, play);
+  // Either the message comes or a level starts from what the file still held.
+  int ready = -1;
+  while ((ready = run.FindReport({"dialog-ready"}, play)) < 0 && run.FindReport({"level-start"}, play) < 0 &&
+         run.StaysRunning(20) && TestTimeLeft()) {
+  }
+  ASSERT_LT(run.FindReport({"level-start"}, play), 0) << "a level started from the junk";
   ASSERT_GE(ready, 0) << run.Log();
   const std::string message = run.Report()[static_cast<size_t>(ready)].at(1);
   EXPECT_EQ(message, TableText("Could Not Read File") + custom + "'");
-  EXPECT_LT(run.FindReport({"level-start"}, play), 0);
   run.Key("Return");
   ASSERT_GE(run.WaitReport({"dialog-close", message}, ready), 0) << run.Log();
   EXPECT_EQ(ReadFile(custom), Junk());
@@ -148,10 +152,15 @@ TEST(HostileFilesE2E, AJunkCustomLayoutIsRefusedAndTheGameGoesOnAJunkShippedLeve
   mark = EnterScreen(run, "play", back);
   ASSERT_GE(mark, 0) << run.Log();
   ASSERT_TRUE(Press(run, "play", "MATCHING"));
-  const std::string alert = run.WaitForAlert();
+  // Either the alert comes or the chooser shows its levels.
+  std::string alert;
+  while (alert.empty() && run.FindReport({"level", "matching"}, mark) < 0 && run.StaysRunning(20) && TestTimeLeft()) {
+    const auto ids = run.AlertWindows();
+    if (!ids.empty()) alert = ids.front();
+  }
+  EXPECT_LT(run.FindReport({"level", "matching"}, mark), 0) << "the chooser showed the junk level";
   ASSERT_FALSE(alert.empty()) << run.Log();
   EXPECT_TRUE(run.AlertShows(alert, "001.layout"));
-  EXPECT_LT(run.FindReport({"level", "matching"}, mark), 0);
   while (run.Running() && TestTimeLeft()) {
     run.DismissAlerts();
     run.StaysRunning(150);

@@ -462,8 +462,10 @@ void ReplaySavesAndLayouts() {
       // For what must not happen: a slow machine makes this weaker, never false.
       v.Need(run.NoReportFor({"overlay", "show"}, 3000, play) && run.FindReport({"level-start"}, play) < 0,
              "cannot be started");
-      v.Need(run.FindReport({"dialog-open"}, play) >= 0, "message shown");
-      // The message names the file; OK closes it and the chooser goes on.
+      // The message names the file; OK closes it and the chooser goes on. A
+      // level started instead leaves the chooser: the run cannot go on.
+      if (!v.Need(run.FindReport({"dialog-open"}, play) >= 0, "message shown"))
+        return abandon("no message on the chooser");
       if (const int ready = run.WaitReport({"dialog-ready"}, play); ready >= 0) {
         const std::string message = run.Report()[static_cast<size_t>(ready)].at(1);
         v.Need(message.find(profiles + row + ".layout'") != std::string::npos &&
