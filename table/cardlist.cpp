@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr size_t kMaxLineBytes = 4096;
-
 std::string FileMessage(const std::string& key, const std::string& path) { return TableText(key) + path + "'"; }
 
 }  // namespace
@@ -165,33 +163,14 @@ TResult<> TCardList::ReadCards(const std::string& path, int offsetX, int offsetY
   if (plat::ReadWholeFile(path, bytes, plat::kMaxPlayerFileBytes) != plat::FileRead::Read)
     return Fail(FileMessage("Could Not Read File", path));
 
-  // Lines end at LF, at a NUL byte or at the end of the file; CR bytes are
-  // dropped wherever they stand. The first line is the header, whatever it
-  // holds. Reading stops as soon as the file proves too long, and only the
-  // start of an overlong line is kept (a card line is a few dozen bytes).
-  std::vector<TLayoutLine> cards;
-  std::string line;
-  bool header = true;
-  auto endLine = [&]() {
-    if (!header) {
-      if (auto card = ParseLayoutLine(line)) cards.push_back(*card);
-    }
-    header = false;
-    line.clear();
-  };
-  for (size_t i = 0; i < bytes.size() && cards.size() <= static_cast<size_t>(MaxLayoutCards); ++i) {
-    const char c = static_cast<char>(bytes[i]);
-    if (c == '\n' || c == '\0') endLine();
-    else if (c != '\r' && line.size() < kMaxLineBytes) line += c;
-  }
-  if (!line.empty()) endLine();
-  // No card at all is no level: it would be won before it was dealt.
-  if (cards.empty() || cards.size() > static_cast<size_t>(MaxLayoutCards))
-    return Fail(FileMessage("Could Not Read File", path));
+  // A damaged layout is refused whole: dealing the cards it still holds would
+  // play a different table from the one the file was made for.
+  const auto cards = ParseLayoutText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  if (!cards) return Fail(FileMessage("Could Not Read File", path));
 
   Clear();
   const std::shared_ptr<TGameImage> back = images.Find("cardback1");
-  for (const TLayoutLine& card : cards) AddNew(offsetX + card.X, offsetY + card.Y, back, 1, 1, 0, card.Angle);
+  for (const TLayoutLine& card : *cards) AddNew(offsetX + card.X, offsetY + card.Y, back, 1, 1, 0, card.Angle);
   return TResult<>{};
 }
 

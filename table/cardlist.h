@@ -88,11 +88,11 @@ class TCardList {
   int UpdateSetOpenedIfNoCardsOnTop();
 
   // ---- The layout file ----
-  // Reads a layout into the pile: every line of three numbers becomes a
-  // face-down "cardback1" card at offset + (X, Y). A file that cannot be read
-  // (not a regular file, over kMaxPlayerFileBytes), holds no card or more
-  // than MaxLayoutCards cards leaves the pile as it was and gives the
-  // message. For the player's own (custom) layouts.
+  // Reads a layout into the pile: every card line becomes a face-down
+  // "cardback1" card at offset + (X, Y). A file that cannot be read (not a
+  // regular file, over kMaxPlayerFileBytes) or is damaged (ParseLayoutText)
+  // leaves the pile as it was and gives the message. For the player's own
+  // (custom) layouts.
   TResult<> ReadCards(const std::string& path, int offsetX, int offsetY);
   // The same for the layouts the game ships: a failure ends the program. 1.
   int LoadCards(const std::string& path, int offsetX, int offsetY);

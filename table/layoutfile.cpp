@@ -7,8 +7,6 @@
 #include <limits>
 #include <locale.h>
 
-#include "common/stringhelpers.h"
-
 namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
@@ -26,6 +24,59 @@ int DigitValue(char c) {
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+
+// The longest line kept whole; a card line is a few dozen bytes.
+constexpr size_t kMaxLineBytes = 4096;
+
+// CR counts as a blank around a piece: the file reader drops it anyway, and a
+// line that a caller split at LF alone still ends in it.
+bool IsPieceBlank(char c) { return IsBlank(c) || c == '\r'; }
+
+bool IsBlankLine(std::string_view line) {
+  for (const char c : line)
+    if (!IsPieceBlank(c)) return false;
+  return true;
+}
+
+std::string_view Trimmed(std::string_view piece) {
+  while (!piece.empty() && IsPieceBlank(piece.front())) piece.remove_prefix(1);
+  while (!piece.empty() && IsPieceBlank(piece.back())) piece.remove_suffix(1);
+  return piece;
+}
+
+size_t SkipSign(std::string_view text, size_t i) {
+  return i < text.size() && (text[i] == '+' || text[i] == '-') ? i + 1 : i;
+}
+
+// Where the whole number at the start of the text ends ("-12", "$1F",
+// "%101"); 0 when none starts there.
+size_t WholeNumberEnd(std::string_view text) {
+  size_t i = SkipSign(text, 0);
+  int base = 10;
+  if (i < text.size() && text[i] == '$') base = 16, ++i;
+  else if (i < text.size() && text[i] == '%') base = 2, ++i;
+  const size_t digits = i;
+  while (i < text.size() && DigitValue(text[i]) < base) ++i;
+  return i == digits ? 0 : i;
+}
+
+// Where the decimal number at the start of the text ends ("-2.5e1", ".5",
+// "33.7000008"); 0 when none starts there.
+size_t DecimalNumberEnd(std::string_view text) {
+  size_t i = SkipSign(text, 0);
+  size_t digits = 0;
+  for (; i < text.size() && IsDigit(text[i]); ++i) ++digits;
+  if (i < text.size() && text[i] == '.')
+    for (++i; i < text.size() && IsDigit(text[i]); ++i) ++digits;
+  if (digits == 0) return 0;
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    size_t j = SkipSign(text, i + 1);
+    const size_t exponent = j;
+    while (j < text.size() && IsDigit(text[j])) ++j;
+    if (j > exponent) i = j;
+  }
+  return i;
+}
 
 // The C locale for number formatting, made once.
 locale_t NumericCLocale() {
@@ -91,13 +142,62 @@ std::optional<float> ReadLayoutFloat(std::string_view piece) {
 }
 
 std::optional<TLayoutLine> ParseLayoutLine(std::string_view line) {
-  const TStringArray pieces = qmSplitCommaSeperatedStringIntoLines(std::string(line));
-  if (pieces.size() < 3) return std::nullopt;
-  const auto x = ReadLayoutInteger(pieces[0], MaxLayoutCoordinate);
-  const auto y = ReadLayoutInteger(pieces[1], MaxLayoutCoordinate);
-  const auto angle = ReadLayoutFloat(pieces[2]);
+  const size_t first = line.find(',');
+  const size_t second = first == std::string_view::npos ? first : line.find(',', first + 1);
+  if (second == std::string_view::npos || line.find(',', second + 1) != std::string_view::npos) return std::nullopt;
+  const std::string_view xPiece = Trimmed(line.substr(0, first));
+  const std::string_view yPiece = Trimmed(line.substr(first + 1, second - first - 1));
+  const std::string_view anglePiece = Trimmed(line.substr(second + 1));
+  // An end of 0 is no number at all, and an empty piece is no number.
+  auto all = [](size_t end, std::string_view piece) { return end > 0 && end == piece.size(); };
+  if (!all(WholeNumberEnd(xPiece), xPiece) || !all(WholeNumberEnd(yPiece), yPiece) ||
+      !all(DecimalNumberEnd(anglePiece), anglePiece))
+    return std::nullopt;
+  const auto x = ReadLayoutInteger(xPiece, MaxLayoutCoordinate);
+  const auto y = ReadLayoutInteger(yPiece, MaxLayoutCoordinate);
+  const auto angle = ReadLayoutFloat(anglePiece);
   if (!x || !y || !angle) return std::nullopt;
   return TLayoutLine{static_cast<int>(*x), static_cast<int>(*y), *angle};
+}
+
+std::optional<std::vector<TLayoutLine>> ParseLayoutText(std::string_view bytes) {
+  std::vector<TLayoutLine> cards;
+  std::string line;
+  bool header = true;
+  bool overlong = false;  // more than blanks stood after the kept start
+  // False when the line cannot be part of a layout.
+  auto endLine = [&]() {
+    bool taken = true;
+    if (!header && (overlong || !IsBlankLine(line))) {
+      const auto card = overlong ? std::nullopt : ParseLayoutLine(line);
+      if (card) cards.push_back(*card);
+      taken = card.has_value();
+    }
+    header = overlong = false;
+    line.clear();
+    return taken;
+  };
+  // Reading stops at the first damaged line or as soon as the file proves too
+  // long, and only the start of a long line is kept: a card line is a few
+  // dozen bytes, and what stands after the kept start may only be blanks.
+  for (const char c : bytes) {
+    if (c == '\n' || c == '\0') {
+      if (!endLine() || cards.size() > static_cast<size_t>(MaxLayoutCards)) return std::nullopt;
+    } else if (c == '\r') {
+      continue;
+    } else if (line.size() < kMaxLineBytes) {
+      line += c;
+    } else if (!IsBlank(c)) {
+      overlong = true;
+    }
+  }
+  // Every line the game writes ends with its line end: a card line without
+  // one is where the file was cut short (inside its angle, which still reads
+  // as a number).
+  if (!header && (overlong || !IsBlankLine(line))) return std::nullopt;
+  // No card at all is no level: it would be won before it was dealt.
+  if (cards.empty()) return std::nullopt;
+  return cards;
 }
 
 std::string FormatLayoutFloat(float value) {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 inline constexpr const char* LAYOUT_HEADER = "Tarnwick Card Layout";
 // A layout holding more cards than this is refused, not read.
@@ -18,11 +19,23 @@ struct TLayoutLine {
   float Angle = 0;
 };
 
-// One card line: X, Y and the angle are the first three comma-separated
-// pieces. Null for a line that makes no card: fewer than three pieces, a
-// number too large, a coordinate beyond MaxLayoutCoordinate or an angle that
-// is not finite as a 32-bit float.
+// One card line: exactly three comma-separated numbers, X and Y whole (an
+// optional sign, then decimal digits, or "$" and hexadecimal or "%" and
+// binary digits) and the angle decimal (sign, digits, point, exponent), each
+// with blanks (space, tab, CR) allowed around it. Null for anything else: a
+// missing, empty or extra piece, a piece that is not all number, a coordinate
+// beyond MaxLayoutCoordinate or an angle that is not finite as a 32-bit float.
 std::optional<TLayoutLine> ParseLayoutLine(std::string_view line);
+
+// The cards of a layout file's bytes, in file order. Lines end at LF, at a
+// NUL byte or at the end of the file, and CR bytes are dropped wherever they
+// stand, so CR LF and LF files read alike; the first line is the header,
+// whatever it holds; lines of blanks only are skipped. Null when the file is
+// damaged: a line that is not a card line, a card line that the file ends in
+// without its line end (the file was cut inside it), no card at all or more
+// than MaxLayoutCards. A file cut exactly between two lines cannot be told
+// from a shorter layout: the format holds no count of its cards.
+std::optional<std::vector<TLayoutLine>> ParseLayoutText(std::string_view bytes);
 
 // The leading whole number of a piece: blanks skipped, an optional sign, "$"
 // for hexadecimal or "%" for binary digits, then digits up to the first other

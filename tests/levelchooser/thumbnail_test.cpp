@@ -56,7 +56,7 @@ TEST_F(ThumbnailTest, SizeAndCountFollowTheLargestCardAndTheAcceptedLines) {
   } cases[] = {
       {{"700,400,0", "100,100,30"}, 191, 119, 2},
       {{"-50,-80,0", "10,20,0"}, 25, 27, 2},        // negative positions do not grow it
-      {{"1,2", "abc", "300,200,45", ""}, 95, 71, 1},  // only whole card lines count
+      {{"", "300,200,45", "  "}, 95, 71, 1},         // blank lines hold no card
       {{"100000,100000,0"}, 800, 600, 1},           // never larger than the screen
   };
   for (const Case& c : cases) {

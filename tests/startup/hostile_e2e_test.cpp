@@ -1,6 +1,7 @@
 // The real game against hostile player files and quit requests it cannot
 // see coming: the config file or the settings file as a FIFO or a folder at
-// start-up (refused, logged, left alone, never waited on), and a quit request
+// start-up (refused, logged, left alone, never waited on), layouts of junk (a
+// player's refused with a message, a shipped one fatal), and a quit request
 // with fades off while the game is paused, in the background or behind an
 // alert (which goes with the game, undismissed); the X server ending under
 // the game.
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <string>
 
 #include "tests/startup/game_run.h"
@@ -30,6 +32,33 @@ bool ReachTitle(TGameRun& run) {
   const int at = run.WaitReport({"screen", "title"});
   if (at < 0) return false;
   return run.WaitReport({"fade-done", "in"}, at) >= 0;
+}
+
+// Waits for the screen to start and its fade-in to end; the line of its
+// start, -1 when the game ended first.
+int EnterScreen(TGameRun& run, const std::string& screen, int after) {
+  const int at = run.WaitReport({"screen", screen}, after);
+  if (at < 0 || run.WaitReport({"fade-done", "in"}, at) < 0) return -1;
+  return at;
+}
+
+// Clicks a reported button after moving the pointer onto it: the window may
+// open where an earlier test's window left the pointer, and a press without a
+// move is taken where the game last saw it.
+bool Press(TGameRun& run, const std::string& owner, const std::string& button) {
+  int x = 0, y = 0;
+  if (!run.ButtonCentre(owner, button, x, y)) return false;
+  run.MoveTo(x + 3, y + 3);
+  run.ClickAt(x, y);
+  return true;
+}
+
+// 4 KB of random bytes; read line by line, a few of its lines hold two commas.
+std::string Junk() {
+  std::mt19937 random(4748);
+  std::string bytes;
+  for (int i = 0; i < 4096; ++i) bytes += static_cast<char>(random() & 0xff);
+  return bytes;
 }
 
 bool IsFifo(const std::string& path) {
@@ -73,6 +102,73 @@ TEST(HostileFilesE2E, ASettingsOrConfigFileThatIsAFifoOrAFolderIsLeftAloneAndSta
       ExpectNoSanitizerReport(run.Log());
     }
   }
+}
+
+TEST(HostileFilesE2E, AJunkCustomLayoutIsRefusedAndTheGameGoesOnAJunkShippedLevelIsFatal) {
+  REQUIRE_DISPLAY();
+  TGameRun run("junk-layouts");
+  run.SetDefault("FADE", "0");
+  run.AddPlayer("Ace", true);
+  std::filesystem::create_directories(run.UserDir + "profiles");
+  const std::string custom = run.UserDir + "profiles/Junk.layout";
+  std::ofstream(custom, std::ios::binary) << Junk();
+  run.OwnFolder("layouts");
+  run.OwnFolder("layouts/matching");
+  run.RemoveFile("layouts/matching/001.layout");
+  const std::string shipped = run.GameDir + "layouts/matching/001.layout";
+  std::ofstream(shipped, std::ios::binary) << Junk();
+
+  ASSERT_TRUE(ReachTitle(run)) << run.Log();
+  run.Key("Return");
+  int mark = EnterScreen(run, "play", -1);
+  ASSERT_GE(mark, 0) << run.Log();
+
+  // The player's layout, on the Tri Peaks chooser's custom levels: a tile
+  // that cannot be started, whose Play says why; the chooser goes on.
+  ASSERT_TRUE(Press(run, "play", "TRIPEAKS"));
+  mark = EnterScreen(run, "tripeaks", mark);
+  ASSERT_GE(mark, 0) << run.Log();
+  ASSERT_TRUE(Press(run, "tripeaks", "CUSTOMLEVEL"));
+  ASSERT_GE(run.WaitReport({"level", "tripeaks", "Junk"}, mark), 0) << run.Log();
+  const int play = run.ReportLines() - 1;
+  ASSERT_TRUE(Press(run, "tripeaks", "PLAYSMALL"));
+  // Either the message comes or a level starts from what the file still held.
+  int ready = -1;
+  while ((ready = run.FindReport({"dialog-ready"}, play)) < 0 && run.FindReport({"level-start"}, play) < 0 &&
+         run.StaysRunning(20) && TestTimeLeft()) {
+  }
+  ASSERT_LT(run.FindReport({"level-start"}, play), 0) << "a level started from the junk";
+  ASSERT_GE(ready, 0) << run.Log();
+  const std::string message = run.Report()[static_cast<size_t>(ready)].at(1);
+  EXPECT_EQ(message, TableText("Could Not Read File") + custom + "'");
+  run.Key("Return");
+  ASSERT_GE(run.WaitReport({"dialog-close", message}, ready), 0) << run.Log();
+  EXPECT_EQ(ReadFile(custom), Junk());
+
+  // The shipped level, met when the Matching chooser shows it: fatal, the
+  // alert and the error log naming it.
+  const int back = run.ReportLines() - 1;
+  run.Key("Escape");
+  mark = EnterScreen(run, "play", back);
+  ASSERT_GE(mark, 0) << run.Log();
+  ASSERT_TRUE(Press(run, "play", "MATCHING"));
+  // Either the alert comes or the chooser shows its levels.
+  std::string alert;
+  while (alert.empty() && run.FindReport({"level", "matching"}, mark) < 0 && run.StaysRunning(20) && TestTimeLeft()) {
+    const auto ids = run.AlertWindows();
+    if (!ids.empty()) alert = ids.front();
+  }
+  EXPECT_LT(run.FindReport({"level", "matching"}, mark), 0) << "the chooser showed the junk level";
+  ASSERT_FALSE(alert.empty()) << run.Log();
+  EXPECT_TRUE(run.AlertShows(alert, "001.layout"));
+  while (run.Running() && TestTimeLeft()) {
+    run.DismissAlerts();
+    run.StaysRunning(150);
+  }
+  ASSERT_FALSE(run.Running());
+  EXPECT_NE(run.ExitStatus, 0);
+  EXPECT_NE(run.UserFile("ErrorLog.txt").find(shipped), std::string::npos) << run.UserFile("ErrorLog.txt");
+  ExpectNoSanitizerReport(run.Log());
 }
 
 TEST(HostileFilesE2E, WithFadesOffAQuitRequestEndsAPausedOrBackgroundGame) {

@@ -15,8 +15,13 @@
 //     input);
 //   - a 10 MB high-score table is refused from its size and a 500 KB one
 //     yields ten rows at most, the screen opening with memory as it was;
-//   - a shipped Matching or Tri Peaks level that is empty, a folder, a FIFO or
-//     a dangling link is fatal, with an alert and the error log naming it;
+//   - a custom layout that is empty, 4 KB of junk or cut short inside a line
+//     is refused on both level choosers and in the editor with the reader's
+//     message, the editor's cards kept;
+//   - a shipped Matching or Tri Peaks level that is empty, a folder, a FIFO, a
+//     dangling link, 4 KB of junk or cut short inside a line, and the shipped
+//     Klondike layout as junk or cut short, is fatal, with an alert and the
+//     error log naming it;
 //   - every run that ends by itself ends with status 0 and no sanitizer
 //     report (a fatal one ends with a failure status, also without a report).
 // Several cases share one start of the game where they allow it. Every wait
@@ -32,6 +37,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <optional>
 #include <random>
 #include <string>
@@ -39,6 +45,7 @@
 
 #include "storage/scorefile.h"
 #include "storage/solitairehighscorelist.h"
+#include "table/layoutfile.h"
 #include "table/savedgame_codec.h"
 #include "tests/startup/game_run.h"
 #include "tests/support/test_display.h"
@@ -192,6 +199,21 @@ std::string CutSave(bool tripeaks) {
   return whole.substr(0, whole.size() / 2);
 }
 
+// A layout cut short at about half its length, inside a line: the cut ends
+// in the middle of a number, where the line still reads as one.
+std::string CutLayout(const std::string& whole) {
+  size_t size = whole.size() / 2;
+  while (size > 0 && (whole[size - 1] == '\n' || whole[size - 1] == '\r')) --size;
+  return whole.substr(0, size);
+}
+
+// A layout of twenty cards as the editor writes it.
+std::string EditorLayout() {
+  std::string text = std::string(LAYOUT_HEADER) + "\r\n";
+  for (int i = 0; i < 20; ++i) text += FormatLayoutLine(90 + 30 * (i % 10), 60 + 110 * (i / 10), 15.5f * i) + "\r\n";
+  return text;
+}
+
 // A high-score table of `count` entries, each "Ace" with a score.
 std::string ScoreTable(size_t count) {
   std::string out;
@@ -311,15 +333,25 @@ void ReplaySavesAndLayouts() {
     WriteBytes(profiles + "Empty." + ext, "");
     WriteBytes(profiles + "Cut." + ext, CutSave(std::string(ext) == "tsave"));
   }
-  WriteBytes(profiles + "Empty.layout", "");
+  // The custom layouts, in the order the choosers list them.
+  const std::vector<std::pair<std::string, std::string>> layouts = {
+      {"Cut", CutLayout(EditorLayout())}, {"Empty", ""}, {"Junk", RandomBytes(4096)}};
+  const std::map<std::string, std::string> layoutCase = {
+      {"Cut", "cut short"}, {"Empty", "empty"}, {"Junk", "junk"}};
+  for (const auto& [row, bytes] : layouts) WriteBytes(profiles + row + ".layout", bytes);
 
   std::vector<std::unique_ptr<TVerdict>> pending;
   for (const auto& c : klondike) pending.push_back(std::make_unique<TVerdict>(c.name));
   // In the order they are met.
-  for (const char* name : {"1 Matching save, empty", "1 Matching save, cut short",
-                           "1 custom layout, empty, on the Matching chooser", "1 Tri Peaks save, empty",
-                           "1 Tri Peaks save, cut short", "1 custom layout, empty, loaded in the editor"})
-    pending.push_back(std::make_unique<TVerdict>(name));
+  for (const char* game : {"Matching", "Tri Peaks"}) {
+    for (const char* save : {"empty", "cut short"})
+      pending.push_back(std::make_unique<TVerdict>(std::string("1 ") + game + " save, " + save));
+    for (const auto& [row, bytes] : layouts)
+      pending.push_back(
+          std::make_unique<TVerdict>("1 custom layout, " + layoutCase.at(row) + ", " + game + " chooser"));
+  }
+  for (const auto& [row, bytes] : layouts)
+    pending.push_back(std::make_unique<TVerdict>("1 custom layout, " + layoutCase.at(row) + ", in the editor"));
   // Marks the cases not reached when the run breaks off.
   auto abandon = [&](const std::string& why) {
     for (auto& v : pending) {
@@ -412,59 +444,70 @@ void ReplaySavesAndLayouts() {
       v.Need(ReadFile(path) == bytes, "file left alone");
       done();
     }
-    if (!tripeaks) {
-      // The custom levels: a bad custom layout is refused with a message and
-      // the game goes on. The chooser lists the empty layout as a placeholder
-      // tile that cannot be started; Play on it says why.
+    // The custom levels: a bad custom layout is refused with a message and
+    // the game goes on. The chooser lists each as a placeholder tile that
+    // cannot be started; Play on it says why.
+    int at = run.ReportLines() - 1;
+    Press(run, screen, "CUSTOMLEVEL");
+    for (size_t i = 0; i < layouts.size(); ++i) {
+      const auto& [row, bytes] = layouts[i];
       TVerdict& v = next();
-      const int at = run.ReportLines() - 1;
-      Press(run, screen, "CUSTOMLEVEL");
-      v.Need(run.WaitReport({"level", screen, "Empty"}, at) >= 0, "listed");
+      if (i > 0) {
+        at = run.ReportLines() - 1;
+        run.Key("Right");
+      }
+      v.Need(run.WaitReport({"level", screen, row}, at) >= 0, "listed");
       const int play = run.ReportLines() - 1;
       Press(run, screen, "PLAYSMALL");
       // For what must not happen: a slow machine makes this weaker, never false.
       v.Need(run.NoReportFor({"overlay", "show"}, 3000, play) && run.FindReport({"level-start"}, play) < 0,
              "cannot be started");
-      v.Need(run.FindReport({"dialog-open"}, play) >= 0, "message shown");
-      // The message names the file; OK closes it and the chooser goes on.
+      // The message names the file; OK closes it and the chooser goes on. A
+      // level started instead leaves the chooser: the run cannot go on.
+      if (!v.Need(run.FindReport({"dialog-open"}, play) >= 0, "message shown"))
+        return abandon("no message on the chooser");
       if (const int ready = run.WaitReport({"dialog-ready"}, play); ready >= 0) {
         const std::string message = run.Report()[static_cast<size_t>(ready)].at(1);
-        v.Need(message.find("Empty.layout") != std::string::npos, "the message names the file");
+        v.Need(message.find(profiles + row + ".layout'") != std::string::npos &&
+                   message.rfind(TableText("Could Not Read File"), 0) == 0,
+               "the reader's message names the file");
         if (!Dismiss(run, message)) return abandon("the message did not close");
       }
       v.Need(run.Running(), "game goes on");
-      v.Need(ReadFile(profiles + "Empty.layout").empty(), "file left alone");
+      v.Need(ReadFile(profiles + row + ".layout") == bytes, "file left alone");
+      v.Need(!fs::exists(records[0]) && !fs::exists(records[1]), "no completion mark");
       done();
-      // Back to the standard levels for the next visit.
-      Press(run, screen, "STANDARDLEVEL");
     }
+    // Back to the standard levels for the next visit.
+    Press(run, screen, "STANDARDLEVEL");
     const int back = run.ReportLines() - 1;
     run.Key("Escape");
     mark = EnterScreen(run, "play", back);
     if (mark < 0) return abandon("no way back to the mode choice");
   }
 
-  // The layout editor: a card placed, the empty layout loaded, the card kept.
-  {
+  // The layout editor: a card placed, each bad layout loaded, the card kept.
+  Press(run, "play", "CUSTOM");
+  mark = EnterScreen(run, "ingame", mark);
+  if (mark < 0) return abandon("no editor");
+  SlowClickAt(run, 310, 200);
+  run.MoveTo(795, 595);
+  WaitTableStill(run, "");
+  const unsigned placed = TableProbe(run);
+  for (size_t i = 0; i < layouts.size(); ++i) {
+    const auto& [row, bytes] = layouts[i];
     TVerdict& v = next();
-    Press(run, "play", "CUSTOM");
-    mark = EnterScreen(run, "ingame", mark);
-    if (mark < 0) return abandon("no editor");
-    SlowClickAt(run, 310, 200);
-    run.MoveTo(795, 595);
-    WaitTableStill(run, "");
-    const unsigned placed = TableProbe(run);
     const int at = run.ReportLines() - 1;
     const std::string chooser = ClickForDialog(run, "ingame", "LOADCUSTOM");
-    const std::string path = profiles + "Empty.layout";
-    const std::string message = chooser.empty() ? "" : LoadRowForMessage(run, chooser, "Empty", at);
+    const std::string path = profiles + row + ".layout";
+    const std::string message = chooser.empty() ? "" : LoadRowForMessage(run, chooser, row, at);
     v.Need(!message.empty() && message.find(path) != std::string::npos, "refused with the reader's message");
     if (message.empty() || !Dismiss(run, message)) return abandon("the message did not close");
     run.MoveTo(795, 595);
     WaitTableStill(run, "");
     v.Need(TableProbe(run) == placed, "editor's cards kept");
-    v.Need(ReadFile(path).empty(), "file left alone");
-    CheckCleanEnd(run, v);
+    v.Need(ReadFile(path) == bytes, "file left alone");
+    if (i + 1 == layouts.size()) CheckCleanEnd(run, v);
     done();
   }
 }
@@ -591,43 +634,59 @@ void ReplaySettings(TKind kind) {
 
 // ---- Damaged shipped levels, one start each ----
 
-enum class TDamage { Empty, Folder, Fifo, Dangling };
+enum class TDamage { Empty, Folder, Fifo, Dangling, Junk, Cut };
 
-void ReplayShippedLevel(bool tripeaks, TDamage damage) {
-  static const char* const names[] = {"empty", "a folder", "a FIFO", "a dangling link"};
-  const std::string game = tripeaks ? "tripeaks" : "matching";
-  TVerdict v(std::string("7 shipped ") + (tripeaks ? "Tri Peaks" : "Matching") + " 001.layout, " +
-             names[static_cast<int>(damage)]);
+struct TShippedGame {
+  const char* name;    // in the case's line
+  const char* folder;  // below layouts/, and the level chooser's screen
+  const char* file;
+  const char* button;  // on the mode choice
+};
+const TShippedGame kMatchingLevel{"Matching", "matching", "001.layout", "MATCHING"};
+const TShippedGame kTripeaksLevel{"Tri Peaks", "tripeaks", "001.layout", "TRIPEAKS"};
+const TShippedGame kKlondikeLayout{"Klondike", "klondike", "klondike.layout", "KLONDIKE"};
+
+void ReplayShippedLevel(const TShippedGame& game, TDamage damage) {
+  static const char* const names[] = {"empty", "a folder", "a FIFO", "a dangling link", "junk", "cut short"};
+  const std::string folder = game.folder;
+  TVerdict v(std::string("7 shipped ") + game.name + " " + game.file + ", " + names[static_cast<int>(damage)]);
   TGameRun run("replay-shipped");
   Prepare(run);
   run.OwnFolder("layouts");
-  run.OwnFolder("layouts/" + game);
-  const std::string path = run.GameDir + "layouts/" + game + "/001.layout";
-  run.RemoveFile("layouts/" + game + "/001.layout");
+  run.OwnFolder("layouts/" + folder);
+  const std::string rel = "layouts/" + folder + "/" + game.file;
+  const std::string path = run.GameDir + rel;
+  const std::string shipped = ReadFile(path);
+  run.RemoveFile(rel);
   switch (damage) {
     case TDamage::Empty: WriteBytes(path, ""); break;
     case TDamage::Folder: fs::create_directory(path); break;
     case TDamage::Fifo: mkfifo(path.c_str(), 0644); break;
     case TDamage::Dangling: fs::create_symlink(run.Dir + "nothing.layout", path); break;
+    case TDamage::Junk: WriteBytes(path, RandomBytes(4096)); break;
+    case TDamage::Cut: WriteBytes(path, CutLayout(shipped)); break;
   }
+  if (damage == TDamage::Cut) v.Need(shipped.size() > 100, "the shipped file read before its cut");
   run.Start();
   int mark = EnterScreen(run, "title", -1);
   run.Key("Return");
   mark = mark < 0 ? -1 : EnterScreen(run, "play", mark);
   const int clicked = run.ReportLines() - 1;
-  if (mark >= 0) Press(run, "play", tripeaks ? "TRIPEAKS" : "MATCHING");
+  if (mark >= 0) Press(run, "play", game.button);
   // The alert waits for the player: it is read, then dismissed until the end.
-  // The wait also ends when the game has ended without one, or has shown the
-  // chooser instead (its selection reported: the levels were read without a
-  // fault).
+  // The wait also ends when the game has ended without one, or has gone on
+  // without a fault: the chooser shows its selection (the levels were read),
+  // or the Klondike table is dealt.
   std::string alert;
-  bool chooser = false;
-  while (mark >= 0 && alert.empty() && !chooser && run.Running() && TestTimeLeft()) {
+  bool wentOn = false;
+  while (mark >= 0 && alert.empty() && !wentOn && run.Running() && TestTimeLeft()) {
     const auto ids = run.AlertWindows();
     if (!ids.empty()) alert = ids.front();
-    else chooser = run.FindReport({"level", game}, clicked) >= 0 || !run.StaysRunning(20);
+    else
+      wentOn = run.FindReport({"level", folder}, clicked) >= 0 || run.FindReport({"screen", "ingame"}, clicked) >= 0 ||
+               !run.StaysRunning(20);
   }
-  v.Need(!alert.empty() && run.AlertShows(alert, "001.layout"), "alert naming it");
+  v.Need(!alert.empty() && run.AlertShows(alert, game.file), "alert naming it");
   // A game left waiting on neither is ended here, the case failed.
   if (alert.empty() && run.Running()) kill(run.Pid, SIGKILL);
   while (run.Running() && TestTimeLeft()) {
@@ -652,10 +711,13 @@ TEST(HostileReplay, EveryCaseAsItsRuleSays) {
     for (const TKind kind : {TKind::Folder, TKind::Fifo, TKind::Huge}) ReplayConfigAndRecord(kind);
     for (const TKind kind : {TKind::Folder, TKind::Fifo, TKind::Huge}) ReplaySettings(kind);
   }
-  if (wanted("shipped"))
-    for (const bool tripeaks : {false, true})
-      for (const TDamage damage : {TDamage::Empty, TDamage::Folder, TDamage::Fifo, TDamage::Dangling})
-        ReplayShippedLevel(tripeaks, damage);
+  if (wanted("shipped")) {
+    for (const TShippedGame* game : {&kMatchingLevel, &kTripeaksLevel})
+      for (const TDamage damage :
+           {TDamage::Empty, TDamage::Folder, TDamage::Fifo, TDamage::Dangling, TDamage::Junk, TDamage::Cut})
+        ReplayShippedLevel(*game, damage);
+    for (const TDamage damage : {TDamage::Junk, TDamage::Cut}) ReplayShippedLevel(kKlondikeLayout, damage);
+  }
   int good = 0;
   for (const auto& r : Results()) good += r.ok ? 1 : 0;
   std::printf("cases: %zu, as the rules say: %d\n", Results().size(), good);

@@ -22,6 +22,7 @@
 #include "ui/dialogok.h"
 #include "ui/dialogtextinput.h"
 #include "ui/dialogyesno.h"
+#include "ui/label.h"
 #include "ui/menu.h"
 #include "ui/textinput.h"
 
@@ -112,10 +113,19 @@ TEST_F(EditorControlsTest, NamesAndFilesThatCannotBeUsedAreReportedAndChangeNoth
   EXPECT_EQ(editor.FileName, "");
   EXPECT_TRUE(std::filesystem::is_empty(Game->ProfilePath));
 
-  // A chosen layout that vanished: an OK dialog, the table as it was.
+  // A chosen layout that vanished or is damaged (cut inside a line): an OK
+  // dialog with the reader's message, the table and the file as they were.
   GameGUI->LoadChosenFile("Gone");
   ASSERT_TRUE(GameGUI->OKInput);
   EXPECT_EQ(editor.Cards->Count(), 2);
+  GameGUI->OKInput.reset();
+  const std::string torn = "Tarnwick Card Layout\r\n90,60,0.00000000\r\n390,1";
+  std::ofstream(Game->ProfilePath + "Torn.layout", std::ios::binary) << torn;
+  GameGUI->LoadChosenFile("Torn");
+  ASSERT_TRUE(GameGUI->OKInput);
+  EXPECT_NE(GameGUI->OKInput->Caption->Text.find(Game->ProfilePath + "Torn.layout'"), std::string::npos);
+  EXPECT_EQ(editor.Cards->Count(), 2);
+  EXPECT_EQ(Slurp(Game->ProfilePath + "Torn.layout"), torn);
   GameGUI->OKInput.reset();
 
   // A folder that cannot take the file: an OK dialog, never the end of the game.

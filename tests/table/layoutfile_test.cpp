@@ -1,13 +1,17 @@
 // The layout file: written byte for byte, read from every kind of line, and
-// both under a locale whose decimal separator is a comma. Custom layouts that
+// both under a locale whose decimal separator is a comma. A damaged file (a
+// line that is no card line, a cut inside a line) is refused whole; every
+// shipped layout and every file the editor writes reads. Custom layouts that
 // cannot be read or written are reported; shipped ones stay fatal.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 
 #include "common/errors.h"
@@ -82,34 +86,46 @@ TEST_F(LayoutFileTest, TheWriterWritesHeaderCardsAndCrLfWhateverTheLocale) {
   EXPECT_EQ(back2.Count(), 6);
 }
 
-TEST_F(LayoutFileTest, TheReaderTakesEveryLineOfThreeNumbers) {
+TEST_F(LayoutFileTest, ACardLineIsExactlyThreeNumbers) {
   struct Case {
     const char* line;
     bool card;
     int x, y;
     float angle;
   } cases[] = {
-      {"100,200", false, 0, 0, 0},
-      {"100,200,45,7", true, 100, 200, 45},
-      {"100,200,45,", true, 100, 200, 45},
-      {"", false, 0, 0, 0},
-      {",,", false, 0, 0, 0},
-      {",5,10", true, 0, 5, 10},
-      {"100, 200,\t45", true, 100, 200, 45},
-      {"100px,200,45", true, 100, 200, 45},
-      {"12.9,3,1.5", true, 12, 3, 1.5f},
+      {"100,200,45.0000000", true, 100, 200, 45},
+      {"100, 200,\t45 \r", true, 100, 200, 45},  // blanks around the numbers
       {"$1F,%101,-2.5e1", true, 31, 5, -25},
       {"-7,+8,.5", true, -7, 8, 0.5f},
-      {"a,b,c", true, 0, 0, 0},
-      {"1,2,nan", true, 1, 2, 0},
+      {"0,0,1.00000000e-07", true, 0, 0, 1e-7f},
       {"100000,-100000,0", true, 100000, -100000, 0},
+      {"0,0,1e-400", true, 0, 0, 0},
+      // Too few or too many pieces, or an empty one.
+      {"100,200", false, 0, 0, 0},
+      {"100,200,45,7", false, 0, 0, 0},
+      {"100,200,45,", false, 0, 0, 0},
+      {"100,200,", false, 0, 0, 0},
+      {",5,10", false, 0, 0, 0},
+      {",,", false, 0, 0, 0},
+      {"", false, 0, 0, 0},
+      // Pieces that are not all number.
+      {"100px,200,45", false, 0, 0, 0},
+      {"a,b,c", false, 0, 0, 0},
+      {"1,2,nan", false, 0, 0, 0},
+      {"1,2,inf", false, 0, 0, 0},
+      {"1 2,3,4", false, 0, 0, 0},
+      {"12.9,3,1.5", false, 0, 0, 0},  // a coordinate is a whole number
+      {"1,2,3e", false, 0, 0, 0},
+      {"1,2,-", false, 0, 0, 0},
+      {"$,1,2", false, 0, 0, 0},
+      {"1,2,3\x01", false, 0, 0, 0},
+      // Numbers out of range.
       {"100001,0,0", false, 0, 0, 0},
       {"0,-100001,0", false, 0, 0, 0},
       {"99999999999999999999,0,0", false, 0, 0, 0},
       {"$FFFFFFFF,0,0", false, 0, 0, 0},
       {"0,0,1e39", false, 0, 0, 0},
       {"0,0,-1e400", false, 0, 0, 0},
-      {"0,0,1e-400", true, 0, 0, 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
@@ -122,6 +138,120 @@ TEST_F(LayoutFileTest, TheReaderTakesEveryLineOfThreeNumbers) {
   }
 }
 
+TEST_F(LayoutFileTest, AFileWithALineThatIsNoCardLineIsDamaged) {
+  const std::string whole =
+      "Tarnwick Card Layout\r\n95,80,0.00000000\r\n185,80,33.7000008\r\n275,80,-12.5000000\r\n";
+  // 4 KB of random bytes, a few of whose lines hold two commas.
+  std::mt19937 random(4748);
+  std::string junk;
+  for (int i = 0; i < 4096; ++i) junk += static_cast<char>(random() & 0xff);
+  struct Case {
+    const char* name;
+    std::string bytes;
+    int cards;  // -1: damaged
+  } cases[] = {
+      {"as the editor writes it", whole, 3},
+      {"blank lines and trailing blanks", "H\r\n\r\n1,2,0  \r\n \t\r\n\n3,4,0\t\r\n\r\n  ", 2},
+      {"a long line of trailing blanks", "H\n1,2,0" + std::string(10000, ' ') + "\n", 1},
+      {"junk", junk, -1},
+      {"junk after the header", "Tarnwick Card Layout\r\n" + junk, -1},
+      {"letters in a field", "H\r\n1,2,0\r\n3,four,0\r\n", -1},
+      {"too few fields", "H\r\n1,2,0\r\n3,4\r\n", -1},
+      {"too many fields", "H\r\n1,2,0\r\n3,4,0,1\r\n", -1},
+      {"a long line with more than blanks", "H\n1,2,0" + std::string(5000, ' ') + "x\n", -1},
+      {"the last card line without its line end", "H\r\n1,2,0\r\n3,4,0", -1},
+      {"the header alone", "Tarnwick Card Layout\r\n", -1},
+      {"blank lines alone", "Tarnwick Card Layout\r\n\r\n  \r\n", -1},
+      {"nothing", "", -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto cards = ParseLayoutText(c.bytes);
+    ASSERT_EQ(cards ? static_cast<int>(cards->size()) : -1, c.cards);
+  }
+  // Cut anywhere but exactly after a line end, the editor's file is damaged;
+  // cut there, it is a shorter layout, which nothing in the file tells apart.
+  for (size_t size = 0; size < whole.size(); ++size) {
+    SCOPED_TRACE("cut to " + std::to_string(size) + " bytes");
+    const auto cards = ParseLayoutText(whole.substr(0, size));
+    const auto lines = static_cast<size_t>(std::count(whole.begin(), whole.begin() + static_cast<long>(size), '\n'));
+    if (size > 0 && whole[size - 1] == '\n' && lines > 1) {
+      ASSERT_TRUE(cards);
+      EXPECT_EQ(cards->size(), lines - 1);
+    } else {
+      EXPECT_FALSE(cards);
+    }
+  }
+}
+
+TEST_F(LayoutFileTest, ADamagedLayoutIsRefusedWholeAndFatalWhenShipped) {
+  Write("cut.layout", "Tarnwick Card Layout\r\n1,2,0\r\n3,4,0.00");
+  Write("junk.layout", "Tarnwick Card Layout\r\n1,2,0\r\nx\r\n5,6,0\r\n");
+  for (const char* name : {"cut", "junk"}) {
+    SCOPED_TRACE(name);
+    const std::string path = dir + "/" + name + ".layout";
+    TCardList pile;
+    pile.AddNew(30, 40, images.Find("cardback1"), 1, 1, 0, 0);
+    const TResult<> read = pile.ReadCards(path, 0, 0);
+    ASSERT_FALSE(read);
+    EXPECT_EQ(read.error(), "Could Not Read File" + path + "'");
+    EXPECT_EQ(pile.Count(), 1);
+    const int graphical = ccGraphicalErrors;
+    ccGraphicalErrors = 0;
+    EXPECT_THROW(pile.LoadCards(path, 25, 125), TRunTimeError);
+    ccGraphicalErrors = graphical;
+  }
+}
+
+TEST_F(LayoutFileTest, EveryShippedLayoutReads) {
+  const std::string root = testsupport::BuildDir() + "/layouts/";
+  if (!std::filesystem::exists(root + "klondike/klondike.layout")) GTEST_SKIP() << "the layouts are not built";
+  struct Folder {
+    const char* name;
+    size_t files;
+    int fewestCards;
+  } folders[] = {{"klondike", 1, 28}, {"matching", 80, 2}, {"tripeaks", 32, 2}};
+  for (const Folder& folder : folders) {
+    size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(root + folder.name)) {
+      SCOPED_TRACE(entry.path().string());
+      TCardList pile;
+      const TResult<> read = pile.ReadCards(entry.path().string(), 25, 125);
+      ASSERT_TRUE(read) << read.error();
+      EXPECT_GE(pile.Count(), folder.fewestCards);
+      ++files;
+    }
+    EXPECT_EQ(files, folder.files) << folder.name;
+  }
+}
+
+TEST_F(LayoutFileTest, WhatTheEditorWritesReadsBackTheSame) {
+  // Angles in plain and exponent form, fractions of a pixel, the editor's
+  // play area corners and places far beyond it.
+  TCardList pile;
+  const auto back = images.Find("cardback1");
+  const float angles[] = {0.0f, 1e-7f, 0.5f, 33.7f, 90.0f, 179.999f, 359.9f, 360.0f, -45.0f, 1e20f};
+  const std::pair<float, float> places[] = {{25, 25}, {25.9f, 24.1f}, {775, 575}, {-3000, 9000}, {400.5f, 300.5f}};
+  for (const float angle : angles)
+    for (const auto& [x, y] : places) {
+      pile.AddNew(0, 0, back, 1, 1, 0, angle);
+      pile.Last()->x = x;
+      pile.Last()->y = y;
+    }
+  ASSERT_TRUE(pile.SaveCards(dir + "/round.layout", 25, 25));
+  TCardList read;
+  ASSERT_TRUE(read.ReadCards(dir + "/round.layout", 25, 25));
+  ASSERT_EQ(read.Count(), pile.Count());
+  for (int i = 0; i < pile.Count(); ++i) {
+    SCOPED_TRACE(i);
+    const TCard& written = *pile.ValueAtIndex(i);
+    const TCard& card = *read.ValueAtIndex(i);
+    EXPECT_EQ(card.RotationAngle, written.RotationAngle);
+    EXPECT_EQ(card.x, static_cast<float>(25 + LayoutCoordinate(written.x, 25)));
+    EXPECT_EQ(card.y, static_cast<float>(25 + LayoutCoordinate(written.y, 25)));
+  }
+}
+
 TEST_F(LayoutFileTest, LineEndsHeaderAndOffsetsAsTheFileHasThem) {
   struct Case {
     const char* name;
@@ -129,7 +259,7 @@ TEST_F(LayoutFileTest, LineEndsHeaderAndOffsetsAsTheFileHasThem) {
     std::vector<std::pair<int, int>> cards;
   } cases[] = {
       {"crlf", "Tarnwick Card Layout\r\n1,2,0\r\n3,4,0\r\n", {{26, 27}, {28, 29}}},
-      {"lf", "Tarnwick Card Layout\n1,2,0\n3,4,0", {{26, 27}, {28, 29}}},
+      {"lf", "Tarnwick Card Layout\n1,2,0\n3,4,0\n", {{26, 27}, {28, 29}}},
       {"nul", std::string("H\n1,2,0") + '\0' + "3,4,0\n", {{26, 27}, {28, 29}}},
       {"stray cr", "H\r\n1,\r2,0\r\r\n", {{26, 27}}},
       {"no header", "1,2,0\n3,4,0\n", {{28, 29}}},
