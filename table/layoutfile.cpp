@@ -150,8 +150,12 @@ std::optional<TLayoutLine> ParseLayoutLine(std::string_view line) {
   const std::string_view anglePiece = Trimmed(line.substr(second + 1));
   // An end of 0 is no number at all, and an empty piece is no number.
   auto all = [](size_t end, std::string_view piece) { return end > 0 && end == piece.size(); };
-  if (!all(WholeNumberEnd(xPiece), xPiece) || !all(WholeNumberEnd(yPiece), yPiece) ||
-      !all(DecimalNumberEnd(anglePiece), anglePiece))
+  // A coordinate written with a fraction is still a number: it reads as its
+  // whole part, as it always has.
+  auto coordinate = [&](std::string_view piece) {
+    return all(WholeNumberEnd(piece), piece) || all(DecimalNumberEnd(piece), piece);
+  };
+  if (!coordinate(xPiece) || !coordinate(yPiece) || !all(DecimalNumberEnd(anglePiece), anglePiece))
     return std::nullopt;
   const auto x = ReadLayoutInteger(xPiece, MaxLayoutCoordinate);
   const auto y = ReadLayoutInteger(yPiece, MaxLayoutCoordinate);
@@ -191,10 +195,8 @@ std::optional<std::vector<TLayoutLine>> ParseLayoutText(std::string_view bytes) 
       overlong = true;
     }
   }
-  // Every line the game writes ends with its line end: a card line without
-  // one is where the file was cut short (inside its angle, which still reads
-  // as a number).
-  if (!header && (overlong || !IsBlankLine(line))) return std::nullopt;
+  // The last line needs no line end: it is read as any other.
+  if (!endLine() || cards.size() > static_cast<size_t>(MaxLayoutCards)) return std::nullopt;
   // No card at all is no level: it would be won before it was dealt.
   if (cards.empty()) return std::nullopt;
   return cards;

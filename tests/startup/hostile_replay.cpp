@@ -199,12 +199,12 @@ std::string CutSave(bool tripeaks) {
   return whole.substr(0, whole.size() / 2);
 }
 
-// A layout cut short at about half its length, inside a line: the cut ends
-// in the middle of a number, where the line still reads as one.
+// A layout cut short at about half its length, inside a line: the cut falls
+// in the line's second number, so that what is left of it is no card line.
 std::string CutLayout(const std::string& whole) {
-  size_t size = whole.size() / 2;
-  while (size > 0 && (whole[size - 1] == '\n' || whole[size - 1] == '\r')) --size;
-  return whole.substr(0, size);
+  const size_t newline = whole.rfind('\n', whole.size() / 2);
+  const size_t comma = whole.find(',', newline == std::string::npos ? 0 : newline + 1);
+  return comma == std::string::npos ? whole.substr(0, whole.size() / 2) : whole.substr(0, comma + 2);
 }
 
 // A layout of twenty cards as the editor writes it.

@@ -114,7 +114,7 @@ TEST_F(LayoutFileTest, ACardLineIsExactlyThreeNumbers) {
       {"1,2,nan", false, 0, 0, 0},
       {"1,2,inf", false, 0, 0, 0},
       {"1 2,3,4", false, 0, 0, 0},
-      {"12.9,3,1.5", false, 0, 0, 0},  // a coordinate is a whole number
+      {"12.9,3,1.5", true, 12, 3, 1.5f},  // a coordinate reads as its whole part
       {"1,2,3e", false, 0, 0, 0},
       {"1,2,-", false, 0, 0, 0},
       {"$,1,2", false, 0, 0, 0},
@@ -159,7 +159,8 @@ TEST_F(LayoutFileTest, AFileWithALineThatIsNoCardLineIsDamaged) {
       {"too few fields", "H\r\n1,2,0\r\n3,4\r\n", -1},
       {"too many fields", "H\r\n1,2,0\r\n3,4,0,1\r\n", -1},
       {"a long line with more than blanks", "H\n1,2,0" + std::string(5000, ' ') + "x\n", -1},
-      {"the last card line without its line end", "H\r\n1,2,0\r\n3,4,0", -1},
+      {"the last card line without its line end", "H\r\n1,2,0\r\n3,4,0", 2},
+      {"cut inside the last line", "H\r\n1,2,0\r\n3,", -1},
       {"the header alone", "Tarnwick Card Layout\r\n", -1},
       {"blank lines alone", "Tarnwick Card Layout\r\n\r\n  \r\n", -1},
       {"nothing", "", -1},
@@ -169,15 +170,23 @@ TEST_F(LayoutFileTest, AFileWithALineThatIsNoCardLineIsDamaged) {
     const auto cards = ParseLayoutText(c.bytes);
     ASSERT_EQ(cards ? static_cast<int>(cards->size()) : -1, c.cards);
   }
-  // Cut anywhere but exactly after a line end, the editor's file is damaged;
-  // cut there, it is a shorter layout, which nothing in the file tells apart.
+  // Cut inside a line, the editor's file is damaged unless what is left of
+  // that line is still three numbers (a cut inside the angle, or exactly
+  // after a line end): nothing in the file tells such a cut apart from a
+  // shorter layout.
   for (size_t size = 0; size < whole.size(); ++size) {
     SCOPED_TRACE("cut to " + std::to_string(size) + " bytes");
-    const auto cards = ParseLayoutText(whole.substr(0, size));
-    const auto lines = static_cast<size_t>(std::count(whole.begin(), whole.begin() + static_cast<long>(size), '\n'));
-    if (size > 0 && whole[size - 1] == '\n' && lines > 1) {
+    const std::string cut = whole.substr(0, size);
+    const auto cards = ParseLayoutText(cut);
+    const auto lines = static_cast<size_t>(std::count(cut.begin(), cut.end(), '\n'));
+    std::string last = cut.substr(cut.rfind('\n') == std::string::npos ? cut.size() : cut.rfind('\n') + 1);
+    if (!last.empty() && last.back() == '\r') last.pop_back();
+    const bool lastIsCard = lines > 0 && !last.empty() && ParseLayoutLine(last).has_value();
+    const bool lastIsWhole = last.empty() || lastIsCard || lines == 0;
+    const size_t expected = (lines > 0 ? lines - 1 : 0) + (lastIsCard ? 1 : 0);
+    if (lastIsWhole && expected > 0) {
       ASSERT_TRUE(cards);
-      EXPECT_EQ(cards->size(), lines - 1);
+      EXPECT_EQ(cards->size(), expected);
     } else {
       EXPECT_FALSE(cards);
     }
@@ -185,7 +194,7 @@ TEST_F(LayoutFileTest, AFileWithALineThatIsNoCardLineIsDamaged) {
 }
 
 TEST_F(LayoutFileTest, ADamagedLayoutIsRefusedWholeAndFatalWhenShipped) {
-  Write("cut.layout", "Tarnwick Card Layout\r\n1,2,0\r\n3,4,0.00");
+  Write("cut.layout", "Tarnwick Card Layout\r\n1,2,0\r\n3,4");
   Write("junk.layout", "Tarnwick Card Layout\r\n1,2,0\r\nx\r\n5,6,0\r\n");
   for (const char* name : {"cut", "junk"}) {
     SCOPED_TRACE(name);
