@@ -54,15 +54,6 @@ int NameTheFirstPlayerAce(TGameRun& run) {
   return closed;
 }
 
-// Waits for the screen to start and its fade-in to end; the line count before.
-int EnterScreen(TGameRun& run, const std::string& screen, int after) {
-  const int at = run.WaitReport({"screen", screen}, after);
-  EXPECT_GE(at, 0) << screen << "\n" << run.Log();
-  if (at < 0) return -1;
-  EXPECT_GE(run.WaitReport({"fade-done", "in"}, at), 0) << run.Log();
-  return at;
-}
-
 // The shown game window of the size given: its id, "" when there is none.
 std::string ShownWindow(int width, int height) {
   std::istringstream ids(Capture("xdotool search --onlyvisible --name '^Tarnwick$' 2>/dev/null"));

@@ -242,6 +242,14 @@ bool TGameRun::ClickButton(const std::string& owner, const std::string& name) {
   return true;
 }
 
+bool TGameRun::MoveAndClickButton(const std::string& owner, const std::string& name) {
+  int x = 0, y = 0;
+  if (!ButtonCentre(owner, name, x, y)) return false;
+  MoveTo(x + 3, y + 3);
+  ClickAt(x, y);
+  return true;
+}
+
 void TGameRun::Start() {
   StartMs = NowMs();
   Pid = fork();
@@ -531,6 +539,20 @@ bool WaitTableStill(TGameRun& run, const std::string& savePath, int grabs) {
     still = std::exchange(last, now) == now ? still + 1 : 0;
     return still >= grabs;
   });
+}
+
+int WaitScreenIn(TGameRun& run, const std::string& screen, int after) {
+  const int at = run.WaitReport({"screen", screen}, after);
+  if (at < 0 || run.WaitReport({"fade-done", "in"}, at) < 0) return -1;
+  return at;
+}
+
+int EnterScreen(TGameRun& run, const std::string& screen, int after) {
+  const int at = run.WaitReport({"screen", screen}, after);
+  EXPECT_GE(at, 0) << screen << "\n" << run.Log();
+  if (at < 0) return -1;
+  EXPECT_GE(run.WaitReport({"fade-done", "in"}, at), 0) << run.Log();
+  return at;
 }
 
 bool SlowClickAt(TGameRun& run, int x, int y, int button, int times) {

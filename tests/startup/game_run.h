@@ -111,6 +111,11 @@ class TGameRun {
   void ClickAt(int x, int y);
   // Clicks the centre of a reported button (see ButtonCentre); false when the game ended first.
   bool ClickButton(const std::string& owner, const std::string& name);
+  // The same after moving the pointer onto the button from beside it: a window
+  // that opens under a resting pointer has seen no move, and a press made
+  // there without one is taken where the game last saw the pointer (the
+  // window's corner when it saw none), not on the button.
+  bool MoveAndClickButton(const std::string& owner, const std::string& name);
   // Waits for the game to end; true when it ended.
   bool WaitExit();
   // For what must not happen: true when the game still runs after ms.
@@ -183,6 +188,12 @@ bool WaitTableStill(TGameRun& run, const std::string& savePath, int grabs = 10);
 // it go down, and waits until one has seen it go up: false when the game
 // ended first. A double click holds each press 80 ms (the second press must
 // follow the first within the double-click time).
+// Waits for the screen to start and its fade-in to end: the report's line
+// count before its start, or -1 when either did not come.
+int WaitScreenIn(TGameRun& run, const std::string& screen, int after);
+// The same where both must come: a failure of the test, with the game's log, when not.
+int EnterScreen(TGameRun& run, const std::string& screen, int after);
+
 bool SlowClickAt(TGameRun& run, int x, int y, int button = 1, int times = 1);
 inline void DoubleClickAt(TGameRun& run, int x, int y) { SlowClickAt(run, x, y, 1, 2); }
 // The centre of a file chooser's row showing `text` as last reported,

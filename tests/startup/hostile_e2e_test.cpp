@@ -34,25 +34,6 @@ bool ReachTitle(TGameRun& run) {
   return run.WaitReport({"fade-done", "in"}, at) >= 0;
 }
 
-// Waits for the screen to start and its fade-in to end; the line of its
-// start, -1 when the game ended first.
-int EnterScreen(TGameRun& run, const std::string& screen, int after) {
-  const int at = run.WaitReport({"screen", screen}, after);
-  if (at < 0 || run.WaitReport({"fade-done", "in"}, at) < 0) return -1;
-  return at;
-}
-
-// Clicks a reported button after moving the pointer onto it: the window may
-// open where an earlier test's window left the pointer, and a press without a
-// move is taken where the game last saw it.
-bool Press(TGameRun& run, const std::string& owner, const std::string& button) {
-  int x = 0, y = 0;
-  if (!run.ButtonCentre(owner, button, x, y)) return false;
-  run.MoveTo(x + 3, y + 3);
-  run.ClickAt(x, y);
-  return true;
-}
-
 // 4 KB of random bytes; read line by line, a few of its lines hold two commas.
 std::string Junk() {
   std::mt19937 random(4748);
@@ -120,18 +101,18 @@ TEST(HostileFilesE2E, AJunkCustomLayoutIsRefusedAndTheGameGoesOnAJunkShippedLeve
 
   ASSERT_TRUE(ReachTitle(run)) << run.Log();
   run.Key("Return");
-  int mark = EnterScreen(run, "play", -1);
+  int mark = WaitScreenIn(run, "play", -1);
   ASSERT_GE(mark, 0) << run.Log();
 
   // The player's layout, on the Tri Peaks chooser's custom levels: a tile
   // that cannot be started, whose Play says why; the chooser goes on.
-  ASSERT_TRUE(Press(run, "play", "TRIPEAKS"));
-  mark = EnterScreen(run, "tripeaks", mark);
+  ASSERT_TRUE(run.MoveAndClickButton("play", "TRIPEAKS"));
+  mark = WaitScreenIn(run, "tripeaks", mark);
   ASSERT_GE(mark, 0) << run.Log();
-  ASSERT_TRUE(Press(run, "tripeaks", "CUSTOMLEVEL"));
+  ASSERT_TRUE(run.MoveAndClickButton("tripeaks", "CUSTOMLEVEL"));
   ASSERT_GE(run.WaitReport({"level", "tripeaks", "Junk"}, mark), 0) << run.Log();
   const int play = run.ReportLines() - 1;
-  ASSERT_TRUE(Press(run, "tripeaks", "PLAYSMALL"));
+  ASSERT_TRUE(run.MoveAndClickButton("tripeaks", "PLAYSMALL"));
   // Either the message comes or a level starts from what the file still held.
   int ready = -1;
   while ((ready = run.FindReport({"dialog-ready"}, play)) < 0 && run.FindReport({"level-start"}, play) < 0 &&
@@ -149,9 +130,9 @@ TEST(HostileFilesE2E, AJunkCustomLayoutIsRefusedAndTheGameGoesOnAJunkShippedLeve
   // alert and the error log naming it.
   const int back = run.ReportLines() - 1;
   run.Key("Escape");
-  mark = EnterScreen(run, "play", back);
+  mark = WaitScreenIn(run, "play", back);
   ASSERT_GE(mark, 0) << run.Log();
-  ASSERT_TRUE(Press(run, "play", "MATCHING"));
+  ASSERT_TRUE(run.MoveAndClickButton("play", "MATCHING"));
   // Either the alert comes or the chooser shows its levels.
   std::string alert;
   while (alert.empty() && run.FindReport({"level", "matching"}, mark) < 0 && run.StaysRunning(20) && TestTimeLeft()) {

@@ -236,33 +236,11 @@ void Prepare(TGameRun& run) {
   WriteBytes(run.UserDir + "config.ini", "ShowTimer=0\r\nFirstRun=0\r\n");
 }
 
-// Clicks the centre of a reported button after moving the pointer onto it
-// from beside it. The replay's runs share one X server: a run's window opens
-// where the last one was, under the pointer as that run left it, and a press
-// made there without a move is taken where the game last saw the pointer (the
-// window's corner when it saw none), not on the button. False when the game
-// ended first.
-bool Press(TGameRun& run, const std::string& owner, const std::string& button) {
-  int x = 0, y = 0;
-  if (!run.ButtonCentre(owner, button, x, y)) return false;
-  run.MoveTo(x + 3, y + 3);
-  run.ClickAt(x, y);
-  return true;
-}
-
-// Waits for the screen to start and its fade-in to end; the line of its
-// start, -1 when the game ended first.
-int EnterScreen(TGameRun& run, const std::string& screen, int after) {
-  const int at = run.WaitReport({"screen", screen}, after);
-  if (at < 0 || run.WaitReport({"fade-done", "in"}, at) < 0) return -1;
-  return at;
-}
-
 // Opens a dialog with a click on a reported button; its caption, "" when
 // none opened and came to rest.
 std::string ClickForDialog(TGameRun& run, const std::string& owner, const std::string& button) {
   const int mark = run.ReportLines() - 1;
-  if (!Press(run, owner, button)) return "";
+  if (!run.MoveAndClickButton(owner, button)) return "";
   const int at = run.WaitReport({"dialog-open"}, mark);
   if (at < 0) return "";
   const std::string caption = run.Report()[static_cast<size_t>(at)][1];
@@ -278,7 +256,7 @@ std::string LoadRowForMessage(TGameRun& run, const std::string& chooser, const s
   if (!RowCentre(run, row, x, y)) return "";
   run.ClickAt(x, y);
   const int picked = run.ReportLines() - 1;
-  if (!Press(run, chooser, "LOAD")) return "";
+  if (!run.MoveAndClickButton(chooser, "LOAD")) return "";
   const int closed = run.WaitReport({"dialog-close", chooser}, picked);
   if (closed < 0) return "";
   const int open = run.WaitReport({"dialog-open"}, closed);
@@ -367,13 +345,13 @@ void ReplaySavesAndLayouts() {
   };
 
   run.Start();
-  int mark = EnterScreen(run, "title", -1);
+  int mark = WaitScreenIn(run, "title", -1);
   if (mark < 0) return abandon("no title");
   run.Key("Return");
-  mark = EnterScreen(run, "play", mark);
+  mark = WaitScreenIn(run, "play", mark);
   if (mark < 0) return abandon("no mode choice");
-  Press(run, "play", "KLONDIKE");
-  mark = EnterScreen(run, "ingame", mark);
+  run.MoveAndClickButton("play", "KLONDIKE");
+  mark = WaitScreenIn(run, "ingame", mark);
   // The table takes keys a tick after its deal has ended: once it stands still.
   if (mark < 0 || !run.WaitDealOver() || !WaitTableStill(run, "")) return abandon("no Klondike table");
 
@@ -416,7 +394,7 @@ void ReplaySavesAndLayouts() {
   const std::string question = ClickForDialog(run, "pausemenu", "BACKTOMENU");
   if (question.empty()) return abandon("no question");
   run.Key("y");
-  mark = EnterScreen(run, "play", mark);
+  mark = WaitScreenIn(run, "play", mark);
   if (mark < 0) return abandon("no mode choice");
 
   for (const bool tripeaks : {false, true}) {
@@ -425,8 +403,8 @@ void ReplaySavesAndLayouts() {
     const std::string tableFile = profiles + screen + ".hsdat";
     const std::string records[] = {profiles + "Ace" + (tripeaks ? "ts" : "ms") + ".ini",
                                    profiles + "Ace" + (tripeaks ? "tc" : "mc") + ".ini"};
-    Press(run, "play", tripeaks ? "TRIPEAKS" : "MATCHING");
-    mark = EnterScreen(run, screen, mark);
+    run.MoveAndClickButton("play", tripeaks ? "TRIPEAKS" : "MATCHING");
+    mark = WaitScreenIn(run, screen, mark);
     if (mark < 0) return abandon("no " + screen + " chooser");
     const std::string table = ReadFile(tableFile);
     for (const char* row : {"Empty", "Cut"}) {
@@ -448,7 +426,7 @@ void ReplaySavesAndLayouts() {
     // the game goes on. The chooser lists each as a placeholder tile that
     // cannot be started; Play on it says why.
     int at = run.ReportLines() - 1;
-    Press(run, screen, "CUSTOMLEVEL");
+    run.MoveAndClickButton(screen, "CUSTOMLEVEL");
     for (size_t i = 0; i < layouts.size(); ++i) {
       const auto& [row, bytes] = layouts[i];
       TVerdict& v = next();
@@ -458,7 +436,7 @@ void ReplaySavesAndLayouts() {
       }
       v.Need(run.WaitReport({"level", screen, row}, at) >= 0, "listed");
       const int play = run.ReportLines() - 1;
-      Press(run, screen, "PLAYSMALL");
+      run.MoveAndClickButton(screen, "PLAYSMALL");
       // For what must not happen: a slow machine makes this weaker, never false.
       v.Need(run.NoReportFor({"overlay", "show"}, 3000, play) && run.FindReport({"level-start"}, play) < 0,
              "cannot be started");
@@ -479,16 +457,16 @@ void ReplaySavesAndLayouts() {
       done();
     }
     // Back to the standard levels for the next visit.
-    Press(run, screen, "STANDARDLEVEL");
+    run.MoveAndClickButton(screen, "STANDARDLEVEL");
     const int back = run.ReportLines() - 1;
     run.Key("Escape");
-    mark = EnterScreen(run, "play", back);
+    mark = WaitScreenIn(run, "play", back);
     if (mark < 0) return abandon("no way back to the mode choice");
   }
 
   // The layout editor: a card placed, each bad layout loaded, the card kept.
-  Press(run, "play", "CUSTOM");
-  mark = EnterScreen(run, "ingame", mark);
+  run.MoveAndClickButton("play", "CUSTOM");
+  mark = WaitScreenIn(run, "ingame", mark);
   if (mark < 0) return abandon("no editor");
   SlowClickAt(run, 310, 200);
   run.MoveTo(795, 595);
@@ -550,21 +528,21 @@ void ReplayConfigAndRecord(TKind kind) {
   }
 
   run.Start();
-  int mark = EnterScreen(run, "title", -1);
+  int mark = WaitScreenIn(run, "title", -1);
   configCase.Need(mark >= 0, "start-up goes on");
   configCase.Need(LogNames(run, config), "reported");
 
   if (tables && mark >= 0) {
     matchingCase->Need(LogNames(run, matchingTable), "reported");
-    Press(run, "title", "HIGHSCORE");
-    mark = EnterScreen(run, "highscore", mark);
+    run.MoveAndClickButton("title", "HIGHSCORE");
+    mark = WaitScreenIn(run, "highscore", mark);
     // Each tab shown twice, Klondike's ordinary table between: its rows, and
     // the memory of its second showing against its first (the first showing
     // of a tab draws its rows for the first time; a table held whole would
     // show in both).
     auto show = [&run, &mark](const char* tab, int& rows) {
       const int at = run.ReportLines() - 1;
-      if (mark >= 0) Press(run, "highscore", tab);
+      if (mark >= 0) run.MoveAndClickButton("highscore", tab);
       const int settled = mark < 0 ? -1 : run.WaitReport({"rows-settled", "highscore"}, at);
       const auto line = settled < 0 ? std::vector<std::string>{} : run.Report()[static_cast<size_t>(settled)];
       rows = line.size() >= 3 ? std::atoi(line[2].c_str()) : -1;
@@ -580,18 +558,18 @@ void ReplayConfigAndRecord(TKind kind) {
                                              std::to_string(second / 1024) + " MB)");
     }
     const int at = run.ReportLines() - 1;
-    Press(run, "highscore", "OK");
-    mark = mark < 0 ? -1 : EnterScreen(run, "title", at);
+    run.MoveAndClickButton("highscore", "OK");
+    mark = mark < 0 ? -1 : WaitScreenIn(run, "title", at);
   }
 
   // The record is read by the Matching chooser: it opens and takes keys.
   if (mark >= 0) {
     run.Key("Return");
-    mark = EnterScreen(run, "play", mark);
+    mark = WaitScreenIn(run, "play", mark);
   }
   if (mark >= 0) {
     run.Key("Return");
-    mark = EnterScreen(run, "matching", mark);
+    mark = WaitScreenIn(run, "matching", mark);
   }
   const bool listed = mark >= 0 && run.WaitReport({"level", "matching", "001"}, mark) >= 0;
   int moved = -1;
@@ -626,7 +604,7 @@ void ReplaySettings(TKind kind) {
   const TFileStamp stamp = Stamp(settings);
   TVerdict v(std::string("3 Tarnwick.ini as ") + KindName(kind));
   run.Start();
-  v.Need(EnterScreen(run, "title", -1) >= 0, "start-up goes on");
+  v.Need(WaitScreenIn(run, "title", -1) >= 0, "start-up goes on");
   v.Need(LogNames(run, settings), "reported");
   CheckCleanEnd(run, v);
   v.Need(Stamp(settings) == stamp, "left alone");
@@ -668,11 +646,11 @@ void ReplayShippedLevel(const TShippedGame& game, TDamage damage) {
   }
   if (damage == TDamage::Cut) v.Need(shipped.size() > 100, "the shipped file read before its cut");
   run.Start();
-  int mark = EnterScreen(run, "title", -1);
+  int mark = WaitScreenIn(run, "title", -1);
   run.Key("Return");
-  mark = mark < 0 ? -1 : EnterScreen(run, "play", mark);
+  mark = mark < 0 ? -1 : WaitScreenIn(run, "play", mark);
   const int clicked = run.ReportLines() - 1;
-  if (mark >= 0) Press(run, "play", game.button);
+  if (mark >= 0) run.MoveAndClickButton("play", game.button);
   // The alert waits for the player: it is read, then dismissed until the end.
   // The wait also ends when the game has ended without one, or has gone on
   // without a fault: the chooser shows its selection (the levels were read),

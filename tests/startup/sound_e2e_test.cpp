@@ -253,15 +253,6 @@ class TSoundServer {
   pid_t pid_ = -1;
 };
 
-// Waits for the screen to start and its fade-in to end; the report's line count before.
-int EnterScreen(TGameRun& run, const std::string& screen, int after) {
-  const int at = run.WaitReport({"screen", screen}, after);
-  EXPECT_GE(at, 0) << screen << "\n" << run.Log();
-  if (at < 0) return -1;
-  EXPECT_GE(run.WaitReport({"fade-done", "in"}, at), 0) << run.Log();
-  return at;
-}
-
 int CountOf(const std::string& text, const std::string& part) {
   int n = 0;
   for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;

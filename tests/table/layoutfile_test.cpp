@@ -193,25 +193,6 @@ TEST_F(LayoutFileTest, AFileWithALineThatIsNoCardLineIsDamaged) {
   }
 }
 
-TEST_F(LayoutFileTest, ADamagedLayoutIsRefusedWholeAndFatalWhenShipped) {
-  Write("cut.layout", "Tarnwick Card Layout\r\n1,2,0\r\n3,4");
-  Write("junk.layout", "Tarnwick Card Layout\r\n1,2,0\r\nx\r\n5,6,0\r\n");
-  for (const char* name : {"cut", "junk"}) {
-    SCOPED_TRACE(name);
-    const std::string path = dir + "/" + name + ".layout";
-    TCardList pile;
-    pile.AddNew(30, 40, images.Find("cardback1"), 1, 1, 0, 0);
-    const TResult<> read = pile.ReadCards(path, 0, 0);
-    ASSERT_FALSE(read);
-    EXPECT_EQ(read.error(), "Could Not Read File" + path + "'");
-    EXPECT_EQ(pile.Count(), 1);
-    const int graphical = ccGraphicalErrors;
-    ccGraphicalErrors = 0;
-    EXPECT_THROW(pile.LoadCards(path, 25, 125), TRunTimeError);
-    ccGraphicalErrors = graphical;
-  }
-}
-
 TEST_F(LayoutFileTest, EveryShippedLayoutReads) {
   const std::string root = testsupport::BuildDir() + "/layouts/";
   if (!std::filesystem::exists(root + "klondike/klondike.layout")) GTEST_SKIP() << "the layouts are not built";
@@ -335,17 +316,21 @@ TEST_F(LayoutFileTest, ACustomLayoutThatCannotBeReadOrWrittenIsReported) {
   }
 }
 
-TEST_F(LayoutFileTest, ALayoutWithoutACardOrThatIsNoFileIsRefusedAndNeverWaitedOn) {
+TEST_F(LayoutFileTest, ADamagedLayoutOrOneThatIsNoFileIsRefusedAndNeverWaitedOn) {
   Write("header.layout", "Tarnwick Card Layout\r\n");
   Write("nothing.layout", "");
   Write("junk.layout", "Tarnwick Card Layout\r\nx,y\r\n\r\n");
+  // Cards before a damaged line, or before a cut inside a line, are no
+  // layout either: the file is refused whole.
+  Write("cut.layout", "Tarnwick Card Layout\r\n1,2,0\r\n3,4");
+  Write("brokenline.layout", "Tarnwick Card Layout\r\n1,2,0\r\nx\r\n5,6,0\r\n");
   ASSERT_EQ(mkfifo((dir + "/fifo.layout").c_str(), 0644), 0);
   std::filesystem::create_directory(dir + "/folder.layout");
   std::filesystem::create_symlink(dir + "/gone", dir + "/dangling.layout");
   // 100 MB of card lines in size (sparse): far over any layout.
   Write("huge.layout", "Tarnwick Card Layout\r\n1,2,0\r\n");
   std::filesystem::resize_file(dir + "/huge.layout", std::uintmax_t{100} << 20);
-  for (const char* name : {"header", "nothing", "junk", "fifo", "folder", "dangling", "huge"}) {
+  for (const char* name : {"header", "nothing", "junk", "cut", "brokenline", "fifo", "folder", "dangling", "huge"}) {
     SCOPED_TRACE(name);
     const std::string path = dir + "/" + name + ".layout";
     TCardList pile;
