@@ -66,7 +66,8 @@ bool TGame::HoldUserFolder() {
   if (SubPath.empty()) ccFatalError("Cannot create shared data folder: no home folder was found");
   if (plat::FileType(SubPath) != plat::FILETYPE_DIR && !plat::CreateDir(SubPath, true))
     ccFatalError("Cannot create shared data folder " + SubPath);
-  plat::TFileLock lock(SubPath + APP_NAME + ".lock");
+  const std::string lockPath = SubPath + APP_NAME + ".lock";
+  plat::TFileLock lock(lockPath);
   switch (lock.State()) {
     case plat::TFileLock::TState::Held:
       UserFolderLock = std::make_unique<plat::TFileLock>(std::move(lock));
@@ -78,7 +79,7 @@ bool TGame::HoldUserFolder() {
   }
   // A folder whose lock cannot be taken (a file system without locks) still
   // lets the player play; only the guard against a second copy is lost.
-  qmLogToFile("Could not lock file '" + SubPath + APP_NAME + ".lock'");
+  qmLogToFile("Could not lock file '" + lockPath + "'");
   return true;
 }
 

@@ -311,17 +311,12 @@ int CanvasH() {
   return GraphicsHeight() > 0 ? GraphicsHeight() : 600;
 }
 
-bool SameBox(const TLetterbox& a, const TLetterbox& b) {
-  return a.WindowW == b.WindowW && a.WindowH == b.WindowH && a.ViewX == b.ViewX && a.ViewY == b.ViewY &&
-         a.ViewW == b.ViewW && a.ViewH == b.ViewH;
-}
-
 void ApplyViewportAndClip(const TClip& clip) {
   TRenderer& r = R();
   const TLetterbox& lb = Box();
   glViewport(lb.ViewX, lb.WindowH - lb.ViewY - lb.ViewH, lb.ViewW, lb.ViewH);
   // The scissor is in window pixels: a resized window moves it.
-  if (clip == r.GLClip && SameBox(lb, r.GLClipBox)) return;
+  if (clip == r.GLClip && lb == r.GLClipBox) return;
   r.GLClip = clip;
   r.GLClipBox = lb;
   double sx = static_cast<double>(lb.ViewW) / CanvasW(), sy = static_cast<double>(lb.ViewH) / CanvasH();
@@ -643,7 +638,7 @@ void IssueClear(const TFrameLog::TCommand& c, const TClip& clip, bool whole) {
 bool WindowSpoilt() {
   const TRenderer& r = R();
   const TLetterbox& box = CurrentLetterbox();
-  return r.ShownChanges != WindowChanges() || r.ShownEpoch != r.Epoch || !SameBox(r.ShownBox, box);
+  return r.ShownChanges != WindowChanges() || r.ShownEpoch != r.Epoch || r.ShownBox != box;
 }
 
 // Sends the window drawing held back so far; the rest of the frame goes

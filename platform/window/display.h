@@ -99,6 +99,7 @@ struct TLetterbox {
   int CanvasW = 800, CanvasH = 600;  // logical size
   // Viewport of the canvas inside the window, in window pixels.
   int ViewX = 0, ViewY = 0, ViewW = 800, ViewH = 600;
+  bool operator==(const TLetterbox&) const = default;
 };
 TLetterbox ComputeLetterbox(int windowW, int windowH, int canvasW, int canvasH);
 // Window pixel -> logical pixel (truncated toward zero; may lie outside the canvas).

@@ -184,6 +184,16 @@ TEST_F(WindowTest, WithoutEglTheWindowOpensThroughGlx) {
   }
 }
 
+// Clears the 100 x 100 window pixels above (x, y), y counted from the bottom
+// as GL counts it, to a colour, and nothing else.
+void ClearCorner(int x, int y, float r, float g, float b) {
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(x, y, 100, 100);
+  glClearColor(r, g, b, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glDisable(GL_SCISSOR_TEST);
+}
+
 // Opens the window through EGL, clears it to a colour and presents it: the
 // screen shows that colour in its middle.
 void OpenAndExpectCleared(float r, float g, float b, const std::string& shown) {
@@ -206,11 +216,7 @@ TEST_F(WindowTest, OnX11TheContextComesThroughEglAndKeepsItsPixelsThroughAPresen
   ASSERT_TRUE(BackBufferKept());
   ClearWindow(1, 0, 0);
   Flip(false);
-  glEnable(GL_SCISSOR_TEST);
-  glScissor(0, 0, 100, 100);  // the bottom-left corner
-  glClearColor(0, 0, 1, 1);
-  glClear(GL_COLOR_BUFFER_BIT);
-  glDisable(GL_SCISSOR_TEST);
+  ClearCorner(0, 0, 0, 0, 1);  // the bottom-left corner
   Flip(false);
   glFinish();
   EXPECT_EQ(ScreenPixel(50, 550), "0,0,255");
@@ -266,11 +272,7 @@ TEST_F(WindowTest, AWindowMadeLargerShowsItsWholePictureAndMapsThePointerIntoThe
   // Only a corner of the frame drawn: the rest stays as the last frame left it.
   ClearWindow(0, 0, 1);
   Flip(false);
-  glEnable(GL_SCISSOR_TEST);
-  glScissor(900, 0, 100, 100);  // the bottom-right corner
-  glClearColor(0, 1, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT);
-  glDisable(GL_SCISSOR_TEST);
+  ClearCorner(900, 0, 0, 1, 0);  // the bottom-right corner
   FlipChanged(false, {{760, 520, 40, 80}});
   glFinish();
   EXPECT_EQ(ScreenPixel(950, 650), "0,255,0");

@@ -124,11 +124,17 @@ TEST(InGameE2E, TitleEnterKlondikeThePauseMenuAndAWinByBlindInputOnAFixtureLayou
   for (int turn = 0; turn < 24; ++turn) {
     // A press while the last waste card flies home does nothing: the table
     // is let come to rest first, and the press is made again when the game
-    // says it did nothing.
+    // says it did nothing. The double click before may reach the game only
+    // after the table looked still, so a press it made do nothing waits for
+    // that flight to land before the next: on a busy machine a flight
+    // outlasts several presses.
     ASSERT_TRUE(WaitTableStill(run, "", 4));
     mark = run.ReportLines() - 1;
     int landed = -1;
     for (int press = 0; press < 5 && landed < 0; ++press) {
+      if (press > 0) {
+        ASSERT_TRUE(WaitTableStill(run, "", 4));
+      }
       run.Key("d");
       const int used = run.WaitReport({"stock-key"}, mark);
       ASSERT_GE(used, 0) << "turn " << turn << "\n" << run.Log();
