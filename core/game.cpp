@@ -14,7 +14,7 @@
 #include "core/player_names.h"
 #include "core/screen.h"
 #include "platform/io/clock.h"
-#include "platform/io/file_lock.h"
+#include "platform/io/folder_lock.h"
 #include "platform/io/files.h"
 #include "platform/io/random.h"
 #include "platform/io/stream.h"

@@ -26,7 +26,7 @@ class TSprite;
 class TScreen;
 class TExitScreen;
 namespace plat {
-class TFileLock;
+class TFolderLock;
 }
 
 // The settings file's version, written under "VERSION NO" by every save.
@@ -128,9 +128,10 @@ class TGame {
   virtual int SetSubPath(const std::string& path, int choice);
   virtual int SetSubPathWrapper(const std::string& path, int choice);
   // One copy of the game per per-user folder: makes the folder when it is
-  // missing and takes its lock ("Tarnwick.lock" there), held until the game
-  // object goes. False, with nothing written, when another copy holds it. No
-  // per-user folder (no home) or one that cannot be made is fatal.
+  // missing and takes the lock of the folder itself, held until the game
+  // object goes, whatever files stand in it. False, with nothing written,
+  // when another copy holds it. No per-user folder (no home) or one that
+  // cannot be made is fatal.
   bool HoldUserFolder();
   virtual int ApplySubPath();
   virtual int SetImagePath(const std::string& path);
@@ -320,7 +321,7 @@ class TGame {
   int GraphicPlacement = 0, gpX = 0, gpY = 0;
   TLoadingScreen LoadingScreen;
   std::unique_ptr<TExitScreen> ExitScreen;
-  std::unique_ptr<plat::TFileLock> UserFolderLock;  // see HoldUserFolder
+  std::unique_ptr<plat::TFolderLock> UserFolderLock;  // see HoldUserFolder
   TGameFade GameFade;
   TMousePointer Mouse;
   std::string ProfileName;

@@ -4,7 +4,7 @@
 
 #include "common/errors.h"
 #include "core/game.h"
-#include "platform/io/file_lock.h"
+#include "platform/io/folder_lock.h"
 #include "platform/io/files.h"
 #include "platform/io/folders.h"
 
@@ -66,20 +66,22 @@ bool TGame::HoldUserFolder() {
   if (SubPath.empty()) ccFatalError("Cannot create shared data folder: no home folder was found");
   if (plat::FileType(SubPath) != plat::FILETYPE_DIR && !plat::CreateDir(SubPath, true))
     ccFatalError("Cannot create shared data folder " + SubPath);
-  const std::string lockPath = SubPath + APP_NAME + ".lock";
-  plat::TFileLock lock(lockPath);
+  // The folder itself is locked, not a file in it: a lock file's name could
+  // be deleted, replaced or made unopenable under the running game, and a
+  // second copy would then take a lock of its own and play on.
+  plat::TFolderLock lock(SubPath);
   switch (lock.State()) {
-    case plat::TFileLock::TState::Held:
-      UserFolderLock = std::make_unique<plat::TFileLock>(std::move(lock));
+    case plat::TFolderLock::TState::Held:
+      UserFolderLock = std::make_unique<plat::TFolderLock>(std::move(lock));
       return true;
-    case plat::TFileLock::TState::Busy:
+    case plat::TFolderLock::TState::Busy:
       return false;
-    case plat::TFileLock::TState::Unavailable:
+    case plat::TFolderLock::TState::Unavailable:
       break;
   }
-  // A folder whose lock cannot be taken (a file system without locks) still
-  // lets the player play; only the guard against a second copy is lost.
-  qmLogToFile("Could not lock file '" + lockPath + "'");
+  // A folder that cannot be locked (a file system without locks) still lets
+  // the player play; only the guard against a second copy is lost.
+  qmLogToFile("Could not lock folder '" + SubPath + "'");
   return true;
 }
 

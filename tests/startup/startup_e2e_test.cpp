@@ -3,8 +3,11 @@
 // resource file or picture; presses during start-up; start-up time and
 // memory; a second copy started beside a running one. Every run has a fresh
 // HOME (the second copy shares the first one's).
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -15,7 +18,7 @@
 #include <vector>
 
 #include "app/gameinits.h"
-#include "platform/io/file_lock.h"
+#include "platform/io/folder_lock.h"
 #include "tests/startup/game_run.h"
 #include "tests/support/test_display.h"
 
@@ -327,14 +330,17 @@ TEST(StartupE2E, AQuitDuringAnAlertEndsTheRunCleanlyWithoutItBeingDismissed) {
 namespace {
 
 // Everything in a folder, below it too: each entry's path and, for a file,
-// its bytes (a folder or a link is marked as such).
+// its bytes (a folder, a link or anything else is marked as such), and the
+// folder's own mode.
 std::map<std::string, std::string> FolderContents(const std::string& folder) {
   std::map<std::string, std::string> contents;
+  contents["."] = "<mode " + std::to_string(static_cast<int>(std::filesystem::status(folder).permissions())) + ">";
   for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
     const std::string name = std::filesystem::relative(entry.path(), folder).string();
     if (entry.is_symlink()) contents[name] = "<link>";
     else if (entry.is_directory()) contents[name] = "<folder>";
-    else contents[name] = ReadFile(entry.path().string());
+    else if (entry.is_regular_file()) contents[name] = ReadFile(entry.path().string());
+    else contents[name] = "<other>";
   }
   return contents;
 }
@@ -360,13 +366,19 @@ std::string Changes(const std::map<std::string, std::string>& before, const std:
 // a crash): a second start on the same folder must neither take that for a
 // crash and reset the settings, nor leave a clean-exit marker behind. It
 // ends at once with a short alert and its own status, every file as it was,
-// and the first copy's lock is free once that copy has ended.
+// whatever stands in the folder under the name of a lock file that an
+// earlier version left there (deleted by a clean-up tool, or replaced by
+// something no game could open or lock), and with the folder made
+// read-only. The first copy's lock is free once that copy has ended.
 TEST(StartupE2E, ASecondCopyOnTheSameUserFolderEndsAtOnceAndChangesNoFile) {
   REQUIRE_DISPLAY();
   TGameRun first("startup-first");
   first.SetDefault("FADE", "0");
   first.SetDefault("SOUND VOLUME", "100");
   first.AddPlayer("Ace", true);
+  std::filesystem::create_directories(first.UserDir);
+  const std::string lockName = first.UserDir + "Tarnwick.lock";
+  std::ofstream(lockName).close();
   first.Start();
   // A setting changed: the options screen's "ok" saves the settings and
   // marks the change.
@@ -382,41 +394,68 @@ TEST(StartupE2E, ASecondCopyOnTheSameUserFolderEndsAtOnceAndChangesNoFile) {
   ASSERT_GE(mark, 0) << first.Log();
   ASSERT_TRUE(first.UserFileExists("inichanged.dat"));
   ASSERT_FALSE(first.UserFileExists("goodexit.dat"));
-  const std::string lockPath = first.UserDir + "Tarnwick.lock";
-  EXPECT_EQ(plat::TFileLock(lockPath).State(), plat::TFileLock::TState::Busy) << "the running game holds no lock";
+  EXPECT_EQ(plat::TFolderLock(first.UserDir).State(), plat::TFolderLock::TState::Busy)
+      << "the running game holds no lock";
+  const auto folderMode = std::filesystem::status(first.UserDir).permissions();
 
-  // The first copy is held still, so that whatever changes comes from the second.
-  ASSERT_EQ(kill(first.Pid, SIGSTOP), 0);
-  ASSERT_TRUE(first.WaitStopped());
-  const auto before = FolderContents(first.UserDir);
-  ASSERT_NE(before.at("Tarnwick.ini").find("SOUND VOLUME=100"), std::string::npos) << before.at("Tarnwick.ini");
+  const struct {
+    const char* name;
+    void (*plant)(const std::string& lockName, const std::string& home);
+  } cases[] = {
+      {"the lock file deleted", [](const std::string&, const std::string&) {}},
+      {"a symbolic link", [](const std::string& at, const std::string& home) {
+         std::filesystem::create_symlink(home + "/elsewhere", at);
+       }},
+      {"a folder", [](const std::string& at, const std::string&) { std::filesystem::create_directory(at); }},
+      {"a FIFO", [](const std::string& at, const std::string&) { ASSERT_EQ(mkfifo(at.c_str(), 0600), 0); }},
+      {"a file of another user, mode 000", [](const std::string& at, const std::string&) {
+         const int fd = open(at.c_str(), O_CREAT | O_WRONLY, 0);
+         ASSERT_GE(fd, 0);
+         close(fd);
+         ASSERT_EQ(chown(at.c_str(), 65534, 65534), 0);
+       }},
+      {"nothing, in a read-only folder", [](const std::string& at, const std::string&) {
+         ASSERT_EQ(chmod(at.substr(0, at.rfind('/')).c_str(), 0555), 0);
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(lockName);
+    c.plant(lockName, first.Home);
+    // The first copy is held still, so that whatever changes comes from the second.
+    ASSERT_EQ(kill(first.Pid, SIGSTOP), 0);
+    ASSERT_TRUE(first.WaitStopped());
+    const auto before = FolderContents(first.UserDir);
+    ASSERT_NE(before.at("Tarnwick.ini").find("SOUND VOLUME=100"), std::string::npos) << before.at("Tarnwick.ini");
 
-  TGameRun second("startup-second");
-  second.Home = first.Home;
-  second.UserDir = first.UserDir;
-  second.Start();
-  const std::string alert = second.WaitForAlert();
-  ASSERT_FALSE(alert.empty()) << second.Log();
-  // Already while its alert is up, nothing has changed.
-  EXPECT_EQ(Changes(before, FolderContents(first.UserDir)), "");
-  ASSERT_TRUE(second.AlertShows(alert, kAlreadyRunningText)) << second.Log();
-  ASSERT_EQ(testsupport::RunWithDisplay("xdotool windowfocus " + alert + " key Return"), 0);
-  ASSERT_TRUE(second.WaitExit()) << second.Log();
-  std::printf("second start's exit status: %d\n", second.ExitStatus);
-  EXPECT_EQ(second.ExitStatus, kAlreadyRunningStatus) << second.Log();
-  EXPECT_EQ(Changes(before, FolderContents(first.UserDir)), "");
-  const std::string log = second.Log();
-  EXPECT_EQ(log.find("AddressSanitizer"), std::string::npos) << log;
-  EXPECT_EQ(log.find("LeakSanitizer"), std::string::npos) << log;
-  EXPECT_EQ(log.find("runtime error:"), std::string::npos) << log;
+    TGameRun second("startup-second");
+    second.Home = first.Home;
+    second.UserDir = first.UserDir;
+    second.Start();
+    const std::string alert = second.WaitForAlert();
+    ASSERT_FALSE(alert.empty()) << second.Log();
+    // Already while its alert is up, nothing has changed.
+    EXPECT_EQ(Changes(before, FolderContents(first.UserDir)), "");
+    ASSERT_TRUE(second.AlertShows(alert, kAlreadyRunningText)) << second.Log();
+    ASSERT_EQ(testsupport::RunWithDisplay("xdotool windowfocus " + alert + " key Return"), 0);
+    ASSERT_TRUE(second.WaitExit()) << second.Log();
+    std::printf("%s: the second start's exit status is %d\n", c.name, second.ExitStatus);
+    EXPECT_EQ(second.ExitStatus, kAlreadyRunningStatus) << second.Log();
+    EXPECT_EQ(Changes(before, FolderContents(first.UserDir)), "");
+    const std::string log = second.Log();
+    EXPECT_EQ(log.find("AddressSanitizer"), std::string::npos) << log;
+    EXPECT_EQ(log.find("LeakSanitizer"), std::string::npos) << log;
+    EXPECT_EQ(log.find("runtime error:"), std::string::npos) << log;
+    std::filesystem::permissions(first.UserDir, folderMode);
+    first.Continue();
+  }
 
   // The first copy goes on and ends cleanly, its lock then free.
-  first.Continue();
   ASSERT_TRUE(first.CloseWindow());
   ASSERT_TRUE(first.WaitExit()) << first.Log();
   EXPECT_EQ(first.ExitStatus, 0) << first.Log();
   EXPECT_TRUE(first.UserFileExists("goodexit.dat"));
   EXPECT_NE(first.UserFile("Tarnwick.ini").find("SOUND VOLUME=100"), std::string::npos);
-  EXPECT_TRUE(plat::TFileLock(lockPath).Held()) << "the lock outlived the game";
+  EXPECT_TRUE(plat::TFolderLock(first.UserDir).Held()) << "the lock outlived the game";
   ExpectCleanEnd(first);
 }
