@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "audio/devicelog.h"
 #include "common/canvas.h"
 #include "common/inifile.h"
 #include "core/fixed_rate_logic.h"
@@ -322,6 +323,7 @@ class TGame {
   TLoadingScreen LoadingScreen;
   std::unique_ptr<TExitScreen> ExitScreen;
   std::unique_ptr<plat::TFolderLock> UserFolderLock;  // see HoldUserFolder
+  TSoundDeviceLog SoundDeviceLog;  // what log.txt says of the sound device
   TGameFade GameFade;
   TMousePointer Mouse;
   std::string ProfileName;

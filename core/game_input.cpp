@@ -9,6 +9,7 @@
 #include "graphics/gameimage.h"
 #include "graphics/sprite.h"
 #include "platform/gfx/draw.h"
+#include "platform/io/clock.h"
 #include "platform/sound/sound.h"
 #include "platform/sound/timer.h"
 #include "platform/window/display.h"
@@ -17,19 +18,19 @@
 
 namespace {
 
-// The sound device going away, and one opening again, each written to the
-// log once: the game itself plays on either way.
-void LogSoundDeviceChanges() {
+// The sound device going away and one opening again: the test build reports
+// each, and the log has what TSoundDeviceLog makes of them. The game itself
+// plays on either way.
+void LogSoundDeviceChanges(TSoundDeviceLog& log) {
   using plat::TAudioDeviceChange;
+  const int now = plat::MilliSecs();
   for (TAudioDeviceChange change; (change = plat::TakeAudioDeviceChange()) != TAudioDeviceChange::None;) {
-    if (change == TAudioDeviceChange::Lost) {
-      qmLogToFile("The sound device went away: the game plays on without sound and tries to open one every " +
-                  std::to_string(plat::kAudioRetryMs / 1000) + " s");
-      TestReport({"sound-device", "lost"});
-    } else {
-      qmLogToFile("A sound device is open again: sound is back");
-      TestReport({"sound-device", "back"});
-    }
+    TestReport({"sound-device", change == TAudioDeviceChange::Lost ? "lost" : "back"});
+    if (const std::string line = log.Change(change, now); !line.empty()) qmLogToFile(line);
+  }
+  if (const std::string line = log.Pass(now, !plat::AudioResting()); !line.empty()) {
+    qmLogToFile(line);
+    TestReport({"sound-device", "held"});
   }
 }
 
@@ -42,7 +43,7 @@ int TGame::DoPeekEvent() {
   plat::RunTimers();
   if (!QueuedInputOnly) {
     plat::UpdateSoundStreams();
-    LogSoundDeviceChanges();
+    LogSoundDeviceChanges(SoundDeviceLog);
   }
   plat::TEvent ev;
   while (QueuedInputOnly ? plat::TakeQueuedEvent(ev) : plat::PollEvent(ev)) {

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -21,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "audio/devicelog.h"
 #include "platform/io/clock.h"
 #include "platform/sound/sound.h"
 #include "tests/audio/audio_fixtures.h"
@@ -177,6 +179,78 @@ TEST_F(DeviceLoss, ALostDeviceIsReportedOnceAndWhatPlayedGoesOnOnTheNextOne) {
   EXPECT_EQ(effect->Playing(), 1);
   music.reset();
   effect.reset();
+}
+
+// A device that keeps failing: every try opens it, and its first writes fail.
+// For a minute of the clock the log gets one line, the loss, however many
+// devices opened and failed meanwhile; once one holds (mixes for the log's
+// steady time), one more line says so and counts the failed ones.
+TEST_F(DeviceLoss, ADeviceThatKeepsFailingWritesOneLineForAMinute) {
+  plat::TManualClock clock;
+  PointOutputAt("/dev/full");
+  ASSERT_TRUE(plat::SetAudioDriver("OpenAL"));
+  auto song = plat::LoadSound(WriteTemp("song.ogg", MakeOgg(2, 44100, 20 * 44100)), SOUND_STREAM);
+  ASSERT_TRUE(song);
+  auto music = plat::AllocChannel();
+  music->Cue(song);
+  music->SetPaused(0);
+
+  TSoundDeviceLog log;
+  std::vector<std::string> lines;
+  int changes = 0, failed = 0;
+  // Each change as the game's frame loop meets it, with a pass after it.
+  auto take = [&](TAudioDeviceChange change) {
+    ++changes;
+    for (const std::string& line : {log.Change(change, plat::MilliSecs()),
+                                    log.Pass(plat::MilliSecs(), !plat::AudioResting())})
+      if (!line.empty()) lines.push_back(line);
+  };
+  ASSERT_EQ(WaitForChange(), TAudioDeviceChange::Lost);
+  take(TAudioDeviceChange::Lost);
+  const int start = plat::MilliSecs();
+  while (plat::MilliSecs() - start < 60000) {
+    for (int i = 0; i < plat::kAudioRetryMs / 100; ++i) {
+      clock.Advance(100);
+      plat::UpdateSoundStreams();
+      if (const std::string line = log.Pass(plat::MilliSecs(), !plat::AudioResting()); !line.empty())
+        lines.push_back(line);
+    }
+    // The try opens a device, which fails at its first write.
+    const TAudioDeviceChange opened = plat::TakeAudioDeviceChange();
+    ASSERT_EQ(opened, TAudioDeviceChange::Back);
+    take(opened);
+    ASSERT_EQ(WaitForChange(), TAudioDeviceChange::Lost);
+    take(TAudioDeviceChange::Lost);
+    ++failed;
+  }
+  std::printf("a minute of a failing device: %d changes reported, %zu lines logged\n", changes, lines.size());
+  EXPECT_GE(changes, 2 * 60000 / plat::kAudioRetryMs - 2);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NE(lines[0].find("went away"), std::string::npos) << lines[0];
+
+  // A device that works opens at the next try and holds, while the song
+  // (started again: each failed device took its queued buffers with it)
+  // keeps its mixer busy.
+  music->Cue(song);
+  music->SetPaused(0);
+  PointOutputAt(Folder() + "/held.wav");
+  while (plat::TakeAudioDeviceChange() != TAudioDeviceChange::Back) {
+    clock.Advance(100);
+    plat::UpdateSoundStreams();
+  }
+  take(TAudioDeviceChange::Back);
+  for (int i = 0; i < TSoundDeviceLog::kSteadyMs / 100; ++i) {
+    clock.Advance(100);
+    plat::UpdateSoundStreams();
+    if (const std::string line = log.Pass(plat::MilliSecs(), !plat::AudioResting()); !line.empty())
+      lines.push_back(line);
+  }
+  EXPECT_EQ(plat::TakeAudioDeviceChange(), TAudioDeviceChange::None);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_NE(lines[1].find("sound is back, after " + std::to_string(failed) + " that opened"),
+            std::string::npos)
+      << lines[1];
+  music.reset();
 }
 
 // A device the layer could not open at the start is not looked for later:

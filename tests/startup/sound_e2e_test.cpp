@@ -339,7 +339,7 @@ TEST(SoundE2E, DraggingTheSoundSliderClicksAtItsNewVolume) {
 // PulseAudio killed under the game while its music plays on the title: the
 // loss is written to log.txt once, the music stands (no track is started
 // while the server is away), and once the server is back the music is heard
-// again, without a restart of the program.
+// again, without a restart of the program, and the return is written once.
 TEST(SoundE2E, ALostSoundServerIsLoggedOnceAndTheMusicComesBackWithIt) {
   REQUIRE_DISPLAY();
   if (!TSoundServer::Installed()) GTEST_SKIP() << "no pulseaudio";
@@ -371,7 +371,10 @@ TEST(SoundE2E, ALostSoundServerIsLoggedOnceAndTheMusicComesBackWithIt) {
   ASSERT_GE(run.WaitReport({"sound-device", "back"}, lost), 0) << run.Log();
   EXPECT_TRUE(server.HearSound(0.01f, peak)) << "no music heard once the server was back, loudest " << peak;
   EXPECT_LT(run.FindReport({"music"}, mark), 0) << "the music started over instead of going on";
+  // Once the device has played on for a while, its return is written, once.
+  ASSERT_GE(run.WaitReport({"sound-device", "held"}, lost), 0) << run.Log();
   EXPECT_EQ(CountOf(run.UserFile("log.txt"), "sound device went away"), 1) << run.UserFile("log.txt");
+  EXPECT_EQ(CountOf(run.UserFile("log.txt"), "sound is back"), 1) << run.UserFile("log.txt");
 
   ASSERT_TRUE(run.CloseWindow());
   ASSERT_TRUE(run.WaitExit()) << run.Log();
