@@ -46,10 +46,13 @@ std::string WithNumber(std::string text, int number) {
 }
 
 float PopupInsideFrame(float y) {
-  // The frame's inner edge is 17 px in from the screen's top (its rail at the
-  // foot is narrower, so the same margin keeps clear of it there); the
-  // pop-up's text reaches about 12 px above and below its centre.
-  constexpr float kTop = 17 + 6 + 12, kBottom = 600 - 17 - 6 - 12;
+  // The frame's inner edge is 17 px in from the screen's top and 2 px up from
+  // its foot (a narrow lip there); the pop-up's text reaches about 12 px
+  // above and below its centre and keeps 6 px clear of the edge. So the
+  // Klondike cost pop-ups rise from the table's foot at y 575, where they
+  // belong, and nothing rises out through the top rail.
+  constexpr float kTopRail = 17, kFootRail = 2, kMargin = 6, kHalfText = 12;
+  constexpr float kTop = kTopRail + kMargin + kHalfText, kBottom = 600 - kFootRail - kMargin - kHalfText;
   return std::clamp(y, kTop, kBottom);
 }
 

@@ -82,15 +82,15 @@ TEST_F(DrawTest, DraggedCardsFollowThePointerTwentyApartAndHideUnderThePauseMenu
 
 TEST_F(DrawTest, PopupsRiseFromTheFoundationOrTheScoreCornerAndFadeInsideTheFrame) {
   // The pop-ups keep 35 pixels (6 past the wooden frame, and the text's
-  // half height) from the top and the bottom: +50 stops rising there, and
-  // the minus pop-ups start there.
+  // half height) from the top, where +50 stops rising; the minus pop-ups
+  // rise from the table's foot, y 575, inside the narrow lip there.
   struct Case {
     const char* image;
     int points;
     float x, y0, y50, y150;
   } cases[] = {{"scoreplus", 50, 550, 70, 45, 35},
-               {"scoreminus1", -60, 225, 565, 550, 500},
-               {"scoreminus2", -20, 225, 565, 550, 500}};
+               {"scoreminus1", -60, 225, 575, 550, 500},
+               {"scoreminus2", -20, 225, 575, 550, 500}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.image);
     if (c.points == 50)
