@@ -164,7 +164,11 @@ std::optional<TLayoutLine> ParseLayoutLine(std::string_view line) {
   return TLayoutLine{static_cast<int>(*x), static_cast<int>(*y), *angle};
 }
 
-std::optional<std::vector<TLayoutLine>> ParseLayoutText(std::string_view bytes) {
+std::optional<std::vector<TLayoutLine>> ParseLayoutText(std::string_view bytes, TLayoutOrigin origin) {
+  // The generator ends every line, the last included: a shipped file that
+  // does not end in a line end was cut inside its last line.
+  if (origin == TLayoutOrigin::Shipped && (bytes.empty() || (bytes.back() != '\n' && bytes.back() != '\0')))
+    return std::nullopt;
   std::vector<TLayoutLine> cards;
   std::string line;
   bool header = true;
@@ -195,7 +199,7 @@ std::optional<std::vector<TLayoutLine>> ParseLayoutText(std::string_view bytes) 
       overlong = true;
     }
   }
-  // The last line needs no line end: it is read as any other.
+  // A player's last line needs no line end: it is read as any other.
   if (!endLine() || cards.size() > static_cast<size_t>(MaxLayoutCards)) return std::nullopt;
   // No card at all is no level: it would be won before it was dealt.
   if (cards.empty()) return std::nullopt;

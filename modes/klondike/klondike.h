@@ -34,7 +34,8 @@ inline constexpr std::array<int, 7> EMPTY_COLUMN_X = {120, 210, 300, 390, 480, 5
 inline constexpr int EMPTY_COLUMN_Y = 205;
 inline constexpr int LAYOUT_OFFSET_X = 25;
 inline constexpr int LAYOUT_OFFSET_Y = 125;
-// All 52 cards are in play: the stock always takes 24, the layout the rest.
+// All 52 cards are in play: the stock always takes 24, the layout exactly
+// the rest (fewer would leave values out, and the game could not be won).
 inline constexpr int KLONDIKE_STOCK_CARDS = 24;
 inline constexpr int KLONDIKE_MAX_LAYOUT_CARDS = 52 - KLONDIKE_STOCK_CARDS;
 inline constexpr int KEY_D = 68;

@@ -19,9 +19,10 @@
 //     is refused on both level choosers and in the editor with the reader's
 //     message, the editor's cards kept;
 //   - a shipped Matching or Tri Peaks level that is empty, a folder, a FIFO, a
-//     dangling link, 4 KB of junk or cut short inside a line, and the shipped
-//     Klondike layout as junk or cut short, is fatal, with an alert and the
-//     error log naming it;
+//     dangling link, 4 KB of junk, cut short inside a line or inside its last
+//     line (where what is left still reads as a card), and the shipped
+//     Klondike layout as junk, cut short or without its last card (27 cards),
+//     is fatal, with an alert and the error log naming it;
 //   - every run that ends by itself ends with status 0 and no sanitizer
 //     report (a fatal one ends with a failure status, also without a report).
 // Several cases share one start of the game where they allow it. Every wait
@@ -206,6 +207,13 @@ std::string CutLayout(const std::string& whole) {
   const size_t comma = whole.find(',', newline == std::string::npos ? 0 : newline + 1);
   return comma == std::string::npos ? whole.substr(0, whole.size() / 2) : whole.substr(0, comma + 2);
 }
+
+// Where the last line of a whole layout starts (the file ends in its line end).
+size_t LastLineStart(const std::string& whole) { return whole.rfind('\n', whole.size() - 2) + 1; }
+
+// The layout with its last line cut inside the angle: what is left of that
+// line is still three numbers, but it has no line end.
+std::string CutInLastLine(const std::string& whole) { return whole.substr(0, whole.size() - 4); }
 
 // A layout of twenty cards as the editor writes it.
 std::string EditorLayout() {
@@ -612,7 +620,7 @@ void ReplaySettings(TKind kind) {
 
 // ---- Damaged shipped levels, one start each ----
 
-enum class TDamage { Empty, Folder, Fifo, Dangling, Junk, Cut };
+enum class TDamage { Empty, Folder, Fifo, Dangling, Junk, Cut, CutInLastLine, LastCardOut };
 
 struct TShippedGame {
   const char* name;    // in the case's line
@@ -625,7 +633,14 @@ const TShippedGame kTripeaksLevel{"Tri Peaks", "tripeaks", "001.layout", "TRIPEA
 const TShippedGame kKlondikeLayout{"Klondike", "klondike", "klondike.layout", "KLONDIKE"};
 
 void ReplayShippedLevel(const TShippedGame& game, TDamage damage) {
-  static const char* const names[] = {"empty", "a folder", "a FIFO", "a dangling link", "junk", "cut short"};
+  static const char* const names[] = {"empty",
+                                      "a folder",
+                                      "a FIFO",
+                                      "a dangling link",
+                                      "junk",
+                                      "cut short",
+                                      "cut inside its last line",
+                                      "27 cards (the last left out)"};
   const std::string folder = game.folder;
   TVerdict v(std::string("7 shipped ") + game.name + " " + game.file + ", " + names[static_cast<int>(damage)]);
   TGameRun run("replay-shipped");
@@ -643,8 +658,12 @@ void ReplayShippedLevel(const TShippedGame& game, TDamage damage) {
     case TDamage::Dangling: fs::create_symlink(run.Dir + "nothing.layout", path); break;
     case TDamage::Junk: WriteBytes(path, RandomBytes(4096)); break;
     case TDamage::Cut: WriteBytes(path, CutLayout(shipped)); break;
+    case TDamage::CutInLastLine: WriteBytes(path, CutInLastLine(shipped)); break;
+    case TDamage::LastCardOut: WriteBytes(path, shipped.substr(0, LastLineStart(shipped))); break;
   }
-  if (damage == TDamage::Cut) v.Need(shipped.size() > 100, "the shipped file read before its cut");
+  const bool fromShipped =
+      damage == TDamage::Cut || damage == TDamage::CutInLastLine || damage == TDamage::LastCardOut;
+  if (fromShipped) v.Need(shipped.size() > 100, "the shipped file read before its damage");
   run.Start();
   int mark = WaitScreenIn(run, "title", -1);
   run.Key("Return");
@@ -691,10 +710,11 @@ TEST(HostileReplay, EveryCaseAsItsRuleSays) {
   }
   if (wanted("shipped")) {
     for (const TShippedGame* game : {&kMatchingLevel, &kTripeaksLevel})
-      for (const TDamage damage :
-           {TDamage::Empty, TDamage::Folder, TDamage::Fifo, TDamage::Dangling, TDamage::Junk, TDamage::Cut})
+      for (const TDamage damage : {TDamage::Empty, TDamage::Folder, TDamage::Fifo, TDamage::Dangling, TDamage::Junk,
+                                   TDamage::Cut, TDamage::CutInLastLine})
         ReplayShippedLevel(*game, damage);
-    for (const TDamage damage : {TDamage::Junk, TDamage::Cut}) ReplayShippedLevel(kKlondikeLayout, damage);
+    for (const TDamage damage : {TDamage::Junk, TDamage::Cut, TDamage::LastCardOut})
+      ReplayShippedLevel(kKlondikeLayout, damage);
   }
   int good = 0;
   for (const auto& r : Results()) good += r.ok ? 1 : 0;

@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <array>
 #include <bitset>
+#include <fstream>
 #include <map>
 #include <unordered_set>
 
+#include "common/errors.h"
 #include "platform/io/random.h"
 #include "table/gameplay.h"
 #include "tests/support/test_display.h"
@@ -69,6 +71,26 @@ TEST_F(TripeaksTest, APlayersLayoutGoneGivesNoDealWhileAReadableOneDeals) {
   plat::SeedRnd(1);
   EXPECT_TRUE(Mode().Init(StandardLayout(1), 1));
   EXPECT_GT(Mode().Cards->Count(), 0);
+}
+
+// A last line without its line end is damaged only in a shipped file, which
+// the generator always ends: fatal there, while a player's layout deals.
+TEST_F(TripeaksTest, DamagedLayoutsAreRefusedAsAPlayersAndFatalAsShipped) {
+  const std::string dir = testsupport::MakeTempDir("tripeaks-damaged") + "/";
+  auto write = [&dir](const std::string& name, const std::string& cards) {
+    std::ofstream(dir + name, std::ios::binary) << "Tarnwick Card Layout\r\n40,60,0.00000000\r\n" << cards;
+    return dir + name;
+  };
+  const std::string unended = write("unended.layout", "114,60,0.00000000");
+  const int graphical = ccGraphicalErrors;
+  ccGraphicalErrors = 0;
+  GamePlay.Init(4, 1);
+  EXPECT_THROW(Mode().Init(unended, 0), TRunTimeError);
+  ccGraphicalErrors = graphical;
+  GamePlay.Init(4, 1);
+  plat::SeedRnd(1);
+  EXPECT_TRUE(Mode().Init(unended, 1));
+  EXPECT_EQ(Mode().Cards->Count(), 2);
 }
 
 TEST_F(TripeaksTest, FiftyThreeCardsDealTwoDecksWithEveryValueTwice) {
