@@ -174,7 +174,7 @@ TEST_F(KlondikeTest, LayoutsOfOtherThanTwentyEightCardsAreRefusedNamingTheFile) 
   EXPECT_EQ(DeckProblem(), "");
 }
 
-TEST_F(KlondikeTest, TheShippedLayoutCutAnywhereIsRefused) {
+TEST_F(KlondikeTest, TheShippedLayoutCutAnywhereOrWithACardOffTheTableIsRefused) {
   std::ifstream in(LayoutPath(), std::ios::binary);
   const std::string whole{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   ASSERT_GT(whole.size(), 100u);
@@ -187,7 +187,12 @@ TEST_F(KlondikeTest, TheShippedLayoutCutAnywhereIsRefused) {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << whole.substr(0, size);
     ExpectRefused(*this, path, "cut to " + std::to_string(size) + " bytes");
   }
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << whole;
+  // Whole, but the last card moved below the table's foot (y 600 at the
+  // offset of 125).
+  const size_t last = whole.rfind('\n', whole.size() - 2) + 1;
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << whole.substr(0, last) << "300,475,0.00000000\r\n";
+  ExpectRefused(*this, path, "a card off the table");
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << whole.substr(0, last) << "300,474,0.00000000\r\n";
   ccGraphicalErrors = graphical;
   NewGame(path);
   EXPECT_EQ(mode->Cards.Count(), 28);

@@ -112,8 +112,9 @@ TEST_F(DealTest, APlayersLayoutThatIsGoneGivesNoDealAndEndsNothing) {
   EXPECT_EQ(GamePlay.IsCustomLevel, 1);
 }
 
-// A last line without its line end is damaged only in a shipped file, which
-// the generator always ends: fatal there, while a player's layout deals.
+// A player's layout is refused when damaged and the game goes on; the same
+// file shipped ends the game. A last line without its line end is damaged
+// only in a shipped file, which the generator always ends.
 TEST_F(DealTest, DamagedLayoutsAreRefusedAsAPlayersAndFatalAsShipped) {
   const std::string dir = testsupport::MakeTempDir("matching-damaged") + "/";
   auto write = [&dir](const std::string& name, const std::string& cards) {
@@ -121,8 +122,17 @@ TEST_F(DealTest, DamagedLayoutsAreRefusedAsAPlayersAndFatalAsShipped) {
     return dir + name;
   };
   const std::string unended = write("unended.layout", "300,100,0.00000000");
+  const std::string offTable = write("offtable.layout", "300,475,0.00000000\r\n");
+  const std::string exponent = write("exponent.layout", "3e2,100,0.00000000\r\n");
   const int graphical = ccGraphicalErrors;
   ccGraphicalErrors = 0;
+  for (const std::string& path : {offTable, exponent}) {
+    SCOPED_TRACE(path);
+    auto& mode = StartMode();
+    EXPECT_FALSE(mode.Init(path, 1));
+    EXPECT_EQ(mode.Cards->Count(), 0);
+    EXPECT_THROW(StartMode().Init(path, 0), TRunTimeError);
+  }
   EXPECT_THROW(StartMode().Init(unended, 0), TRunTimeError);
   ccGraphicalErrors = graphical;
   auto& mode = StartMode();

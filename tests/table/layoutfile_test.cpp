@@ -1,9 +1,9 @@
 // The layout file: written byte for byte, read from every kind of line, and
 // both under a locale whose decimal separator is a comma. A damaged file (a
-// line that is no card line, a cut inside a line; for a shipped file, a last
-// line without its line end) is refused whole; every shipped layout and every
-// file the editor writes reads. Custom layouts that cannot be read or written
-// are reported; shipped ones stay fatal.
+// line that is no card line, a card off the table, a cut inside a line; for
+// a shipped file, a last line without its line end) is refused whole; every
+// shipped layout and every file the editor writes reads. Custom layouts that
+// cannot be read or written are reported; shipped ones stay fatal.
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -19,6 +19,7 @@
 #include "graphics/imagebank.h"
 #include "platform/io/files.h"
 #include "table/cardlist.h"
+#include "table/gamemodeeditor.h"
 #include "table/layoutfile.h"
 #include "tests/support/comma_locale.h"
 #include "tests/support/test_display.h"
@@ -157,6 +158,12 @@ TEST_F(LayoutFileTest, ACardLineIsExactlyThreeNumbers) {
       {"1,2,inf", false, 0, 0, 0},
       {"1 2,3,4", false, 0, 0, 0},
       {"12.9,3,1.5", true, 12, 3, 1.5f},  // a coordinate reads as its whole part
+      {"$1E,2,0", true, 30, 2, 0},         // a hexadecimal E is a digit
+      // A coordinate with an exponent would read as the digits before it.
+      {"1e2,3,0", false, 0, 0, 0},
+      {"1.9e5,0,0", false, 0, 0, 0},
+      {"0,1E2,0", false, 0, 0, 0},
+      {"0,25e-1,0", false, 0, 0, 0},
       {"1,2,3e", false, 0, 0, 0},
       {"1,2,-", false, 0, 0, 0},
       {"$,1,2", false, 0, 0, 0},
@@ -232,6 +239,37 @@ TEST_F(LayoutFileTest, EveryCutOfAShippedLayoutInsideALineIsDamagedAPlayersKeeps
   }
 }
 
+TEST_F(LayoutFileTest, ACardOffTheTableMakesTheLayoutDamagedWhereverItIsLaidOut) {
+  // The games lay a file out at (25, 125) on the 800 x 600 table: a card
+  // centre must fall on one of its pixels. The editor (25, 25) and the
+  // thumbnails (0, 0) refuse the same files, so that nothing they show or
+  // offer is a layout the games would refuse.
+  struct Case {
+    int x, y;
+    bool onTable;
+  } cases[] = {
+      {-25, 200, true},  {-26, 200, false},   {774, 200, true},       {775, 200, false},
+      {300, -125, true}, {300, -126, false},  {300, 474, true},       {300, 475, false},
+      {-25, -125, true}, {774, 474, true},    {-3000, 9000, false},   {100000, -100000, false},
+  };
+  for (const Case& c : cases) {
+    const std::string line = std::to_string(c.x) + "," + std::to_string(c.y) + ",0.00000000";
+    SCOPED_TRACE(line);
+    EXPECT_EQ(IsLayoutCardOnTable(*ParseLayoutLine(line)), c.onTable);
+    // The card after another that is on the table.
+    const std::string bytes = "Tarnwick Card Layout\r\n400,200,0.00000000\r\n" + line + "\r\n";
+    Write("place.layout", bytes);
+    for (const auto& [ox, oy] : {std::pair{25, 125}, std::pair{25, 25}, std::pair{0, 0}}) {
+      SCOPED_TRACE(std::to_string(ox) + "," + std::to_string(oy));
+      TCardList pile;
+      const TResult<> read = pile.ReadCards(dir + "/place.layout", ox, oy);
+      EXPECT_EQ(read.has_value(), c.onTable);
+      EXPECT_EQ(pile.Count(), c.onTable ? 2 : 0);
+    }
+    EXPECT_EQ(ParseLayoutText(bytes, TLayoutOrigin::Shipped).has_value(), c.onTable);
+  }
+}
+
 TEST_F(LayoutFileTest, EveryShippedLayoutReads) {
   const std::string root = testsupport::BuildDir() + "/layouts/";
   if (!std::filesystem::exists(root + "klondike/klondike.layout")) GTEST_SKIP() << "the layouts are not built";
@@ -255,12 +293,18 @@ TEST_F(LayoutFileTest, EveryShippedLayoutReads) {
 }
 
 TEST_F(LayoutFileTest, WhatTheEditorWritesReadsBackTheSame) {
-  // Angles in plain and exponent form, fractions of a pixel, the editor's
-  // play area corners and places far beyond it.
+  // Angles in plain and exponent form, fractions of a pixel, and the corners
+  // of the editor's play area, past which no card centre can stand.
+  using E = TGameModeEditor;
   TCardList pile;
   const auto back = images.Find("cardback1");
   const float angles[] = {0.0f, 1e-7f, 0.5f, 33.7f, 90.0f, 179.999f, 359.9f, 360.0f, -45.0f, 1e20f};
-  const std::pair<float, float> places[] = {{25, 25}, {25.9f, 24.1f}, {775, 575}, {-3000, 9000}, {400.5f, 300.5f}};
+  const std::pair<float, float> places[] = {{E::AreaLeft, E::AreaTop},
+                                            {E::AreaLeft + 0.9f, E::AreaTop - 0.9f},
+                                            {E::AreaRight + 0.9f, E::AreaBottom + 0.9f},
+                                            {E::AreaLeft, E::AreaBottom},
+                                            {E::AreaRight, E::AreaTop},
+                                            {400.5f, 300.5f}};
   for (const float angle : angles)
     for (const auto& [x, y] : places) {
       pile.AddNew(0, 0, back, 1, 1, 0, angle);
@@ -367,13 +411,16 @@ TEST_F(LayoutFileTest, ADamagedLayoutOrOneThatIsNoFileIsRefusedAndNeverWaitedOn)
   // layout either: the file is refused whole.
   Write("cut.layout", "Tarnwick Card Layout\r\n1,2,0\r\n3,4");
   Write("brokenline.layout", "Tarnwick Card Layout\r\n1,2,0\r\nx\r\n5,6,0\r\n");
+  Write("exponent.layout", "Tarnwick Card Layout\r\n1,2,0\r\n1e2,3,0\r\n");
+  Write("offtable.layout", "Tarnwick Card Layout\r\n1,2,0\r\n300,480,0\r\n");
   ASSERT_EQ(mkfifo((dir + "/fifo.layout").c_str(), 0644), 0);
   std::filesystem::create_directory(dir + "/folder.layout");
   std::filesystem::create_symlink(dir + "/gone", dir + "/dangling.layout");
   // 100 MB of card lines in size (sparse): far over any layout.
   Write("huge.layout", "Tarnwick Card Layout\r\n1,2,0\r\n");
   std::filesystem::resize_file(dir + "/huge.layout", std::uintmax_t{100} << 20);
-  for (const char* name : {"header", "nothing", "junk", "cut", "brokenline", "fifo", "folder", "dangling", "huge"}) {
+  for (const char* name :
+       {"header", "nothing", "junk", "cut", "brokenline", "exponent", "offtable", "fifo", "folder", "dangling", "huge"}) {
     SCOPED_TRACE(name);
     const std::string path = dir + "/" + name + ".layout";
     TCardList pile;

@@ -73,8 +73,9 @@ TEST_F(TripeaksTest, APlayersLayoutGoneGivesNoDealWhileAReadableOneDeals) {
   EXPECT_GT(Mode().Cards->Count(), 0);
 }
 
-// A last line without its line end is damaged only in a shipped file, which
-// the generator always ends: fatal there, while a player's layout deals.
+// A player's layout is refused when damaged and the game goes on; the same
+// file shipped ends the game. A last line without its line end is damaged
+// only in a shipped file, which the generator always ends.
 TEST_F(TripeaksTest, DamagedLayoutsAreRefusedAsAPlayersAndFatalAsShipped) {
   const std::string dir = testsupport::MakeTempDir("tripeaks-damaged") + "/";
   auto write = [&dir](const std::string& name, const std::string& cards) {
@@ -82,8 +83,18 @@ TEST_F(TripeaksTest, DamagedLayoutsAreRefusedAsAPlayersAndFatalAsShipped) {
     return dir + name;
   };
   const std::string unended = write("unended.layout", "114,60,0.00000000");
+  const std::string offTable = write("offtable.layout", "-26,60,0.00000000\r\n");
+  const std::string exponent = write("exponent.layout", "1.14e2,60,0.00000000\r\n");
   const int graphical = ccGraphicalErrors;
   ccGraphicalErrors = 0;
+  for (const std::string& path : {offTable, exponent}) {
+    SCOPED_TRACE(path);
+    GamePlay.Init(4, 1);
+    EXPECT_FALSE(Mode().Init(path, 1));
+    EXPECT_EQ(Mode().Cards->Count(), 0);
+    GamePlay.Init(4, 1);
+    EXPECT_THROW(Mode().Init(path, 0), TRunTimeError);
+  }
   GamePlay.Init(4, 1);
   EXPECT_THROW(Mode().Init(unended, 0), TRunTimeError);
   ccGraphicalErrors = graphical;
@@ -94,7 +105,10 @@ TEST_F(TripeaksTest, DamagedLayoutsAreRefusedAsAPlayersAndFatalAsShipped) {
 }
 
 TEST_F(TripeaksTest, FiftyThreeCardsDealTwoDecksWithEveryValueTwice) {
-  TGameModeTripeaks& m = Start(LooseCards(53));
+  // Loose cards, eleven a row, five rows: as many as the table holds.
+  std::vector<TPlace> places;
+  for (int i = 0; i < 53; ++i) places.push_back({35 + 73 * (i % 11), 60 + 103 * (i / 11)});
+  TGameModeTripeaks& m = Start(places);
   EXPECT_EQ(m.GetTotalNumberOfCards(), 104);
   EXPECT_EQ(m.Stock->Cards->Count(), 51);
   EXPECT_EQ(m.Stock->Cards->CurrentPosition, 50);
