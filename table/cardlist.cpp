@@ -155,7 +155,7 @@ int TCardList::UpdateSetOpenedIfNoCardsOnTop() {
 
 // ---- The layout file ----
 
-TResult<> TCardList::ReadCards(const std::string& path, int offsetX, int offsetY) {
+TResult<> TCardList::ReadCards(const std::string& path, int offsetX, int offsetY, TLayoutOrigin origin) {
   // Only a regular file of a size a layout can have is read at all: a folder,
   // a FIFO, a dangling link or a file far over the largest layout is refused
   // before a byte is read (and never waited on).
@@ -165,7 +165,8 @@ TResult<> TCardList::ReadCards(const std::string& path, int offsetX, int offsetY
 
   // A damaged layout is refused whole: dealing the cards it still holds would
   // play a different table from the one the file was made for.
-  const auto cards = ParseLayoutText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  const auto cards =
+      ParseLayoutText(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), origin);
   if (!cards) return Fail(FileMessage("Could Not Read File", path));
 
   Clear();
@@ -175,7 +176,7 @@ TResult<> TCardList::ReadCards(const std::string& path, int offsetX, int offsetY
 }
 
 int TCardList::LoadCards(const std::string& path, int offsetX, int offsetY) {
-  const TResult<> result = ReadCards(path, offsetX, offsetY);
+  const TResult<> result = ReadCards(path, offsetX, offsetY, TLayoutOrigin::Shipped);
   if (!result) ccFatalError(result.error());
   return 1;
 }

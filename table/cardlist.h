@@ -13,6 +13,7 @@
 // one line per card in pile order, "X,Y,ANGLE": the centre relative to the
 // caller's offset, truncated toward zero, and the angle in degrees as
 // "%#.9g"; every line ends with CR LF; numbers never depend on the locale.
+// The reader's rules are ParseLayoutText's (table/layoutfile.h).
 #include <algorithm>
 #include <cstdint>
 #include <memory>
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "table/card.h"
+#include "table/layoutfile.h"
 #include "common/result.h"
 
 class TGameImage;
@@ -90,11 +92,14 @@ class TCardList {
   // ---- The layout file ----
   // Reads a layout into the pile: every card line becomes a face-down
   // "cardback1" card at offset + (X, Y). A file that cannot be read (not a
-  // regular file, over kMaxPlayerFileBytes) or is damaged (ParseLayoutText)
-  // leaves the pile as it was and gives the message. For the player's own
-  // (custom) layouts.
-  TResult<> ReadCards(const std::string& path, int offsetX, int offsetY);
-  // The same for the layouts the game ships: a failure ends the program. 1.
+  // regular file, over kMaxPlayerFileBytes) or is damaged (ParseLayoutText,
+  // as the origin says) leaves the pile as it was and gives the message.
+  // Player: the player's own (custom) layouts; Shipped: where the caller
+  // deals with the failure of a shipped one itself.
+  TResult<> ReadCards(const std::string& path, int offsetX, int offsetY,
+                      TLayoutOrigin origin = TLayoutOrigin::Player);
+  // Reads a layout the game ships (a Shipped ReadCards): a failure ends the
+  // program. 1.
   int LoadCards(const std::string& path, int offsetX, int offsetY);
   // Writes the pile as a layout (a temporary file renamed over the old one).
   TResult<> SaveCards(const std::string& path, int offsetX, int offsetY) const;

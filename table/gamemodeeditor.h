@@ -12,6 +12,7 @@
 
 #include "table/cardlist.h"
 #include "table/gamemode.h"
+#include "table/layoutfile.h"
 
 class TDialog;
 class TDialogTextInput;
@@ -34,6 +35,14 @@ class TGameModeEditor : public TGameMode {
   static constexpr int AreaLeft = 25, AreaTop = 25, AreaRight = 775, AreaBottom = 440;
   static constexpr int GridSize = 15;
   static constexpr int FileOffsetX = 25, FileOffsetY = 25;
+  // A card lies wholly inside the play area, so its centre does; laid out by
+  // the games, 100 pixels lower, that centre stays on the table, and the
+  // reader takes every layout the editor can write.
+  static_assert(AreaLeft - FileOffsetX + LayoutPlayOffsetX >= 0 &&
+                    AreaRight - FileOffsetX + LayoutPlayOffsetX < kCanvasWidth &&
+                    AreaTop - FileOffsetY + LayoutPlayOffsetY >= 0 &&
+                    AreaBottom - FileOffsetY + LayoutPlayOffsetY < kCanvasHeight,
+                "the editor's play area lies on the games' table");
 
   TGameModeEditor();
   ~TGameModeEditor() override;

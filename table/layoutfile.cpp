@@ -61,15 +61,16 @@ size_t WholeNumberEnd(std::string_view text) {
 }
 
 // Where the decimal number at the start of the text ends ("-2.5e1", ".5",
-// "33.7000008"); 0 when none starts there.
-size_t DecimalNumberEnd(std::string_view text) {
+// "33.7000008"); 0 when none starts there. Without `exponent`, the number
+// ends before an "e" ("1e2" ends after its "1").
+size_t DecimalNumberEnd(std::string_view text, bool exponent = true) {
   size_t i = SkipSign(text, 0);
   size_t digits = 0;
   for (; i < text.size() && IsDigit(text[i]); ++i) ++digits;
   if (i < text.size() && text[i] == '.')
     for (++i; i < text.size() && IsDigit(text[i]); ++i) ++digits;
   if (digits == 0) return 0;
-  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+  if (exponent && i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
     size_t j = SkipSign(text, i + 1);
     const size_t exponent = j;
     while (j < text.size() && IsDigit(text[j])) ++j;
@@ -151,9 +152,10 @@ std::optional<TLayoutLine> ParseLayoutLine(std::string_view line) {
   // An end of 0 is no number at all, and an empty piece is no number.
   auto all = [](size_t end, std::string_view piece) { return end > 0 && end == piece.size(); };
   // A coordinate written with a fraction is still a number: it reads as its
-  // whole part, as it always has.
+  // whole part, as it always has. One with an exponent is not: its whole
+  // part would be the digits before the "e", far from what it says.
   auto coordinate = [&](std::string_view piece) {
-    return all(WholeNumberEnd(piece), piece) || all(DecimalNumberEnd(piece), piece);
+    return all(WholeNumberEnd(piece), piece) || all(DecimalNumberEnd(piece, false), piece);
   };
   if (!coordinate(xPiece) || !coordinate(yPiece) || !all(DecimalNumberEnd(anglePiece), anglePiece))
     return std::nullopt;
@@ -164,7 +166,17 @@ std::optional<TLayoutLine> ParseLayoutLine(std::string_view line) {
   return TLayoutLine{static_cast<int>(*x), static_cast<int>(*y), *angle};
 }
 
-std::optional<std::vector<TLayoutLine>> ParseLayoutText(std::string_view bytes) {
+bool IsLayoutCardOnTable(const TLayoutLine& card) {
+  // Coordinates are held within MaxLayoutCoordinate: the sums cannot overflow.
+  const int x = LayoutPlayOffsetX + card.X, y = LayoutPlayOffsetY + card.Y;
+  return x >= 0 && x < kCanvasWidth && y >= 0 && y < kCanvasHeight;
+}
+
+std::optional<std::vector<TLayoutLine>> ParseLayoutText(std::string_view bytes, TLayoutOrigin origin) {
+  // The generator ends every line, the last included: a shipped file that
+  // does not end in a line end was cut inside its last line.
+  if (origin == TLayoutOrigin::Shipped && (bytes.empty() || (bytes.back() != '\n' && bytes.back() != '\0')))
+    return std::nullopt;
   std::vector<TLayoutLine> cards;
   std::string line;
   bool header = true;
@@ -174,8 +186,8 @@ std::optional<std::vector<TLayoutLine>> ParseLayoutText(std::string_view bytes) 
     bool taken = true;
     if (!header && (overlong || !IsBlankLine(line))) {
       const auto card = overlong ? std::nullopt : ParseLayoutLine(line);
-      if (card) cards.push_back(*card);
-      taken = card.has_value();
+      taken = card && IsLayoutCardOnTable(*card);
+      if (taken) cards.push_back(*card);
     }
     header = overlong = false;
     line.clear();
@@ -195,7 +207,7 @@ std::optional<std::vector<TLayoutLine>> ParseLayoutText(std::string_view bytes) 
       overlong = true;
     }
   }
-  // The last line needs no line end: it is read as any other.
+  // A player's last line needs no line end: it is read as any other.
   if (!endLine() || cards.size() > static_cast<size_t>(MaxLayoutCards)) return std::nullopt;
   // No card at all is no level: it would be won before it was dealt.
   if (cards.empty()) return std::nullopt;

@@ -6,36 +6,57 @@
 #include <string_view>
 #include <vector>
 
+#include "common/canvas.h"
+
 inline constexpr const char* LAYOUT_HEADER = "Tarnwick Card Layout";
 // A layout holding more cards than this is refused, not read.
 inline constexpr int MaxLayoutCards = 1000;
 // A coordinate further from the offset than this makes its line invalid, so
-// that adding the offset never overflows and nothing absurd reaches the
-// collision layer or a thumbnail.
+// that adding the offset never overflows.
 inline constexpr int MaxLayoutCoordinate = 100000;
+// Where the games lay a layout out: a card's centre on the 800 x 600 table
+// is its file position plus this offset. A card whose centre falls off the
+// table could never be seen or clicked, so its layout is damaged, whoever
+// reads it (the editor and the level choosers' thumbnails lay the same file
+// out elsewhere, but refuse what the games would refuse).
+inline constexpr int LayoutPlayOffsetX = 25, LayoutPlayOffsetY = 125;
+
+// Who wrote a layout. The game's own layouts come whole from its generator,
+// every line ended with CR LF, so one whose last line has no line end was
+// cut; a player's layout keeps the format's leniency there.
+enum class TLayoutOrigin { Player, Shipped };
 
 struct TLayoutLine {
   int X = 0, Y = 0;
   float Angle = 0;
 };
 
-// One card line: exactly three comma-separated numbers, X and Y whole (an
-// optional sign, then decimal digits, or "$" and hexadecimal or "%" and
-// binary digits) and the angle decimal (sign, digits, point, exponent), each
-// with blanks (space, tab, CR) allowed around it. Null for anything else: a
-// missing, empty or extra piece, a piece that is not all number, a coordinate
-// beyond MaxLayoutCoordinate or an angle that is not finite as a 32-bit float.
+// One card line: exactly three comma-separated numbers, each with blanks
+// (space, tab, CR) allowed around it. X and Y are whole numbers (an optional
+// sign, then decimal digits, or "$" and hexadecimal or "%" and binary
+// digits), or decimal ones with a fraction, which read as their whole part
+// ("12.9" reads 12); the angle is decimal (sign, digits, point, exponent).
+// Null for anything else: a missing, empty or extra piece, a piece that is
+// not all number, a coordinate written with an exponent ("1e2"), one beyond
+// MaxLayoutCoordinate, or an angle that is not finite as a 32-bit float.
 std::optional<TLayoutLine> ParseLayoutLine(std::string_view line);
+
+// Whether the games would lay the card out on the table: its centre plus
+// (LayoutPlayOffsetX, LayoutPlayOffsetY) inside the 800 x 600 window.
+bool IsLayoutCardOnTable(const TLayoutLine& card);
 
 // The cards of a layout file's bytes, in file order. Lines end at LF, at a
 // NUL byte or at the end of the file, and CR bytes are dropped wherever they
 // stand, so CR LF and LF files read alike; the first line is the header,
-// whatever it holds; lines of blanks only are skipped. Null when the file is
-// damaged: a line that is not a card line, a card line that the file ends in
-// without its line end (the file was cut inside it), no card at all or more
-// than MaxLayoutCards. A file cut exactly between two lines cannot be told
-// from a shorter layout: the format holds no count of its cards.
-std::optional<std::vector<TLayoutLine>> ParseLayoutText(std::string_view bytes);
+// whatever it holds; lines of blanks only are skipped. A player's last line
+// needs no line end. Null when the file is damaged: a line that is not a
+// card line, a card off the table (IsLayoutCardOnTable), no card at all or
+// more than MaxLayoutCards; and for a shipped layout, a last line without its
+// line end (the file was cut inside it). A file cut exactly between two lines
+// cannot be told from a shorter layout: the format holds no count of its
+// cards.
+std::optional<std::vector<TLayoutLine>> ParseLayoutText(std::string_view bytes,
+                                                        TLayoutOrigin origin = TLayoutOrigin::Player);
 
 // The leading whole number of a piece: blanks skipped, an optional sign, "$"
 // for hexadecimal or "%" for binary digits, then digits up to the first other

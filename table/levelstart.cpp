@@ -32,10 +32,11 @@ void MoveToGame() {
   Game->DestinationTScreen = GameScreen.get();
 }
 
-// Why a layout cannot become a game: the reader's message, or empty when it reads.
-std::string LayoutProblem(const std::string& path) {
+// Why a layout cannot become a game: the reader's message, or empty when it
+// reads as the game will read it.
+std::string LayoutProblem(const std::string& path, TLayoutOrigin origin) {
   TCardList probe;
-  const TResult<> read = probe.ReadCards(path, 0, 0);
+  const TResult<> read = probe.ReadCards(path, 0, 0, origin);
   return read ? std::string() : read.error();
 }
 
@@ -51,10 +52,13 @@ int GenerateChosenLevel(int mode) {
     if (LevelLinks.ChosenLevelFailed) LevelLinks.ChosenLevelFailed(mode, message);
     return 0;
   };
-  if (std::string problem = LayoutProblem(path); !problem.empty()) return fail(problem);
+  const bool custom = choice && choice->IsCustom;
+  if (std::string problem = LayoutProblem(path, custom ? TLayoutOrigin::Player : TLayoutOrigin::Shipped);
+      !problem.empty())
+    return fail(problem);
   GamePlay.Init(mode, back);
   if (GameGUI) GameGUI->Start(0);
-  if (!GamePlay.GameMode->Init(path, choice && choice->IsCustom ? 1 : 0)) return fail(NotDealtMessage());
+  if (!GamePlay.GameMode->Init(path, custom ? 1 : 0)) return fail(NotDealtMessage());
   TestReport({"level-start", std::to_string(mode), std::filesystem::path(path).filename().string(),
               std::to_string(back)});
   MoveToGame();
@@ -90,7 +94,8 @@ int NextLevel() {
         mode->GameType == kMatching
             ? qmGetNextLevelFileName(GamePlay.CurrentLevel, prefix + "layouts/matching/", "layout", 80, "001")
             : qmGetNextLevelFileName(GamePlay.CurrentLevel, prefix + "layouts/tripeaks/", "layout", 32, "001");
-    if (std::string problem = LayoutProblem(next); !problem.empty()) return FailInGame(problem);
+    if (std::string problem = LayoutProblem(next, TLayoutOrigin::Shipped); !problem.empty())
+      return FailInGame(problem);
     if (!mode->Init(next, 0)) return FailInGame(NotDealtMessage());
     mode->CardBackground = LevelCardBack(LevelNumberOf(GamePlay.CurrentLevel) - 1);
   }

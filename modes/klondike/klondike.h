@@ -23,18 +23,21 @@
 #include "modes/klondike/stock.h"
 #include "table/cardlist.h"
 #include "table/gamemode.h"
+#include "table/layoutfile.h"
 
 class TButton;
 
 // Foundations at y 70, empty-column places at y 205; tableau cards are read
-// with the offset (25, 125).
+// with the offset (25, 125), where the reader checks that every card of a
+// layout is on the table.
 inline constexpr std::array<int, 4> FOUNDATION_X = {460, 550, 640, 730};
 inline constexpr int FOUNDATION_Y = 70;
 inline constexpr std::array<int, 7> EMPTY_COLUMN_X = {120, 210, 300, 390, 480, 570, 660};
 inline constexpr int EMPTY_COLUMN_Y = 205;
-inline constexpr int LAYOUT_OFFSET_X = 25;
-inline constexpr int LAYOUT_OFFSET_Y = 125;
-// All 52 cards are in play: the stock always takes 24, the layout the rest.
+inline constexpr int LAYOUT_OFFSET_X = LayoutPlayOffsetX;
+inline constexpr int LAYOUT_OFFSET_Y = LayoutPlayOffsetY;
+// All 52 cards are in play: the stock always takes 24, the layout exactly
+// the rest (fewer would leave values out, and the game could not be won).
 inline constexpr int KLONDIKE_STOCK_CARDS = 24;
 inline constexpr int KLONDIKE_MAX_LAYOUT_CARDS = 52 - KLONDIKE_STOCK_CARDS;
 inline constexpr int KEY_D = 68;

@@ -76,17 +76,19 @@ bool TGameModeKlondike::Init(const std::string& layoutPath, int isCustom) {
   Clear();
   OriginalPuzzle.reset();
   // The layout is read aside first: a file that cannot be read, or that
-  // holds more cards than the 28 values the stock leaves, is refused through
-  // the top-level handler (a deal of more cards would never find a value).
+  // holds other than the 28 cards the stock leaves values for, is refused
+  // through the top-level handler (a deal of more cards would never find a
+  // value; fewer leave values out of play, and the game can never be won).
   TCardList layout;
-  const TResult<> read = layout.ReadCards(layoutPath, LAYOUT_OFFSET_X, LAYOUT_OFFSET_Y);
+  const TResult<> read = layout.ReadCards(layoutPath, LAYOUT_OFFSET_X, LAYOUT_OFFSET_Y,
+                                          isCustom ? TLayoutOrigin::Player : TLayoutOrigin::Shipped);
   if (!read) {
     ccFatalError(read.error());
     return false;
   }
-  if (layout.Count() > KLONDIKE_MAX_LAYOUT_CARDS) {
+  if (layout.Count() != KLONDIKE_MAX_LAYOUT_CARDS) {
     ccRunTimeError(klondike::GameTextOf("Could Not Read File") + layoutPath +
-                       WithNumber(klondike::GameTextOf("Klondike Layout Too Large"), layout.Count()),
+                       WithNumber(klondike::GameTextOf("Klondike Layout Card Count"), layout.Count()),
                    1);
     return false;
   }

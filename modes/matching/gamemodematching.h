@@ -24,6 +24,7 @@
 #include "modes/matching/matchingstock.h"
 #include "modes/matching/matchingundo.h"
 #include "table/cardlist.h"
+#include "table/layoutfile.h"
 #include "table/layoutgamemode.h"
 #include "table/overlaptable.h"
 
@@ -107,7 +108,8 @@ class TGameModeMatching : public TLayoutGameMode {
   static constexpr int PlaceRetries = 100;
 
   // Constants of the table.
-  static constexpr int LayoutOffsetX = 25, LayoutOffsetY = 125;
+  // The layout is laid out where the reader checks that every card is on the table.
+  static constexpr int LayoutOffsetX = LayoutPlayOffsetX, LayoutOffsetY = LayoutPlayOffsetY;
   static constexpr int PairPoints = 50;
   static constexpr int UndoPoints = -60;
 

@@ -26,6 +26,7 @@
 #include "modes/tripeaks/tripeaksundo.h"
 #include "table/cardids.h"
 #include "table/cardlist.h"
+#include "table/layoutfile.h"
 #include "table/layoutgamemode.h"
 #include "table/overlaptable.h"
 
@@ -111,7 +112,8 @@ class TGameModeTripeaks : public TLayoutGameMode {
   static constexpr int PlayOutGames = 10;
 
   // Constants of the table.
-  static constexpr int LayoutOffsetX = 25, LayoutOffsetY = 125;
+  // The layout is laid out where the reader checks that every card is on the table.
+  static constexpr int LayoutOffsetX = LayoutPlayOffsetX, LayoutOffsetY = LayoutPlayOffsetY;
   static constexpr int PlayPoints = 50;
   static constexpr int UndoPoints = -60;
   static constexpr int PlayFlight = 1, DealFlight = 0;

@@ -174,7 +174,8 @@ void CheckRecords() {
 
 void WriteLayout(int n) {
   std::string text = std::string(LAYOUT_HEADER) + "\r\n";
-  for (int i = 0; i < kLayoutCards; ++i) text += FormatLayoutLine(n % 1000, i, static_cast<float>(n % 360)) + "\r\n";
+  // Every card on the games' table, so that the layout stays one they take.
+  for (int i = 0; i < kLayoutCards; ++i) text += FormatLayoutLine(n % 700, i, static_cast<float>(n % 360)) + "\r\n";
   plat::AtomicWriteFile(profiles + "mine.layout", text);
 }
 

@@ -255,7 +255,7 @@ TEST(DataSet, PakHoldsTheFontBackgroundsAndParticlesWithTheirKinds) {
 
 TEST(DataSet, TextTableHasNumberSlotsWhereTheGameFillsThemIn) {
     const auto text = ReadTextTable(BuildDir() / "data/text/gametext.txt");
-    for (const char* key : {"BONUS POINTS", "BONUS COUNTER", "KLONDIKE LAYOUT TOO LARGE"}) {
+    for (const char* key : {"BONUS POINTS", "BONUS COUNTER", "KLONDIKE LAYOUT CARD COUNT"}) {
         ASSERT_TRUE(text.count(key));
         std::string joined;
         for (const auto& l : text.at(key)) joined += l;

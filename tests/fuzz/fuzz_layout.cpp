@@ -1,5 +1,6 @@
 // Feeds arbitrary bytes to the layout file reader: a player's ".layout" is
-// read into a pile or refused with its message, never more cards than allowed.
+// read into a pile or refused with its message, never more cards than allowed
+// nor a card off the table; the game's own layouts are read no more leniently.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -25,5 +26,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TCardList pile;
   const TResult<> read = pile.ReadCards(path, 25, 125);
   if (read && pile.Count() > MaxLayoutCards) std::abort();
+  // Every card read lies on the table, where the games lay it out.
+  for (const auto& card : pile)
+    if (card->x < 0 || card->x >= kCanvasWidth || card->y < 0 || card->y >= kCanvasHeight) std::abort();
+  // The game's own layouts are read the stricter way: nothing a player's
+  // layout would be refused for is taken from them.
+  TCardList shipped;
+  if (shipped.ReadCards(path, 25, 125, TLayoutOrigin::Shipped) && !read) std::abort();
   return 0;
 }

@@ -1,5 +1,7 @@
 // The Klondike table: the deal's values, its animation, restart, new deal,
 // the won state and the layouts the mode refuses.
+#include <fstream>
+#include <iterator>
 #include <set>
 #include <stdexcept>
 
@@ -133,37 +135,67 @@ TEST_F(KlondikeTest, InputDuringTheDealDoesNothingNowOrLater) {
   EXPECT_EQ(GamePlay.Score, 30) << "points count once the deal is over";
 }
 
-TEST_F(KlondikeTest, LayoutsWithoutCardsOrOfMoreThanTwentyEightAreRefusedNamingTheFile) {
+// Expects the start of a game on the layout to be refused through the
+// top-level handler, with a message naming the file.
+void ExpectRefused(KlondikeTest& t, const std::string& layout, const std::string& what) {
+  try {
+    t.NewGame(layout);
+    ADD_FAILURE() << what << " was dealt";
+  } catch (const std::exception& e) {
+    EXPECT_TRUE(ccIsRunTimeError(e)) << what;
+    EXPECT_NE(std::string(e.what()).find(layout), std::string::npos) << what << ": " << e.what();
+  }
+}
+
+TEST_F(KlondikeTest, LayoutsOfOtherThanTwentyEightCardsAreRefusedNamingTheFile) {
   const int graphical = ccGraphicalErrors;
   ccGraphicalErrors = 0;  // the error is thrown to the top-level handler
-  // The shipped layout holding no game is as fatal as one too large.
-  for (int cards : {0, 29}) {
-    const std::string refused = WriteLayout(cards);
-    try {
-      NewGame(refused);
-      ADD_FAILURE() << "a layout of " << cards << " cards was dealt";
-    } catch (const std::exception& e) {
-      EXPECT_TRUE(ccIsRunTimeError(e));
-      EXPECT_NE(std::string(e.what()).find(refused), std::string::npos) << e.what();
-    }
-  }
-  const std::string path = WriteLayout(29);
+  // The stock leaves 28 values: more cards find none, and with fewer some
+  // values stay out of play, so no game could be won.
+  for (int cards : {0, 1, 14, 27, 29}) ExpectRefused(*this, WriteLayout(cards), std::to_string(cards) + " cards");
   // Every word of the message comes from the text table.
   GameTextPath = testsupport::BuildDir() + "/data/text/";
   GameText = TGameText::Create("gametext.txt");
-  const std::string tooLarge = GameText->FindString("Klondike Layout Too Large");
-  EXPECT_NE(tooLarge.find("NNN"), std::string::npos);
-  EXPECT_NE(tooLarge.find(std::to_string(KLONDIKE_MAX_LAYOUT_CARDS)), std::string::npos);
-  try {
-    NewGame(path);
-    FAIL() << "a 29-card layout was dealt";
-  } catch (const std::exception& e) {
-    EXPECT_EQ(std::string(e.what()), GameText->FindString("Could Not Read File") + path + WithNumber(tooLarge, 29));
+  const std::string count = GameText->FindString("Klondike Layout Card Count");
+  EXPECT_NE(count.find("NNN"), std::string::npos);
+  EXPECT_NE(count.find(std::to_string(KLONDIKE_MAX_LAYOUT_CARDS)), std::string::npos);
+  for (int cards : {27, 29}) {
+    const std::string path = WriteLayout(cards);
+    try {
+      NewGame(path);
+      ADD_FAILURE() << "a " << cards << "-card layout was dealt";
+    } catch (const std::exception& e) {
+      EXPECT_EQ(std::string(e.what()), GameText->FindString("Could Not Read File") + path + WithNumber(count, cards));
+    }
   }
   GameText.reset();
   ccGraphicalErrors = graphical;
-  // 28 is the most the stock leaves values for, and deals.
   NewGame(WriteLayout(28));
+  EXPECT_EQ(DeckProblem(), "");
+}
+
+TEST_F(KlondikeTest, TheShippedLayoutCutAnywhereOrWithACardOffTheTableIsRefused) {
+  std::ifstream in(LayoutPath(), std::ios::binary);
+  const std::string whole{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  ASSERT_GT(whole.size(), 100u);
+  const std::string path = testsupport::MakeTempDir("klondike-cut") + "/klondike.layout";
+  const int graphical = ccGraphicalErrors;
+  ccGraphicalErrors = 0;
+  // Cut at a line end it holds fewer than 28 cards; anywhere else its last
+  // line has no line end, which the generator always writes.
+  for (size_t size = 0; size < whole.size(); ++size) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << whole.substr(0, size);
+    ExpectRefused(*this, path, "cut to " + std::to_string(size) + " bytes");
+  }
+  // Whole, but the last card moved below the table's foot (y 600 at the
+  // offset of 125).
+  const size_t last = whole.rfind('\n', whole.size() - 2) + 1;
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << whole.substr(0, last) << "300,475,0.00000000\r\n";
+  ExpectRefused(*this, path, "a card off the table");
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << whole.substr(0, last) << "300,474,0.00000000\r\n";
+  ccGraphicalErrors = graphical;
+  NewGame(path);
+  EXPECT_EQ(mode->Cards.Count(), 28);
   EXPECT_EQ(DeckProblem(), "");
 }
 

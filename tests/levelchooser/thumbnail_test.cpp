@@ -55,9 +55,9 @@ TEST_F(ThumbnailTest, SizeAndCountFollowTheLargestCardAndTheAcceptedLines) {
     int w, h, count;
   } cases[] = {
       {{"700,400,0", "100,100,30"}, 191, 119, 2},
-      {{"-50,-80,0", "10,20,0"}, 25, 27, 2},        // negative positions do not grow it
+      {{"-25,-80,0", "10,20,0"}, 25, 27, 2},        // negative positions do not grow it
       {{"", "300,200,45", "  "}, 95, 71, 1},         // blank lines hold no card
-      {{"100000,100000,0"}, 800, 600, 1},           // never larger than the screen
+      {{"774,474,0"}, 208, 136, 1},                 // the farthest card the table holds
   };
   for (const Case& c : cases) {
     const std::string path = Layout(c.lines);
@@ -121,7 +121,10 @@ TEST_F(ThumbnailTest, EachBackIsShrunkAndTurnedAboutItsScaledCentre) {
 
 TEST_F(ThumbnailTest, ADamagedCustomLayoutGivesNoPictureAndACountOfZero) {
   std::vector<std::string> tooMany(1001, "100,100,0");
-  for (const std::string& path : {Layout(tooMany), folder_ + "gone.layout"}) {
+  // Thumbnails lay a layout out at (0, 0), but refuse the cards the games
+  // would lay off the table, and coordinates with an exponent.
+  const std::string offTable = Layout({"100,100,0", "775,100,0"}), exponent = Layout({"1e2,100,0"});
+  for (const std::string& path : {Layout(tooMany), offTable, exponent, folder_ + "gone.layout"}) {
     int count = 7;
     EXPECT_EQ(MatchingTripeaksCreateCustomLevelImage(path, count, 0), nullptr) << path;
     EXPECT_EQ(count, 0);

@@ -2,12 +2,15 @@
 // restart that a layout filled by half a pair needs, and many seeded deals.
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <map>
 
+#include "common/errors.h"
 #include "graphics/imagebank.h"
 #include "platform/io/random.h"
 #include "table/cardids.h"
 #include "tests/matching/matching_fixture.h"
+#include "tests/support/test_display.h"
 
 namespace matchingtest {
 namespace {
@@ -107,6 +110,34 @@ TEST_F(DealTest, APlayersLayoutThatIsGoneGivesNoDealAndEndsNothing) {
   EXPECT_TRUE(mode.Stock->Cards.IsEmpty());
   EXPECT_EQ(GamePlay.CurrentLevel, gone);
   EXPECT_EQ(GamePlay.IsCustomLevel, 1);
+}
+
+// A player's layout is refused when damaged and the game goes on; the same
+// file shipped ends the game. A last line without its line end is damaged
+// only in a shipped file, which the generator always ends.
+TEST_F(DealTest, DamagedLayoutsAreRefusedAsAPlayersAndFatalAsShipped) {
+  const std::string dir = testsupport::MakeTempDir("matching-damaged") + "/";
+  auto write = [&dir](const std::string& name, const std::string& cards) {
+    std::ofstream(dir + name, std::ios::binary) << "Tarnwick Card Layout\r\n100,100,0.00000000\r\n" << cards;
+    return dir + name;
+  };
+  const std::string unended = write("unended.layout", "300,100,0.00000000");
+  const std::string offTable = write("offtable.layout", "300,475,0.00000000\r\n");
+  const std::string exponent = write("exponent.layout", "3e2,100,0.00000000\r\n");
+  const int graphical = ccGraphicalErrors;
+  ccGraphicalErrors = 0;
+  for (const std::string& path : {offTable, exponent}) {
+    SCOPED_TRACE(path);
+    auto& mode = StartMode();
+    EXPECT_FALSE(mode.Init(path, 1));
+    EXPECT_EQ(mode.Cards->Count(), 0);
+    EXPECT_THROW(StartMode().Init(path, 0), TRunTimeError);
+  }
+  EXPECT_THROW(StartMode().Init(unended, 0), TRunTimeError);
+  ccGraphicalErrors = graphical;
+  auto& mode = StartMode();
+  EXPECT_TRUE(mode.Init(unended, 1));
+  EXPECT_EQ(mode.Cards->Count(), 2);
 }
 
 // Scripted draws: each row is a deal whose first attempt must fail the way

@@ -52,12 +52,18 @@ class FlowTest : public MatchingTest {
 };
 
 TEST_F(FlowTest, TheDealTakesTwentyFiveTicksACardOrFifteenAboveADeck) {
+  // Rows of nine overlapping a little, so that 54 cards stay on the table.
+  auto rows = [](int count) {
+    std::vector<TPlace> places;
+    for (int i = 0; i < count; ++i) places.push_back({50 + 80 * (i % 9), 70 + 80 * (i / 9), 0});
+    return places;
+  };
   struct Case {
     int Cards, TicksPerCard;
   } cases[] = {{2, 25}, {54, 15}};  // a layout without cards is refused
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Cards);
-    auto& mode = Started(GridPlaces(c.Cards));
+    auto& mode = Started(rows(c.Cards));
     EXPECT_EQ(states.disableButtons, 1);
     EXPECT_EQ(states.stateBuildingLevel, 1);
     if (c.Cards > 0) {

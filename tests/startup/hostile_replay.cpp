@@ -15,13 +15,17 @@
 //     input);
 //   - a 10 MB high-score table is refused from its size and a 500 KB one
 //     yields ten rows at most, the screen opening with memory as it was;
-//   - a custom layout that is empty, 4 KB of junk or cut short inside a line
-//     is refused on both level choosers and in the editor with the reader's
+//   - a custom layout that is empty, 4 KB of junk, cut short inside a line,
+//     holds a coordinate written with an exponent or a card off the table is
+//     refused on both level choosers and in the editor with the reader's
 //     message, the editor's cards kept;
 //   - a shipped Matching or Tri Peaks level that is empty, a folder, a FIFO, a
-//     dangling link, 4 KB of junk or cut short inside a line, and the shipped
-//     Klondike layout as junk or cut short, is fatal, with an alert and the
-//     error log naming it;
+//     dangling link, 4 KB of junk, cut short inside a line or inside its last
+//     line (where what is left still reads as a card), a Matching level with
+//     an exponent or a card off the table, and the shipped Klondike layout as
+//     junk, cut short, without its last card (27 cards), with an exponent or
+//     with a card off the table, is fatal, with an alert and the error log
+//     naming it;
 //   - every run that ends by itself ends with status 0 and no sanitizer
 //     report (a fatal one ends with a failure status, also without a report).
 // Several cases share one start of the game where they allow it. Every wait
@@ -207,6 +211,26 @@ std::string CutLayout(const std::string& whole) {
   return comma == std::string::npos ? whole.substr(0, whole.size() / 2) : whole.substr(0, comma + 2);
 }
 
+// Where the last line of a whole layout starts (the file ends in its line end).
+size_t LastLineStart(const std::string& whole) { return whole.rfind('\n', whole.size() - 2) + 1; }
+
+// The layout with its last line cut inside the angle: what is left of that
+// line is still three numbers, but it has no line end.
+std::string CutInLastLine(const std::string& whole) { return whole.substr(0, whole.size() - 4); }
+
+// The layout with its first card's X written with an exponent, "1e2", which
+// once read as 1.
+std::string WithExponent(const std::string& whole) {
+  const size_t first = whole.find('\n') + 1;
+  return whole.substr(0, first) + "1e2" + whole.substr(whole.find(',', first));
+}
+
+// The layout with its last card moved to y 600 of the games' table, just
+// below its foot.
+std::string WithCardOffTable(const std::string& whole) {
+  return whole.substr(0, LastLineStart(whole)) + "300,475,0.00000000\r\n";
+}
+
 // A layout of twenty cards as the editor writes it.
 std::string EditorLayout() {
   std::string text = std::string(LAYOUT_HEADER) + "\r\n";
@@ -313,9 +337,16 @@ void ReplaySavesAndLayouts() {
   }
   // The custom layouts, in the order the choosers list them.
   const std::vector<std::pair<std::string, std::string>> layouts = {
-      {"Cut", CutLayout(EditorLayout())}, {"Empty", ""}, {"Junk", RandomBytes(4096)}};
-  const std::map<std::string, std::string> layoutCase = {
-      {"Cut", "cut short"}, {"Empty", "empty"}, {"Junk", "junk"}};
+      {"Cut", CutLayout(EditorLayout())},
+      {"Empty", ""},
+      {"Exponent", WithExponent(EditorLayout())},
+      {"Junk", RandomBytes(4096)},
+      {"Offtable", WithCardOffTable(EditorLayout())}};
+  const std::map<std::string, std::string> layoutCase = {{"Cut", "cut short"},
+                                                         {"Empty", "empty"},
+                                                         {"Exponent", "exponent coordinate"},
+                                                         {"Junk", "junk"},
+                                                         {"Offtable", "card off the table"}};
   for (const auto& [row, bytes] : layouts) WriteBytes(profiles + row + ".layout", bytes);
 
   std::vector<std::unique_ptr<TVerdict>> pending;
@@ -612,7 +643,7 @@ void ReplaySettings(TKind kind) {
 
 // ---- Damaged shipped levels, one start each ----
 
-enum class TDamage { Empty, Folder, Fifo, Dangling, Junk, Cut };
+enum class TDamage { Empty, Folder, Fifo, Dangling, Junk, Cut, CutInLastLine, LastCardOut, Exponent, OffTable };
 
 struct TShippedGame {
   const char* name;    // in the case's line
@@ -625,7 +656,16 @@ const TShippedGame kTripeaksLevel{"Tri Peaks", "tripeaks", "001.layout", "TRIPEA
 const TShippedGame kKlondikeLayout{"Klondike", "klondike", "klondike.layout", "KLONDIKE"};
 
 void ReplayShippedLevel(const TShippedGame& game, TDamage damage) {
-  static const char* const names[] = {"empty", "a folder", "a FIFO", "a dangling link", "junk", "cut short"};
+  static const char* const names[] = {"empty",
+                                      "a folder",
+                                      "a FIFO",
+                                      "a dangling link",
+                                      "junk",
+                                      "cut short",
+                                      "cut inside its last line",
+                                      "27 cards (the last left out)",
+                                      "exponent coordinate",
+                                      "card off the table"};
   const std::string folder = game.folder;
   TVerdict v(std::string("7 shipped ") + game.name + " " + game.file + ", " + names[static_cast<int>(damage)]);
   TGameRun run("replay-shipped");
@@ -643,8 +683,15 @@ void ReplayShippedLevel(const TShippedGame& game, TDamage damage) {
     case TDamage::Dangling: fs::create_symlink(run.Dir + "nothing.layout", path); break;
     case TDamage::Junk: WriteBytes(path, RandomBytes(4096)); break;
     case TDamage::Cut: WriteBytes(path, CutLayout(shipped)); break;
+    case TDamage::CutInLastLine: WriteBytes(path, CutInLastLine(shipped)); break;
+    case TDamage::LastCardOut: WriteBytes(path, shipped.substr(0, LastLineStart(shipped))); break;
+    case TDamage::Exponent: WriteBytes(path, WithExponent(shipped)); break;
+    case TDamage::OffTable: WriteBytes(path, WithCardOffTable(shipped)); break;
   }
-  if (damage == TDamage::Cut) v.Need(shipped.size() > 100, "the shipped file read before its cut");
+  const bool fromShipped = damage == TDamage::Cut || damage == TDamage::CutInLastLine ||
+                           damage == TDamage::LastCardOut || damage == TDamage::Exponent ||
+                           damage == TDamage::OffTable;
+  if (fromShipped) v.Need(shipped.size() > 100, "the shipped file read before its damage");
   run.Start();
   int mark = WaitScreenIn(run, "title", -1);
   run.Key("Return");
@@ -691,10 +738,13 @@ TEST(HostileReplay, EveryCaseAsItsRuleSays) {
   }
   if (wanted("shipped")) {
     for (const TShippedGame* game : {&kMatchingLevel, &kTripeaksLevel})
-      for (const TDamage damage :
-           {TDamage::Empty, TDamage::Folder, TDamage::Fifo, TDamage::Dangling, TDamage::Junk, TDamage::Cut})
+      for (const TDamage damage : {TDamage::Empty, TDamage::Folder, TDamage::Fifo, TDamage::Dangling, TDamage::Junk,
+                                   TDamage::Cut, TDamage::CutInLastLine})
         ReplayShippedLevel(*game, damage);
-    for (const TDamage damage : {TDamage::Junk, TDamage::Cut}) ReplayShippedLevel(kKlondikeLayout, damage);
+    for (const TDamage damage : {TDamage::Exponent, TDamage::OffTable}) ReplayShippedLevel(kMatchingLevel, damage);
+    for (const TDamage damage :
+         {TDamage::Junk, TDamage::Cut, TDamage::LastCardOut, TDamage::Exponent, TDamage::OffTable})
+      ReplayShippedLevel(kKlondikeLayout, damage);
   }
   int good = 0;
   for (const auto& r : Results()) good += r.ok ? 1 : 0;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 #include "core/qmmouse.h"
 #include "graphics/imagebank.h"
@@ -13,6 +14,7 @@
 #include "table/gameplay.h"
 #include "table/layoutdealtest.h"
 #include "table/layoutfile.h"
+#include "tests/support/test_display.h"
 #include "tests/table/table_harness.h"
 
 namespace {
@@ -144,6 +146,50 @@ TEST_F(EditorTest, TheTurnedCardMustLieWhollyInsideThePlayArea) {
     EXPECT_EQ(Count(), before + c.fits) << c.x << "," << c.y << " at " << c.angle;
   }
   h.ReleaseKey(kLeftShift);
+}
+
+// Cards at the farthest places the editor lets them go, at several angles:
+// the layout it writes is one the games take, even read as strictly as
+// their own levels, and the editor and the thumbnails take it too.
+TEST_F(EditorTest, EveryCardTheEditorCanPlaceLoadsInTheGames) {
+  h.PressKey(kLeftShift);  // exact places
+  h.Tick();
+  auto fits = [&](int x, int y) {
+    h.MoveMouse(x, y);
+    h.Tick();
+    return editor->IsCardWithinBounds() == 1;
+  };
+  constexpr int kMidX = (TGameModeEditor::AreaLeft + TGameModeEditor::AreaRight) / 2;
+  constexpr int kMidY = (TGameModeEditor::AreaTop + TGameModeEditor::AreaBottom) / 2;
+  for (const float angle : {0.0f, 30.0f, 45.0f, 90.0f, 135.0f}) {
+    editor->Rotation = angle;
+    int left = 0, right = 799, top = 0, bottom = 599;
+    while (left < kMidX && !fits(left, kMidY)) ++left;
+    while (right > kMidX && !fits(right, kMidY)) --right;
+    while (top < kMidY && !fits(kMidX, top)) ++top;
+    while (bottom > kMidY && !fits(kMidX, bottom)) --bottom;
+    for (const auto& [x, y] : {std::pair{left, kMidY}, std::pair{right, kMidY}, std::pair{kMidX, top},
+                               std::pair{kMidX, bottom}}) {
+      const int before = Count();
+      LeftClick(x, y);
+      ASSERT_EQ(Count(), before + 1) << x << "," << y << " at " << angle;
+    }
+  }
+  h.ReleaseKey(kLeftShift);
+  const std::string path = testsupport::MakeTempDir("editor-far") + "/far.layout";
+  ASSERT_TRUE(editor->Cards->SaveCards(path, TGameModeEditor::FileOffsetX, TGameModeEditor::FileOffsetY));
+  struct Reader {
+    int x, y;
+    TLayoutOrigin origin;
+  } readers[] = {{LayoutPlayOffsetX, LayoutPlayOffsetY, TLayoutOrigin::Shipped},
+                 {TGameModeEditor::FileOffsetX, TGameModeEditor::FileOffsetY, TLayoutOrigin::Player},
+                 {0, 0, TLayoutOrigin::Player}};
+  for (const Reader& r : readers) {
+    TCardList read;
+    const TResult<> result = read.ReadCards(path, r.x, r.y, r.origin);
+    ASSERT_TRUE(result) << result.error();
+    EXPECT_EQ(read.Count(), Count());
+  }
 }
 
 TEST_F(EditorTest, CtrlAndSidewaysMovementTurnTheAngleWhileThePreviewStays) {

@@ -217,6 +217,26 @@ TEST_F(LevelStartTest, ALevelThatCannotBeMadeIsReportedAndNothingMoves) {
   NextLevel();
   EXPECT_EQ(failures.back(), "game:Could Not Read File" + data + "layouts/matching/001.layout'");
   EXPECT_FALSE(MovedToGame());
+
+  // A last line without its line end: a cut in a standard level, which is
+  // refused as the game would read it, but a player's layout still plays.
+  const std::string unended = "Tarnwick Card Layout\r\n0,0,0\r\n100,0,0";
+  std::ofstream(data + "layouts/matching/013.layout", std::ios::binary) << unended;
+  std::ofstream(data + "profiles/Mine.layout", std::ios::binary) << unended;
+  Playing(3, data + "layouts/matching/012.layout");
+  NextLevel();
+  EXPECT_EQ(failures.back(), "game:Could Not Read File" + data + "layouts/matching/013.layout'");
+  EXPECT_FALSE(MovedToGame());
+  TLevelChoice cut{data + "layouts/matching/", "layout", "013", 0, 0, 0};
+  LevelLinks.MatchingChoice = [&] { return std::optional<TLevelChoice>(cut); };
+  GenerateMatchingLevel();
+  EXPECT_EQ(failures.back(), "3:Could Not Read File" + data + "layouts/matching/013.layout'");
+  EXPECT_FALSE(MovedToGame());
+  const size_t reported = failures.size();
+  cut = TLevelChoice{data + "profiles/", "layout", "Mine", 0, 0, 1};
+  GenerateMatchingLevel();
+  EXPECT_EQ(failures.size(), reported);
+  EXPECT_TRUE(MovedToGame());
 }
 
 TEST_F(LevelStartTest, TheOverlayRunsItsFunctionOnceAfterItsFadeIn) {

@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <array>
 #include <bitset>
+#include <fstream>
 #include <map>
 #include <unordered_set>
 
+#include "common/errors.h"
 #include "platform/io/random.h"
 #include "table/gameplay.h"
 #include "tests/support/test_display.h"
@@ -71,8 +73,42 @@ TEST_F(TripeaksTest, APlayersLayoutGoneGivesNoDealWhileAReadableOneDeals) {
   EXPECT_GT(Mode().Cards->Count(), 0);
 }
 
+// A player's layout is refused when damaged and the game goes on; the same
+// file shipped ends the game. A last line without its line end is damaged
+// only in a shipped file, which the generator always ends.
+TEST_F(TripeaksTest, DamagedLayoutsAreRefusedAsAPlayersAndFatalAsShipped) {
+  const std::string dir = testsupport::MakeTempDir("tripeaks-damaged") + "/";
+  auto write = [&dir](const std::string& name, const std::string& cards) {
+    std::ofstream(dir + name, std::ios::binary) << "Tarnwick Card Layout\r\n40,60,0.00000000\r\n" << cards;
+    return dir + name;
+  };
+  const std::string unended = write("unended.layout", "114,60,0.00000000");
+  const std::string offTable = write("offtable.layout", "-26,60,0.00000000\r\n");
+  const std::string exponent = write("exponent.layout", "1.14e2,60,0.00000000\r\n");
+  const int graphical = ccGraphicalErrors;
+  ccGraphicalErrors = 0;
+  for (const std::string& path : {offTable, exponent}) {
+    SCOPED_TRACE(path);
+    GamePlay.Init(4, 1);
+    EXPECT_FALSE(Mode().Init(path, 1));
+    EXPECT_EQ(Mode().Cards->Count(), 0);
+    GamePlay.Init(4, 1);
+    EXPECT_THROW(Mode().Init(path, 0), TRunTimeError);
+  }
+  GamePlay.Init(4, 1);
+  EXPECT_THROW(Mode().Init(unended, 0), TRunTimeError);
+  ccGraphicalErrors = graphical;
+  GamePlay.Init(4, 1);
+  plat::SeedRnd(1);
+  EXPECT_TRUE(Mode().Init(unended, 1));
+  EXPECT_EQ(Mode().Cards->Count(), 2);
+}
+
 TEST_F(TripeaksTest, FiftyThreeCardsDealTwoDecksWithEveryValueTwice) {
-  TGameModeTripeaks& m = Start(LooseCards(53));
+  // Loose cards, eleven a row, five rows: as many as the table holds.
+  std::vector<TPlace> places;
+  for (int i = 0; i < 53; ++i) places.push_back({35 + 73 * (i % 11), 60 + 103 * (i / 11)});
+  TGameModeTripeaks& m = Start(places);
   EXPECT_EQ(m.GetTotalNumberOfCards(), 104);
   EXPECT_EQ(m.Stock->Cards->Count(), 51);
   EXPECT_EQ(m.Stock->Cards->CurrentPosition, 50);

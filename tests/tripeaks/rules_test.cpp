@@ -54,8 +54,11 @@ TEST_F(TripeaksTest, CardIdsNameEveryValueOncePerDeck) {
 TEST_F(TripeaksTest, LayoutsNoPlayOutCanWinAreRefusedAtOnce) {
   for (int cards : {51, 52, 103, 104}) {  // a layout without cards is refused as it is read
     SCOPED_TRACE(cards);
+    // Overlapping cards down a slope, all on the table.
+    std::vector<TPlace> places;
+    for (int i = 0; i < cards; ++i) places.push_back({40 + 7 * i, 60 + 3 * i});
     GamePlay.Init(4, 1);
-    EXPECT_FALSE(GamePlay.GameMode->Init(WriteLayout(LooseCards(cards)), 0));
+    EXPECT_FALSE(GamePlay.GameMode->Init(WriteLayout(places), 0));
     TGameModeTripeaks& m = Mode();
     EXPECT_EQ(m.LastSolvabilityTests(), 0);
     EXPECT_EQ(m.Cards->Count(), cards);

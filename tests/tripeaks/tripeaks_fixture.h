@@ -19,7 +19,8 @@ struct TPlace {
   float Angle = 0;
 };
 
-// n cards side by side in rows of ten, none touching another.
+// n cards side by side in rows of ten, none touching another; the table
+// holds four such rows.
 std::vector<TPlace> LooseCards(int n);
 // Rows of cards, each row overlapping the row above by half a card both
 // ways (a card covers the two cards above it), with the given row lengths.
