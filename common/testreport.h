@@ -20,6 +20,8 @@
 //   overlay      shown                      (its whole picture is on the screen; written after that frame)
 //   mouse        BUTTON  down|up            (a tick saw the left (1) or right (2) button go down or up)
 //   card-landed  PLACE                      (a card at rest: "waste" after a stock turn)
+//   stock-key    turned|recycled|ignored    (what became of a press of D on the Klondike table)
+//   stock-click  turned|recycled|ignored    (the same for a click on the stock's place)
 //   deal         start                      (a deal animation starts and blocks the table; written
 //                                            after its first frame)
 //   deal         end                        (the deal has ended and the table takes input)
@@ -32,8 +34,10 @@
 //   matching-table  LAYOUT  OPEN1  OPEN2     (a Matching table at rest when it changes: LAYOUT the
 //                                            layout cards as NUMBER:SUIT:X:Y joined by blanks, OPEN1 and
 //                                            OPEN2 the open stock cards as NUMBER:SUIT, "-" for none)
-//   shown        fade-in | CAPTION          (written after the frame a screen's fade-in, or the
-//                                            arrival of the dialog of that caption, ended on)
+//   shown        fade-in | CAPTION | pausemenu
+//                                           (written after the frame a screen's fade-in, the
+//                                            arrival of the dialog of that caption, or the pause
+//                                            menu's fade-in ended on)
 //   page-shown   LEVEL                      (written after the first frame of a level chooser's page, LEVEL its first)
 //   rows-settled highscore  ROWS            (written after the frame the last high-score row came to rest on;
 //                                            ROWS the rows the table shows)

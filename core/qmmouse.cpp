@@ -57,6 +57,12 @@ int QMMouse::UpdateMouseClicks() {
     IsDragging = 0;
   }
 
+  // The time since the last tick passed before this tick's press: it runs
+  // down the window of the press before, and a press seen now opens a whole
+  // window of its own. On a busy machine ticks come late, and a late tick
+  // must neither eat into the window of the press it sees nor be left out of
+  // the time between two presses.
+  if (DoubleClickCounter > 0) DoubleClickCounter -= static_cast<float>(elapsed);
   if (MBL == 1) {
     if (DoubleClickCounter > 0 && DoubleClickX - DoubleClickSquare < x && x < DoubleClickX + DoubleClickSquare &&
         DoubleClickY - DoubleClickSquare < y && y < DoubleClickY + DoubleClickSquare) {
@@ -69,7 +75,5 @@ int QMMouse::UpdateMouseClicks() {
   } else {
     MBLDC = 0;
   }
-
-  if (DoubleClickCounter > 0) DoubleClickCounter -= static_cast<float>(elapsed);
   return 0;
 }

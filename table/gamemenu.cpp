@@ -90,7 +90,9 @@ int TGameMenu::Hide() {
 int TGameMenu::Logic() {
   if (!FadeIn || !FadeOut) return 0;
   if (Active) {
-    FadeIn->Manage();
+    // The test build says when the menu has come up whole: the table behind
+    // is dimmed all it will be from that frame on.
+    if (FadeIn->Manage() == 1) TestReportAfterFrame({"shown", name});
     if (FadeOut->Active && FadeOut->Manage()) {
       Active = 0;
       return 0;

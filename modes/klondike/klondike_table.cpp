@@ -232,13 +232,13 @@ int TGameModeKlondike::Logic() {
     ManageDealAnimation();
     // Input given while dealing does nothing, now or later: the stock key is
     // used up, and a held button picks nothing up until it is released.
-    if (KeyHit(KEY_D)) TestReport({"stock-key", "ignored"});
+    TStock::ReportPressesUsedUp(Stock.get());
     if (qmouse.LeftClick()) HoldingMouseDown = 1;
     return 0;
   }
   if (IsAutoCompleting()) {
     ManageAutoCompleteAnimation();
-    if (KeyHit(KEY_D)) TestReport({"stock-key", "ignored"});
+    TStock::ReportPressesUsedUp(Stock.get());
     return 0;
   }
   if (states.disableButtons == 0) {

@@ -92,22 +92,24 @@ int TStock::ManageStock() {
   // cards are dragged it does nothing: a turn under the dragged waste copy
   // would double or lose a card.
   const bool keyD = KeyHit(KEY_D) != 0 && !mode->DraggingCards;
-  // The test build says what became of a press of the key, so that a test
-  // presses again only when one did nothing.
-  const auto keyUsed = [keyD](const char* what) {
+  // The test build says what became of a press of the key or a click on the
+  // stock, so that a test presses again only when one did nothing.
+  const bool clicked = PressedOnPlace();
+  const auto pressUsed = [keyD, clicked](const char* what) {
     if (keyD) TestReport({"stock-key", what});
+    if (clicked) TestReport({"stock-click", what});
   };
 
   // 1. The waste top in flight.
   if (StockCardTop && StockCardTop->IsMoving) {
-    keyUsed("ignored");
+    pressUsed("ignored");
     const std::shared_ptr<TCard> top = StockCardTop;  // the landing may replace it
     ManageMovingCard(*top);
     return 0;
   }
   // 2. Nothing left.
   if (Cards.IsEmpty()) {
-    keyUsed("ignored");
+    pressUsed("ignored");
     return 0;
   }
 
@@ -118,7 +120,7 @@ int TStock::ManageStock() {
       if (!StockCardTop) StockCardTop = NewCard("cardback1", WASTE_X, WASTE_Y);
       StartFlight(*StockCardTop, Trunc(StockCardTop->x), Trunc(StockCardTop->y), STOCK_X, STOCK_Y, kRecycleSpeed,
                   FLIGHT_RECYCLE);
-      keyUsed("recycled");
+      pressUsed("recycled");
       mode->PlayDealSound();
       return 0;
     }
@@ -131,12 +133,12 @@ int TStock::ManageStock() {
       Cards.CurrentPosition = cp - 1;
       Cards.UpdateLocation();
       Cards.CurrentPosition = cp;
-      keyUsed("turned");
+      pressUsed("turned");
       mode->PlayDealSound();
       return 0;
     }
   }
-  keyUsed("ignored");
+  pressUsed("ignored");
 
   const bool stockTopAtRest = Cards.CurrentPosition == -1 || !StockTopFlying();
   // 5. Double click on the waste top.
@@ -166,6 +168,15 @@ int TStock::ManageStock() {
     mode->AddStockDraggingCard(StockCardTop);
   }
   return 0;
+}
+
+bool TStock::PressedOnPlace() const {
+  return qmouse.LeftClick() == 1 && StockEmptyCard && StockEmptyCard->IsMouseOver();
+}
+
+void TStock::ReportPressesUsedUp(const TStock* stock) {
+  if (KeyHit(KEY_D)) TestReport({"stock-key", "ignored"});
+  if (stock && stock->PressedOnPlace()) TestReport({"stock-click", "ignored"});
 }
 
 int TStock::ManageMovingCard(TCard& card) {

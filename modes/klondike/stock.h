@@ -56,4 +56,11 @@ class TStock {
   bool AnyFlight() const;
   // True while the stock top (entry CP) flies: a turn or the fan opening.
   bool StockTopFlying() const;
+  // True on the tick the left button went down over the stock's place (where
+  // its top card or the empty place lies).
+  bool PressedOnPlace() const;
+  // The test build's lines for a press of the stock key or a click on the
+  // stock that the table cannot take now (a deal, the auto-complete): used
+  // up, not kept for later.
+  static void ReportPressesUsedUp(const TStock* stock);
 };

@@ -59,6 +59,27 @@ TEST_F(QMMouseTest, ASecondPressNearAndSoonIsADoubleClick) {
   }
 }
 
+TEST_F(QMMouseTest, TheDoubleClickTimeRunsBetweenTheTicksThatSeeThePresses) {
+  // Ticks that come late, as on a busy machine: the gap before the tick that
+  // sees the first press is not part of the double-click time, the gap before
+  // the tick that sees the second is.
+  struct Case {
+    int firstSeenAfter, releaseSeenAfter, secondSeenAfter, expected;
+  } cases[] = {{450, 5, 295, 1}, {900, 200, 200, 1}, {5, 300, 300, 0}, {5, 5, 480, 1}};
+  for (const auto& c : cases) {
+    SetUp();
+    MoveTo(200, 200);
+    Game->Mouse.b1 = 1;
+    Update(c.firstSeenAfter);
+    Game->Mouse.b1 = 0;
+    Update(c.releaseSeenAfter);
+    Game->Mouse.b1 = 1;
+    Update(c.secondSeenAfter);
+    EXPECT_EQ(qmouse.DoubleClick(), c.expected)
+        << c.firstSeenAfter << "/" << c.releaseSeenAfter << "/" << c.secondSeenAfter << " ms";
+  }
+}
+
 TEST_F(QMMouseTest, AThirdQuickPressReportsAnotherDoubleClick) {
   EXPECT_EQ(Click(100, 100, 10), 0);
   EXPECT_EQ(Click(105, 100, 100), 1);

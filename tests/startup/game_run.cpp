@@ -558,21 +558,44 @@ int EnterScreen(TGameRun& run, const std::string& screen, int after) {
 bool SlowClickAt(TGameRun& run, int x, int y, int button, int times) {
   run.MoveTo(x, y);
   const std::string b = std::to_string(button);
-  if (times != 1) {
-    // One xdotool for all the presses: starting a program for each could
-    // take longer than the double-click time on a busy machine.
-    std::string presses = "xdotool";
-    for (int i = 0; i < times; ++i) presses += " mousedown " + b + " sleep 0.08 mouseup " + b + " sleep 0.08";
-    testsupport::RunWithDisplay(presses);
-    return run.Running();
-  }
   // The game numbers the right button 2.
   const std::string seen = button == 3 ? "2" : b;
   int mark = run.ReportLines() - 1;
+  if (times != 1) {
+    // One xdotool for all the presses, none held: a pause between them is
+    // a pass of the game or more between the ticks that see them, and on a
+    // busy machine a pass can take longer than the double-click time.
+    std::string presses = "xdotool";
+    for (int i = 0; i < times; ++i) presses += " mousedown " + b + " mouseup " + b;
+    testsupport::RunWithDisplay(presses);
+    for (int i = 0; i < times && mark >= 0; ++i) {
+      mark = run.WaitReport({"mouse", seen, "down"}, mark);
+      if (mark >= 0) mark = run.WaitReport({"mouse", seen, "up"}, mark);
+    }
+    return mark >= 0;
+  }
   testsupport::RunWithDisplay("xdotool mousedown " + b);
   mark = run.WaitReport({"mouse", seen, "down"}, mark);
   testsupport::RunWithDisplay("xdotool mouseup " + b);
   return mark >= 0 && run.WaitReport({"mouse", seen, "up"}, mark) >= 0;
+}
+
+int TurnStock(TGameRun& run, bool byClick) {
+  if (!run.WaitDealOver()) return -1;
+  const std::string kind = byClick ? "stock-click" : "stock-key";
+  for (int mark = run.ReportLines() - 1, press = 0;; ++press) {
+    if (press > 0 && !WaitTableStill(run, "", 4)) return -1;
+    if (byClick)
+      run.ClickAt(230, 70);  // the stock's place: its top card lies there
+    else
+      run.Key("d");
+    const int used = run.WaitReport({kind}, mark);
+    if (used < 0) return -1;
+    const std::string what = run.Report()[static_cast<size_t>(used)][1];
+    if (what == "turned") return run.WaitReport({"card-landed", "waste"}, used);
+    if (what != "ignored") return -1;
+    mark = used;
+  }
 }
 
 void ExpectCleanEnd(const TGameRun& run) {

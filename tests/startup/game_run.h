@@ -183,19 +183,30 @@ unsigned TableProbe(const TGameRun& run);
 // Waits until the probes have stood still for `grabs` grabs in a row; the
 // last frame is kept under savePath.
 bool WaitTableStill(TGameRun& run, const std::string& savePath, int grabs = 10);
-// A press and release of the button (xdotool's 1 left, 3 right), `times`
-// times. A single click holds the button until a tick of the game has seen
-// it go down, and waits until one has seen it go up: false when the game
-// ended first. A double click holds each press 80 ms (the second press must
-// follow the first within the double-click time).
 // Waits for the screen to start and its fade-in to end: the report's line
 // count before its start, or -1 when either did not come.
 int WaitScreenIn(TGameRun& run, const std::string& screen, int after);
 // The same where both must come: a failure of the test, with the game's log, when not.
 int EnterScreen(TGameRun& run, const std::string& screen, int after);
 
+// A press and release of the button (xdotool's 1 left, 3 right), `times`
+// times. A single click holds the button until a tick of the game has seen
+// it go down, and waits until one has seen it go up. Several presses are
+// sent together with no pause (the game takes one change of a button a
+// tick, so each is still seen held, and the double-click time runs between
+// the ticks that see them, which a busy machine spreads least when they
+// come at once); the wait is for a tick to have seen the last go up. False
+// when the game ended first.
 bool SlowClickAt(TGameRun& run, int x, int y, int button = 1, int times = 1);
-inline void DoubleClickAt(TGameRun& run, int x, int y) { SlowClickAt(run, x, y, 1, 2); }
+inline bool DoubleClickAt(TGameRun& run, int x, int y) { return SlowClickAt(run, x, y, 1, 2); }
+// Turns the top card of the Klondike stock with D, or with a quick click on
+// the stock when byClick is set, once any deal is over. A press the table
+// used up (the game says so: a card of the stock or the waste still in
+// flight, as the stock's fan opening after a deal) is made again once the
+// table is still. The report line of the card landing on the waste; -1 when
+// the game ended (or the test's time ran out) first, or the press recycled
+// the stock instead.
+int TurnStock(TGameRun& run, bool byClick = false);
 // The centre of a file chooser's row showing `text` as last reported,
 // waiting for one to be; false when the game ended first.
 bool RowCentre(TGameRun& run, const std::string& text, int& x, int& y);

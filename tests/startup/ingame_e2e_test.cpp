@@ -110,7 +110,11 @@ TEST(InGameE2E, TitleEnterKlondikeThePauseMenuAndAWinByBlindInputOnAFixtureLayou
   mark = run.ReportLines() - 1;
   ASSERT_TRUE(run.WaitDealOver()) << run.Log();
   run.Key("Escape");
-  ASSERT_GE(run.WaitReport({"menu-open", "pausemenu"}, mark), 0) << run.Log();
+  const int menuAt = run.WaitReport({"menu-open", "pausemenu"}, mark);
+  ASSERT_GE(menuAt, 0) << run.Log();
+  // The clock is watched once the menu's fade-in has ended: a frame still
+  // dimming would differ from the next without the clock moving.
+  ASSERT_GE(run.WaitReport({"shown", "pausemenu"}, menuAt), 0) << run.Log();
   EXPECT_TRUE(GrabUntil(run, run.Dir + "pausemenu.ppm", [&] { return Brightness(run, 600, 150) < table / 2; }))
       << "no dimming";
   EXPECT_TRUE(KlondikeClockStands(run, 1500)) << "the clock runs behind the pause menu";

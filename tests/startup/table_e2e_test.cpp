@@ -121,13 +121,16 @@ class TableE2E : public ::testing::Test {
     ASSERT_GE(run.WaitReport({"dialog-close", caption}, picked), 0) << run.Log();
   }
 
-  // Opens the pause menu with Esc; the report line index of its opening.
+  // Opens the pause menu with Esc and waits for its fade-in to end (the
+  // table behind as dim as it stays); the report line index of its opening.
   int OpenPauseMenu() {
     if (!run.WaitDealOver()) return -1;
     const int mark = run.ReportLines() - 1;
     run.Key("Escape");
     const int at = run.WaitReport({"menu-open", "pausemenu"}, mark);
     EXPECT_GE(at, 0) << run.Log();
+    if (at < 0) return -1;
+    EXPECT_GE(run.WaitReport({"shown", "pausemenu"}, at), 0) << run.Log();
     return at;
   }
 
@@ -142,26 +145,29 @@ class TableE2E : public ::testing::Test {
     return WaitSaved(run, file, mark);
   }
 
-  // Loads from the open pause menu the saved game of the chooser's row.
+  // Loads from the open pause menu the saved game of the chooser's row; the
+  // loaded table is dealt, and the deal's start is in the report (a wait for
+  // the deal to be over looks for the last one).
   void LoadFromChooser(const std::string& row, const std::string& shot = "") {
     const int mark = run.ReportLines() - 1;
     const std::string caption = ClickForDialog("LOADGAME");
     ChooseRow(caption, row, mark, shot);
+    if (HasFatalFailure()) return;
+    ASSERT_GE(run.WaitReport({"deal", "start"}, mark), 0) << run.Log();
   }
 };
 
 TEST_F(TableE2E, KlondikeSaveReshuffleLoadAndAWinThroughTheChooser) {
   StartAndChoose("KLONDIKE", "deal");
   if (HasFatalFailure()) return;
+  ASSERT_GE(run.WaitReport({"deal", "start"}), 0) << run.Log();
   int mark = 0;
   const unsigned firstDeal = TableProbe(run);
   const int table = Brightness(run, 760, 450);
 
   // A quick click on the stock (press and release together, as a touchpad
-  // tap sends them) turns a card.
-  mark = run.ReportLines() - 1;
-  run.ClickAt(230, 70);
-  EXPECT_GE(run.WaitReport({"card-landed", "waste"}, mark), 0) << "the click on the stock was lost";
+  // tap sends them) turns a card, once the deal and the stock's fan are over.
+  EXPECT_GE(TurnStock(run, true), 0) << "the click on the stock was lost\n" << run.Log();
   ASSERT_TRUE(WaitTableStill(run, run.Dir + "stock-clicked.ppm"));
   // A flick: pressed on the first column's card, the pointer on the second
   // column's top card in one step. The card pressed comes up, the one under
@@ -195,6 +201,7 @@ TEST_F(TableE2E, KlondikeSaveReshuffleLoadAndAWinThroughTheChooser) {
   mark = run.ReportLines() - 1;
   run.Key("y");
   ASSERT_GE(run.WaitReport({"dialog-close", shuffleCaption}, mark), 0) << run.Log();
+  ASSERT_GE(run.WaitReport({"deal", "start"}, mark), 0) << run.Log();
   // The overlay over the closed question, before the new deal's screen starts.
   EXPECT_TRUE(GrabUntil(run, run.Dir + "overlay.ppm", [&] { return TableProbe(run) != question; }));
   ASSERT_GE(run.WaitReport({"screen", "ingame"}, mark), 0) << run.Log();
@@ -204,6 +211,7 @@ TEST_F(TableE2E, KlondikeSaveReshuffleLoadAndAWinThroughTheChooser) {
   // "first" loaded back through the chooser hides the menu; saved again.
   ASSERT_GE(OpenPauseMenu(), 0);
   LoadFromChooser("First", "chooser");
+  if (HasFatalFailure()) return;
   ASSERT_TRUE(WaitTableStill(run, run.Dir + "loaded.ppm"));
   ASSERT_GE(OpenPauseMenu(), 0);
   const std::string second = SaveAs("second", "Second.ksave");
@@ -216,12 +224,13 @@ TEST_F(TableE2E, KlondikeSaveReshuffleLoadAndAWinThroughTheChooser) {
 
   // A nearly won game, finished by hand and the auto-complete button.
   LoadFromChooser("Nearlywon");
+  if (HasFatalFailure()) return;
   ASSERT_TRUE(WaitTableStill(run, run.Dir + "nearlywon.ppm"));
-  run.Key("d");                     // the stock's last card up: the ten of spades
+  ASSERT_GE(TurnStock(run), 0) << run.Log();  // the stock's last card up: the ten of spades
   ASSERT_TRUE(WaitTableStill(run, run.Dir + "turned.ppm"));
-  DoubleClickAt(run, 120, 225);     // the ten of clubs home
+  ASSERT_TRUE(DoubleClickAt(run, 120, 225));  // the ten of clubs home
   ASSERT_TRUE(WaitTableStill(run, run.Dir + "tenhome.ppm"));
-  DoubleClickAt(run, 330, 70);      // the waste's ten home
+  ASSERT_TRUE(DoubleClickAt(run, 330, 70));  // the waste's ten home
   ASSERT_TRUE(WaitTableStill(run, run.Dir + "wastehome.ppm"));
   mark = run.ReportLines() - 1;
   SlowClickAt(run, 336 + 55, 538 + 18);  // the auto-complete button
@@ -244,7 +253,9 @@ TEST_F(TableE2E, KlondikeSaveReshuffleLoadAndAWinThroughTheChooser) {
   ASSERT_GE(run.WaitReport({"dialog-close", placeCaption}, mark), 0) << run.Log();
   ASSERT_TRUE(GrabUntil(run, run.Dir + "endmenu.ppm", [] { return true; }));
   const unsigned won = TableProbe(run);
+  mark = run.ReportLines() - 1;
   ASSERT_TRUE(run.ClickButton("endlevel", "NEXTPUZZLE"));
+  ASSERT_GE(run.WaitReport({"deal", "start"}, mark), 0) << run.Log();
   ASSERT_TRUE(WaitTableStill(run, run.Dir + "next.ppm"));
   EXPECT_NE(TableProbe(run), won);
   EXPECT_TRUE(KlondikeClockMoves(run)) << "the next deal's clock stands";
