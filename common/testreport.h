@@ -22,6 +22,9 @@
 //   card-landed  PLACE                      (a card at rest: "waste" after a stock turn)
 //   stock-key    turned|recycled|ignored    (what became of a press of D on the Klondike table)
 //   stock-click  turned|recycled|ignored    (the same for a click on the stock's place)
+//   background   change | changed           (the table's felt starts its cross-fade to the next
+//                                            picture, every 150 s on the table; "changed" is
+//                                            written after the first frame that shows it whole)
 //   deal         start                      (a deal animation starts and blocks the table; written
 //                                            after its first frame)
 //   deal         end                        (the deal has ended and the table takes input)

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/gameclock.h"
+#include "common/testreport.h"
 #include "common/textdraw.h"
 #include "core/game.h"
 #include "core/keys.h"
@@ -98,6 +99,9 @@ int TGameScreen::Logic() {
     auto old = BackgroundPicture(LastImage);
     Background = BackgroundPicture(next);
     CrossFade = TCrossFade::Create(old, Background, 2000);
+    // The test build says when the felt changes under the table (a test
+    // that watches part of the screen stand still looks again after it).
+    TestReport({"background", "change"});
     CrossFade->SetImage1Coords(static_cast<float>(ScreenWidth / 2), static_cast<float>(ScreenHeight / 2));
     CrossFade->SetImage2Coords(static_cast<float>(ScreenWidth / 2), static_cast<float>(ScreenHeight / 2));
     LastImage = next;
@@ -105,7 +109,10 @@ int TGameScreen::Logic() {
   }
   if (CrossFade) {
     CrossFade->Manage();
-    if (!CrossFade->Anim || !CrossFade->Anim->Active) CrossFade.reset();
+    if (!CrossFade->Anim || !CrossFade->Anim->Active) {
+      CrossFade.reset();
+      TestReportAfterFrame({"background", "changed"});
+    }
   }
 
   if (GenerateScreen) {

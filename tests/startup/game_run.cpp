@@ -657,11 +657,20 @@ bool KlondikeClockMoves(TGameRun& run) {
 }
 
 bool KlondikeClockStands(TGameRun& run, int ms) {
-  if (!run.Grab()) return false;
-  const std::vector<int> before = KlondikeClockPixels(run);
-  Pause(ms);  // the span the clock is watched over, not a wait for the game
-  if (!run.Grab()) return false;
-  return KlondikeClockPixels(run) == before;
+  for (;;) {
+    int change = -1;
+    for (int at = run.FindReport({"background", "change"}); at >= 0; at = run.FindReport({"background", "change"}, at))
+      change = at;
+    if (change >= 0 && run.WaitReport({"background", "changed"}, change) < 0) return false;
+    const int mark = run.ReportLines() - 1;
+    if (!run.Grab()) return false;
+    const std::vector<int> before = KlondikeClockPixels(run);
+    Pause(ms);  // the span the clock is watched over, not a wait for the game
+    if (!run.Grab()) return false;
+    // A change of the felt reported after the mark began before the second
+    // frame was read (the line comes before any frame that shows it).
+    if (run.FindReport({"background", "change"}, mark) < 0) return KlondikeClockPixels(run) == before;
+  }
 }
 
 void BlankRect(TPixmap& picture, int x, int y, int w, int h) {

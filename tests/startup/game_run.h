@@ -218,7 +218,9 @@ std::string WaitSaved(TGameRun& run, const std::string& name, int after);
 // another time than when asked; false when the game ended first.
 bool KlondikeClockMoves(TGameRun& run);
 // For a clock that must stand: true when the line stays as it is over the
-// ms it is watched for.
+// ms it is watched for. The felt behind it changes every 150 s on the table
+// (the game reports it), which a slow run can meet: the watch waits for such
+// a change to end, and is made again when one began during it.
 bool KlondikeClockStands(TGameRun& run, int ms);
 // Paints a rectangle of a picture one flat colour: parts that change from run
 // to run (a clock) are taken out of a comparison this way.
