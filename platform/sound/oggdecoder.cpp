@@ -89,4 +89,10 @@ size_t TOggDecoder::Read(void* buf, size_t bytes) {
   return done;
 }
 
+bool TOggDecoder::Seek(int64_t frame) {
+  if (frame < 0 || ov_pcm_seek(&impl_->file, frame) != 0) return false;
+  failed_ = false;
+  return true;
+}
+
 }  // namespace plat

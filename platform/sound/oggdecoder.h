@@ -28,6 +28,9 @@ class TOggDecoder {
   // asked means the data ended or was damaged (then Failed() is true).
   size_t Read(void* buf, size_t bytes);
   bool Failed() const { return failed_; }
+  // Moves to the frame (counted from the start of the data), so that the next
+  // Read starts there; false when the stream cannot seek or the data is damaged.
+  bool Seek(int64_t frame);
 
  private:
   TOggDecoder();

@@ -148,8 +148,11 @@ ALuint MakeBuffer(int channels, int bits, int rate, const uint8_t* data, size_t 
 // The playback of a streamed sound on one source: its file, the decoder and
 // a small ring of buffers, each refilled with the next part of the sound as
 // soon as the source has played it. The decoder outlives the device: when
-// that goes away the stream stands where it was, and on the next device it
-// goes on from there with new buffers.
+// that goes away the stream stands where it was heard, not where decoding
+// had got to (the queued buffers, up to kBuffers * kBufferFrames ahead, go
+// with the device unheard), and on the next device it goes on from there
+// with new buffers. So a device that opens and fails at once costs the sound
+// no more than what that device mixed.
 class TSoundStream {
  public:
   static constexpr int kBuffers = 4;
@@ -181,27 +184,34 @@ class TSoundStream {
     if (alGetError() != AL_NO_ERROR) return false;
     source_ = source;
     generation_ = plat::audio::Current();
+    queued_.clear();
     for (ALuint buffer : buffers_)
       if (!FillAndQueue(buffer)) break;
     return true;
   }
 
-  // The device went away, and the source and buffers with it.
+  // The device went away, and the source and buffers with it: decoding
+  // steps back to the last frame heard.
   void Detach() {
     source_ = 0;
     generation_ = 0;
+    queued_.clear();
+    if (played_ != decoded_) DecodeFrom(played_);
   }
 
   // False once the sound has ended (and does not loop): nothing more to queue.
   bool More() const { return !ended_; }
 
-  // Refills and queues again the buffers the source has played.
+  // Notes how far the source has played, then refills and queues again the
+  // buffers it has played.
   void Refill() {
+    NotePlayed();
     ALint processed = 0;
     alGetSourcei(source_, AL_BUFFERS_PROCESSED, &processed);
     for (ALint i = 0; i < processed; ++i) {
       ALuint buffer = 0;
       alSourceUnqueueBuffers(source_, 1, &buffer);
+      if (!queued_.empty()) queued_.pop_front();
       if (!ended_) FillAndQueue(buffer);
     }
   }
@@ -213,10 +223,22 @@ class TSoundStream {
   }
 
  private:
+  // One queued buffer: where each run of frames in it starts in the sound
+  // (a looping sound that starts again inside the buffer has two or more).
+  struct TRun {
+    int64_t at;     // frames into the buffer
+    int64_t frame;  // the frame of the sound there
+  };
+  struct TQueuedBuffer {
+    std::vector<TRun> runs;
+    int64_t frames = 0;
+  };
+
   explicit TSoundStream(bool loop) : loop_(loop) {}
 
   bool StartDecoder() {
     decoder_.reset();
+    decoded_ = 0;
     file_->Seek(0);
     decoder_ = plat::TOggDecoder::Open(*file_);
     if (!decoder_ || decoder_->Channels() > 2 || decoder_->Rate() <= 0) {
@@ -228,15 +250,85 @@ class TSoundStream {
     return true;
   }
 
+  // Decoding goes on from the frame; when the data cannot be sought there,
+  // the sound starts again from its beginning.
+  void DecodeFrom(int64_t frame) {
+    ended_ = false;
+    if (!decoder_ && !StartDecoder()) {
+      ended_ = true;
+      return;
+    }
+    if (decoder_->Seek(frame)) {
+      decoded_ = frame;
+    } else if (!StartDecoder()) {
+      ended_ = true;
+    }
+    played_ = decoded_;
+  }
+
+  // The source's offset counts the frames played from the head of its queue,
+  // the buffers it has played and not yet given back included. A source that
+  // stopped with every buffer played has played all that was decoded, unless
+  // it stopped because the device went away: then it tells nothing.
+  void NotePlayed() {
+    ALint state = AL_INITIAL;
+    alGetSourcei(source_, AL_SOURCE_STATE, &state);
+    if (state == AL_PLAYING || state == AL_PAUSED) {
+      int64_t left = HeardOffset();
+      for (const TQueuedBuffer& q : queued_) {
+        if (left < q.frames) {
+          const TRun* run = &q.runs.front();
+          for (const TRun& r : q.runs)
+            if (r.at <= left) run = &r;
+          played_ = run->frame + (left - run->at);
+          return;
+        }
+        left -= q.frames;
+      }
+      played_ = decoded_;
+    } else if (state == AL_STOPPED && !queued_.empty()) {
+      ALint processed = 0;
+      alGetSourcei(source_, AL_BUFFERS_PROCESSED, &processed);
+      ALCint connected = ALC_TRUE;
+      alcGetIntegerv(Device().device, ALC_CONNECTED, 1, &connected);
+      if (connected && processed >= static_cast<ALint>(queued_.size())) played_ = decoded_;
+    }
+  }
+
+  // Frames played from the head of the source's queue, less those the device
+  // has mixed and not yet made heard (a sound server holds some tens of
+  // milliseconds), where the library can tell them.
+  int64_t HeardOffset() const {
+    static const auto offsetAndLatency =
+        alIsExtensionPresent("AL_SOFT_source_latency")
+            ? reinterpret_cast<LPALGETSOURCEI64VSOFT>(alGetProcAddress("alGetSourcei64vSOFT"))
+            : nullptr;
+    if (!offsetAndLatency) {
+      ALint offset = 0;
+      alGetSourcei(source_, AL_SAMPLE_OFFSET, &offset);
+      return offset;
+    }
+    ALint64SOFT values[2] = {};  // the offset in 32.32 fixed point, the latency in nanoseconds
+    offsetAndLatency(source_, AL_SAMPLE_OFFSET_LATENCY_SOFT, values);
+    ALfloat pitch = 1.0f;
+    alGetSourcef(source_, AL_PITCH, &pitch);
+    const double unheard = static_cast<double>(values[1]) * 1e-9 * rate_ * pitch;
+    return std::max<int64_t>(0, (values[0] >> 32) - static_cast<int64_t>(unheard));
+  }
+
   // Decodes the next part into the buffer and queues it; false (and ended)
   // when the sound is over and the buffer stays empty.
   bool FillAndQueue(ALuint buffer) {
     const size_t frameBytes = 2 * static_cast<size_t>(channels_);
     size_t done = 0;
     bool restarted = false;  // a loop restart that has not produced anything yet
+    TQueuedBuffer record;
+    record.runs.push_back({0, decoded_});
     while (done < chunk_.size() && decoder_) {
       const size_t got = decoder_->Read(chunk_.data() + done, chunk_.size() - done);
-      done += got - got % frameBytes;
+      const size_t whole = got - got % frameBytes;
+      done += whole;
+      decoded_ += static_cast<int64_t>(whole / frameBytes);
       if (got > 0) restarted = false;
       if (done >= chunk_.size()) break;
       // The end, or data that cannot be decoded: a looping sound starts again,
@@ -246,6 +338,9 @@ class TSoundStream {
         break;
       }
       restarted = true;
+      const int64_t at = static_cast<int64_t>(done / frameBytes);
+      if (record.runs.back().at == at) record.runs.pop_back();
+      record.runs.push_back({at, 0});
     }
     if (done == 0) {
       ended_ = true;
@@ -253,6 +348,8 @@ class TSoundStream {
     }
     alBufferData(buffer, FormatOf(channels_, 16), chunk_.data(), static_cast<ALsizei>(done), rate_);
     alSourceQueueBuffers(source_, 1, &buffer);
+    record.frames = static_cast<int64_t>(done / frameBytes);
+    queued_.push_back(std::move(record));
     return !ended_;
   }
 
@@ -263,6 +360,9 @@ class TSoundStream {
   std::unique_ptr<plat::TOggDecoder> decoder_;
   std::vector<uint8_t> chunk_;
   ALuint buffers_[kBuffers] = {};
+  std::deque<TQueuedBuffer> queued_;  // in the order of the source's queue
+  int64_t decoded_ = 0;               // the frame of the sound the decoder gives next
+  int64_t played_ = 0;                // the frame heard last
   bool ended_ = false;
   int channels_ = 2, rate_ = 44100;
 };

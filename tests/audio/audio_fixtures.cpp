@@ -2,6 +2,7 @@
 
 #include <vorbis/vorbisenc.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -75,6 +76,11 @@ std::vector<uint8_t> Sine16(int frames, int channels, double hz, double amplitud
 }
 
 std::vector<uint8_t> MakeOgg(int channels, int rate, int frames) {
+  return MakeOgg(channels, rate, frames,
+                 [rate](int frame) { return 0.3f * static_cast<float>(std::sin(2 * M_PI * 440.0 * frame / rate)); });
+}
+
+std::vector<uint8_t> MakeOgg(int channels, int rate, int frames, const std::function<float(int frame)>& wave) {
   vorbis_info vi;
   vorbis_info_init(&vi);
   vorbis_encode_init_vbr(&vi, channels, rate, 0.3f);
@@ -107,7 +113,7 @@ std::vector<uint8_t> MakeOgg(int channels, int rate, int frames) {
       float** buffer = vorbis_analysis_buffer(&vd, chunk);
       for (int i = 0; i < chunk; ++i)
         for (int c = 0; c < channels; ++c)
-          buffer[c][i] = 0.3f * static_cast<float>(std::sin(2 * M_PI * 440.0 * (written + i) / rate));
+          buffer[c][i] = wave(written + i);
       vorbis_analysis_wrote(&vd, chunk);
       written += chunk;
     } else {
@@ -138,6 +144,36 @@ std::vector<uint8_t> MakeOgg(int channels, int rate, int frames) {
   vorbis_comment_clear(&vc);
   vorbis_info_clear(&vi);
   return out;
+}
+
+std::vector<uint8_t> MakeChirpOgg(int channels, int rate, double seconds) {
+  return MakeOgg(channels, rate, static_cast<int>(seconds * rate), [rate](int frame) {
+    const double t = static_cast<double>(frame) / rate;
+    return 0.5f * static_cast<float>(std::sin(2 * M_PI * (kChirpStartHz * t + kChirpRiseHz * t * t / 2)));
+  });
+}
+
+double ChirpTimeAt(const std::vector<float>& samples, int rate, size_t from, size_t window) {
+  // Each period between two rising zero crossings (placed between samples by
+  // the line through them) gives the pitch at its middle. The pitch rises in a
+  // straight line, so the mean pitch is the pitch at the mean time.
+  const size_t end = std::min(samples.size(), from + window);
+  double last = -1, sumHz = 0, sumAt = 0;
+  int periods = 0;
+  for (size_t i = from + 1; i < end; ++i) {
+    const double a = samples[i - 1], b = samples[i];
+    if (!(a < 0 && b >= 0)) continue;
+    const double at = static_cast<double>(i - 1) + a / (a - b);
+    if (last >= 0) {
+      sumHz += rate / (at - last);
+      sumAt += (at + last) / 2;
+      ++periods;
+    }
+    last = at;
+  }
+  if (periods < 8) return -1;
+  const double hz = sumHz / periods, at = sumAt / periods;
+  return (hz - kChirpStartHz) / kChirpRiseHz - (at - static_cast<double>(from)) / rate;
 }
 
 std::string WriteTemp(const std::string& name, const std::vector<uint8_t>& bytes) {

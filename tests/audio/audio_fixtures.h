@@ -28,6 +28,18 @@ std::vector<uint8_t> Sine16(int frames, int channels, double hz, double amplitud
 
 // An Ogg Vorbis file of frames frames (a quiet sine).
 std::vector<uint8_t> MakeOgg(int channels, int rate, int frames);
+// The same with wave(frame) on every channel (from -1 to 1).
+std::vector<uint8_t> MakeOgg(int channels, int rate, int frames, const std::function<float(int frame)>& wave);
+
+// A song that tells where it is: a tone rising steadily from kChirpStartHz by
+// kChirpRiseHz every second, so its pitch at any moment gives the time into
+// the song, whatever was cut from the recording before it.
+constexpr double kChirpStartHz = 200, kChirpRiseHz = 100;
+std::vector<uint8_t> MakeChirpOgg(int channels, int rate, double seconds);
+// The time into such a song (seconds) heard at samples[from], measured on the
+// window of samples from there (mono, at rate); negative when the window
+// holds no tone.
+double ChirpTimeAt(const std::vector<float>& samples, int rate, size_t from, size_t window);
 
 // Writes bytes into a fresh temporary folder; returns the path.
 std::string WriteTemp(const std::string& name, const std::vector<uint8_t>& bytes);

@@ -6,7 +6,10 @@
 // mixed output is read back from the file that device writes.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -99,6 +102,93 @@ float PeakBetween(const std::string& path, uintmax_t from, uintmax_t to) {
   return peak;
 }
 
+// The left channel of the writer's 32-bit float stereo data in a file, from
+// the frame on for that many frames; the device's streams are kept topped up
+// while the file grows to hold them.
+std::vector<float> HeardInFile(const std::string& path, size_t from, size_t frames) {
+  std::string bytes;
+  size_t data = std::string::npos;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+  while (std::chrono::steady_clock::now() < end) {
+    std::ifstream in(path, std::ios::binary);
+    bytes.assign((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    data = bytes.find("data");
+    if (data != std::string::npos && bytes.size() >= data + 8 + (from + frames) * 8) break;
+    plat::UpdateSoundStreams();
+    Moment();
+  }
+  std::vector<float> left;
+  for (size_t f = from; f < from + frames && data != std::string::npos && data + 8 + f * 8 + 4 <= bytes.size(); ++f) {
+    float v = 0;
+    std::memcpy(&v, bytes.data() + data + 8 + f * 8, 4);
+    left.push_back(v);
+  }
+  return left;
+}
+
+// The first frame louder than a whisper; the size when there is none.
+size_t FirstSound(const std::vector<float>& samples) {
+  for (size_t i = 0; i < samples.size(); ++i)
+    if (std::fabs(samples[i]) > 0.01f) return i;
+  return samples.size();
+}
+
+// The writer's output heard as it comes, through a FIFO with the smallest
+// pipe buffer, so that the device mixes little more than the test has heard;
+// closing it makes the device's next write fail, and the device go away.
+class TListener {
+ public:
+  explicit TListener(const std::string& path) {
+    mkfifo(path.c_str(), 0600);
+    // Opened for reading before the writer opens it, which then does not wait.
+    fd_ = open(path.c_str(), O_RDONLY | O_NONBLOCK);
+    if (fd_ < 0) return;
+    fcntl(fd_, F_SETPIPE_SZ, 4096);
+    fcntl(fd_, F_SETFL, fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
+  }
+  ~TListener() { Close(); }
+  TListener(const TListener&) = delete;
+  TListener& operator=(const TListener&) = delete;
+
+  bool Open() const { return fd_ >= 0; }
+  // Hears the next frames (left channel), keeping the streams topped up.
+  // False when the writer stopped first.
+  bool Hear(size_t frames) {
+    const size_t want = left_.size() + frames;
+    char chunk[4096];
+    while (left_.size() < want) {
+      const ssize_t n = read(fd_, chunk, sizeof chunk);
+      if (n <= 0) return false;
+      bytes_.append(chunk, static_cast<size_t>(n));
+      plat::UpdateSoundStreams();
+      if (data_ == std::string::npos) {
+        data_ = bytes_.find("data");
+        if (data_ == std::string::npos) continue;
+        bytes_.erase(0, data_ + 8);
+      }
+      size_t f = 0;
+      for (; f + 8 <= bytes_.size(); f += 8) {
+        float v = 0;
+        std::memcpy(&v, bytes_.data() + f, 4);
+        left_.push_back(v);
+      }
+      bytes_.erase(0, f);
+    }
+    return true;
+  }
+  const std::vector<float>& Heard() const { return left_; }
+  void Close() {
+    if (fd_ >= 0) close(fd_);
+    fd_ = -1;
+  }
+
+ private:
+  int fd_ = -1;
+  std::string bytes_;
+  size_t data_ = std::string::npos;
+  std::vector<float> left_;
+};
+
 class DeviceLoss : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { UseTheFileWriter(); }
@@ -181,6 +271,47 @@ TEST_F(DeviceLoss, ALostDeviceIsReportedOnceAndWhatPlayedGoesOnOnTheNextOne) {
   effect.reset();
 }
 
+// A device lost with a second and a half of the song heard: once another
+// device opens, the song goes on from what was heard, not from where decoding
+// had got to (a queue of buffers ahead of it, lost with the device).
+TEST_F(DeviceLoss, TheSongGoesOnFromWhereItWasHeard) {
+  plat::TManualClock clock;
+  signal(SIGPIPE, SIG_IGN);  // the closed FIFO: the writer's write fails instead
+  TListener listener(Folder() + "/fifo");
+  ASSERT_TRUE(listener.Open());
+  PointOutputAt(Folder() + "/fifo");
+  ASSERT_TRUE(plat::SetAudioDriver("OpenAL"));
+  auto song = plat::LoadSound(WriteTemp("chirp.ogg", MakeChirpOgg(2, 44100, 20)), SOUND_STREAM);
+  ASSERT_TRUE(song);
+  auto music = plat::AllocChannel();
+  music->Cue(song);
+  music->SetPaused(0);
+
+  constexpr size_t kWindow = 4410;  // a tenth of a second
+  ASSERT_TRUE(listener.Hear(44100 * 3 / 2));
+  const std::vector<float>& before = listener.Heard();
+  const double heardTo = ChirpTimeAt(before, 44100, before.size() - kWindow, kWindow) + 0.1;
+  ASSERT_GT(heardTo, 1.0) << "the song is heard on the first device";
+  listener.Close();
+  ASSERT_EQ(WaitForChange(), TAudioDeviceChange::Lost);
+
+  const std::string heard = Folder() + "/resumed.wav";
+  PointOutputAt(heard);
+  clock.Advance(plat::kAudioRetryMs);
+  plat::UpdateSoundStreams();
+  ASSERT_EQ(plat::TakeAudioDeviceChange(), TAudioDeviceChange::Back);
+  const std::vector<float> after = HeardInFile(heard, 0, 44100);
+  const size_t start = FirstSound(after) + 441;  // after the start's click
+  ASSERT_LT(start + kWindow, after.size()) << "the song is heard on the next device";
+  const double resumedAt = ChirpTimeAt(after, 44100, start, kWindow) - 0.01;
+  std::printf("heard to %.3f s, went on from %.3f s: a gap of %.3f s\n", heardTo, resumedAt, resumedAt - heardTo);
+  // What the device mixed ahead of the listener (the pipe, the writer's
+  // buffer, a mixing period) is lost unheard; a queue of buffers is not.
+  EXPECT_GT(resumedAt - heardTo, -0.03);
+  EXPECT_LT(resumedAt - heardTo, 0.1);
+  music.reset();
+}
+
 // A device that keeps failing: every try opens it, and its first writes fail.
 // For a minute of the clock the log gets one line, the loss, however many
 // devices opened and failed meanwhile; once one holds (mixes for the log's
@@ -189,7 +320,7 @@ TEST_F(DeviceLoss, ADeviceThatKeepsFailingWritesOneLineForAMinute) {
   plat::TManualClock clock;
   PointOutputAt("/dev/full");
   ASSERT_TRUE(plat::SetAudioDriver("OpenAL"));
-  auto song = plat::LoadSound(WriteTemp("song.ogg", MakeOgg(2, 44100, 20 * 44100)), SOUND_STREAM);
+  auto song = plat::LoadSound(WriteTemp("chirp.ogg", MakeChirpOgg(2, 44100, 20)), SOUND_STREAM);
   ASSERT_TRUE(song);
   auto music = plat::AllocChannel();
   music->Cue(song);
@@ -228,12 +359,14 @@ TEST_F(DeviceLoss, ADeviceThatKeepsFailingWritesOneLineForAMinute) {
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_NE(lines[0].find("went away"), std::string::npos) << lines[0];
 
+  // None of the devices that failed was heard: the song still stands at its
+  // start, however many of them took a queue of its buffers with them.
+  EXPECT_EQ(music->Playing(), 1) << "the failed devices used the song up";
+
   // A device that works opens at the next try and holds, while the song
-  // (started again: each failed device took its queued buffers with it)
   // keeps its mixer busy.
-  music->Cue(song);
-  music->SetPaused(0);
-  PointOutputAt(Folder() + "/held.wav");
+  const std::string held = Folder() + "/held.wav";
+  PointOutputAt(held);
   while (plat::TakeAudioDeviceChange() != TAudioDeviceChange::Back) {
     clock.Advance(100);
     plat::UpdateSoundStreams();
@@ -250,6 +383,12 @@ TEST_F(DeviceLoss, ADeviceThatKeepsFailingWritesOneLineForAMinute) {
   EXPECT_NE(lines[1].find("sound is back, after " + std::to_string(failed) + " that opened"),
             std::string::npos)
       << lines[1];
+  const std::vector<float> heard = HeardInFile(held, 0, 44100);
+  const size_t sound = FirstSound(heard) + 441;  // after the start's click
+  ASSERT_LT(sound + 4410, heard.size()) << "the song is heard on the device that held";
+  const double resumedAt = ChirpTimeAt(heard, 44100, sound, 4410) - 0.01;
+  std::printf("after %d failed devices the song went on from %.3f s\n", failed, resumedAt);
+  EXPECT_LT(resumedAt, 0.5);
   music.reset();
 }
 
