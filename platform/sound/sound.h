@@ -151,7 +151,8 @@ std::shared_ptr<TChannel> AllocChannel();
 // playing, an effect counts as over at once, and nothing is read or decoded.
 // Once a device opens, every channel is given a source on it with its volume,
 // pan and rate, the sounds their buffers, and what was playing goes on: a
-// streamed sound from where it stood, a loop from its start.
+// streamed sound from the last of it that was heard (what the lost device
+// had queued and not yet played is decoded again), a loop from its start.
 void UpdateSoundStreams();
 // True while the device rests (see UpdateSoundStreams).
 bool AudioResting();
