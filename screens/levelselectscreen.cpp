@@ -143,7 +143,8 @@ void TLevelSelectScreen::StartLevel() {
     // the chooser stays where it is.
     if (CustomLevelList && !list->CurrentLevel.empty() && list->GetIndexOfLevelList(list->CurrentLevel) >= 0) {
       TCardList probe;
-      if (const TResult<> read = probe.ReadCards(list->CurrentLevelPath(), 0, 0); !read) LevelFailed(read.error());
+      if (const TResult<> read = probe.ReadCards(list->CurrentLevelPath(), 0, 0, TLayoutOrigin::Player); !read)
+        LevelFailed(read.error());
     }
     return;
   }
