@@ -28,10 +28,9 @@ std::string TSoundDeviceLog::Pass(int now, bool mixing) {
   if (mixing && now > lastPass_) steadyMs_ += now - lastPass_;
   lastPass_ = now;
   if (steadyMs_ < kSteadyMs) return "";
+  // A device opens only after a loss, so the loss is always written.
   opened_ = false;
-  const bool wasAway = away_;
   away_ = false;
-  if (!wasAway) return "";
   std::string line = "A sound device is open again: sound is back";
   if (failedTries_ > 0) line += ", after " + std::to_string(failedTries_) + " that opened and failed again";
   failedTries_ = 0;

@@ -78,7 +78,7 @@ void BM_StandardLayouts(benchmark::State& state) {
       char name[32];
       std::snprintf(name, sizeof name, "%03d.layout", level);
       TCardList layout;
-      if (!layout.ReadCards((GameFolder() / "layouts/matching" / name).string(), 25, 125).has_value()) {
+      if (!layout.ReadCards((GameFolder() / "layouts/matching" / name).string(), 25, 125, TLayoutOrigin::Shipped).has_value()) {
         state.SkipWithError("the standard layouts are missing");
         return;
       }

@@ -143,7 +143,8 @@ void TLevelSelectScreen::StartLevel() {
     // the chooser stays where it is.
     if (CustomLevelList && !list->CurrentLevel.empty() && list->GetIndexOfLevelList(list->CurrentLevel) >= 0) {
       TCardList probe;
-      if (const TResult<> read = probe.ReadCards(list->CurrentLevelPath(), 0, 0); !read) LevelFailed(read.error());
+      if (const TResult<> read = probe.ReadCards(list->CurrentLevelPath(), 0, 0, TLayoutOrigin::Player); !read)
+        LevelFailed(read.error());
     }
     return;
   }
@@ -236,15 +237,15 @@ int TLevelSelectScreen::Draw() {
   LevelTypeMenu->Draw(0, 0);
   if (StandardLevelList) StandardLevelList->Draw();
   if (CustomLevelList) CustomLevelList->Draw();
-  // The game's name belongs to the screen: under the dialogs and the
-  // generating overlay, which dim it with the rest, and inside the wooden
-  // frame (whose inner edge is 17 pixels in).
-  ccShadowTextSet(1, 1, 0.6f);
-  plat::SetImageFont(FontCalibri20.get());
-  ccDrawText(Text(game_.ModeNameKey), 26, 24, 1, 1);
   if (SaveGameManager) SaveGameManager->Draw();
   if (GenerateScreen) GenerateScreen->Draw();
   if (ErrorDialog) ErrorDialog->Draw();
+  // The game's name comes last, over everything and never dimmed: it stays
+  // readable under the chooser, the overlay and the dialog. The background's
+  // frame leaves a dark plate in its corner for it.
+  ccShadowTextSet(1, 1, 0.6f);
+  plat::SetImageFont(FontCalibri20.get());
+  ccDrawText(Text(game_.ModeNameKey), 10, 10, 1, 1);
   return 0;
 }
 

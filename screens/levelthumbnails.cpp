@@ -69,7 +69,7 @@ std::shared_ptr<TImage> MatchingTripeaksCreateLevelImage(const std::string& path
 std::shared_ptr<TImage> MatchingTripeaksCreateCustomLevelImage(const std::string& path, int& count, int) {
   TCardList cards;
   count = 0;
-  if (!cards.ReadCards(path, 0, 0)) return nullptr;
+  if (!cards.ReadCards(path, 0, 0, TLayoutOrigin::Player)) return nullptr;
   count = cards.Count();
   return DrawLevelThumbnail(cards);
 }

@@ -95,9 +95,8 @@ class TCardList {
   // regular file, over kMaxPlayerFileBytes) or is damaged (ParseLayoutText,
   // as the origin says) leaves the pile as it was and gives the message.
   // Player: the player's own (custom) layouts; Shipped: where the caller
-  // deals with the failure of a shipped one itself.
-  TResult<> ReadCards(const std::string& path, int offsetX, int offsetY,
-                      TLayoutOrigin origin = TLayoutOrigin::Player);
+  // deals with the failure of a shipped one itself. Every caller says which.
+  TResult<> ReadCards(const std::string& path, int offsetX, int offsetY, TLayoutOrigin origin);
   // Reads a layout the game ships (a Shipped ReadCards): a failure ends the
   // program. 1.
   int LoadCards(const std::string& path, int offsetX, int offsetY);

@@ -275,7 +275,8 @@ int TGameGUI::LoadChosenFile(const std::string& name) {
   if (TGameModeEditor* editor = Editor()) {
     const std::string path = Game->ProfilePath + name + ".layout";
     TCardList layout;
-    if (const TResult<> read = layout.ReadCards(path, TGameModeEditor::FileOffsetX, TGameModeEditor::FileOffsetY);
+    if (const TResult<> read = layout.ReadCards(path, TGameModeEditor::FileOffsetX, TGameModeEditor::FileOffsetY,
+                                                TLayoutOrigin::Player);
         !read) {
       OKInput = qmMakeDialogOK(read.error());
       return 0;

@@ -72,9 +72,9 @@ size_t DecimalNumberEnd(std::string_view text, bool exponent = true) {
   if (digits == 0) return 0;
   if (exponent && i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
     size_t j = SkipSign(text, i + 1);
-    const size_t exponent = j;
+    const size_t exponentDigits = j;
     while (j < text.size() && IsDigit(text[j])) ++j;
-    if (j > exponent) i = j;
+    if (j > exponentDigits) i = j;
   }
   return i;
 }

@@ -54,9 +54,9 @@ bool IsLayoutCardOnTable(const TLayoutLine& card);
 // more than MaxLayoutCards; and for a shipped layout, a last line without its
 // line end (the file was cut inside it). A file cut exactly between two lines
 // cannot be told from a shorter layout: the format holds no count of its
-// cards.
-std::optional<std::vector<TLayoutLine>> ParseLayoutText(std::string_view bytes,
-                                                        TLayoutOrigin origin = TLayoutOrigin::Player);
+// cards. The origin has no default: a caller that forgot it would read a
+// shipped file with a player's leniency.
+std::optional<std::vector<TLayoutLine>> ParseLayoutText(std::string_view bytes, TLayoutOrigin origin);
 
 // The leading whole number of a piece: blanks skipped, an optional sign, "$"
 // for hexadecimal or "%" for binary digits, then digits up to the first other

@@ -986,6 +986,34 @@ void Felt(Canvas& c, Rgb base, std::uint32_t seed, bool frame) {
   }
 }
 
+// The level choosers write their game's name at (10, 10) in white, a line
+// of 20-pixel text, where the rail and its gold edge would cross it: there
+// the rail widens into a dark plate that holds the whole line, its edge
+// following the plate round. The mode choice shares the picture.
+void NamePlate(Canvas& c) {
+  constexpr double kRail = 16, kPlateW = 116, kPlateH = 44, kRadius = 8;
+  cairo_t* cr = c.cr();
+  cairo_move_to(cr, 0, 0);
+  cairo_line_to(cr, kPlateW, 0);
+  cairo_arc(cr, kPlateW - kRadius, kPlateH - kRadius, kRadius, 0, M_PI / 2);
+  cairo_line_to(cr, 0, kPlateH);
+  cairo_close_path(cr);
+  cairo_pattern_t* wood = cairo_pattern_create_linear(0, 0, c.w(), c.h());
+  cairo_pattern_add_color_stop_rgb(wood, 0, 0.42 * 0.62, 0.24 * 0.62, 0.10 * 0.62);
+  cairo_pattern_add_color_stop_rgb(wood, 0.5, 0.56 * 0.62, 0.33 * 0.62, 0.14 * 0.62);
+  cairo_set_source(cr, wood);
+  cairo_fill(cr);
+  cairo_pattern_destroy(wood);
+  // The gold edge: down the plate's side from the rail, round its corner and
+  // back along its foot to the rail's inner edge.
+  cairo_move_to(cr, kPlateW - 0.5, kRail + 0.5);
+  cairo_arc(cr, kPlateW - kRadius - 0.5, kPlateH - kRadius - 0.5, kRadius, 0, M_PI / 2);
+  cairo_line_to(cr, kRail + 0.5, kPlateH - 0.5);
+  SetColor(cr, kGold, 0.55);
+  cairo_set_line_width(cr, 1.5);
+  cairo_stroke(cr);
+}
+
 // A few large cards fanned in a corner, seen on the title screen.
 void FannedCards(cairo_t* cr, double cx, double cy, double scale, double baseAngle) {
   static const Suit suits[4] = {Suit::Spades, Suit::Hearts, Suit::Clubs, Suit::Diamonds};
@@ -1038,6 +1066,7 @@ void Backgrounds() {
   {
     Canvas c(800, 600);
     Felt(c, {0.09, 0.36, 0.19}, 22, true);
+    NamePlate(c);
     SaveJpeg(c, gPakDir + "/playscreen.jpg");
   }
 }

@@ -39,7 +39,7 @@ inline constexpr int LAYOUT_OFFSET_Y = LayoutPlayOffsetY;
 // All 52 cards are in play: the stock always takes 24, the layout exactly
 // the rest (fewer would leave values out, and the game could not be won).
 inline constexpr int KLONDIKE_STOCK_CARDS = 24;
-inline constexpr int KLONDIKE_MAX_LAYOUT_CARDS = 52 - KLONDIKE_STOCK_CARDS;
+inline constexpr int KLONDIKE_LAYOUT_CARDS = 52 - KLONDIKE_STOCK_CARDS;
 inline constexpr int KEY_D = 68;
 
 // CardType values of Klondike cards.

@@ -70,7 +70,7 @@ bool IsPlayable(const TKlondikeSavedBlock& block, bool first) {
     for (const TSavedCard& c : *list)
       if (!IsRealCard(c) || !IsFlag(c.Opened) || !take(c.CardSuit, c.CardNumber)) return false;
   if (block.Stock.size() > static_cast<size_t>(KLONDIKE_STOCK_CARDS)) return false;
-  if (first && block.Tableau.size() > static_cast<size_t>(KLONDIKE_MAX_LAYOUT_CARDS)) return false;
+  if (first && block.Tableau.size() > static_cast<size_t>(KLONDIKE_LAYOUT_CARDS)) return false;
   // The position must index the stock: an empty stock takes only -1.
   if (!IsStockPositionIn(block.StockPosition, block.Stock.size())) return false;
   if (block.ColumnFlags)

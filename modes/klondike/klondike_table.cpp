@@ -75,21 +75,17 @@ bool TGameModeKlondike::Init(const std::string& layoutPath, int isCustom) {
   GamePlay.IsCustomLevel = isCustom;
   Clear();
   OriginalPuzzle.reset();
-  // The layout is read aside first: a file that cannot be read, or that
-  // holds other than the 28 cards the stock leaves values for, is refused
-  // through the top-level handler (a deal of more cards would never find a
-  // value; fewer leave values out of play, and the game can never be won).
+  // Klondike deals only the layout the game ships, read aside first: a file
+  // that cannot be read, or that holds other than the 28 cards the stock
+  // leaves values for, is damaged data and refused through the top-level
+  // handler (a deal of more cards would never find a value; fewer leave
+  // values out of play, and the game can never be won).
   TCardList layout;
-  const TResult<> read = layout.ReadCards(layoutPath, LAYOUT_OFFSET_X, LAYOUT_OFFSET_Y,
-                                          isCustom ? TLayoutOrigin::Player : TLayoutOrigin::Shipped);
-  if (!read) {
-    ccFatalError(read.error());
-    return false;
-  }
-  if (layout.Count() != KLONDIKE_MAX_LAYOUT_CARDS) {
-    ccRunTimeError(klondike::GameTextOf("Could Not Read File") + layoutPath +
-                       WithNumber(klondike::GameTextOf("Klondike Layout Card Count"), layout.Count()),
-                   1);
+  layout.LoadCards(layoutPath, LAYOUT_OFFSET_X, LAYOUT_OFFSET_Y);
+  if (const int count = layout.Count(); count != KLONDIKE_LAYOUT_CARDS) {
+    const std::string said = count == 1 ? klondike::GameTextOf("Klondike Layout One Card")
+                                        : WithNumber(klondike::GameTextOf("Klondike Layout Card Count"), count);
+    ccRunTimeError(klondike::GameTextOf("Could Not Read File") + layoutPath + said, 1);
     return false;
   }
   Cards = std::move(layout);
@@ -232,13 +228,13 @@ int TGameModeKlondike::Logic() {
     ManageDealAnimation();
     // Input given while dealing does nothing, now or later: the stock key is
     // used up, and a held button picks nothing up until it is released.
-    TStock::ReportPressesUsedUp(Stock.get());
+    TStock::UseUpPresses(Stock.get());
     if (qmouse.LeftClick()) HoldingMouseDown = 1;
     return 0;
   }
   if (IsAutoCompleting()) {
     ManageAutoCompleteAnimation();
-    TStock::ReportPressesUsedUp(Stock.get());
+    TStock::UseUpPresses(Stock.get());
     return 0;
   }
   if (states.disableButtons == 0) {

@@ -92,9 +92,9 @@ int TStock::ManageStock() {
   // cards are dragged it does nothing: a turn under the dragged waste copy
   // would double or lose a card.
   const bool keyD = KeyHit(KEY_D) != 0 && !mode->DraggingCards;
+  const bool clicked = PressedOnPlace();
   // The test build says what became of a press of the key or a click on the
   // stock, so that a test presses again only when one did nothing.
-  const bool clicked = PressedOnPlace();
   const auto pressUsed = [keyD, clicked](const char* what) {
     if (keyD) TestReport({"stock-key", what});
     if (clicked) TestReport({"stock-click", what});
@@ -116,7 +116,7 @@ int TStock::ManageStock() {
   const int cp = Cards.CurrentPosition;
   if (cp < 0) {
     // 3. Recycle.
-    if ((StockEmptyCard && StockEmptyCard->IsMouseOver() && qmouse.LeftClick() == 1) || keyD) {
+    if (clicked || keyD) {
       if (!StockCardTop) StockCardTop = NewCard("cardback1", WASTE_X, WASTE_Y);
       StartFlight(*StockCardTop, Trunc(StockCardTop->x), Trunc(StockCardTop->y), STOCK_X, STOCK_Y, kRecycleSpeed,
                   FLIGHT_RECYCLE);
@@ -174,7 +174,7 @@ bool TStock::PressedOnPlace() const {
   return qmouse.LeftClick() == 1 && StockEmptyCard && StockEmptyCard->IsMouseOver();
 }
 
-void TStock::ReportPressesUsedUp(const TStock* stock) {
+void TStock::UseUpPresses(const TStock* stock) {
   if (KeyHit(KEY_D)) TestReport({"stock-key", "ignored"});
   if (stock && stock->PressedOnPlace()) TestReport({"stock-click", "ignored"});
 }

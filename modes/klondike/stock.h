@@ -59,8 +59,8 @@ class TStock {
   // True on the tick the left button went down over the stock's place (where
   // its top card or the empty place lies).
   bool PressedOnPlace() const;
-  // The test build's lines for a press of the stock key or a click on the
-  // stock that the table cannot take now (a deal, the auto-complete): used
-  // up, not kept for later.
-  static void ReportPressesUsedUp(const TStock* stock);
+  // Uses up a press of the stock key that the table cannot take now (a deal,
+  // the auto-complete), in every build, so that it does not act later; the
+  // test build says that it and a click on the stock were ignored.
+  static void UseUpPresses(const TStock* stock);
 };

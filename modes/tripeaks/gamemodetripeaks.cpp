@@ -28,7 +28,7 @@ bool TGameModeTripeaks::Init(const std::string& layoutPath, int isCustom) {
   // A shipped layout that cannot be read is damaged data and ends the game;
   // a player's own layout may have gone or been damaged: no deal then.
   if (isCustom) {
-    if (!Cards->ReadCards(layoutPath, LayoutOffsetX, LayoutOffsetY)) {
+    if (!Cards->ReadCards(layoutPath, LayoutOffsetX, LayoutOffsetY, TLayoutOrigin::Player)) {
       Cards->SetAsEmptyCards();
       return false;
     }

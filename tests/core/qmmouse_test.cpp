@@ -62,10 +62,14 @@ TEST_F(QMMouseTest, ASecondPressNearAndSoonIsADoubleClick) {
 TEST_F(QMMouseTest, TheDoubleClickTimeRunsBetweenTheTicksThatSeeThePresses) {
   // Ticks that come late, as on a busy machine: the gap before the tick that
   // sees the first press is not part of the double-click time, the gap before
-  // the tick that sees the second is.
+  // the tick that sees the second is. The window is shorter than 500 ms: a
+  // second press 500 ms after the first is a new click. Each row but the
+  // last fails when the time since the last tick comes off the window after
+  // a press is looked at instead of before.
   struct Case {
     int firstSeenAfter, releaseSeenAfter, secondSeenAfter, expected;
-  } cases[] = {{450, 5, 295, 1}, {900, 200, 200, 1}, {5, 300, 300, 0}, {5, 5, 480, 1}};
+  } cases[] = {{450, 100, 300, 1}, {900, 200, 200, 1}, {5, 300, 300, 0},
+               {450, 50, 449, 1},  {5, 5, 495, 0},     {5, 5, 480, 1}};
   for (const auto& c : cases) {
     SetUp();
     MoveTo(200, 200);

@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)back;
   const std::string path = fuzzsupport::WriteScratch("fuzz.layout", data, size);
   TCardList pile;
-  const TResult<> read = pile.ReadCards(path, 25, 125);
+  const TResult<> read = pile.ReadCards(path, 25, 125, TLayoutOrigin::Player);
   if (read && pile.Count() > MaxLayoutCards) std::abort();
   // Every card read lies on the table, where the games lay it out.
   for (const auto& card : pile)

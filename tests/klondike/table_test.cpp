@@ -11,7 +11,6 @@
 #include "platform/io/random.h"
 #include "table/cardimages.h"
 #include "table/gameplay.h"
-#include "table/tabledisplays.h"
 #include "tests/klondike/klondike_fixture.h"
 #include "tests/support/test_display.h"
 #include "ui/gametext.h"
@@ -153,19 +152,18 @@ TEST_F(KlondikeTest, LayoutsOfOtherThanTwentyEightCardsAreRefusedNamingTheFile) 
   // The stock leaves 28 values: more cards find none, and with fewer some
   // values stay out of play, so no game could be won.
   for (int cards : {0, 1, 14, 27, 29}) ExpectRefused(*this, WriteLayout(cards), std::to_string(cards) + " cards");
-  // Every word of the message comes from the text table.
+  // The message, from the shipped text table, reads as sentences and counts
+  // one card in the singular.
   GameTextPath = testsupport::BuildDir() + "/data/text/";
   GameText = TGameText::Create("gametext.txt");
-  const std::string count = GameText->FindString("Klondike Layout Card Count");
-  EXPECT_NE(count.find("NNN"), std::string::npos);
-  EXPECT_NE(count.find(std::to_string(KLONDIKE_MAX_LAYOUT_CARDS)), std::string::npos);
-  for (int cards : {27, 29}) {
+  for (auto [cards, holds] : {std::pair{27, "It holds 27 cards"}, {29, "It holds 29 cards"}, {1, "It holds 1 card"}}) {
     const std::string path = WriteLayout(cards);
     try {
       NewGame(path);
       ADD_FAILURE() << "a " << cards << "-card layout was dealt";
     } catch (const std::exception& e) {
-      EXPECT_EQ(std::string(e.what()), GameText->FindString("Could Not Read File") + path + WithNumber(count, cards));
+      EXPECT_EQ(std::string(e.what()),
+                "Could not read the file '" + path + "'. " + holds + "; Klondike deals 28.");
     }
   }
   GameText.reset();

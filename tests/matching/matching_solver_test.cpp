@@ -65,7 +65,7 @@ TEST_F(SolverTest, EveryStandardLayoutDealsForTheEditorAndCanBeCleared) {
   for (int level = 1; level <= 80; ++level) {
     SCOPED_TRACE(StandardLayoutPath(level));
     TCardList layout;
-    ASSERT_TRUE(layout.ReadCards(StandardLayoutPath(level), 25, 125).has_value());
+    ASSERT_TRUE(layout.ReadCards(StandardLayoutPath(level), 25, 125, TLayoutOrigin::Shipped).has_value());
     // The editor's rules: an even count, at least two free cards, a deal.
     EXPECT_EQ(layout.Count() % 2, 0);
     layout.UpdatePosition();

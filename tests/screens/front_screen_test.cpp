@@ -538,6 +538,18 @@ class LevelSelectTest : public FrontScreenTest {
       if (b->image && b->image->name == b->name + "ON") return b->name;
     return "";
   }
+  // The mode's name is the frame's last drawing, at (10, 10) and whole, over
+  // whatever chooser, overlay or dialog is up.
+  void ExpectNameDrawnLast(const std::string& key) {
+    const auto frame = h->Frame();
+    ASSERT_FALSE(frame.empty());
+    const plat::TDrawRecord& last = frame.back();
+    EXPECT_EQ(last.Op, plat::TDrawOp::Text);
+    EXPECT_EQ(last.Text, Text(key));
+    EXPECT_EQ(last.X, 10);
+    EXPECT_EQ(last.Y, 10);
+    EXPECT_FLOAT_EQ(last.Alpha, 1.0f);
+  }
   // Runs the overlay's fade-in out and draws the frame that calls the level function.
   void RunOverlay() {
     Tick(QMGenerateScreen::FadeMs / 5 + 1);
@@ -601,13 +613,8 @@ TEST_F(LevelSelectTest, OpensOnTheLevelPlayedLastOrTheFirstStandardOne) {
         EXPECT_FLOAT_EQ(b->y, y);
         EXPECT_FLOAT_EQ(b->ScaleOnMOMax, 1.15f);
       }
-    // The mode's name, drawn after the lists at (26, 24), inside the frame.
+    ExpectNameDrawnLast(c.modeNameKey);
     const auto texts = Texts();
-    ASSERT_FALSE(texts.empty());
-    EXPECT_EQ(texts.back().Text, Text(c.modeNameKey));
-    EXPECT_EQ(texts.back().X, 26);
-    EXPECT_EQ(texts.back().Y, 24);
-    EXPECT_EQ(h->Frame().back().Op, plat::TDrawOp::Text);
     // The selected level's size: the shipped label, one colon, the count.
     int sizes = 0;
     for (const auto& t : texts)
@@ -670,6 +677,7 @@ TEST_F(LevelSelectTest, PlayDealsTheChosenLevelBehindTheOverlayWithTheBackOfItsP
     Press(13);  // Enter is Play
     ASSERT_TRUE(GenerateScreen);
     EXPECT_TRUE(GenerateScreen->Active);
+    ExpectNameDrawnLast(c.mode == 3 ? "Matching Name" : "Tripeaks Name");
     // While the overlay is up the list and the menus take no input.
     Press(plat::kKeyRight);
     ClickButton(*screen.MainMenu, "load");
@@ -717,6 +725,7 @@ TEST_F(LevelSelectTest, ALevelThatCannotStartLeavesTheScreenWhereItIs) {
   ASSERT_TRUE(screen.ErrorDialog);
   EXPECT_NE(screen.ErrorDialog->Caption->Text.find("Broken.layout"), std::string::npos)
       << screen.ErrorDialog->Caption->Text;
+  ExpectNameDrawnLast("Matching Name");
   Press(13);
   Tick(2);
   EXPECT_FALSE(screen.ErrorDialog);
@@ -822,6 +831,7 @@ TEST_F(LevelSelectTest, LoadResumesASavedGameWithARandomBackOrShowsWhyNot) {
       ClickButton(*screen.MainMenu, "load");
       ASSERT_TRUE(screen.SaveGameManager);
       ASSERT_EQ(screen.SaveGameManager->ListBox->Count(), 1);
+      ExpectNameDrawnLast(c.modeNameKey);
       // The list and the menus are held while the chooser is open.
       Press(plat::kKeyRight);
       EXPECT_EQ(screen.StandardLevelList->CurrentLevel, "005");

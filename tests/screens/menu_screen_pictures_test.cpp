@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -29,6 +30,8 @@
 #include "storage/qmplayermanager.h"
 #include "storage/savegamemanager.h"
 #include "storage/solitairehighscorelist.h"
+#include "table/generatescreen.h"
+#include "ui/gamefonts.h"
 #include "ui/listbox.h"
 #include "tests/screens/front_screen_fixture.h"
 #include "tests/support/canvas_test.h"
@@ -239,6 +242,70 @@ TEST_F(LevelPagePicturesTest, APageUnderTheSavedGameChooserDimsWithItsCaption) {
   screen.SaveGameManager->ListBox->SetIndex(0);
   Tick(40);  // arrived
   Expect(screen, "levels_matching_saved_games");
+}
+
+// The game's name in the top-left corner stays readable whatever is up: it
+// is drawn after the generating overlay, whose dimming leaves it as it was,
+// and the background's frame gives it a plate dark enough to read it on.
+TEST_F(LevelPagePicturesTest, TheGamesNameIsDrawnOverTheOverlayAndReadsOnTheFrame) {
+  images.Load("generating", "", -1, 1);
+  // WCAG's relative luminance of an 8-bit sRGB colour.
+  const auto luminance = [](uint32_t pixel) {
+    double sum = 0;
+    for (auto [shift, weight] : {std::pair{16, 0.2126}, {8, 0.7152}, {0, 0.0722}}) {
+      const double c = ((pixel >> shift) & 255) / 255.0;
+      sum += weight * (c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4));
+    }
+    return sum;
+  };
+  struct Page {
+    TLevelSelectScreen* screen;
+    const char* folder;
+    const char* key;
+  } pages[] = {{MatchingPlayScreen.get(), "layouts/matching/", "Matching Name"},
+               {TripeaksPlayScreen.get(), "layouts/tripeaks/", "Tripeaks Name"}};
+  for (const Page& p : pages) {
+    SCOPED_TRACE(p.key);
+    ASSERT_NO_FATAL_FAILURE(Show(*p.screen, p.folder, ""));
+    plat::SetImageFont(FontCalibri20.get());
+    const int right = 10 + plat::TextWidth(Text(p.key)) + 1, bottom = 10 + plat::TextHeight() + 1;
+    const auto plain = Shot(*p.screen);
+    ASSERT_TRUE(plain);
+    GenerateScreen = std::make_unique<QMGenerateScreen>();
+    GenerateScreen->Load();
+    GenerateScreen->Show();
+    Tick(QMGenerateScreen::FadeMs / 5 + 1);  // faded in: half black over the screen
+    ASSERT_FLOAT_EQ(GenerateScreen->DimAlpha(), 0.5f);
+    const auto dimmed = Shot(*p.screen);
+    GenerateScreen.reset();
+    ASSERT_TRUE(dimmed);
+    // The text's own pixels (white, where it covers them whole) are the same
+    // under the overlay, which darkens the rest of the plate around them.
+    int textPixels = 0;
+    for (int y = 10; y < bottom; ++y)
+      for (int x = 10; x < right; ++x) {
+        if ((plain->ReadPixel(x, y) & 0xffffff) != 0xffffff) continue;
+        ++textPixels;
+        EXPECT_EQ(dimmed->ReadPixel(x, y) & 0xffffff, 0xffffffu) << x << "," << y;
+      }
+    EXPECT_GT(textPixels, 40);
+    EXPECT_LT(luminance(dimmed->ReadPixel(4, 40)), luminance(plain->ReadPixel(4, 40)) * 0.7);
+    // Against the background alone, the lightest pixel under the line keeps
+    // white text at a contrast of 4.5:1 or more.
+    plat::TDrawRecorder* recorder = plat::GetDrawRecorder();
+    plat::SetDrawRecorder(nullptr);
+    plat::Cls();
+    plat::SetBlend(plat::SOLIDBLEND);
+    plat::DrawImage(*images.Find("playscreen")->image, 400, 300);
+    plat::SetBlend(plat::ALPHABLEND);
+    const auto art = plat::GrabPixmap(0, 0, 800, 600);
+    plat::SetDrawRecorder(recorder);
+    ASSERT_TRUE(art);
+    double lightest = 0;
+    for (int y = 10; y < bottom; ++y)
+      for (int x = 10; x < right; ++x) lightest = std::max(lightest, luminance(art->ReadPixel(x, y)));
+    EXPECT_GE(1.05 / (lightest + 0.05), 4.5) << "the lightest pixel under the name";
+  }
 }
 
 }  // namespace

@@ -107,7 +107,7 @@ TEST_F(LayoutFileTest, TheWriterWritesHeaderCardsAndCrLfWhateverTheLocale) {
             "-4,0,0.00000000\r\n");
 
   TCardList back2;
-  ASSERT_TRUE(back2.ReadCards(dir + "/a.layout", 25, 125));
+  ASSERT_TRUE(back2.ReadCards(dir + "/a.layout", 25, 125, TLayoutOrigin::Player));
   ASSERT_EQ(back2.Count(), 6);
   EXPECT_EQ(back2.ValueAtIndex(3)->RotationAngle, 33.7f);
   EXPECT_EQ(back2.ValueAtIndex(4)->x, 100);
@@ -125,7 +125,7 @@ TEST_F(LayoutFileTest, TheWriterWritesHeaderCardsAndCrLfWhateverTheLocale) {
   ASSERT_TRUE(empty.SaveCards(dir + "/empty.layout", 25, 25));
   EXPECT_EQ(Read("empty.layout"), "Tarnwick Card Layout\r\n");
   // A layout without a card is no level: refused, the pile left as it was.
-  EXPECT_FALSE(back2.ReadCards(dir + "/empty.layout", 25, 25));
+  EXPECT_FALSE(back2.ReadCards(dir + "/empty.layout", 25, 25, TLayoutOrigin::Player));
   EXPECT_EQ(back2.Count(), 6);
 }
 
@@ -262,7 +262,7 @@ TEST_F(LayoutFileTest, ACardOffTheTableMakesTheLayoutDamagedWhereverItIsLaidOut)
     for (const auto& [ox, oy] : {std::pair{25, 125}, std::pair{25, 25}, std::pair{0, 0}}) {
       SCOPED_TRACE(std::to_string(ox) + "," + std::to_string(oy));
       TCardList pile;
-      const TResult<> read = pile.ReadCards(dir + "/place.layout", ox, oy);
+      const TResult<> read = pile.ReadCards(dir + "/place.layout", ox, oy, TLayoutOrigin::Player);
       EXPECT_EQ(read.has_value(), c.onTable);
       EXPECT_EQ(pile.Count(), c.onTable ? 2 : 0);
     }
@@ -313,7 +313,7 @@ TEST_F(LayoutFileTest, WhatTheEditorWritesReadsBackTheSame) {
     }
   ASSERT_TRUE(pile.SaveCards(dir + "/round.layout", 25, 25));
   TCardList read;
-  ASSERT_TRUE(read.ReadCards(dir + "/round.layout", 25, 25));
+  ASSERT_TRUE(read.ReadCards(dir + "/round.layout", 25, 25, TLayoutOrigin::Player));
   ASSERT_EQ(read.Count(), pile.Count());
   for (int i = 0; i < pile.Count(); ++i) {
     SCOPED_TRACE(i);
@@ -346,7 +346,7 @@ TEST_F(LayoutFileTest, LineEndsHeaderAndOffsetsAsTheFileHasThem) {
     SCOPED_TRACE(c.name);
     Write("f.layout", c.bytes);
     TCardList pile;
-    ASSERT_TRUE(pile.ReadCards(dir + "/f.layout", 25, 25));
+    ASSERT_TRUE(pile.ReadCards(dir + "/f.layout", 25, 25, TLayoutOrigin::Player));
     ASSERT_EQ(pile.Count(), static_cast<int>(c.cards.size()));
     for (size_t i = 0; i < c.cards.size(); ++i) {
       EXPECT_EQ(pile.ValueAtIndex(static_cast<int>(i))->x, c.cards[i].first);
@@ -362,10 +362,10 @@ TEST_F(LayoutFileTest, ALayoutOfMoreThanAThousandCardsIsRefused) {
   Write("full.layout", text);
   Write("over.layout", text + "1,1,0\r\n");
   TCardList pile;
-  ASSERT_TRUE(pile.ReadCards(dir + "/full.layout", 0, 0));
+  ASSERT_TRUE(pile.ReadCards(dir + "/full.layout", 0, 0, TLayoutOrigin::Player));
   EXPECT_EQ(pile.Count(), MaxLayoutCards);
 
-  const TResult<> over = pile.ReadCards(dir + "/over.layout", 0, 0);
+  const TResult<> over = pile.ReadCards(dir + "/over.layout", 0, 0, TLayoutOrigin::Player);
   EXPECT_FALSE(over);
   EXPECT_NE(over.error().find(dir + "/over.layout'"), std::string::npos);
   EXPECT_EQ(pile.Count(), MaxLayoutCards);  // left as it was
@@ -376,11 +376,11 @@ TEST_F(LayoutFileTest, ACustomLayoutThatCannotBeReadOrWrittenIsReported) {
   pile.AddNew(30, 40, images.Find("cardback1"), 1, 1, 0, 0);
 
   const std::string missing = dir + "/missing.layout";
-  const TResult<> read = pile.ReadCards(missing, 0, 0);
+  const TResult<> read = pile.ReadCards(missing, 0, 0, TLayoutOrigin::Player);
   EXPECT_FALSE(read);
   EXPECT_EQ(read.error(), "Could Not Read File" + missing + "'");
   EXPECT_EQ(pile.Count(), 1);
-  EXPECT_FALSE(pile.ReadCards(dir, 0, 0));  // a folder
+  EXPECT_FALSE(pile.ReadCards(dir, 0, 0, TLayoutOrigin::Player));  // a folder
 
   const std::string nowhere = dir + "/no/such/folder/x.layout";
   const TResult<> write = pile.SaveCards(nowhere, 0, 0);
@@ -425,7 +425,7 @@ TEST_F(LayoutFileTest, ADamagedLayoutOrOneThatIsNoFileIsRefusedAndNeverWaitedOn)
     const std::string path = dir + "/" + name + ".layout";
     TCardList pile;
     pile.AddNew(30, 40, images.Find("cardback1"), 1, 1, 0, 0);
-    const TResult<> read = pile.ReadCards(path, 0, 0);
+    const TResult<> read = pile.ReadCards(path, 0, 0, TLayoutOrigin::Player);
     ASSERT_FALSE(read);
     EXPECT_EQ(read.error(), "Could Not Read File" + path + "'");
     EXPECT_EQ(pile.Count(), 1);
@@ -453,7 +453,7 @@ TEST_F(LayoutFileTest, AShippedLayoutThatCannotBeReadIsFatal) {
   // game's own file was cut there.
   Write("unended.layout", "Tarnwick Card Layout\r\n1,2,3\r\n4,5,6");
   TCardList players;
-  ASSERT_TRUE(players.ReadCards(dir + "/unended.layout", 25, 125));
+  ASSERT_TRUE(players.ReadCards(dir + "/unended.layout", 25, 125, TLayoutOrigin::Player));
   EXPECT_EQ(players.Count(), 2);
   ccGraphicalErrors = 0;
   try {
