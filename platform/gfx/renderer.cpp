@@ -518,17 +518,18 @@ int Upload(const TImage& image, int frame) {
   TRenderer::TFrameTexels texels;
   texels.Opaque = true;
   texels.X0 = px.Width(), texels.Y0 = px.Height();
+  const int width = px.Width();
   for (int y = 0; y < px.Height(); ++y) {
     const uint8_t* row = px.Row(y);
-    int first = -1, last = -1;
-    for (int x = 0; x < px.Width(); ++x) {
-      const uint8_t a = row[x * 4 + 3];
-      if (a != 255) texels.Opaque = false;
-      if (a == 0) continue;
-      if (first < 0) first = x;
-      last = x;
+    // Each row is read from both ends up to its first shown texel only.
+    int first = 0, last = width - 1;
+    while (first < width && row[first * 4 + 3] == 0) ++first;
+    if (first == width) {
+      texels.Opaque = false;
+      continue;
     }
-    if (first < 0) continue;
+    while (row[last * 4 + 3] == 0) --last;
+    for (int x = 0; x < width && texels.Opaque; ++x) texels.Opaque = row[x * 4 + 3] == 255;
     texels.X0 = std::min(texels.X0, first), texels.X1 = std::max(texels.X1, last + 1);
     texels.Y0 = std::min(texels.Y0, y), texels.Y1 = y + 1;
   }

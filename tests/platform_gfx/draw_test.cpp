@@ -497,6 +497,10 @@ TEST_F(GfxDrawTest, AFrameLikeTheOneShownIsNotDrawnAgain) {
 TEST_F(GfxDrawTest, AStillPictureLetsTheLoopWakeOnlyEveryNinetyMilliseconds) {
   plat::PumpEvents();
   plat::FlushEvents();
+  // A flush keeps the pointer's last crossing of the window's edge: taken
+  // here, as the game's tick would take it.
+  for (plat::TEvent ev; plat::TakeQueuedEvent(ev);) {
+  }
   plat::TManualClock clock;
   auto step = [&](int blue, int workMs = 0) {
     const int before = clock.Now();
