@@ -146,6 +146,13 @@ struct TFigures {
   // The same places at rest with the music switched off in the settings.
   double quietTitleCpu = -1, quietTitleXCpu = -1, quietTableCpu = -1, quietTableXCpu = -1;
   double quietMatchingCpu = -1, quietMatchingXCpu = -1, quietTripeaksCpu = -1, quietTripeaksXCpu = -1;
+  // The front screens at rest with the music off, the pointer gone out of
+  // the window (Out) or resting on the screen among its sparkles (On): a
+  // returning player's title (no name prompt), the mode choice and Matching's
+  // level chooser.
+  double playerTitleOutCpu = -1, playerTitleOutXCpu = -1, playerTitleOnCpu = -1, playerTitleOnXCpu = -1;
+  double modesOutCpu = -1, modesOutXCpu = -1, modesOnCpu = -1, modesOnXCpu = -1;
+  double levelsOutCpu = -1, levelsOutXCpu = -1, levelsOnCpu = -1, levelsOnXCpu = -1;
   double threads = -1;
   // SIGTERM (a logout) to the end of the process, fades off: paused on the
   // title, in the background (the focus elsewhere), and with start-up's alert
@@ -363,6 +370,23 @@ class TRun {
   std::pair<double, double> IdleCpu(int seconds) {
     XWarpPointer(display_, None, DefaultRootWindow(display_), 0, 0, 0, 0, 1020, 764);
     XSync(display_, False);
+    return CpuOver(seconds);
+  }
+
+  // The same with the pointer resting on the window point (x, y), moved
+  // there through the X test extension as a hand would.
+  std::pair<double, double> IdleCpuAt(int x, int y, int seconds) {
+    int rootX = 0, rootY = 0;
+    Window child;
+    XTranslateCoordinates(display_, window_, DefaultRootWindow(display_), x, y, &rootX, &rootY, &child);
+    XTestFakeMotionEvent(display_, DefaultScreen(display_), rootX, rootY, CurrentTime);
+    XSync(display_, False);
+    return CpuOver(seconds);
+  }
+
+  // CPU % of the game and the X server over `seconds`, half a second after
+  // the last input.
+  std::pair<double, double> CpuOver(int seconds) {
     Pause(500);
     const long game0 = CpuTicks(pid_), x0 = CpuTicks(server_);
     const double t0 = NowMs();
@@ -633,6 +657,33 @@ int main(int argc, char** argv) {
         }
         run.Close();
       }
+      // The front screens at rest, music off: a returning player's title,
+      // the mode choice and Matching's level chooser, each with the pointer
+      // outside the window and then resting on a bare part of the screen.
+      if (quiet) {
+        TRun run(display, server.pid);
+        run.MakeGame(build, player, true);
+        if (run.Start() && run.WaitMap(800, 600, 30000) && run.WaitSettled(300, 60000)) {
+          const auto rest = [&](double TFigures::*out, double TFigures::*outX, double TFigures::*on,
+                                double TFigures::*onX, int x, int y, const char* shot) {
+            if (!run.Running()) return;
+            std::tie(game.*out, game.*outX) = run.IdleCpu(idle);
+            std::tie(game.*on, game.*onX) = run.IdleCpuAt(x, y, idle);
+            if (!shots.empty()) run.Save(shots + shot);
+          };
+          rest(&TFigures::playerTitleOutCpu, &TFigures::playerTitleOutXCpu, &TFigures::playerTitleOnCpu,
+               &TFigures::playerTitleOnXCpu, 150, 330, "player-title.ppm");
+          run.Key("Return");
+          run.WaitStill(500, 3000);
+          rest(&TFigures::modesOutCpu, &TFigures::modesOutXCpu, &TFigures::modesOnCpu, &TFigures::modesOnXCpu, 400,
+               480, "modes-rest.ppm");
+          run.Click(140, 224);  // Matching: its level chooser
+          run.WaitStill(500, 3000);
+          rest(&TFigures::levelsOutCpu, &TFigures::levelsOutXCpu, &TFigures::levelsOnCpu, &TFigures::levelsOnXCpu, 150,
+               460, "levels-rest.ppm");
+        }
+        run.Close();
+      }
     }
     // SIGTERM with fades off: paused on the title, in the background, and
     // with start-up's alert up.
@@ -740,6 +791,18 @@ int main(int argc, char** argv) {
       {"idle CPU on a dealt Tri Peaks level, music on, X server (%)", &TFigures::tripeaksXCpu, "%.1f"},
       {"idle CPU on a dealt Tri Peaks level, music off, game (%)", &TFigures::quietTripeaksCpu, "%.1f"},
       {"idle CPU on a dealt Tri Peaks level, music off, X server (%)", &TFigures::quietTripeaksXCpu, "%.1f"},
+      {"idle CPU on a returning player's title, pointer outside, game (%)", &TFigures::playerTitleOutCpu, "%.1f"},
+      {"idle CPU on a returning player's title, pointer outside, X server (%)", &TFigures::playerTitleOutXCpu, "%.1f"},
+      {"idle CPU on a returning player's title, pointer on it, game (%)", &TFigures::playerTitleOnCpu, "%.1f"},
+      {"idle CPU on a returning player's title, pointer on it, X server (%)", &TFigures::playerTitleOnXCpu, "%.1f"},
+      {"idle CPU on the mode choice, pointer outside, game (%)", &TFigures::modesOutCpu, "%.1f"},
+      {"idle CPU on the mode choice, pointer outside, X server (%)", &TFigures::modesOutXCpu, "%.1f"},
+      {"idle CPU on the mode choice, pointer on it, game (%)", &TFigures::modesOnCpu, "%.1f"},
+      {"idle CPU on the mode choice, pointer on it, X server (%)", &TFigures::modesOnXCpu, "%.1f"},
+      {"idle CPU on Matching's level chooser, pointer outside, game (%)", &TFigures::levelsOutCpu, "%.1f"},
+      {"idle CPU on Matching's level chooser, pointer outside, X server (%)", &TFigures::levelsOutXCpu, "%.1f"},
+      {"idle CPU on Matching's level chooser, pointer on it, game (%)", &TFigures::levelsOnCpu, "%.1f"},
+      {"idle CPU on Matching's level chooser, pointer on it, X server (%)", &TFigures::levelsOnXCpu, "%.1f"},
       {"CPU while a card is dragged, game (%)", &TFigures::dragCpu, "%.1f"},
       {"CPU while a card is dragged, X server (%)", &TFigures::dragXCpu, "%.1f"},
       {"threads", &TFigures::threads, "%.0f"},

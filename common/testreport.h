@@ -49,6 +49,8 @@
 //   test-click   VOLUME                     (the options screen's sound slider started a test click at VOLUME)
 //   music        TRACK                      (the playlist started a track: "music1" or "music2")
 //   sound-device lost | back                (the sound device went away; one could be opened again)
+//   pointer      left | entered             (the pointer left the window or came back over it;
+//                                            written after the first frame drawn since)
 //
 // A line queued with TestReportAfterFrame is written once its frame is on
 // the screen: presented, and taken by the window system (what a screenshot

@@ -255,6 +255,10 @@ class TGame {
   // a row left their frame out.
   int EventsThisPass = 0;
   int RestFramesLeftOut = 0;
+  // When the last pass took input or found a button held, or a new screen
+  // came (ms), for a screen paced when quiet; and the screen that was.
+  int LastInputTime = 0;
+  const TScreen* PacedScreen = nullptr;
   int Driver = 0;
   std::string DirectXVersion;
   int FadeMouse = 0;

@@ -89,8 +89,18 @@ int TGame::DoPeekEvent() {
       case plat::EVENT_MOUSEWHEEL:
         Mouse.z += ev.data;
         break;
+      // Outside the window the system's pointer shows: the game's own arrow
+      // would stand still where it was last seen (the window's edge).
+      case plat::EVENT_MOUSELEAVE:
+        Mouse.Leave();
+        TestReportAfterFrame({"pointer", "left"});
+        break;
+      case plat::EVENT_MOUSEENTER:
+        Mouse.Enter(ev.x, ev.y);
+        TestReportAfterFrame({"pointer", "entered"});
+        break;
       default:
-        break;  // key repeats, pointer enter and leave: dropped
+        break;  // key repeats: dropped
     }
   }
   return 0;

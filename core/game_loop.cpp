@@ -122,6 +122,22 @@ bool TGame::SkipDrawAtRest() {
   constexpr int kQuietPassesWithoutFrame = 1;
   const bool quiet = EventsThisPass == 0;
   EventsThisPass = 0;
+  // A screen that moves only on its own while no input comes (the front
+  // screens' pulsing headers and sparkles) is drawn every rest pass, 90 ms,
+  // once input has stopped for half a second: each such frame is whole and
+  // up to date, and input brings the full rate back at once. A new screen,
+  // a held button and a fade keep the full rate.
+  constexpr int kQuietBeforePacing = 500;
+  const int now = plat::MilliSecs();
+  if (!quiet || Mouse.mb != 0 || CurrentTScreen != PacedScreen) {
+    LastInputTime = now;
+    PacedScreen = CurrentTScreen;
+  }
+  if (!NoDraw && CurrentTScreen && CurrentTScreen->PacedWhenQuiet && !Fading() &&
+      now - LastInputTime >= kQuietBeforePacing) {
+    RestFramesLeftOut = 0;
+    return plat::RestBeforeNextFrame();
+  }
   if (NoDraw || !quiet || !plat::PictureAtRest() || RestFramesLeftOut >= kQuietPassesWithoutFrame) {
     RestFramesLeftOut = 0;
     return false;

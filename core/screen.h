@@ -24,6 +24,10 @@ class TScreen {
   int StopKill = 0;
   int StopInit = 0;
   TScreen* Destination = nullptr;
+  // Without input, what moves on this screen moves on its own and slowly (a
+  // pulse, the pointer's sparkles): once input has stopped for a while, the
+  // frame loop builds a frame only every rest pass (see TGame::SkipDrawAtRest).
+  bool PacedWhenQuiet = false;
 
   virtual int ImageLoad(const std::string& file, int flags, int precache);
   virtual int HeaderLoad(const std::string& file, float x, float y, int precache);

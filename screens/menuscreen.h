@@ -21,6 +21,7 @@ constexpr float MENU_SCALE_ON_MO = 1.15f;
 
 class TMenuScreen : public TScreen {
  public:
+  TMenuScreen() { PacedWhenQuiet = true; }
   // The background, a bank picture drawn centred on the screen.
   std::shared_ptr<TImage> Background;
 

@@ -20,6 +20,19 @@ int TMousePointer::Off() {
   return 0;
 }
 
+int TMousePointer::Leave() {
+  Inside = 0;
+  ParticleList->Clear();
+  return 0;
+}
+
+int TMousePointer::Enter(int atX, int atY) {
+  Inside = 1;
+  x = atX;
+  y = atY;
+  return 0;
+}
+
 int TMousePointer::Load(const std::string& name) {
   Image = ccLoadBitmap(GraphicsHost().ImagePath() + name + Ext, DEFAULT_IMAGE_FLAGS);
   if (Image) Image->SetHandle(static_cast<float>(offsetx), static_cast<float>(offsety));
@@ -46,7 +59,7 @@ int TMousePointer::Update() {
 
 int TMousePointer::Manage() {
   if (Active == 0) return 0;
-  if (ParticleFunc) {
+  if (ParticleFunc && Inside) {
     ParticleFunc();
     ParticleList->Manage();
   }
@@ -91,7 +104,7 @@ int TMousePointer::CalcButtonTotals() {
 
 int TMousePointer::Draw() {
   if (GraphicsHost().FullScreen() == 0) UpdateCoords();
-  if (Active == 0) return 0;
+  if (Active == 0 || Inside == 0) return 0;
   ParticleList->Draw();
   plat::SetBlend(plat::ALPHABLEND);
   plat::SetRotation(static_cast<float>(Rotation));

@@ -5,6 +5,8 @@
 // loop's event drain writes the fields; widgets read them or ask GetMb and
 // GetMh. The pointer also carries a decoration hook and its own particle
 // list (the sparkles of the front-end screens), drawn under the picture.
+// While the pointer is outside the window the system's own pointer shows
+// there, so neither the picture nor the sparkles are drawn.
 #include <functional>
 #include <memory>
 #include <string>
@@ -38,14 +40,22 @@ class TMousePointer {
   int SparkleLength = 15;
   std::function<int(int, int)> UserDraw;
 
+  int Inside = 1;  // 0 while the pointer is outside the window
+
   int On();
   int Off();
+  // The pointer left the window: the sparkles go with it, none come until it
+  // is back.
+  int Leave();
+  // The pointer came back over the window at (atX, atY): drawn there at once.
+  int Enter(int atX, int atY);
   // Loads the image folder + name + Ext; fatal "Error loading bitmap " when missing.
   int Load(const std::string& name);
   int CalcSize();
   // Polls the platform's polled input (the game runs on the event queue instead).
   int Update();
-  // Once per tick: 0 while inactive; else the hook and, with a hook, the particles; 1.
+  // Once per tick: 0 while inactive; else, over the window, the hook and, with
+  // a hook, the particles; 1.
   int Manage();
   int UpdateCoords();
   int ClearButtons();

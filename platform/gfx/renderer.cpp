@@ -4,6 +4,7 @@
 #include <GL/glext.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -45,10 +46,15 @@ struct TFrameLog {
   };
   std::vector<TCommand> Commands;
   std::vector<TVertex> Vertices;
+  // For each triangle (three vertices), the canvas pixels it may change
+  // (see TriangleReach): no more than its box, and only where its frame's
+  // texels are not wholly transparent.
+  std::vector<TClip> Reach;
 
   void Reset() {
     Commands.clear();
     Vertices.clear();
+    Reach.clear();
   }
   bool operator==(const TFrameLog& o) const {
     return Commands == o.Commands && Vertices.size() == o.Vertices.size() &&
@@ -75,6 +81,7 @@ struct TRenderer {
   bool Broken = false;  // shaders would not build: draw nothing rather than crash
 
   std::vector<TVertex> Vertices;
+  std::vector<TClip> Reach;  // one per triangle of Vertices
   // State of the pending batch.
   int BatchPage = -1;  // -1: no texture needed yet
   int BatchBlend = SOLIDBLEND;
@@ -97,9 +104,14 @@ struct TRenderer {
     GLint Filter = 0;
   };
   std::vector<TPageFilter> PageFilters;
-  // Frames without a transparent texel, by where they lie in the atlas:
-  // (page, x, y) -> opaque, refreshed by every upload.
-  std::unordered_map<uint64_t, bool> OpaqueFrames;
+  // What every upload finds in a frame, by where it lies in the atlas
+  // (page, x, y): whether it has no transparent texel, and the box of its
+  // texels that are not wholly transparent (frame pixels; empty when none is).
+  struct TFrameTexels {
+    bool Opaque = false;
+    int X0 = 0, Y0 = 0, X1 = 0, Y1 = 0;
+  };
+  std::unordered_map<uint64_t, TFrameTexels> FrameTexels;
 
   TDrawStats Stats;
 
@@ -265,7 +277,7 @@ bool EnsureContext() {
     r.GLBlend = r.GLBlendOn = -1;
     r.GLProgram = 0;
     r.PageFilters.clear();
-    r.OpaqueFrames.clear();
+    r.FrameTexels.clear();
     r.GLClip = {-1, -1, -1, -1};
     r.Broken = false;
     for (auto& page : AtlasPages()) page.Texture = 0;
@@ -503,16 +515,26 @@ int Upload(const TImage& image, int frame) {
   }
   ref.Version = version;
   ref.Epoch = r.Epoch;
-  bool opaque = true;
-  for (int y = 0; y < px.Height() && opaque; ++y) {
+  TRenderer::TFrameTexels texels;
+  texels.Opaque = true;
+  texels.X0 = px.Width(), texels.Y0 = px.Height();
+  const int width = px.Width();
+  for (int y = 0; y < px.Height(); ++y) {
     const uint8_t* row = px.Row(y);
-    for (int x = 0; x < px.Width(); ++x)
-      if (row[x * 4 + 3] != 255) {
-        opaque = false;
-        break;
-      }
+    // Each row is read from both ends up to its first shown texel only.
+    int first = 0, last = width - 1;
+    while (first < width && row[first * 4 + 3] == 0) ++first;
+    if (first == width) {
+      texels.Opaque = false;
+      continue;
+    }
+    while (row[last * 4 + 3] == 0) --last;
+    for (int x = 0; x < width && texels.Opaque; ++x) texels.Opaque = row[x * 4 + 3] == 255;
+    texels.X0 = std::min(texels.X0, first), texels.X1 = std::max(texels.X1, last + 1);
+    texels.Y0 = std::min(texels.Y0, y), texels.Y1 = y + 1;
   }
-  r.OpaqueFrames[FrameKey(ref.Page, ref.X, ref.Y)] = opaque;
+  if (texels.X1 <= texels.X0) texels.X0 = texels.Y0 = texels.X1 = texels.Y1 = 0;
+  r.FrameTexels[FrameKey(ref.Page, ref.X, ref.Y)] = texels;
   ++r.Stats.Uploads;
   // Once every frame is in video memory, a picture read from a file lets go
   // of its pixels (they are decoded again should they be needed).
@@ -593,6 +615,49 @@ TClip Intersect(const TClip& a, const TClip& b) {
   const int x0 = std::max(a.X, b.X), y0 = std::max(a.Y, b.Y);
   const int x1 = std::min(a.X + a.W, b.X + b.W), y1 = std::min(a.Y + a.H, b.Y + b.H);
   return {x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0)};
+}
+
+// A box of frame pixels; empty when U1 < U0.
+struct TUVBox {
+  float U0 = 0, V0 = 0, U1 = 0, V1 = 0;
+};
+
+// The canvas pixels a triangle may change (a pixel's worth of margin for
+// smooth sampling and the scaled canvas), inside `clip`. A textured one
+// (u, v in frame pixels) is drawn through an affine map from its frame, so
+// only where that map takes the frame's texels that show (`shown`) can it
+// change anything: transparent texels leave the canvas as it was in every
+// blend mode.
+TClip TriangleReach(const float x[3], const float y[3], const float* u, const float* v, const TUVBox& shown,
+                    const TClip& clip) {
+  float x0 = std::min({x[0], x[1], x[2]}), x1 = std::max({x[0], x[1], x[2]});
+  float y0 = std::min({y[0], y[1], y[2]}), y1 = std::max({y[0], y[1], y[2]});
+  if (u && v) {
+    // What the triangle samples lies inside its own corners' box of texels.
+    const float u0 = std::max(shown.U0, std::min({u[0], u[1], u[2]}));
+    const float u1 = std::min(shown.U1, std::max({u[0], u[1], u[2]}));
+    const float v0 = std::max(shown.V0, std::min({v[0], v[1], v[2]}));
+    const float v1 = std::min(shown.V1, std::max({v[0], v[1], v[2]}));
+    if (u1 < u0 || v1 < v0) return {};
+    const float du1 = u[1] - u[0], dv1 = v[1] - v[0], du2 = u[2] - u[0], dv2 = v[2] - v[0];
+    const float det = du1 * dv2 - du2 * dv1;
+    if (std::fabs(det) > 1e-6f) {
+      float mx0 = 1e30f, mx1 = -1e30f, my0 = 1e30f, my1 = -1e30f;
+      for (const auto& [cu, cv] : {std::pair{u0, v0}, {u1, v0}, {u0, v1}, {u1, v1}}) {
+        const float a = ((cu - u[0]) * dv2 - (cv - v[0]) * du2) / det;
+        const float b = (du1 * (cv - v[0]) - dv1 * (cu - u[0])) / det;
+        const float px = x[0] + a * (x[1] - x[0]) + b * (x[2] - x[0]);
+        const float py = y[0] + a * (y[1] - y[0]) + b * (y[2] - y[0]);
+        mx0 = std::min(mx0, px), mx1 = std::max(mx1, px), my0 = std::min(my0, py), my1 = std::max(my1, py);
+      }
+      x0 = std::max(x0, mx0), x1 = std::min(x1, mx1), y0 = std::max(y0, my0), y1 = std::min(y1, my1);
+      if (x1 < x0 || y1 < y0) return {};
+    }
+  }
+  auto bound = [](float f) { return static_cast<int>(std::clamp(f, -1.0e6f, 1.0e6f)); };
+  const int left = bound(std::floor(x0)) - 2, top = bound(std::floor(y0)) - 2;
+  const int right = bound(std::ceil(x1)) + 2, bottom = bound(std::ceil(y1)) + 2;
+  return Intersect(clip, {left, top, right - left, bottom - top});
 }
 
 TClip Union(const TClip& a, const TClip& b) {
@@ -763,14 +828,7 @@ bool Touches(const TFrameLog& log, const TPrimitive& p, TClip& out) {
     out = c.Clip;
     return !c.Bars;
   }
-  const TVertex* v = &log.Vertices[p.First];
-  const float x0 = std::min({v[0].X, v[1].X, v[2].X}), x1 = std::max({v[0].X, v[1].X, v[2].X});
-  const float y0 = std::min({v[0].Y, v[1].Y, v[2].Y}), y1 = std::max({v[0].Y, v[1].Y, v[2].Y});
-  // A pixel's worth of margin for smooth sampling and the scaled canvas.
-  auto bound = [](float f) { return static_cast<int>(std::clamp(f, -1.0e6f, 1.0e6f)); };
-  const int left = bound(std::floor(x0)) - 2, top = bound(std::floor(y0)) - 2;
-  const int right = bound(std::ceil(x1)) + 2, bottom = bound(std::ceil(y1)) + 2;
-  out = Intersect(c.Clip, {left, top, right - left, bottom - top});
+  out = log.Reach[p.First / 3];
   return true;
 }
 
@@ -974,12 +1032,37 @@ void RenderQuad(const TImage* image, int frame, const float x[4], const float y[
   const bool untinted = q[0].R == 255 && q[0].G == 255 && q[0].B == 255 && q[0].A == 255;
   r.BatchWhole = r.BatchWhole && whole;
   r.BatchPlain = r.BatchPlain && whole && untinted;
-  if (r.BatchPlain && r.BatchOpaque) {
+  const TRenderer::TFrameTexels* texels = nullptr;
+  if (image) {
     const TTexRef& ref = image->TexRef(frame);
-    const auto it = r.OpaqueFrames.find(FrameKey(ref.Page, ref.X, ref.Y));
-    r.BatchOpaque = it != r.OpaqueFrames.end() && it->second;
+    const auto it = r.FrameTexels.find(FrameKey(ref.Page, ref.X, ref.Y));
+    if (it != r.FrameTexels.end()) texels = &it->second;
   }
+  if (r.BatchPlain && r.BatchOpaque) r.BatchOpaque = texels && texels->Opaque;
   r.Vertices.insert(r.Vertices.end(), {q[0], q[1], q[2], q[0], q[2], q[3]});
+  // The texels that show, in frame pixels, a texel wider for smooth
+  // sampling; on a side where they reach the frame's edge, without end (a
+  // quad reaching past the frame repeats its edge).
+  TUVBox shown{-1e30f, -1e30f, 1e30f, 1e30f};
+  const auto inFrame = [&](const float* c, int size) {
+    return std::all_of(c, c + 4, [size](float f) { return f >= 0 && f <= static_cast<float>(size); });
+  };
+  if (image && texels && inFrame(u, image->Width()) && inFrame(v, image->Height())) {
+    if (texels->X1 <= texels->X0) {
+      shown = {0, 0, -1, -1};  // nothing of it shows
+    } else {
+      if (texels->X0 > 0) shown.U0 = static_cast<float>(texels->X0 - 1);
+      if (texels->Y0 > 0) shown.V0 = static_cast<float>(texels->Y0 - 1);
+      if (texels->X1 < image->Width()) shown.U1 = static_cast<float>(texels->X1 + 1);
+      if (texels->Y1 < image->Height()) shown.V1 = static_cast<float>(texels->Y1 + 1);
+    }
+  }
+  const TClip clip = CurrentClip();
+  for (const auto& [a, b, c] : {std::array{0, 1, 2}, std::array{0, 2, 3}}) {
+    const float tx[3] = {x[a], x[b], x[c]}, ty[3] = {y[a], y[b], y[c]};
+    const float tu[3] = {u[a], u[b], u[c]}, tv[3] = {v[a], v[b], v[c]};
+    r.Reach.push_back(TriangleReach(tx, ty, image ? tu : nullptr, tv, shown, clip));
+  }
   ++r.Stats.Quads;
 }
 
@@ -993,6 +1076,7 @@ void RenderTriangle(const float x[3], const float y[3]) {
     VertexColour(t);
     r.Vertices.push_back(t);
   }
+  r.Reach.push_back(TriangleReach(x, y, nullptr, nullptr, {}, CurrentClip()));
 }
 
 void RenderFlush() {
@@ -1000,6 +1084,7 @@ void RenderFlush() {
   if (r.Vertices.empty()) return;
   if (!EnsureContext()) {
     r.Vertices.clear();
+    r.Reach.clear();
     return;
   }
   ++r.Stats.DrawCalls;
@@ -1010,7 +1095,9 @@ void RenderFlush() {
     c.First = r.Pending.Vertices.size(), c.Count = r.Vertices.size();
     r.Pending.Commands.push_back(c);
     r.Pending.Vertices.insert(r.Pending.Vertices.end(), r.Vertices.begin(), r.Vertices.end());
+    r.Pending.Reach.insert(r.Pending.Reach.end(), r.Reach.begin(), r.Reach.end());
   }
+  r.Reach.clear();
   if (r.Targets.empty() && !r.Issued) {
     r.Vertices.clear();
     r.BatchPage = -1;

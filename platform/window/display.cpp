@@ -409,6 +409,19 @@ void SkipFlip(bool sync, int restMs) {
   if (d) d->presentDone = MilliSecs();
 }
 
+bool RestBeforeNextFrame() {
+  auto& d = Display();
+  if (!d || QueuedEventCount() > 0 || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return false;
+  const int since = std::max(MilliSecs() - d->presentDone, 0);
+  if (since >= kRestPassMs) return false;
+  SDL_Window* window = d->window;
+  bool quiet = false;
+  d->restWait = kRestPassMs - since;
+  DelayWith(d->restWait, [window, &quiet](int ms) { quiet = detail::WaitWindowSystem(window, ms); });
+  detail::NoteRestWait(quiet);
+  return true;
+}
+
 int TakeRestWait() {
   auto& d = Display();
   return d ? std::exchange(d->restWait, 0) : 0;

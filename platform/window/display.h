@@ -54,6 +54,12 @@ void SkipFlip(bool sync, int restMs = 0);
 // True while the frame loop is at rest: the last frames showed nothing new
 // (SkipFlip then waits kRestPassMs a pass) and no input waits.
 bool PictureAtRest();
+// For a frame loop whose picture, while no input comes, changes only on its
+// own and slowly (a pulse, drifting sparkles): false when the next frame is
+// due (kRestPassMs, 90 ms, after the last present returned, or input waits);
+// else waits until it is due, ending at once when input arrives, and returns
+// true. That wait is one at rest (TakeRestWait).
+bool RestBeforeNextFrame();
 // How long SkipFlip last slept at rest, as it set the wait (ms; 0 when no
 // wait at rest came since the last call): a wait the loop chose, which the
 // logic clock counts whole rather than as a stall.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <deque>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -105,7 +106,14 @@ void PumpEvents() {
     if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED) detail::OnWindowExposed();
     translated.clear();
     detail::TranslateEvent(e, CurrentLetterbox(), static_cast<Uint16>(SDL_GetModState()), translated);
-    for (const TEvent& ev : translated) {
+    for (TEvent& ev : translated) {
+      // SDL's enter carries no position: the pointer's as SDL has it, so that
+      // the game has it even when the moves that follow it are flushed.
+      if (ev.id == EVENT_MOUSEENTER) {
+        int wx = 0, wy = 0;
+        SDL_GetMouseState(&wx, &wy);
+        WindowToLogical(CurrentLetterbox(), wx, wy, ev.x, ev.y);
+      }
       skip.eventsTaken = true;
       Push(ev);
       detail::FeedPolledInput(ev);
@@ -132,10 +140,19 @@ void PostEvent(const TEvent& ev) {
 
 void FlushEvents() {
   // Presses and moves may be dropped; a request to quit (the close box, a
-  // logout's SIGTERM) stays queued for the game's next tick.
+  // logout's SIGTERM) stays queued for the game's next tick, and so does the
+  // pointer's last crossing of the window's edge: the game draws its own
+  // pointer only while the system's is over the window.
+  auto& q = Queue();
   const bool quit = HoldsQuit();
-  Queue().clear();
-  if (quit) Queue().push_back(TEvent{EVENT_APPTERMINATE});
+  const auto crossing = std::find_if(q.rbegin(), q.rend(), [](const TEvent& ev) {
+    return ev.id == EVENT_MOUSEENTER || ev.id == EVENT_MOUSELEAVE;
+  });
+  const std::optional<TEvent> lastCrossing =
+      crossing == q.rend() ? std::nullopt : std::optional<TEvent>(*crossing);
+  q.clear();
+  if (lastCrossing) q.push_back(*lastCrossing);
+  if (quit) q.push_back(TEvent{EVENT_APPTERMINATE});
 }
 
 void FlushInputEvents() {

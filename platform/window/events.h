@@ -32,7 +32,7 @@ struct TEvent {
   int id = 0;
   int data = 0;  // key code, character code point, button number or wheel delta
   int mods = 0;  // MOD_* bits held when the event happened
-  int x = 0, y = 0;  // logical pointer position for mouse events
+  int x = 0, y = 0;  // logical pointer position for mouse events and the pointer's entering
 };
 
 enum : int { MOD_SHIFT = 1, MOD_CONTROL = 2, MOD_OPTION = 4, MOD_SYSTEM = 8 };
@@ -47,7 +47,8 @@ bool PollEvent(TEvent& ev);
 bool TakeQueuedEvent(TEvent& ev);
 // Queues an event as if it came from the system (tests and the game's own requests).
 void PostEvent(const TEvent& ev);
-// Drops every queued event but a request to quit, which is kept (once).
+// Drops every queued event but a request to quit, which is kept (once), and
+// the pointer's last entering or leaving the window.
 void FlushEvents();
 // Reads what the system has, then drops the queued keys, typed characters,
 // button presses and releases and wheel turns; focus changes, moves, the

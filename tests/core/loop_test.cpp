@@ -16,6 +16,7 @@
 #include "platform/io/clock.h"
 #include "platform/window/app.h"
 #include "platform/window/events.h"
+#include "ui/pointerparticles.h"
 #include "tests/core/core_fixture.h"
 
 namespace {
@@ -224,6 +225,36 @@ TEST_F(LoopTest, EveryPressAndReleaseOfOneBatchReachesATickOfItsOwn) {
                                << s.dragX << "," << s.dragY;
     }
   }
+}
+
+// The drain takes the pointer's leaving and entering to the drawn pointer:
+// no sparkle is made while it is outside, and it comes back where it entered.
+// What the screens see of its place and buttons stays as the moves left it.
+TEST_F(LoopTest, ThePointerOutsideTheWindowMakesNoSparklesAndComesBackWhereItEntered) {
+  TMousePointer& mouse = Game->Mouse;
+  mouse.ParticleFunc = PointerParticles;
+  Post(plat::EVENT_MOUSEMOVE, 0, 100, 200);
+  for (int i = 0; i < 40; ++i) Tick();
+  ASSERT_GT(mouse.ParticleList->Count(), 0);
+
+  Post(plat::EVENT_MOUSELEAVE);
+  Tick();
+  EXPECT_EQ(mouse.ParticleList->Count(), 0);
+  for (int i = 0; i < 200; ++i) Tick();
+  EXPECT_EQ(mouse.ParticleList->Count(), 0);
+  EXPECT_EQ(mouse.x, 100);
+  EXPECT_EQ(mouse.y, 200);
+
+  Post(plat::EVENT_MOUSEENTER, 0, 500, 400);
+  Tick();
+  EXPECT_EQ(mouse.Inside, 1);
+  EXPECT_EQ(mouse.x, 500);
+  EXPECT_EQ(mouse.y, 400);
+  for (int i = 0; i < 40; ++i) Tick();
+  ASSERT_GT(mouse.ParticleList->Count(), 0);
+  for (auto& p : mouse.ParticleList->Items) EXPECT_GT(p->x, 400);
+  mouse.ParticleFunc = nullptr;
+  mouse.ParticleList->Clear();
 }
 
 TEST_F(LoopTest, CommandQAsksToQuitAndTheExitFadeEndsTheLoop) {

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "core/game.h"
 #include "common/ccimages.h"
@@ -246,6 +247,76 @@ TEST_F(DisplayTest, AtRestOneOfTwoPassesWithoutInputLeavesItsFrameUnbuilt) {
   const int before = screen.draws;
   for (int i = 0; i < 4; ++i) pass();
   EXPECT_EQ(screen.draws, before + 4);
+  Game->CurrentTScreen = nullptr;
+  Game->QueuedInputOnly = false;
+}
+
+// A front screen at rest moves only on its own (its heading pulses): once
+// input has stopped for half a second, the loop builds its frame every 90 ms
+// and waits between, as a loop at rest does; input, a held button or a new
+// screen bring a frame every pass back at once.
+TEST_F(DisplayTest, AScreenThatMovesOnItsOwnIsDrawnEveryRestPassOnceInputStops) {
+  Game->FullScreen = 0;
+  Game->GraphicsCreate();
+  class TPulsingScreen : public TScreen {
+   public:
+    TPulsingScreen() { PacedWhenQuiet = true; }
+    int Draw() override {
+      drawn.push_back(plat::MilliSecs());
+      plat::SetClsColor(20, 40, static_cast<int>(drawn.size() % 200));  // never the frame before
+      plat::Cls();
+      return 0;
+    }
+    std::vector<int> drawn;
+  };
+  TPulsingScreen screen, next;
+  Game->CurrentTScreen = &screen;
+  Game->QueuedInputOnly = true;
+  auto pass = [&](bool input = false) {
+    if (input) Post(plat::EVENT_MOUSEMOVE, 0, 5, 5);
+    Game->DoPeekEvent();
+    Game->ScreenDraw();
+  };
+  // Gaps between the frames drawn from `from` on.
+  auto gaps = [](const std::vector<int>& drawn, size_t from) {
+    std::vector<int> out;
+    for (size_t i = from + 1; i < drawn.size(); ++i) out.push_back(drawn[i] - drawn[i - 1]);
+    return out;
+  };
+  // A new screen: a frame every pass, at the display's rate.
+  const int start = clock_.Now();
+  while (clock_.Now() - start < 400) pass();
+  for (int gap : gaps(screen.drawn, 0)) EXPECT_LE(gap, 1000 / 60 + 1 + 3);
+  // Quiet for half a second: a frame every 90 ms, the ticks of each wait
+  // counted whole.
+  while (clock_.Now() - start < 600) pass();
+  size_t from = screen.drawn.size();
+  for (int i = 0; i < 20; ++i) pass();
+  EXPECT_EQ(screen.drawn.size() - from, 10u);
+  for (int gap : gaps(screen.drawn, from - 1)) EXPECT_EQ(gap, 90);
+  pass();
+  EXPECT_EQ(plat::TakeRestWait(), 87);
+  // Input: its frame at once, then every pass again.
+  from = screen.drawn.size();
+  pass(true);
+  pass();
+  pass();
+  EXPECT_EQ(screen.drawn.size() - from, 3u);
+  // A held button keeps every frame, however long it stays down.
+  Game->Mouse.mb = 1;
+  from = screen.drawn.size();
+  for (int i = 0; i < 60; ++i) pass();
+  EXPECT_EQ(screen.drawn.size() - from, 60u);
+  Game->Mouse.mb = 0;
+  const int released = clock_.Now();
+  while (clock_.Now() - released < 600) pass();
+  from = screen.drawn.size();
+  for (int i = 0; i < 4; ++i) pass();
+  EXPECT_EQ(screen.drawn.size() - from, 2u);
+  // A new screen comes without input: drawn at once, every pass.
+  Game->CurrentTScreen = &next;
+  for (int i = 0; i < 4; ++i) pass();
+  EXPECT_EQ(next.drawn.size(), 4u);
   Game->CurrentTScreen = nullptr;
   Game->QueuedInputOnly = false;
 }

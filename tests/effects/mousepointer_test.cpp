@@ -106,6 +106,36 @@ TEST_F(PointerTest, OffDropsTheSparklesAndStopsDrawing) {
   EXPECT_EQ(mouse.Manage(), 1);
 }
 
+// Where the system's pointer shows (outside the window) the game draws no
+// arrow and makes no sparkles; back over the window both start where it came
+// in, never first where it left.
+TEST_F(PointerTest, OutsideTheWindowNothingIsDrawnAndBackInItStartsWhereItEntered) {
+  GiveSparkles();
+  mouse.x = 0;  // where it left: the window's edge
+  mouse.y = 200;
+  Ticks(31, [&] { Tick([] {}); });
+  ASSERT_EQ(mouse.ParticleList->Count(), 3);
+  Tick([&] { mouse.Leave(); });
+  EXPECT_EQ(mouse.ParticleList->Count(), 0);
+  Ticks(200, [&] { Tick([] {}); });
+  EXPECT_EQ(mouse.ParticleList->Count(), 0);
+  mouse.Draw();
+  EXPECT_TRUE(rec.Records.empty());
+
+  Tick([&] { mouse.Enter(500, 400); });
+  mouse.Draw();
+  ASSERT_FALSE(rec.Records.empty());
+  EXPECT_EQ(rec.Records.back().Image, mouse.Image.get());
+  EXPECT_EQ(rec.Records.back().X, 500.0f);
+  EXPECT_EQ(rec.Records.back().Y, 400.0f);
+  Ticks(60, [&] { Tick([] {}); });
+  ASSERT_GE(mouse.ParticleList->Count(), 3);
+  for (auto& p : mouse.ParticleList->Items) {
+    EXPECT_GE(p->x, 500 - 4 - 5);
+    EXPECT_GE(p->y, 400 - 4 - 5);
+  }
+}
+
 TEST_F(PointerTest, WithoutAHookParticlesStandStillButAreDrawn) {
   GiveSparkles();
   Ticks(2, [&] { Tick([] {}); });

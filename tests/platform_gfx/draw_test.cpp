@@ -497,6 +497,10 @@ TEST_F(GfxDrawTest, AFrameLikeTheOneShownIsNotDrawnAgain) {
 TEST_F(GfxDrawTest, AStillPictureLetsTheLoopWakeOnlyEveryNinetyMilliseconds) {
   plat::PumpEvents();
   plat::FlushEvents();
+  // A flush keeps the pointer's last crossing of the window's edge: taken
+  // here, as the game's tick would take it.
+  for (plat::TEvent ev; plat::TakeQueuedEvent(ev);) {
+  }
   plat::TManualClock clock;
   auto step = [&](int blue, int workMs = 0) {
     const int before = clock.Now();
@@ -623,6 +627,90 @@ TEST_F(GfxDrawTest, OneSpriteMovingAmongItsPageDamagesOnlyItsOldAndNewPlaces) {
   EXPECT_EQ(stats.PartialFrames, 1);
   EXPECT_LE(stats.PartialPixels, 2L * 50 * 70 + 2L * 700 * 14);
   EXPECT_LT(stats.PartialPixels, 100L * 100);
+  plat::SetClsColor(0, 0, 0);
+}
+
+// A picture mostly transparent about what it shows (a heading's glow, a
+// sparkle) damages only where its shown texels land: a front screen at rest,
+// its heading pulsing and sparkles turning, scaled and drifting, is drawn from
+// a small damage each frame, and every such frame equals a full redraw.
+TEST_F(GfxDrawTest, TransparentMarginsOfAPictureAreNoDamage) {
+  if (!plat::BackBufferKept()) GTEST_SKIP() << "this display does not keep its back buffer";
+  auto back = Picture(gfxtest::Solid(800, 600, ARGB(255, 20, 90, 40)), FILTEREDIMAGE);
+  // A 400 x 200 heading showing only a 100 x 40 block, edged half transparent.
+  TPixmap heading = gfxtest::Solid(400, 200, ARGB(0, 0, 0, 0));
+  for (int y = 80; y < 120; ++y)
+    for (int x = 150; x < 250; ++x)
+      heading.WritePixel(x, y, y == 80 || x == 150 ? ARGB(128, 250, 220, 90) : ARGB(255, 230, 180, 40));
+  auto header = Picture(heading, FILTEREDIMAGE);
+  header->MidHandle();
+  // A sparkle: a 4 x 4 dot amid a 16 x 16 picture, and one that shows its
+  // edge texels (a part of it reaching past the frame repeats them).
+  TPixmap dot = gfxtest::Solid(16, 16, ARGB(0, 0, 0, 0));
+  for (int y = 6; y < 10; ++y)
+    for (int x = 6; x < 10; ++x) dot.WritePixel(x, y, ARGB(255, 255, 255, 200));
+  auto sparkle = Picture(dot, FILTEREDIMAGE);
+  sparkle->MidHandle();
+  auto edge = Picture(gfxtest::Card(12, 12, 3, ARGB(255, 200, 60, 60)), FILTEREDIMAGE);
+  // A large turned and scaled picture that shows a small block off its centre.
+  TPixmap corner = gfxtest::Solid(200, 200, ARGB(0, 0, 0, 0));
+  for (int y = 20; y < 40; ++y)
+    for (int x = 30; x < 50; ++x) corner.WritePixel(x, y, ARGB(255, 240, 240, 240));
+  auto ornament = Picture(corner, FILTEREDIMAGE);
+  ornament->MidHandle();
+  auto frame = [&](int step) {
+    plat::SetBlend(plat::SOLIDBLEND);
+    plat::DrawImage(*back, 0, 0);
+    plat::SetBlend(plat::ALPHABLEND);
+    plat::DrawImage(*header, 400, 100);
+    // The pulse: the heading again, added at a brightness of its own each frame.
+    plat::SetBlend(plat::LIGHTBLEND);
+    const int glow = 10 + 9 * step;
+    plat::SetColor(glow, glow, glow);
+    plat::DrawImage(*header, 400, 100);
+    plat::SetColor(255, 255, 255);
+    // Sparkles falling, turning and fading, far from the heading.
+    plat::SetBlend(plat::ALPHABLEND);
+    for (int k = 0; k < 3; ++k) {
+      plat::SetRotation(static_cast<float>(37 * k + 13 * step));
+      plat::SetScale(0.5f + 0.2f * static_cast<float>(k), 0.5f + 0.2f * static_cast<float>(k));
+      plat::SetAlpha(1.0f - 0.08f * static_cast<float>(step));
+      plat::DrawImage(*sparkle, 600.0f + 15 * k, 400.0f + 1.5f * static_cast<float>(step * (k + 1)));
+    }
+    plat::SetRotation(30);
+    plat::SetScale(1.3f, 1.3f);
+    plat::SetColor(255, 250 - 20 * step, 100);
+    plat::DrawImage(*ornament, 620, 190);
+    plat::SetColor(255, 255, 255);
+    plat::SetRotation(0);
+    plat::SetScale(1, 1);
+    plat::SetAlpha(1);
+    // A picture stretched past its own size and one drawn from a part of it.
+    plat::DrawImageRect(*edge, 100.0f + static_cast<float>(step), 450, 30, 20);
+    plat::DrawSubImageRect(*sparkle, 200, 450.0f + static_cast<float>(step), 8, 8, 4, 4, 8, 8, 0, 0);
+    plat::SetBlend(plat::SOLIDBLEND);
+  };
+  for (int i = 0; i < 2; ++i) {  // the first frame uploads the pictures: the second is the one shown
+    frame(0);
+    plat::Present(false);
+  }
+  for (int step = 1; step <= 6; ++step) {
+    plat::ResetDrawStats();
+    frame(step);
+    plat::Present(false);
+    const plat::TDrawStats stats = plat::GetDrawStats();
+    auto fromDamage = plat::GrabPixmap(0, 0, 800, 600);
+    plat::DrawWholeNextFrame();
+    frame(step);
+    plat::Present(false);
+    auto whole = plat::GrabPixmap(0, 0, 800, 600);
+    EXPECT_EQ(testsupport::ComparePixels(*fromDamage, *whole, 0).Differing, 0) << "step " << step;
+    // The heading's shown block with a few pixels about it, the sparkles'
+    // corner, the ornament's block and the two small pictures: far less
+    // than the heading's box alone.
+    EXPECT_EQ(stats.PartialFrames, 1) << "step " << step;
+    EXPECT_LE(stats.PartialPixels, 20000L) << "step " << step;
+  }
   plat::SetClsColor(0, 0, 0);
 }
 

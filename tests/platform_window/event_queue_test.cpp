@@ -81,6 +81,25 @@ TEST_F(EventQueueTest, AQuitRequestOutlivesFlushesAndAFullQueue) {
   while (PollEvent(ev)) EXPECT_NE(ev.id, EVENT_APPTERMINATE);
 }
 
+// The game draws its own pointer only while the system's is over the window:
+// a flush must not lose where the pointer went last.
+TEST_F(EventQueueTest, AFlushKeepsThePointersLastCrossingOfTheWindowEdge) {
+  PostEvent(Make(EVENT_MOUSELEAVE));
+  PostEvent(Make(EVENT_KEYDOWN, 65));
+  PostEvent(Make(EVENT_MOUSEENTER, 0, 30, 40));
+  PostEvent(Make(EVENT_MOUSEMOVE, 0, 31, 41));
+  PostEvent(Make(EVENT_APPTERMINATE));
+  FlushEvents();
+  TEvent ev;
+  ASSERT_TRUE(PollEvent(ev));
+  EXPECT_EQ(ev.id, EVENT_MOUSEENTER);
+  EXPECT_EQ(ev.x, 30);
+  EXPECT_EQ(ev.y, 40);
+  ASSERT_TRUE(PollEvent(ev));
+  EXPECT_EQ(ev.id, EVENT_APPTERMINATE);
+  EXPECT_FALSE(PollEvent(ev));
+}
+
 // Dropping the input of a screen that has gone keeps what tells the game
 // about its window and the pointer: a focus change lost there would leave the
 // game unaware that it is in the background.
