@@ -570,3 +570,97 @@ TEST(FrontScreensE2E, TheFirstClickAfterLeavingFullScreenCounts) {
   EXPECT_EQ(run.ExitStatus, 0);
   ExpectCleanEnd(run);
 }
+
+namespace {
+
+// The pixels of a rectangle (x0..x1, y0..y1 inclusive) where two frames differ.
+int DifferingIn(const TPixmap& a, const TPixmap& b, int x0, int y0, int x1, int y1) {
+  int differing = 0;
+  for (int y = y0; y <= y1; ++y)
+    for (int x = x0; x <= x1; ++x)
+      if (a.ReadPixel(x, y) != b.ReadPixel(x, y)) ++differing;
+  return differing;
+}
+
+}  // namespace
+
+// The pointer taken out of the window over its left edge, where the game saw
+// it last, and back in at another place, on the mode choice (nothing moves
+// there but the pointer's sparkles). The game holds on the first frame drawn
+// after each crossing (TARNWICK_TEST_HOLD) while it is read.
+TEST(FrontScreensE2E, ThePointerOutsideTheWindowLeavesNoArrowNorSparklesAndComesBackWhereItEnters) {
+  REQUIRE_DISPLAY();
+  TGameRun run("front-pointer");
+  run.SetDefault("FADE", "0");
+  run.AddPlayer("Ace", true);
+  run.Env.emplace_back("TARNWICK_TEST_HOLD", "pointer left;pointer entered");
+  // Out of the way of the window as it opens: the pointer enters only when moved in.
+  Capture("xdotool mousemove 1023 767");
+  run.Start();
+  int mark = EnterScreen(run, "title", -1);
+  ASSERT_GE(mark, 0);
+  run.Key("Return");
+  mark = EnterScreen(run, "play", mark);
+  ASSERT_GE(mark, 0);
+  int wx = 0, wy = 0, ww = 0, wh = 0;
+  ASSERT_TRUE(run.WindowGeometry(wx, wy, ww, wh));
+  if (wx < 60) {
+    // The left edge must have room beside it on the screen.
+    ASSERT_EQ(Capture("xdotool windowmove --sync " + run.WindowId() + " 100 80 && echo moved"), "moved\n");
+    ASSERT_TRUE(run.WindowGeometry(wx, wy, ww, wh));
+  }
+
+  // Where the pointer leaves (the window's edge at y 300) and where it comes
+  // back, and a place apart from both where it rests meanwhile.
+  constexpr int kEdgeY = 300, kBackX = 150, kBackY = 400, kRestX = 760, kRestY = 560;
+  // The arrow's picture hangs right and down from its point, and its sparkles
+  // rise from under it and drift down.
+  const auto nearEdge = [](const TPixmap& a, const TPixmap& b) {
+    return DifferingIn(a, b, 0, kEdgeY - 30, 80, kEdgeY + 150);
+  };
+  const auto nearBack = [](const TPixmap& a, const TPixmap& b) {
+    return DifferingIn(a, b, kBackX - 5, kBackY - 5, kBackX + 20, kBackY + 20);
+  };
+  run.MoveTo(kRestX, kRestY);
+  ASSERT_TRUE(run.WaitHeld({"pointer", "entered"}, mark)) << run.Log();
+  mark = run.ReportLines() - 1;
+  run.Continue();
+  // The screen as it stands with the pointer resting apart: the sparkles the
+  // pointer left on its way there have gone once five reads in a row agree.
+  std::unique_ptr<TPixmap> rest;
+  for (int same = 0; same < 5 && TestTimeLeft();) {
+    ASSERT_TRUE(run.Grab());
+    auto now = run.FramePixmap();
+    same = rest && nearEdge(*rest, *now) == 0 && nearBack(*rest, *now) == 0 ? same + 1 : 0;
+    rest = std::move(now);
+  }
+  ASSERT_TRUE(TestTimeLeft());
+
+  // In at the edge, then out over it.
+  run.MoveTo(2, kEdgeY);
+  Capture("xdotool mousemove " + std::to_string(wx - 50) + " " + std::to_string(wy + kEdgeY));
+  ASSERT_TRUE(run.WaitHeld({"pointer", "left"}, mark)) << run.Log();
+  mark = run.ReportLines() - 1;
+  {
+    auto out = run.FramePixmap();
+    run.Continue();
+    EXPECT_EQ(nearEdge(*rest, *out), 0) << "an arrow or sparkles where the pointer left";
+    // Sparkles would come every 15 ticks: none comes while the pointer is out.
+    for (int i = 0; i < 10; ++i) {
+      ASSERT_TRUE(run.Grab());
+      EXPECT_EQ(nearEdge(*rest, *run.FramePixmap()), 0) << "read " << i;
+    }
+  }
+
+  // Back in elsewhere: the arrow is there in the first frame, and not at the edge.
+  run.MoveTo(kBackX, kBackY);
+  ASSERT_TRUE(run.WaitHeld({"pointer", "entered"}, mark)) << run.Log();
+  auto back = run.FramePixmap();
+  run.Continue();
+  EXPECT_GT(nearBack(*rest, *back), 20) << "no arrow where the pointer came in";
+  EXPECT_EQ(nearEdge(*rest, *back), 0) << "an arrow or sparkles where the pointer left";
+
+  ASSERT_TRUE(run.CloseWindow());
+  ASSERT_TRUE(run.WaitExit()) << run.Log();
+  EXPECT_EQ(run.ExitStatus, 0);
+}
