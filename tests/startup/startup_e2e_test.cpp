@@ -527,7 +527,7 @@ TEST(StartupE2E, ASecondCopyOnAUserFolderItsOwnerCannotListEndsAtOnce) {
   first.Start();
   ChangeASetting(first);
   if (HasFatalFailure()) return;
-  ASSERT_EQ(plat::TFileLock(first.UserDir + "Tarnwick.lock").State(), plat::TLockState::Busy)
+  EXPECT_EQ(plat::TFileLock(first.UserDir + "Tarnwick.lock").State(), plat::TLockState::Busy)
       << "the running game holds no lock file";
 
   ASSERT_EQ(kill(first.Pid, SIGSTOP), 0);
