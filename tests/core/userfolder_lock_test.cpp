@@ -109,9 +109,10 @@ TEST_F(UserFolderLockTest, AStartLeavesWhenEitherLockIsHeldElsewhere) {
   EXPECT_EQ(plat::TFileLock(lockFile_).State(), TState::Held) << "the lock outlived the game";
 }
 
-// Whatever stands under the lock file's name, the folder's lock guards; the
-// game plays without the guard, and says so in its log, only where neither
-// lock can be taken.
+// A folder its owner may write and search but not list (mode 0300) cannot
+// be opened to take its own lock: the lock file guards it. The game plays
+// without the guard, and says so in its log, only where neither lock can be
+// taken.
 TEST_F(UserFolderLockTest, AFolderItsOwnerCannotListIsGuardedByTheLockFile) {
   if (geteuid() == 0) GTEST_SKIP() << "folder modes do not bind root";
   ASSERT_EQ(chmod(user_.c_str(), 0300), 0);
@@ -133,6 +134,8 @@ TEST_F(UserFolderLockTest, AFolderItsOwnerCannotListIsGuardedByTheLockFile) {
   EXPECT_FALSE(Exists(home_ + "/elsewhere"));
 }
 
+// Whatever stands under the lock file's name, the folder's lock guards, and
+// nothing is made through a link planted there.
 TEST_F(UserFolderLockTest, ANameUnderTheLockFilesNameLeavesTheFolderLockToGuard) {
   fs::create_symlink(home_ + "/elsewhere", lockFile_);
   MakeGame();

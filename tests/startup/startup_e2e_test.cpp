@@ -456,13 +456,16 @@ TEST(StartupE2E, ASecondCopyOnTheSameUserFolderEndsAtOnceAndChangesNoFile) {
        }},
       {"a folder", [](const std::string& at, const std::string&) { std::filesystem::create_directory(at); }},
       {"a FIFO", [](const std::string& at, const std::string&) { ASSERT_EQ(mkfifo(at.c_str(), 0600), 0); }},
-      // The game opens no such file; only root may give it away to another user.
+      // An ordinary user's game cannot open such a file; only root may give
+      // it away to another user.
       {"a file of mode 000 (another user's, when the test runs as root)",
        [](const std::string& at, const std::string&) {
          const int fd = open(at.c_str(), O_CREAT | O_WRONLY, 0);
          ASSERT_GE(fd, 0);
          close(fd);
-         if (geteuid() == 0) ASSERT_EQ(chown(at.c_str(), 65534, 65534), 0);
+         if (geteuid() == 0) {
+           ASSERT_EQ(chown(at.c_str(), 65534, 65534), 0);
+         }
        }},
       {"nothing, in a read-only folder", [](const std::string& at, const std::string&) {
          ASSERT_EQ(chmod(at.substr(0, at.rfind('/')).c_str(), 0555), 0);
