@@ -8,7 +8,7 @@ PACKAGES := cmake g++ make pkg-config libsdl2-dev libgl-dev libegl-dev libgl1-me
   libopenal-dev libopenal1 libpng-dev libjpeg62-turbo-dev libfreetype-dev libogg-dev libvorbis-dev \
   zlib1g-dev libcairo2-dev fonts-crosextra-carlito libgtest-dev libgmock-dev googletest \
   libbenchmark-dev xvfb xauth xdotool x11-apps imagemagick locales libx11-dev libxext-dev libxtst-dev xfonts-base \
-  fluxbox openbox pulseaudio pulseaudio-utils
+  fluxbox openbox pulseaudio pulseaudio-utils passwd util-linux
 
 run: build
 	cd build && ./tarnwick
@@ -17,13 +17,16 @@ run: build
 # GL driver's dynamically loaded thread-local blocks can be garbage on this
 # C library, and scanning it crashed the check at exit now and then. Leaving
 # those roots out can only report more, never hide a leak.
+# The suite runs as an ordinary user: run by root, first the whole suite as
+# TEST_USER (an unprivileged account, made when missing), then as root the
+# cases that need root (tests/run_suite.sh says how).
+TEST_USER ?= tarnwick-test
 test: build build-test
-	cd build-test && \
-	  ALSOFT_DRIVERS=null \
+	ALSOFT_DRIVERS=null \
 	  ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0:use_tls=0 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	  ctest --output-on-failure -j $(JOBS) --timeout 600
+	  tests/run_suite.sh build-test $(JOBS) $(TEST_USER)
 
 # Installs the packages of the list that dpkg does not know yet.
 define install_missing

@@ -28,6 +28,7 @@ class TScreen;
 class TExitScreen;
 namespace plat {
 class TFolderLock;
+class TFileLock;
 }
 
 // The settings file's version, written under "VERSION NO" by every save.
@@ -129,10 +130,12 @@ class TGame {
   virtual int SetSubPath(const std::string& path, int choice);
   virtual int SetSubPathWrapper(const std::string& path, int choice);
   // One copy of the game per per-user folder: makes the folder when it is
-  // missing and takes the lock of the folder itself, held until the game
-  // object goes, whatever files stand in it. False, with nothing written,
-  // when another copy holds it. No per-user folder (no home) or one that
-  // cannot be made is fatal.
+  // missing and takes two locks, held until the game object goes: the lock
+  // of the folder itself, whatever files stand in it, and the lock of the
+  // file "Tarnwick.lock" in it, which a file server holds for every machine
+  // that shares the folder. False, with nothing written, when another copy
+  // holds either. No per-user folder (no home) or one that cannot be made is
+  // fatal.
   bool HoldUserFolder();
   virtual int ApplySubPath();
   virtual int SetImagePath(const std::string& path);
@@ -327,6 +330,7 @@ class TGame {
   TLoadingScreen LoadingScreen;
   std::unique_ptr<TExitScreen> ExitScreen;
   std::unique_ptr<plat::TFolderLock> UserFolderLock;  // see HoldUserFolder
+  std::unique_ptr<plat::TFileLock> UserFileLock;      // see HoldUserFolder
   TSoundDeviceLog SoundDeviceLog;  // what log.txt says of the sound device
   TGameFade GameFade;
   TMousePointer Mouse;

@@ -2,6 +2,7 @@
 #include <memory>
 #include <utility>
 
+#include "common/appname.h"
 #include "common/errors.h"
 #include "core/game.h"
 #include "platform/io/folder_lock.h"
@@ -66,22 +67,22 @@ bool TGame::HoldUserFolder() {
   if (SubPath.empty()) ccFatalError("Cannot create shared data folder: no home folder was found");
   if (plat::FileType(SubPath) != plat::FILETYPE_DIR && !plat::CreateDir(SubPath, true))
     ccFatalError("Cannot create shared data folder " + SubPath);
-  // The folder itself is locked, not a file in it: a lock file's name could
-  // be deleted, replaced or made unopenable under the running game, and a
-  // second copy would then take a lock of its own and play on.
-  plat::TFolderLock lock(SubPath);
-  switch (lock.State()) {
-    case plat::TFolderLock::TState::Held:
-      UserFolderLock = std::make_unique<plat::TFolderLock>(std::move(lock));
-      return true;
-    case plat::TFolderLock::TState::Busy:
-      return false;
-    case plat::TFolderLock::TState::Unavailable:
-      break;
-  }
-  // A folder that cannot be locked (a file system without locks) still lets
-  // the player play; only the guard against a second copy is lost.
-  qmLogToFile("Could not lock folder '" + SubPath + "'");
+  // The folder's own lock cannot be defeated by any name in the folder (a
+  // lock file deleted, replaced or made unopenable under the running game),
+  // but a network file system holds it on this machine only, and it cannot
+  // be taken on a folder its owner may not list. The lock file's lock is held
+  // by the file server and needs only leave to write in the folder. The
+  // folder's comes first: when another copy holds it, this start leaves
+  // before it makes anything, the lock file included.
+  plat::TFolderLock folder(SubPath);
+  if (folder.State() == plat::TLockState::Busy) return false;
+  plat::TFileLock file(SubPath + kAppName + ".lock");
+  if (file.State() == plat::TLockState::Busy) return false;
+  if (folder.Held()) UserFolderLock = std::make_unique<plat::TFolderLock>(std::move(folder));
+  if (file.Held()) UserFileLock = std::make_unique<plat::TFileLock>(std::move(file));
+  // Where neither can be taken (a file system without locks) the player
+  // still plays; only the guard against a second copy is lost.
+  if (!UserFolderLock && !UserFileLock) qmLogToFile("Could not lock folder '" + SubPath + "'");
   return true;
 }
 

@@ -1,13 +1,17 @@
-// flock(2) locks: they belong to the open folder, not to the process, so a
+// flock(2) locks: they belong to the open file, not to the process, so a
 // thread or a second open within the game cannot drop them by accident, and
 // O_CLOEXEC keeps them out of the programs the game starts (the alert's
 // process, a browser), which would otherwise hold them after the game ended.
 // A folder opened read-only takes one as a file does, and opening it needs no
 // write permission, so a folder made read-only under the game still guards.
+// On a network file system, Linux takes a flock on a regular file on the
+// server (as a lock of the whole file, which needs the file open for
+// writing), and one on a folder on this machine only.
 #include "platform/io/folder_lock.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -17,24 +21,31 @@
 
 namespace plat {
 
+namespace {
+
+// Locks the open file `fd` at once or not at all. Unless the lock is held,
+// the descriptor is closed and set to -1.
+TLockState LockAtOnce(int& fd) {
+  int locked;
+  do {
+    locked = ::flock(fd, LOCK_EX | LOCK_NB);
+  } while (locked != 0 && errno == EINTR);
+  if (locked == 0) return TLockState::Held;
+  const bool busy = errno == EWOULDBLOCK;
+  ::close(fd);
+  fd = -1;
+  return busy ? TLockState::Busy : TLockState::Unavailable;
+}
+
+}  // namespace
+
 TFolderLock::TFolderLock(const std::string& path) {
   const std::string plain = StripStreamPrefixes(path);
   if (plain.empty()) return;
   // O_DIRECTORY refuses anything that is not a folder before it is opened, so
   // a FIFO under the name cannot hold the start up.
   fd_ = ::open(plain.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd_ < 0) return;
-  int locked;
-  do {
-    locked = ::flock(fd_, LOCK_EX | LOCK_NB);
-  } while (locked != 0 && errno == EINTR);
-  if (locked == 0) {
-    state_ = TState::Held;
-    return;
-  }
-  const bool busy = errno == EWOULDBLOCK;
-  Release();
-  state_ = busy ? TState::Busy : TState::Unavailable;
+  if (fd_ >= 0) state_ = LockAtOnce(fd_);
 }
 
 TFolderLock::~TFolderLock() { Release(); }
@@ -53,6 +64,49 @@ TFolderLock& TFolderLock::operator=(TFolderLock&& other) noexcept {
 
 void TFolderLock::Release() noexcept {
   // Closing the only descriptor of the open folder drops its lock.
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+  if (state_ == TState::Held) state_ = TState::Unavailable;
+}
+
+TFileLock::TFileLock(const std::string& path) {
+  const std::string plain = StripStreamPrefixes(path);
+  if (plain.empty()) return;
+  // A name that is there but no regular file is not opened at all: opening
+  // a FIFO would wake a program that waits on it, opening a device may act.
+  struct stat st {};
+  if (::lstat(plain.c_str(), &st) == 0 ? !S_ISREG(st.st_mode) : errno != ENOENT) return;
+  // The name may change between the look and the open: O_NOFOLLOW refuses a
+  // link (and makes no file at the end of one), O_NONBLOCK keeps a FIFO from
+  // holding the start up, and the open file itself must be a regular file.
+  // No O_TRUNC: an old file's bytes stay as they are.
+  fd_ = ::open(plain.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
+  if (fd_ < 0) return;
+  if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+    Release();
+    return;
+  }
+  state_ = LockAtOnce(fd_);
+}
+
+TFileLock::~TFileLock() { Release(); }
+
+TFileLock::TFileLock(TFileLock&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), state_(std::exchange(other.state_, TState::Unavailable)) {}
+
+TFileLock& TFileLock::operator=(TFileLock&& other) noexcept {
+  if (this != &other) {
+    Release();
+    fd_ = std::exchange(other.fd_, -1);
+    state_ = std::exchange(other.state_, TState::Unavailable);
+  }
+  return *this;
+}
+
+void TFileLock::Release() noexcept {
+  // The file stays: were it deleted at the end, a copy that had just opened
+  // it and one started after the deletion, which makes a new file, could
+  // each lock a file of its own.
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
   if (state_ == TState::Held) state_ = TState::Unavailable;

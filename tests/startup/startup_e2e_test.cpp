@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -331,17 +332,23 @@ namespace {
 
 // Everything in a folder, below it too: each entry's path and, for a file,
 // its bytes (a folder, a link or anything else is marked as such), and the
-// folder's own mode.
+// folder's own mode. A folder its owner may not list is listed with that
+// leave given for the moment.
 std::map<std::string, std::string> FolderContents(const std::string& folder) {
+  namespace fs = std::filesystem;
   std::map<std::string, std::string> contents;
-  contents["."] = "<mode " + std::to_string(static_cast<int>(std::filesystem::status(folder).permissions())) + ">";
-  for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-    const std::string name = std::filesystem::relative(entry.path(), folder).string();
+  const fs::perms mode = fs::status(folder).permissions();
+  contents["."] = "<mode " + std::to_string(static_cast<int>(mode)) + ">";
+  const bool unlisted = (mode & fs::perms::owner_read) == fs::perms::none;
+  if (unlisted) fs::permissions(folder, fs::perms::owner_read, fs::perm_options::add);
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    const std::string name = fs::relative(entry.path(), folder).string();
     if (entry.is_symlink()) contents[name] = "<link>";
     else if (entry.is_directory()) contents[name] = "<folder>";
     else if (entry.is_regular_file()) contents[name] = ReadFile(entry.path().string());
     else contents[name] = "<other>";
   }
+  if (unlisted) fs::permissions(folder, mode);
   return contents;
 }
 
@@ -359,6 +366,59 @@ std::string Changes(const std::map<std::string, std::string>& before, const std:
   return out;
 }
 
+// A setting changed on the running game: the options screen's "ok" saves
+// the settings and marks the change. Until the game ends cleanly, its
+// per-user folder looks as after a crash: the change marker there, the
+// clean-exit marker not.
+void ChangeASetting(TGameRun& run) {
+  int mark = run.WaitReport({"screen", "title"});
+  ASSERT_GE(mark, 0) << run.Log();
+  ASSERT_GE(run.WaitReport({"fade-done", "in"}, mark), 0) << run.Log();
+  ASSERT_TRUE(run.ClickButton("title", "OPTIONS"));
+  mark = run.WaitReport({"screen", "options"}, mark);
+  ASSERT_GE(mark, 0) << run.Log();
+  ASSERT_GE(run.WaitReport({"fade-done", "in"}, mark), 0) << run.Log();
+  ASSERT_TRUE(run.ClickButton("options", "OK"));
+  mark = run.WaitReport({"screen", "title"}, mark);
+  ASSERT_GE(mark, 0) << run.Log();
+  ASSERT_TRUE(run.UserFileExists("inichanged.dat"));
+  ASSERT_FALSE(run.UserFileExists("goodexit.dat"));
+}
+
+// Starts another copy on the per-user folder of `home`, whose files were
+// `before`: it ends at once with the alert and its own status, every file as
+// it was, both while its alert is up and after.
+void ExpectASecondStartChangesNoFile(const std::string& home, const std::string& userDir,
+                                     const std::map<std::string, std::string>& before) {
+  TGameRun second("startup-second");
+  second.Home = home;
+  second.UserDir = userDir;
+  second.Start();
+  const std::string alert = second.WaitForAlert();
+  ASSERT_FALSE(alert.empty()) << second.Log();
+  EXPECT_EQ(Changes(before, FolderContents(userDir)), "");
+  ASSERT_TRUE(second.AlertShows(alert, kAlreadyRunningText)) << second.Log();
+  ASSERT_EQ(testsupport::RunWithDisplay("xdotool windowfocus " + alert + " key Return"), 0);
+  ASSERT_TRUE(second.WaitExit()) << second.Log();
+  std::printf("the second start's exit status is %d\n", second.ExitStatus);
+  EXPECT_EQ(second.ExitStatus, kAlreadyRunningStatus) << second.Log();
+  EXPECT_EQ(Changes(before, FolderContents(userDir)), "");
+  const std::string log = second.Log();
+  EXPECT_EQ(log.find("AddressSanitizer"), std::string::npos) << log;
+  EXPECT_EQ(log.find("LeakSanitizer"), std::string::npos) << log;
+  EXPECT_EQ(log.find("runtime error:"), std::string::npos) << log;
+}
+
+// Gives a folder's owner every leave on it again when the test ends, however
+// it ends, so that the folder can be removed.
+struct TFolderModeRestorer {
+  std::string folder;
+  ~TFolderModeRestorer() {
+    std::error_code ec;
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
+  }
+};
+
 }  // namespace
 
 // One copy of the game per per-user folder. The first copy's settings have
@@ -366,10 +426,10 @@ std::string Changes(const std::map<std::string, std::string>& before, const std:
 // a crash): a second start on the same folder must neither take that for a
 // crash and reset the settings, nor leave a clean-exit marker behind. It
 // ends at once with a short alert and its own status, every file as it was,
-// whatever stands in the folder under the name of a lock file that an
-// earlier version left there (deleted by a clean-up tool, or replaced by
-// something no game could open or lock), and with the folder made
-// read-only. The first copy's lock is free once that copy has ended.
+// whatever stands in the folder under the name of the lock file (deleted by
+// a clean-up tool, or replaced by something no game could open or lock),
+// and with the folder made read-only. The first copy's locks are free once
+// that copy has ended.
 TEST(StartupE2E, ASecondCopyOnTheSameUserFolderEndsAtOnceAndChangesNoFile) {
   REQUIRE_DISPLAY();
   TGameRun first("startup-first");
@@ -380,22 +440,10 @@ TEST(StartupE2E, ASecondCopyOnTheSameUserFolderEndsAtOnceAndChangesNoFile) {
   const std::string lockName = first.UserDir + "Tarnwick.lock";
   std::ofstream(lockName).close();
   first.Start();
-  // A setting changed: the options screen's "ok" saves the settings and
-  // marks the change.
-  int mark = first.WaitReport({"screen", "title"});
-  ASSERT_GE(mark, 0) << first.Log();
-  ASSERT_GE(first.WaitReport({"fade-done", "in"}, mark), 0) << first.Log();
-  ASSERT_TRUE(first.ClickButton("title", "OPTIONS"));
-  mark = first.WaitReport({"screen", "options"}, mark);
-  ASSERT_GE(mark, 0) << first.Log();
-  ASSERT_GE(first.WaitReport({"fade-done", "in"}, mark), 0) << first.Log();
-  ASSERT_TRUE(first.ClickButton("options", "OK"));
-  mark = first.WaitReport({"screen", "title"}, mark);
-  ASSERT_GE(mark, 0) << first.Log();
-  ASSERT_TRUE(first.UserFileExists("inichanged.dat"));
-  ASSERT_FALSE(first.UserFileExists("goodexit.dat"));
-  EXPECT_EQ(plat::TFolderLock(first.UserDir).State(), plat::TFolderLock::TState::Busy)
-      << "the running game holds no lock";
+  ChangeASetting(first);
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(plat::TFolderLock(first.UserDir).State(), plat::TLockState::Busy) << "the running game holds no lock";
+  EXPECT_EQ(plat::TFileLock(lockName).State(), plat::TLockState::Busy) << "the running game holds no lock file";
   const auto folderMode = std::filesystem::status(first.UserDir).permissions();
 
   const struct {
@@ -408,11 +456,16 @@ TEST(StartupE2E, ASecondCopyOnTheSameUserFolderEndsAtOnceAndChangesNoFile) {
        }},
       {"a folder", [](const std::string& at, const std::string&) { std::filesystem::create_directory(at); }},
       {"a FIFO", [](const std::string& at, const std::string&) { ASSERT_EQ(mkfifo(at.c_str(), 0600), 0); }},
-      {"a file of another user, mode 000", [](const std::string& at, const std::string&) {
+      // An ordinary user's game cannot open such a file; only root may give
+      // it away to another user.
+      {"a file of mode 000 (another user's, when the test runs as root)",
+       [](const std::string& at, const std::string&) {
          const int fd = open(at.c_str(), O_CREAT | O_WRONLY, 0);
          ASSERT_GE(fd, 0);
          close(fd);
-         ASSERT_EQ(chown(at.c_str(), 65534, 65534), 0);
+         if (geteuid() == 0) {
+           ASSERT_EQ(chown(at.c_str(), 65534, 65534), 0);
+         }
        }},
       {"nothing, in a read-only folder", [](const std::string& at, const std::string&) {
          ASSERT_EQ(chmod(at.substr(0, at.rfind('/')).c_str(), 0555), 0);
@@ -427,25 +480,8 @@ TEST(StartupE2E, ASecondCopyOnTheSameUserFolderEndsAtOnceAndChangesNoFile) {
     ASSERT_TRUE(first.WaitStopped());
     const auto before = FolderContents(first.UserDir);
     ASSERT_NE(before.at("Tarnwick.ini").find("SOUND VOLUME=100"), std::string::npos) << before.at("Tarnwick.ini");
-
-    TGameRun second("startup-second");
-    second.Home = first.Home;
-    second.UserDir = first.UserDir;
-    second.Start();
-    const std::string alert = second.WaitForAlert();
-    ASSERT_FALSE(alert.empty()) << second.Log();
-    // Already while its alert is up, nothing has changed.
-    EXPECT_EQ(Changes(before, FolderContents(first.UserDir)), "");
-    ASSERT_TRUE(second.AlertShows(alert, kAlreadyRunningText)) << second.Log();
-    ASSERT_EQ(testsupport::RunWithDisplay("xdotool windowfocus " + alert + " key Return"), 0);
-    ASSERT_TRUE(second.WaitExit()) << second.Log();
-    std::printf("%s: the second start's exit status is %d\n", c.name, second.ExitStatus);
-    EXPECT_EQ(second.ExitStatus, kAlreadyRunningStatus) << second.Log();
-    EXPECT_EQ(Changes(before, FolderContents(first.UserDir)), "");
-    const std::string log = second.Log();
-    EXPECT_EQ(log.find("AddressSanitizer"), std::string::npos) << log;
-    EXPECT_EQ(log.find("LeakSanitizer"), std::string::npos) << log;
-    EXPECT_EQ(log.find("runtime error:"), std::string::npos) << log;
+    std::printf("%s:\n", c.name);
+    ExpectASecondStartChangesNoFile(first.Home, first.UserDir, before);
     std::filesystem::permissions(first.UserDir, folderMode);
     first.Continue();
   }
@@ -457,5 +493,57 @@ TEST(StartupE2E, ASecondCopyOnTheSameUserFolderEndsAtOnceAndChangesNoFile) {
   EXPECT_TRUE(first.UserFileExists("goodexit.dat"));
   EXPECT_NE(first.UserFile("Tarnwick.ini").find("SOUND VOLUME=100"), std::string::npos);
   EXPECT_TRUE(plat::TFolderLock(first.UserDir).Held()) << "the lock outlived the game";
+  ExpectCleanEnd(first);
+}
+
+// A copy of the game on another machine, sharing the home over a network
+// file system: the file server holds its lock on "Tarnwick.lock" for every
+// machine, while the folder's own lock is only ever held on the machine
+// that took it, so here that one is free. Its settings have changed, and it
+// has not ended (no clean-exit marker): a start here must leave them be.
+TEST(StartupE2E, ASecondCopyEndsWhileACopyOnAnotherMachineHoldsTheLockFile) {
+  REQUIRE_DISPLAY();
+  TGameRun other("startup-elsewhere");
+  other.AddPlayer("Ace", true);
+  std::ofstream(other.UserDir + "Tarnwick.ini", std::ios::binary) << "SOUND VOLUME=77\r\nPROFILE NAME=Ace\r\n";
+  std::ofstream(other.UserDir + "inichanged.dat").close();
+  const int held = open((other.UserDir + "Tarnwick.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
+  EXPECT_TRUE(plat::TFolderLock(other.UserDir).Held()) << "the folder's lock is not free";
+  ExpectASecondStartChangesNoFile(other.Home, other.UserDir, FolderContents(other.UserDir));
+  close(held);
+}
+
+// A per-user folder its owner may write and search but not list (mode
+// 0300): the folder's own lock cannot be taken there, the lock file's can,
+// and it keeps a second copy off the running one's changed settings.
+TEST(StartupE2E, ASecondCopyOnAUserFolderItsOwnerCannotListEndsAtOnce) {
+  REQUIRE_DISPLAY();
+  if (geteuid() == 0) GTEST_SKIP() << "folder modes do not bind root; the suite's ordinary-user pass runs this";
+  TGameRun first("startup-unlisted");
+  first.SetDefault("FADE", "0");
+  first.SetDefault("SOUND VOLUME", "77");
+  first.AddPlayer("Ace", true);
+  const TFolderModeRestorer restore{first.UserDir};
+  ASSERT_EQ(chmod(first.UserDir.c_str(), 0300), 0);
+  first.Start();
+  ChangeASetting(first);
+  if (HasFatalFailure()) return;
+  EXPECT_EQ(plat::TFileLock(first.UserDir + "Tarnwick.lock").State(), plat::TLockState::Busy)
+      << "the running game holds no lock file";
+
+  ASSERT_EQ(kill(first.Pid, SIGSTOP), 0);
+  ASSERT_TRUE(first.WaitStopped());
+  const auto before = FolderContents(first.UserDir);
+  ASSERT_NE(before.at("Tarnwick.ini").find("SOUND VOLUME=77"), std::string::npos) << before.at("Tarnwick.ini");
+  ExpectASecondStartChangesNoFile(first.Home, first.UserDir, before);
+  first.Continue();
+
+  ASSERT_TRUE(first.CloseWindow());
+  ASSERT_TRUE(first.WaitExit()) << first.Log();
+  EXPECT_EQ(first.ExitStatus, 0) << first.Log();
+  EXPECT_TRUE(first.UserFileExists("goodexit.dat"));
+  EXPECT_NE(first.UserFile("Tarnwick.ini").find("SOUND VOLUME=77"), std::string::npos);
   ExpectCleanEnd(first);
 }

@@ -31,7 +31,7 @@ std::string OwnTempDir(const std::string& tag) {
 // and nothing is made at the file system's root, in the working folder or
 // anywhere else. The process stays root in effect, so that a folder it
 // wrongly tried to make at "/" would really be made.
-TEST(NoHomeStartUp, EndsWithTheMessageAndWritesNothingOutsideAHome) {
+TEST(NoHomeStartUpAsRoot, EndsWithTheMessageAndWritesNothingOutsideAHome) {
   if (geteuid() != 0) GTEST_SKIP() << "only root can run as a user without a password entry";
   ASSERT_EQ(getpwuid(kUnknownUser), nullptr) << "pick another user id";
   const std::string work = OwnTempDir("nohome-work");
