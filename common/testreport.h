@@ -49,6 +49,9 @@
 //   test-click   VOLUME                     (the options screen's sound slider started a test click at VOLUME)
 //   music        TRACK                      (the playlist started a track: "music1" or "music2")
 //   sound-device lost | back                (the sound device went away; one could be opened again)
+//   display      DRIVER  full|windowed  W  H (written after the first frame shown in a new state of
+//                                            the window: the window system's driver ("x11",
+//                                            "wayland"), the mode, the window's size in pixels)
 //
 // A line queued with TestReportAfterFrame is written once its frame is on
 // the screen: presented, and taken by the window system (what a screenshot
