@@ -51,6 +51,9 @@
 //   sound-device lost | back                (the sound device went away; one could be opened again)
 //   pointer      left | entered             (the pointer left the window or came back over it;
 //                                            written after the first frame drawn since)
+//   display      DRIVER  full|windowed  W  H (written after the first frame shown in a new state of
+//                                            the window: the window system's driver ("x11",
+//                                            "wayland"), the mode, the window's size in pixels)
 //
 // A line queued with TestReportAfterFrame is written once its frame is on
 // the screen: presented, and taken by the window system (what a screenshot

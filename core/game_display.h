@@ -13,6 +13,10 @@ struct TDisplayBackend {
   std::function<bool(int width, int height, int depth, int hz)> ModeExists;
   std::function<bool(int width, int height, int depth, int hz, const std::string& title)> Open;
   std::function<void()> Close;
+  // Switches the open window to the mode of that depth (0: windowed) in
+  // place, keeping it and its context; false where a mode change opens a new
+  // window instead.
+  std::function<bool(int depth)> SwitchFullScreen;
   // Lets the system deliver its pending window events (after a close).
   std::function<void()> PumpEvents;
 };

@@ -2,6 +2,8 @@
 // change that follows a completed fade-out.
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "common/errors.h"
 #include "common/screenshot.h"
@@ -72,6 +74,20 @@ void ReportMouseButtons(const TMousePointer& mouse) {
     seen[i] = now[i];
     TestReport({"mouse", std::to_string(i + 1), now[i] ? "down" : "up"});
   }
+}
+
+// The test build's line for the window the frames go to, written after the
+// first frame shown in each new state of it: the window system's driver, the
+// mode and the window's size in pixels.
+void ReportDisplay() {
+  if (!TestReportEnabled() || !plat::GraphicsOpen()) return;
+  static std::vector<std::string> last;
+  const plat::TLetterbox& lb = plat::CurrentLetterbox();
+  std::vector<std::string> now{"display", plat::VideoDriver(), plat::IsFullScreen() ? "full" : "windowed",
+                               std::to_string(lb.WindowW), std::to_string(lb.WindowH)};
+  if (now == last) return;
+  last = now;
+  TestReportAfterFrame(now);
 }
 
 }  // namespace
@@ -170,6 +186,7 @@ int TGame::PostDraw() {
   // Pictures loaded for this frame and not drawn in it keep only their bytes
   // (what it drew is uploaded already).
   plat::ReleaseFreshPixels();
+  ReportDisplay();
   // Present (what is still batched, the pointer and the fade, is drawn
   // first), then sleep 3 ms: a frame like the one on the screen is not shown
   // again, and its wait for the refresh and the 3 ms are one sleep.

@@ -33,8 +33,15 @@ TDisplayBackend PlatformDisplayBackend() {
   b.ModeExists = plat::GraphicsModeExists;
   b.Open = plat::OpenGraphics;
   b.Close = plat::CloseGraphics;
+  b.SwitchFullScreen = plat::SwitchFullScreen;
   b.PumpEvents = plat::PumpEvents;
   return b;
+}
+
+// Puts the open window into the mode of that depth where the display keeps
+// the window across a change of mode (see plat::SwitchFullScreen).
+bool SwitchInPlace(TDisplayBackend& display, int depth) {
+  return display.SwitchFullScreen && display.SwitchFullScreen(depth);
 }
 
 }  // namespace
@@ -69,7 +76,7 @@ int TGame::GraphicsCreate() {
     for (int i = 0; i < 3 && !opened; ++i) {
       DebugInt = 114 + i;
       if (display.ModeExists(ScreenWidth, ScreenHeight, depths[i], 0) &&
-          display.Open(ScreenWidth, ScreenHeight, depths[i], Hertz, APP_NAME)) {
+          (SwitchInPlace(display, depths[i]) || display.Open(ScreenWidth, ScreenHeight, depths[i], Hertz, APP_NAME))) {
         Depth = depths[i];
         opened = true;
       }
@@ -82,7 +89,7 @@ int TGame::GraphicsCreate() {
   }
   if (!FullScreen) {
     DebugInt = 118;
-    if (!display.Open(ScreenWidth, ScreenHeight, 0, DesktopRefreshRate, APP_NAME)) {
+    if (!SwitchInPlace(display, 0) && !display.Open(ScreenWidth, ScreenHeight, 0, DesktopRefreshRate, APP_NAME)) {
       DebugInt = 11801;
       ccFatalError("Cannot create Windowed Mode at " + std::to_string(ScreenWidth) + "x" +
                    std::to_string(ScreenHeight) + " " + std::to_string(DesktopRefreshRate) + "Hz");
@@ -130,7 +137,8 @@ int TGame::ToggleFullScreen() {
     FullScreen = 1;
     plat::HidePointer();
   }
-  if (!FullScreen) {
+  // Where the window stays across the change, GraphicsCreate switches it.
+  if (!FullScreen && !SwitchInPlace(DisplayBackend(), 0)) {
     DisplayBackend().Close();
     DisplayBackend().PumpEvents();
   }

@@ -296,6 +296,46 @@ bool OpenGraphics(int width, int height, int depth, int hz, const std::string& t
 
 void CloseGraphics() { Display().reset(); }
 
+namespace {
+
+// On X11 a change of mode opens a new window: full screen there is a window
+// made on the desktop's rectangle, which needs no window manager to place and
+// size it (a bare X server has none to honour a full-screen request), and the
+// window's own EGL surface and shared picture are made for it. Elsewhere the
+// compositor places and sizes a full-screen window itself; and under Wayland a
+// window must outlive the mode change: closing it while the decoration
+// library still holds a configure event for it ends the process at the next
+// pump of events.
+bool SwitchesInPlace(const TDisplay& d) {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return !d.egl && driver && std::strcmp(driver, "x11") != 0;
+}
+
+}  // namespace
+
+bool SwitchFullScreen(int depth) {
+  auto& d = Display();
+  if (!d || !SwitchesInPlace(*d)) return false;
+  const bool full = depth != 0;
+  if (full && !GraphicsModeExists(d->canvasW, d->canvasH, depth, 0)) return false;
+  if (full == d->fullScreen) return true;
+  // The size a window takes when it leaves full screen; one opened full
+  // screen has the desktop's.
+  if (!full) SDL_SetWindowSize(d->window, d->canvasW, d->canvasH);
+  if (SDL_SetWindowFullscreen(d->window, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return false;
+  d->fullScreen = full;
+  // The window's new size may come later, as a size change (OnWindowSizeChanged).
+  UpdateLetterbox(*d);
+  d->stillFrames = 0;
+  ++detail::WindowChangeCount();
+  return true;
+}
+
+std::string VideoDriver() {
+  const char* driver = SDL_WasInit(SDL_INIT_VIDEO) ? SDL_GetCurrentVideoDriver() : nullptr;
+  return driver ? driver : "";
+}
+
 bool GraphicsOpen() { return Display() != nullptr; }
 
 bool IsFullScreen() { return Display() && Display()->fullScreen; }

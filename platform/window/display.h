@@ -31,6 +31,13 @@ void PrepareGraphicsDriver();
 // canvas. Like any fresh display, it starts with polled input on.
 bool OpenGraphics(int width, int height, int depth, int hz, const std::string& title);
 void CloseGraphics();
+// Switches the open window to windowed (depth 0) or full screen in place: the
+// window, its OpenGL context and so every texture stay, and the canvas keeps
+// its size. Done where the window system is not X11; there (and when no
+// window is open or the mode does not exist) it returns false and changes
+// nothing, and OpenGraphics opens a new window in the other mode instead.
+// True at once when the window is in that mode already.
+bool SwitchFullScreen(int depth);
 bool GraphicsOpen();
 bool IsFullScreen();
 int GraphicsWidth();   // logical size, 0 when closed
@@ -89,6 +96,10 @@ void ApplyCanvasViewport();
 void ShowPointer();
 void HidePointer();
 void MovePointer(int x, int y);  // logical coordinates
+
+// The window system's driver in use ("x11", "wayland", ...); "" while video
+// has not started.
+std::string VideoDriver();
 
 // Desktop and window facts (pixels); 0 when unknown.
 void DesktopSize(int& width, int& height);

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/gfx/pixmap.h"
+#include "platform/window/display.h"
 #include "tests/support/test_display.h"
 
 namespace fs = std::filesystem;
@@ -265,6 +266,7 @@ void TGameRun::Start() {
     const std::string supp = "suppressions=" + testsupport::SourceDir() + "/tests/lsan.supp:use_tls=0";
     setenv("LSAN_OPTIONS", supp.c_str(), 1);
     for (const auto& [name, value] : Env) setenv(name.c_str(), value.c_str(), 1);
+    for (const std::string& name : Unset) unsetenv(name.c_str());
     if (chdir(Dir.c_str()) != 0) _exit(126);
     const std::string exe = GameDir + "tarnwick";
     execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
@@ -394,21 +396,51 @@ bool TGameRun::ResizeWindow(int width, int height) {
                                      std::to_string(width) + " " + std::to_string(height)) == 0;
 }
 
-std::unique_ptr<TPixmap> TGameRun::GrabWindow(const std::string& savePath) {
-  int x = 0, y = 0, w = 0, h = 0;
-  if (!WindowGeometry(x, y, w, h)) return nullptr;
-  const std::string ppm = Dir + "window.ppm";
+std::unique_ptr<TPixmap> GrabScreen(const std::string& scratch, int x, int y, int w, int h,
+                                    const std::string& savePath) {
   std::string bytes;
-  const size_t pos = ReadScreen(ppm, x, y, w, h, bytes);
+  const size_t pos = ReadScreen(scratch, x, y, w, h, bytes);
   if (pos == std::string::npos) return nullptr;
   auto picture = std::make_unique<TPixmap>(w, h);
   const auto* rgb = reinterpret_cast<const uint8_t*>(bytes.data() + pos);
   for (int py = 0; py < h; ++py)
     for (int px = 0; px < w; ++px, rgb += 3)
       picture->WritePixel(px, py, 0xff000000u | uint32_t{rgb[0]} << 16 | uint32_t{rgb[1]} << 8 | rgb[2]);
-  if (!savePath.empty() && std::system(("convert-im6.q16 '" + ppm + "' 'png:" + savePath + "'").c_str()) != 0)
+  if (!savePath.empty() && std::system(("convert-im6.q16 '" + scratch + "' 'png:" + savePath + "'").c_str()) != 0)
     ADD_FAILURE() << "could not keep " << savePath;
   return picture;
+}
+
+TLetterboxed CompareLetterboxed(const TPixmap& shown, const TPixmap& frame) {
+  TLetterboxed r;
+  r.Width = shown.Width();
+  r.Height = shown.Height();
+  const plat::TLetterbox lb = plat::ComputeLetterbox(r.Width, r.Height, 800, 600);
+  for (int y = 0; y < r.Height; ++y)
+    for (int x = 0; x < r.Width; ++x) {
+      const bool bar = x < lb.ViewX || x >= lb.ViewX + lb.ViewW || y < lb.ViewY || y >= lb.ViewY + lb.ViewH;
+      if (bar && (shown.ReadPixel(x, y) & 0xffffffu) != 0) ++r.LitBarPixels;
+    }
+  // The window pixel whose centre lies nearest a canvas pixel's centre; the
+  // canvas's edges are left out (smoothing there takes in the bars).
+  long sum = 0, count = 0;
+  for (int ly = 4; ly < 596; ly += 3)
+    for (int lx = 4; lx < 796; lx += 3) {
+      const int wx = lb.ViewX + static_cast<int>((lx + 0.5) * lb.ViewW / 800);
+      const int wy = lb.ViewY + static_cast<int>((ly + 0.5) * lb.ViewH / 600);
+      const uint32_t a = shown.ReadPixel(wx, wy), b = frame.ReadPixel(lx, ly);
+      for (int shift : {0, 8, 16})
+        sum += std::abs(static_cast<int>((a >> shift) & 0xff) - static_cast<int>((b >> shift) & 0xff));
+      count += 3;
+    }
+  r.MeanDiff = count ? static_cast<double>(sum) / count : 0;
+  return r;
+}
+
+std::unique_ptr<TPixmap> TGameRun::GrabWindow(const std::string& savePath) {
+  int x = 0, y = 0, w = 0, h = 0;
+  if (!WindowGeometry(x, y, w, h)) return nullptr;
+  return GrabScreen(Dir + "window.ppm", x, y, w, h, savePath);
 }
 
 TRgb TGameRun::Pixel(int x, int y) const {

@@ -64,8 +64,10 @@ class TGameRun {
   // remember is set (a first run starts from the shipped default settings).
   void AddPlayer(const std::string& name, bool remember);
 
-  // Environment variables given to the game besides the run's own.
+  // Environment variables given to the game besides the run's own, and
+  // those taken from it.
   std::vector<std::pair<std::string, std::string>> Env;
+  std::vector<std::string> Unset;
 
   void Start();
   bool Running();
@@ -173,6 +175,25 @@ class TGameRun {
   std::vector<uint8_t> frame_;  // RGB, 800 x 600
   std::string resized_;         // the game window once the test gave it another size
 };
+
+// Reads a rectangle of the test's X screen as an opaque picture (kept as a PNG
+// under savePath when given); `scratch` is a file for the read. Null when the
+// read failed.
+std::unique_ptr<TPixmap> GrabScreen(const std::string& scratch, int x, int y, int w, int h,
+                                    const std::string& savePath = "");
+
+// How a window's picture stands against an 800 x 600 frame scaled and
+// letterboxed into it.
+struct TLetterboxed {
+  int Width = 0, Height = 0;
+  long LitBarPixels = 0;  // pixels of the bars that are not black
+  double MeanDiff = 0;    // mean difference per channel over the canvas
+  // Bars wholly black, and the canvas the frame within what smoothing a
+  // scale changes (a picture drawn for 800 x 600 at the corner, or shifted,
+  // is tens of levels off on the title's pictures).
+  bool Whole() const { return LitBarPixels == 0 && MeanDiff < 12; }
+};
+TLetterboxed CompareLetterboxed(const TPixmap& shown, const TPixmap& frame);
 
 // ---- Waits on what the window shows (each grab is a real read of the screen) ----
 // Grabs until done() holds for the frame (true) or the game has ended

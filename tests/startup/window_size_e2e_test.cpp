@@ -26,44 +26,6 @@
 
 namespace {
 
-// How the window's picture stands against the 800 x 600 frame scaled and
-// letterboxed into it.
-struct TLetterboxed {
-  int Width = 0, Height = 0;
-  long LitBarPixels = 0;  // pixels of the bars that are not black
-  double MeanDiff = 0;    // mean difference per channel over the canvas
-  // Bars wholly black, and the canvas the frame within what smoothing a
-  // scale changes (a picture drawn for 800 x 600 at the corner, or shifted,
-  // is tens of levels off on the title's pictures).
-  bool Whole() const { return LitBarPixels == 0 && MeanDiff < 12; }
-};
-
-TLetterboxed CompareLetterboxed(const TPixmap& shown, const TPixmap& frame) {
-  TLetterboxed r;
-  r.Width = shown.Width();
-  r.Height = shown.Height();
-  const plat::TLetterbox lb = plat::ComputeLetterbox(r.Width, r.Height, 800, 600);
-  for (int y = 0; y < r.Height; ++y)
-    for (int x = 0; x < r.Width; ++x) {
-      const bool bar = x < lb.ViewX || x >= lb.ViewX + lb.ViewW || y < lb.ViewY || y >= lb.ViewY + lb.ViewH;
-      if (bar && (shown.ReadPixel(x, y) & 0xffffffu) != 0) ++r.LitBarPixels;
-    }
-  // The window pixel whose centre lies nearest a canvas pixel's centre; the
-  // canvas's edges are left out (smoothing there takes in the bars).
-  long sum = 0, count = 0;
-  for (int ly = 4; ly < 596; ly += 3)
-    for (int lx = 4; lx < 796; lx += 3) {
-      const int wx = lb.ViewX + static_cast<int>((lx + 0.5) * lb.ViewW / 800);
-      const int wy = lb.ViewY + static_cast<int>((ly + 0.5) * lb.ViewH / 600);
-      const uint32_t a = shown.ReadPixel(wx, wy), b = frame.ReadPixel(lx, ly);
-      for (int shift : {0, 8, 16})
-        sum += std::abs(static_cast<int>((a >> shift) & 0xff) - static_cast<int>((b >> shift) & 0xff));
-      count += 3;
-    }
-  r.MeanDiff = count ? static_cast<double>(sum) / count : 0;
-  return r;
-}
-
 // Grabs the window until it shows the frame letterboxed whole (true) or the
 // game has ended; the last grab is kept under savePath, and `last` says how it
 // stood. `sizeDone` may hold the wait back until the window has a size.

@@ -1,0 +1,371 @@
+// The real game as a native client of a Wayland compositor (weston, drawn
+// into a window of the test's X server, which is where the test's input goes
+// in and its screenshots come from). Full screen is switched on the window
+// the game has, both ways, from the options screen and with Alt+Enter; after
+// each switch the game goes on drawing, letterboxed into the compositor's
+// whole output in full screen.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <limits>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "platform/gfx/pixmap.h"
+#include "platform/window/display.h"
+#include "tests/startup/game_run.h"
+#include "tests/support/test_display.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The compositor's output: not the canvas's shape, so that full screen has
+// bars (20 pixels each side), and short of the test's 1024 x 768 X screen,
+// so that the pointer can leave it.
+constexpr int kOutputW = 1000, kOutputH = 720;
+// Where the pointer rests, outside the compositor's window.
+constexpr int kParkX = 1012, kParkY = 750;
+
+void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+// weston with its X11 back end in a window of the test's X server, its own
+// runtime folder and socket, for as long as it lives.
+class TWeston {
+ public:
+  explicit TWeston(const std::string& dir) : runtimeDir_(dir + "runtime"), log_(dir + "weston.log") {
+    fs::create_directories(runtimeDir_);
+    chmod(runtimeDir_.c_str(), 0700);
+    const std::string ini = dir + "weston.ini";
+    std::ofstream(ini) << "[core]\nidle-time=0\n[shell]\nlocking=false\n";
+    std::fflush(nullptr);  // or the child would write out what the test has buffered
+    pid_ = fork();
+    if (pid_ == 0) {
+      if (!freopen(log_.c_str(), "w", stdout) || !freopen(log_.c_str(), "a", stderr)) _exit(126);
+      setenv("XDG_RUNTIME_DIR", runtimeDir_.c_str(), 1);
+      const std::string width = "--width=" + std::to_string(kOutputW), height = "--height=" + std::to_string(kOutputH);
+      const std::string socket = "--socket=" + Socket(), config = "--config=" + ini;
+      execlp("weston", "weston", "--backend=x11-backend.so", "--use-pixman", width.c_str(), height.c_str(),
+             socket.c_str(), "--idle-time=0", config.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+  }
+  ~TWeston() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+  }
+  TWeston(const TWeston&) = delete;
+  TWeston& operator=(const TWeston&) = delete;
+
+  static std::string Socket() { return "wl-tarnwick"; }
+  const std::string& RuntimeDir() const { return runtimeDir_; }
+  std::string Log() const { return ReadFile(log_); }
+  bool Running() const { return pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0; }
+
+  // Waits until clients can connect and its window stands on the X screen
+  // (true); false when it ended first, or the test's time ran out.
+  bool WaitReady() {
+    while (Running() && TestTimeLeft()) {
+      if (fs::exists(runtimeDir_ + "/" + Socket())) {
+        std::istringstream ids(Capture("xdotool search --onlyvisible --class '^Weston Compositor$' 2>/dev/null"));
+        if (ids >> windowId_) {
+          std::istringstream fields(Capture(testsupport::BuildDir() + "/tarnwick_x11_probe geometry " + windowId_ +
+                                            " 2>/dev/null"));
+          int w = 0, h = 0;
+          if (fields >> x_ >> y_ >> w >> h && w == kOutputW && h == kOutputH) return true;
+        }
+      }
+      Pause(20);
+    }
+    return false;
+  }
+  // The output's top-left corner on the X screen.
+  int X() const { return x_; }
+  int Y() const { return y_; }
+  const std::string& WindowId() const { return windowId_; }
+
+ private:
+  std::string runtimeDir_, log_, windowId_;
+  int x_ = 0, y_ = 0;
+  pid_t pid_ = -1;
+};
+
+// The game, its compositor and the input and screenshots that go through it.
+class WaylandE2E : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // The compositor's package is in the project's list: a machine that runs
+    // the suite has it, and a compositor that does not start is a failure.
+    ASSERT_FALSE(testsupport::EnsureDisplay().empty()) << "no X server";
+    weston_ = std::make_unique<TWeston>(run_.Dir);
+    ASSERT_TRUE(weston_->WaitReady()) << "weston did not start\n" << weston_->Log();
+    // Keys go to the compositor's window wherever the pointer is.
+    testsupport::RunWithDisplay("xdotool windowfocus --sync " + weston_->WindowId() + " mousemove " +
+                                std::to_string(kParkX) + " " + std::to_string(kParkY));
+    run_.SetDefault("FADE", "0");
+    run_.AddPlayer("Wren", true);
+    run_.Env = {{"XDG_RUNTIME_DIR", weston_->RuntimeDir()},
+                {"WAYLAND_DISPLAY", TWeston::Socket()},
+                {"SDL_VIDEODRIVER", "wayland"}};
+    run_.Unset = {"DISPLAY"};
+  }
+
+  std::string Logs() const { return run_.Log() + "\n---- weston ----\n" + weston_->Log(); }
+
+  // Reads the output until done() holds (true) or the game has ended.
+  bool PollOutput(const std::function<bool()>& done) {
+    for (;;) {
+      const bool running = run_.Running();
+      if (done()) return true;
+      if (!running || !TestTimeLeft()) return false;
+      Pause(50);
+    }
+  }
+
+  // Alt+Enter, held until the game shows its frames in the other mode (a
+  // tick sees the two keys down together): the report's line for that, or
+  // -1 (a failure) when the game ended first.
+  int AltEnter(bool full, int after) {
+    testsupport::RunWithDisplay("xdotool keydown alt+Return");
+    const int at = full ? WaitDisplay(true, kOutputW, kOutputH, after) : WaitDisplay(false, 800, 600, after);
+    testsupport::RunWithDisplay("xdotool keyup alt+Return");
+    return at;
+  }
+
+  // The compositor's whole output; kept as a PNG under the name in the run's folder.
+  std::unique_ptr<TPixmap> GrabOutput(const std::string& name) {
+    return GrabScreen(run_.Dir + "output.ppm", weston_->X(), weston_->Y(), kOutputW, kOutputH,
+                      run_.Dir + name + ".png");
+  }
+
+  // A click at a point of the output. The compositor moves its pointer only
+  // by the X pointer's moves inside its window, from wherever it stood (it
+  // does not take the place where the X pointer enters), and holds it inside
+  // its output: so the pointer enters at the output's far corner and sweeps
+  // to the near one, then to the far one and back (which leaves it at the
+  // near corner wherever it stood), then moves beside the point and onto it
+  // (the game takes a press where the last move left the pointer); then the
+  // X pointer rests outside again. Waits until a tick of the game has seen
+  // the button go down and up; false when the game ended first.
+  bool ClickOutput(int x, int y) {
+    int mark = run_.ReportLines() - 1;
+    auto place = [&](int px, int py) {
+      return " mousemove " + std::to_string(weston_->X() + px) + " " + std::to_string(weston_->Y() + py);
+    };
+    const std::string sweep = place(kOutputW - 1, kOutputH - 1) + place(0, 0);
+    testsupport::RunWithDisplay("xdotool" + sweep + sweep + place(x + 3, y + 3) + place(x, y) + " mousedown 1");
+    mark = run_.WaitReport({"mouse", "1", "down"}, mark);
+    testsupport::RunWithDisplay("xdotool mouseup 1");
+    if (mark < 0 || run_.WaitReport({"mouse", "1", "up"}, mark) < 0) return false;
+    testsupport::RunWithDisplay("xdotool mousemove " + std::to_string(kParkX) + " " + std::to_string(kParkY));
+    return true;
+  }
+
+  // The report line that the game shows its frames in a window of that mode
+  // and size, through the Wayland driver, past `after`; -1 (a failure, with
+  // the logs) when the game ended first.
+  int WaitDisplay(bool full, int w, int h, int after) {
+    const std::vector<std::string> line{"display", "wayland", full ? "full" : "windowed", std::to_string(w),
+                                        std::to_string(h)};
+    const int at = run_.WaitReport(line, after);
+    EXPECT_GE(at, 0) << (full ? "full screen" : "windowed") << " never drawn; exit status " << run_.ExitStatus
+                     << "\n" << Logs();
+    return at;
+  }
+
+  TGameRun run_{"wayland"};
+  std::unique_ptr<TWeston> weston_;
+};
+
+// The window pixel of a full-screen output that shows canvas pixel (lx, ly).
+void CanvasInOutput(int lx, int ly, int& ox, int& oy) {
+  const plat::TLetterbox lb = plat::ComputeLetterbox(kOutputW, kOutputH, 800, 600);
+  ox = lb.ViewX + static_cast<int>((lx + 0.5) * lb.ViewW / 800);
+  oy = lb.ViewY + static_cast<int>((ly + 0.5) * lb.ViewH / 600);
+}
+
+// The 800 x 600 window the game has windowed, found in the output by its
+// picture: the place where the output best matches the canvas a full-screen
+// output showed, and the mean difference per channel there.
+struct TFound {
+  int X = 0, Y = 0;
+  double MeanDiff = std::numeric_limits<double>::max();
+};
+
+double MeanDiffAt(const TPixmap& output, const TPixmap& full, int x, int y, int step) {
+  long sum = 0, count = 0;
+  for (int ly = 4; ly < 596; ly += step)
+    for (int lx = 4; lx < 796; lx += step) {
+      int fx = 0, fy = 0;
+      CanvasInOutput(lx, ly, fx, fy);
+      const uint32_t a = output.ReadPixel(x + lx, y + ly), b = full.ReadPixel(fx, fy);
+      for (int shift : {0, 8, 16})
+        sum += std::abs(static_cast<int>((a >> shift) & 0xff) - static_cast<int>((b >> shift) & 0xff));
+      count += 3;
+    }
+  return static_cast<double>(sum) / static_cast<double>(count);
+}
+
+TFound FindWindowed(const TPixmap& output, const TPixmap& full) {
+  TFound best;
+  for (int y = 0; y + 600 <= output.Height(); ++y)
+    for (int x = 0; x + 800 <= output.Width(); ++x) {
+      const double diff = MeanDiffAt(output, full, x, y, 37);
+      if (diff < best.MeanDiff) best = {x, y, diff};
+    }
+  best.MeanDiff = MeanDiffAt(output, full, best.X, best.Y, 3);
+  return best;
+}
+
+// True when most of the output around the windowed frame at (x, y) (a band
+// above it left for a title bar) is lit: the compositor's desktop, not the
+// bars of a full-screen frame.
+bool DesktopAround(const TPixmap& output, int x, int y) {
+  long lit = 0, count = 0;
+  for (int j = 0; j < output.Height(); j += 4)
+    for (int i = 0; i < output.Width(); i += 4) {
+      if (i >= x && i < x + 800 && j >= y - 60 && j < y + 600) continue;
+      ++count;
+      if ((output.ReadPixel(i, j) & 0xffffffu) != 0) ++lit;
+    }
+  return count > 0 && lit * 2 > count;
+}
+
+// The windowed frame at its place in the output, as an 800 x 600 picture.
+std::unique_ptr<TPixmap> Crop(const TPixmap& output, int x, int y) {
+  auto frame = std::make_unique<TPixmap>(800, 600);
+  for (int j = 0; j < 600; ++j)
+    for (int i = 0; i < 800; ++i) frame->WritePixel(i, j, output.ReadPixel(x + i, y + j));
+  return frame;
+}
+
+// A picture of the canvas: pixel (lx, ly) of the canvas as an output shows it.
+using TCanvasPixel = std::function<uint32_t(int lx, int ly)>;
+
+TCanvasPixel FullScreenCanvas(const TPixmap& full) {
+  return [&full](int lx, int ly) {
+    int x = 0, y = 0;
+    CanvasInOutput(lx, ly, x, y);
+    return full.ReadPixel(x, y);
+  };
+}
+
+bool Greenish(uint32_t c, int least) {
+  const int r = static_cast<int>((c >> 16) & 0xff), g = static_cast<int>((c >> 8) & 0xff);
+  return g > least && g > r + 40;
+}
+
+// The title's felt where the options screen has its dark panel.
+bool IsTitle(const TCanvasPixel& canvas) { return Greenish(canvas(200, 230), 80); }
+
+// The options screen's dark green panel.
+bool IsOptions(const TCanvasPixel& canvas) {
+  for (const auto& [lx, ly] : {std::pair{200, 230}, std::pair{200, 330}, std::pair{600, 333}}) {
+    const uint32_t c = canvas(lx, ly);
+    const int r = static_cast<int>((c >> 16) & 0xff), g = static_cast<int>((c >> 8) & 0xff);
+    if (g > 60 || g <= r) return false;
+  }
+  return true;
+}
+
+TEST_F(WaylandE2E, FullScreenSwitchesBothWaysOnTheWindowItHas) {
+  run_.Start();
+  int mark = EnterScreen(run_, "title", -1);
+  ASSERT_GE(mark, 0) << Logs();
+  mark = WaitDisplay(false, 800, 600, -1);
+  ASSERT_GE(mark, 0);
+
+  // Each switch, then the output until it shows the frame before it in the
+  // other mode: the canvas scaled and letterboxed into the whole output, or
+  // the windowed frame where the compositor placed the window (found by its
+  // picture). The last of each is kept.
+  std::unique_ptr<TPixmap> full, frame;
+  TFound windowed;
+  auto toFull = [&](const std::string& name, const std::function<bool(const TCanvasPixel&)>& shows) {
+    TLetterboxed last;
+    const bool found = PollOutput([&] {
+      full = GrabOutput(name);
+      if (!full) return false;
+      last = CompareLetterboxed(*full, frame ? *frame : *full);
+      return last.LitBarPixels == 0 && (frame ? last.Whole() : shows(FullScreenCanvas(*full)));
+    });
+    EXPECT_TRUE(found) << name << ": " << last.LitBarPixels << " bar pixels lit, mean difference " << last.MeanDiff
+                       << "; exit status " << run_.ExitStatus << "\n" << Logs();
+    if (found && frame) std::printf("%s: letterboxed, mean difference %.2f\n", name.c_str(), last.MeanDiff);
+    return found;
+  };
+  auto toWindowed = [&](const std::string& name) {
+    const bool found = PollOutput([&] {
+      auto output = GrabOutput(name);
+      if (!output) return false;
+      windowed = FindWindowed(*output, *full);
+      frame = Crop(*output, windowed.X, windowed.Y);
+      return windowed.MeanDiff < 12 && DesktopAround(*output, windowed.X, windowed.Y);
+    });
+    EXPECT_TRUE(found) << name << ": best match at " << windowed.X << ", " << windowed.Y << " off by "
+                       << windowed.MeanDiff << "; exit status " << run_.ExitStatus << "\n" << Logs();
+    if (found) std::printf("%s: at %d, %d, mean difference %.2f\n", name.c_str(), windowed.X, windowed.Y,
+                           windowed.MeanDiff);
+    std::fflush(stdout);
+    return found;
+  };
+
+  // Alt+Enter into full screen, out, and in again.
+  mark = AltEnter(true, mark);
+  ASSERT_GE(mark, 0);
+  ASSERT_TRUE(toFull("alt-enter-full", IsTitle));
+  mark = AltEnter(false, mark);
+  ASSERT_GE(mark, 0);
+  ASSERT_TRUE(toWindowed("alt-enter-windowed"));
+  mark = AltEnter(true, mark);
+  ASSERT_GE(mark, 0);
+  ASSERT_TRUE(toFull("alt-enter-full-again", IsTitle));
+
+  // The options screen's Full Screen box unticked in full screen, then
+  // Alt+Enter back into it there.
+  int lx = 0, ly = 0, ox = 0, oy = 0;
+  ASSERT_TRUE(run_.ButtonCentre("title", "OPTIONS", lx, ly)) << Logs();
+  CanvasInOutput(lx, ly, ox, oy);
+  ASSERT_TRUE(ClickOutput(ox, oy)) << Logs();
+  mark = EnterScreen(run_, "options", mark);
+  ASSERT_GE(mark, 0);
+  ASSERT_TRUE(PollOutput([&] {
+    full = GrabOutput("full-options");
+    return full && IsOptions(FullScreenCanvas(*full));
+  })) << Logs();
+  ASSERT_TRUE(run_.ButtonCentre("options", "FULLSCREEN", lx, ly)) << Logs();
+  CanvasInOutput(lx, ly, ox, oy);
+  ASSERT_TRUE(ClickOutput(ox, oy)) << Logs();
+  mark = WaitDisplay(false, 800, 600, mark);
+  ASSERT_GE(mark, 0);
+  ASSERT_TRUE(toWindowed("options-windowed"));
+  EXPECT_NE(run_.UserFile("Tarnwick.ini").find("FULL SCREEN=0"), std::string::npos);
+  mark = AltEnter(true, mark);
+  ASSERT_GE(mark, 0);
+  ASSERT_TRUE(toFull("options-full", IsOptions));
+  EXPECT_NE(run_.UserFile("Tarnwick.ini").find("FULL SCREEN=1"), std::string::npos);
+
+  // Still the same game: it ends on a logout's request, cleanly.
+  ASSERT_TRUE(run_.Running()) << Logs();
+  ASSERT_EQ(kill(run_.Pid, SIGTERM), 0);
+  ASSERT_TRUE(run_.WaitExit()) << Logs();
+  EXPECT_EQ(run_.ExitStatus, 0) << Logs();
+  ExpectCleanEnd(run_);
+}
+
+}  // namespace
