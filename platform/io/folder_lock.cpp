@@ -21,39 +21,12 @@
 
 namespace plat {
 
-namespace {
+TAdvisoryLock::~TAdvisoryLock() { Release(); }
 
-// Locks the open file `fd` at once or not at all. Unless the lock is held,
-// the descriptor is closed and set to -1.
-TLockState LockAtOnce(int& fd) {
-  int locked;
-  do {
-    locked = ::flock(fd, LOCK_EX | LOCK_NB);
-  } while (locked != 0 && errno == EINTR);
-  if (locked == 0) return TLockState::Held;
-  const bool busy = errno == EWOULDBLOCK;
-  ::close(fd);
-  fd = -1;
-  return busy ? TLockState::Busy : TLockState::Unavailable;
-}
-
-}  // namespace
-
-TFolderLock::TFolderLock(const std::string& path) {
-  const std::string plain = StripStreamPrefixes(path);
-  if (plain.empty()) return;
-  // O_DIRECTORY refuses anything that is not a folder before it is opened, so
-  // a FIFO under the name cannot hold the start up.
-  fd_ = ::open(plain.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd_ >= 0) state_ = LockAtOnce(fd_);
-}
-
-TFolderLock::~TFolderLock() { Release(); }
-
-TFolderLock::TFolderLock(TFolderLock&& other) noexcept
+TAdvisoryLock::TAdvisoryLock(TAdvisoryLock&& other) noexcept
     : fd_(std::exchange(other.fd_, -1)), state_(std::exchange(other.state_, TState::Unavailable)) {}
 
-TFolderLock& TFolderLock::operator=(TFolderLock&& other) noexcept {
+TAdvisoryLock& TAdvisoryLock::operator=(TAdvisoryLock&& other) noexcept {
   if (this != &other) {
     Release();
     fd_ = std::exchange(other.fd_, -1);
@@ -62,11 +35,36 @@ TFolderLock& TFolderLock::operator=(TFolderLock&& other) noexcept {
   return *this;
 }
 
-void TFolderLock::Release() noexcept {
-  // Closing the only descriptor of the open folder drops its lock.
+void TAdvisoryLock::LockAtOnce(int fd) {
+  Release();
+  fd_ = fd;
+  int locked;
+  do {
+    locked = ::flock(fd_, LOCK_EX | LOCK_NB);
+  } while (locked != 0 && errno == EINTR);
+  if (locked == 0) {
+    state_ = TState::Held;
+    return;
+  }
+  const bool busy = errno == EWOULDBLOCK;
+  Release();
+  state_ = busy ? TState::Busy : TState::Unavailable;
+}
+
+void TAdvisoryLock::Release() noexcept {
+  // Closing the only descriptor of the open file drops its lock.
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
   if (state_ == TState::Held) state_ = TState::Unavailable;
+}
+
+TFolderLock::TFolderLock(const std::string& path) {
+  const std::string plain = StripStreamPrefixes(path);
+  if (plain.empty()) return;
+  // O_DIRECTORY refuses anything that is not a folder before it is opened, so
+  // a FIFO under the name cannot hold the start up.
+  const int fd = ::open(plain.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd >= 0) LockAtOnce(fd);
 }
 
 TFileLock::TFileLock(const std::string& path) {
@@ -80,36 +78,13 @@ TFileLock::TFileLock(const std::string& path) {
   // link (and makes no file at the end of one), O_NONBLOCK keeps a FIFO from
   // holding the start up, and the open file itself must be a regular file.
   // No O_TRUNC: an old file's bytes stay as they are.
-  fd_ = ::open(plain.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
-  if (fd_ < 0) return;
-  if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
-    Release();
+  const int fd = ::open(plain.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0600);
+  if (fd < 0) return;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
     return;
   }
-  state_ = LockAtOnce(fd_);
-}
-
-TFileLock::~TFileLock() { Release(); }
-
-TFileLock::TFileLock(TFileLock&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), state_(std::exchange(other.state_, TState::Unavailable)) {}
-
-TFileLock& TFileLock::operator=(TFileLock&& other) noexcept {
-  if (this != &other) {
-    Release();
-    fd_ = std::exchange(other.fd_, -1);
-    state_ = std::exchange(other.state_, TState::Unavailable);
-  }
-  return *this;
-}
-
-void TFileLock::Release() noexcept {
-  // The file stays: were it deleted at the end, a copy that had just opened
-  // it and one started after the deletion, which makes a new file, could
-  // each lock a file of its own.
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
-  if (state_ == TState::Held) state_ = TState::Unavailable;
+  LockAtOnce(fd);
 }
 
 }  // namespace plat

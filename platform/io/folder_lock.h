@@ -21,54 +21,52 @@ enum class TLockState {
   Unavailable,  // nothing there that can be locked (no lock taken)
 };
 
-class TFolderLock {
+// What the two locks share: the open file that holds the lock, and its state.
+// Closing that file drops the lock.
+class TAdvisoryLock {
  public:
   using TState = TLockState;
 
-  // Opens the folder for reading (a symbolic link to a folder leads to that
-  // folder; anything else is no folder) and takes its lock at once or not at
-  // all: it never waits. Nothing is made or written.
-  explicit TFolderLock(const std::string& path);
-  ~TFolderLock();
-  TFolderLock(TFolderLock&& other) noexcept;
-  TFolderLock& operator=(TFolderLock&& other) noexcept;
-  TFolderLock(const TFolderLock&) = delete;
-  TFolderLock& operator=(const TFolderLock&) = delete;
+  ~TAdvisoryLock();
+  TAdvisoryLock(TAdvisoryLock&& other) noexcept;
+  TAdvisoryLock& operator=(TAdvisoryLock&& other) noexcept;
+  TAdvisoryLock(const TAdvisoryLock&) = delete;
+  TAdvisoryLock& operator=(const TAdvisoryLock&) = delete;
 
   TState State() const { return state_; }
   bool Held() const { return state_ == TState::Held; }
 
- private:
+ protected:
+  TAdvisoryLock() = default;
+  // Locks the open file `fd`, now owned by this object, at once or not at
+  // all: it never waits. Unless the lock is held, the file is closed.
+  void LockAtOnce(int fd);
   void Release() noexcept;
 
+ private:
   int fd_ = -1;
   TState state_ = TState::Unavailable;
 };
 
-class TFileLock {
+class TFolderLock : public TAdvisoryLock {
  public:
-  using TState = TLockState;
+  // Opens the folder for reading (a symbolic link to a folder leads to that
+  // folder; anything else is no folder) and takes its lock at once or not at
+  // all: it never waits. Nothing is made or written.
+  explicit TFolderLock(const std::string& path);
+};
 
+class TFileLock : public TAdvisoryLock {
+ public:
   // Opens the regular file at `path` for writing, making it (empty, mode
   // 0600) when nothing has the name, and takes its lock at once or not at
   // all. Whatever else has the name is left unopened and takes no lock: a
   // symbolic link (never followed, nor made into a file), a FIFO (never
-  // waited on), a folder, a device. The file is never emptied or written.
+  // waited on), a folder, a device. The file is never emptied or written,
+  // nor deleted when the lock goes: were it deleted at the end, a copy that
+  // had just opened it and one started after the deletion, which makes a new
+  // file, could each lock a file of its own.
   explicit TFileLock(const std::string& path);
-  ~TFileLock();
-  TFileLock(TFileLock&& other) noexcept;
-  TFileLock& operator=(TFileLock&& other) noexcept;
-  TFileLock(const TFileLock&) = delete;
-  TFileLock& operator=(const TFileLock&) = delete;
-
-  TState State() const { return state_; }
-  bool Held() const { return state_ == TState::Held; }
-
- private:
-  void Release() noexcept;
-
-  int fd_ = -1;
-  TState state_ = TState::Unavailable;
 };
 
 }  // namespace plat
