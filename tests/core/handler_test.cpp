@@ -7,6 +7,7 @@
 #include "common/inifile.h"
 #include "core/game.h"
 #include "core/shutdown.h"
+#include "platform/sound/sound.h"
 #include "platform/window/app.h"
 #include "tests/core/core_fixture.h"
 
@@ -97,6 +98,7 @@ TEST_F(HandlerTest, OnlyRuntimeErrorsGetTheProgressMarker) {
 }
 
 TEST_F(HandlerTest, AnErrorRunStillEndsThroughShutdownOnce) {
+  plat::CloseAudio();  // no mixer thread may hold a lock across the fork
   GTEST_FLAG_SET(death_test_style, "fast");  // the child works on this test's folders
   EXPECT_EXIT(RunProgram(
                   [] {
@@ -137,6 +139,7 @@ TEST_F(HandlerTest, AFailedConfigSaveIsLoggedAndShutdownRunsOnce) {
 }
 
 TEST_F(HandlerTest, ANormalEndWithAFailingConfigSaveExitsCleanly) {
+  plat::CloseAudio();  // no mixer thread may hold a lock across the fork
   GTEST_FLAG_SET(death_test_style, "fast");
   ConfigIni.FileName = user_ + "no such folder/config";
   EXPECT_EXIT(RunProgram([] { Game->InstantExit = 1; }, nullptr), ::testing::ExitedWithCode(0), "");

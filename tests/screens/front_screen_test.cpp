@@ -11,6 +11,7 @@
 #include <tuple>
 
 #include "core/shutdown.h"
+#include "platform/sound/sound.h"
 #include "platform/window/events.h"
 #include "platform/window/keycodes.h"
 #include "screens/levelthumbnails.h"
@@ -245,6 +246,9 @@ TEST_F(FrontScreenTest, AListingFailureReachesTheTopLevelHandler) {
   // goes to a folder of its own that the test removes.
   const std::string kept = home_ + "-kept/";
   fs::create_directories(kept);
+  // The child is forked: no other thread may hold a lock it will need, so
+  // the sound device and its mixer threads go first (nothing here plays).
+  plat::CloseAudio();
   GTEST_FLAG_SET(death_test_style, "fast");  // the child works on this test's folders
   EXPECT_EXIT(
       {
