@@ -148,11 +148,14 @@ struct TFigures {
   double quietMatchingCpu = -1, quietMatchingXCpu = -1, quietTripeaksCpu = -1, quietTripeaksXCpu = -1;
   // The front screens at rest with the music off, the pointer gone out of
   // the window (Out) or resting on the screen among its sparkles (On): a
-  // returning player's title (no name prompt), the mode choice and Matching's
-  // level chooser.
+  // returning player's title (no name prompt), the mode choice, Matching's
+  // level chooser, the options, the help and the high scores.
   double playerTitleOutCpu = -1, playerTitleOutXCpu = -1, playerTitleOnCpu = -1, playerTitleOnXCpu = -1;
   double modesOutCpu = -1, modesOutXCpu = -1, modesOnCpu = -1, modesOnXCpu = -1;
   double levelsOutCpu = -1, levelsOutXCpu = -1, levelsOnCpu = -1, levelsOnXCpu = -1;
+  double optionsOutCpu = -1, optionsOutXCpu = -1, optionsOnCpu = -1, optionsOnXCpu = -1;
+  double helpOutCpu = -1, helpOutXCpu = -1, helpOnCpu = -1, helpOnXCpu = -1;
+  double scoresOutCpu = -1, scoresOutXCpu = -1, scoresOnCpu = -1, scoresOnXCpu = -1;
   double threads = -1;
   // SIGTERM (a logout) to the end of the process, fades off: paused on the
   // title, in the background (the focus elsewhere), and with start-up's alert
@@ -384,10 +387,10 @@ class TRun {
     return CpuOver(seconds);
   }
 
-  // CPU % of the game and the X server over `seconds`, half a second after
-  // the last input.
+  // CPU % of the game and the X server over `seconds`, from a second after
+  // the last input (the front screens slow down half a second after it).
   std::pair<double, double> CpuOver(int seconds) {
-    Pause(500);
+    Pause(1000);
     const long game0 = CpuTicks(pid_), x0 = CpuTicks(server_);
     const double t0 = NowMs();
     Pause(seconds * 1000);
@@ -683,6 +686,30 @@ int main(int argc, char** argv) {
                460, "levels-rest.ppm");
         }
         run.Close();
+        // The options, the help and the high scores, each reached from the
+        // title's menu and left with Esc; the pointer rests on the bare felt
+        // at their top left.
+        TRun more(display, server.pid);
+        more.MakeGame(build, player, true);
+        if (more.Start() && more.WaitMap(800, 600, 30000) && more.WaitSettled(300, 60000)) {
+          for (const auto& [y, out, outX, on, onX, shot] :
+               {std::tuple{326, &TFigures::optionsOutCpu, &TFigures::optionsOutXCpu, &TFigures::optionsOnCpu,
+                           &TFigures::optionsOnXCpu, "options-rest.ppm"},
+                std::tuple{266, &TFigures::helpOutCpu, &TFigures::helpOutXCpu, &TFigures::helpOnCpu,
+                           &TFigures::helpOnXCpu, "help-rest.ppm"},
+                std::tuple{386, &TFigures::scoresOutCpu, &TFigures::scoresOutXCpu, &TFigures::scoresOnCpu,
+                           &TFigures::scoresOnXCpu, "scores-rest.ppm"}}) {
+            if (!more.Running()) break;
+            more.Click(400, y);
+            more.WaitStill(500, 3000);
+            std::tie(game.*out, game.*outX) = more.IdleCpu(idle);
+            std::tie(game.*on, game.*onX) = more.IdleCpuAt(60, 110, idle);
+            if (!shots.empty()) more.Save(shots + shot);
+            more.Key("Escape");
+            more.WaitStill(500, 3000);
+          }
+        }
+        more.Close();
       }
     }
     // SIGTERM with fades off: paused on the title, in the background, and
@@ -803,6 +830,18 @@ int main(int argc, char** argv) {
       {"idle CPU on Matching's level chooser, pointer outside, X server (%)", &TFigures::levelsOutXCpu, "%.1f"},
       {"idle CPU on Matching's level chooser, pointer on it, game (%)", &TFigures::levelsOnCpu, "%.1f"},
       {"idle CPU on Matching's level chooser, pointer on it, X server (%)", &TFigures::levelsOnXCpu, "%.1f"},
+      {"idle CPU on the options, pointer outside, game (%)", &TFigures::optionsOutCpu, "%.1f"},
+      {"idle CPU on the options, pointer outside, X server (%)", &TFigures::optionsOutXCpu, "%.1f"},
+      {"idle CPU on the options, pointer on it, game (%)", &TFigures::optionsOnCpu, "%.1f"},
+      {"idle CPU on the options, pointer on it, X server (%)", &TFigures::optionsOnXCpu, "%.1f"},
+      {"idle CPU on the help, pointer outside, game (%)", &TFigures::helpOutCpu, "%.1f"},
+      {"idle CPU on the help, pointer outside, X server (%)", &TFigures::helpOutXCpu, "%.1f"},
+      {"idle CPU on the help, pointer on it, game (%)", &TFigures::helpOnCpu, "%.1f"},
+      {"idle CPU on the help, pointer on it, X server (%)", &TFigures::helpOnXCpu, "%.1f"},
+      {"idle CPU on the high scores, pointer outside, game (%)", &TFigures::scoresOutCpu, "%.1f"},
+      {"idle CPU on the high scores, pointer outside, X server (%)", &TFigures::scoresOutXCpu, "%.1f"},
+      {"idle CPU on the high scores, pointer on it, game (%)", &TFigures::scoresOnCpu, "%.1f"},
+      {"idle CPU on the high scores, pointer on it, X server (%)", &TFigures::scoresOnXCpu, "%.1f"},
       {"CPU while a card is dragged, game (%)", &TFigures::dragCpu, "%.1f"},
       {"CPU while a card is dragged, X server (%)", &TFigures::dragXCpu, "%.1f"},
       {"threads", &TFigures::threads, "%.0f"},

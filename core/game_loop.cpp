@@ -142,7 +142,9 @@ bool TGame::SkipDrawAtRest() {
   // screens' pulsing headers and sparkles) is drawn every rest pass, 90 ms,
   // once input has stopped for half a second: each such frame is whole and
   // up to date, and input brings the full rate back at once. A new screen,
-  // a held button and a fade keep the full rate.
+  // a held button and a fade keep the full rate. With the pointer outside
+  // the window no sparkles come, and what is left, the slow glow of a
+  // heading or a picture, is drawn every other rest pass.
   constexpr int kQuietBeforePacing = 500;
   const int now = plat::MilliSecs();
   if (!quiet || Mouse.mb != 0 || CurrentTScreen != PacedScreen) {
@@ -152,7 +154,7 @@ bool TGame::SkipDrawAtRest() {
   if (!NoDraw && CurrentTScreen && CurrentTScreen->PacedWhenQuiet && !Fading() &&
       now - LastInputTime >= kQuietBeforePacing) {
     RestFramesLeftOut = 0;
-    return plat::RestBeforeNextFrame();
+    return plat::RestBeforeNextFrame(Mouse.Inside ? plat::kRestPassMs : 2 * plat::kRestPassMs);
   }
   if (NoDraw || !quiet || !plat::PictureAtRest() || RestFramesLeftOut >= kQuietPassesWithoutFrame) {
     RestFramesLeftOut = 0;

@@ -63,6 +63,7 @@ int TGame::GraphicsCreate() {
   DebugInt = 110;
   IniUpdate(0);
   DebugInt = 112;
+  const bool firstWindow = FirstTime != 0;
   if (FirstTime) {
     // The desktop is measured once. (No throw-away first window is needed
     // before full screen on this system.)
@@ -115,6 +116,9 @@ int TGame::GraphicsCreate() {
   GameRefreshRate = -1;
   DebugInt = 136;
   ccSetIcon(std::string(), WindowHandle);
+  // Where the window opens away from the pointer, no crossing comes until
+  // the pointer first goes in: till then no arrow of the game is drawn.
+  if (firstWindow && plat::GraphicsOpen()) Mouse.Inside = plat::PointerInWindow() ? 1 : 0;
   DebugInt = 139;
   return 0;
 }

@@ -27,10 +27,6 @@ constexpr int kModeDepths[] = {32, 24, 16};
 // After this many frames in a row like the one on the screen (half a second
 // at 60 Hz), the picture is at rest: see SkipFlip.
 constexpr int kFramesToRest = 30;
-// A frame loop at rest wakes this often. The logic clock counts such a wait
-// whole (TakeRestWait), though a pass is otherwise held to 50 ms of ticks: the
-// wake runs the ticks of the whole wait in one pass.
-constexpr int kRestPassMs = 90;
 
 // The open window and its context; destroying it closes both.
 struct TDisplay {
@@ -338,6 +334,21 @@ std::string VideoDriver() {
 
 bool GraphicsOpen() { return Display() != nullptr; }
 
+bool PointerInWindow() {
+  auto& d = Display();
+  if (!d) return false;
+  SDL_PumpEvents();
+  if (SDL_GetMouseFocus() == d->window) return true;
+  // On X the server says where the pointer is even before it first crosses
+  // into the window; elsewhere only a crossing tells.
+  if (VideoDriver() != "x11") return false;
+  int px = 0, py = 0, wx = 0, wy = 0, ww = 0, wh = 0;
+  SDL_GetGlobalMouseState(&px, &py);
+  SDL_GetWindowPosition(d->window, &wx, &wy);
+  SDL_GetWindowSize(d->window, &ww, &wh);
+  return px >= wx && py >= wy && px < wx + ww && py < wy + wh;
+}
+
 bool IsFullScreen() { return Display() && Display()->fullScreen; }
 
 int GraphicsWidth() { return Display() ? Display()->canvasW : 0; }
@@ -449,14 +460,14 @@ void SkipFlip(bool sync, int restMs) {
   if (d) d->presentDone = MilliSecs();
 }
 
-bool RestBeforeNextFrame() {
+bool RestBeforeNextFrame(int paceMs) {
   auto& d = Display();
   if (!d || QueuedEventCount() > 0 || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return false;
   const int since = std::max(MilliSecs() - d->presentDone, 0);
-  if (since >= kRestPassMs) return false;
+  if (since >= paceMs) return false;
   SDL_Window* window = d->window;
   bool quiet = false;
-  d->restWait = kRestPassMs - since;
+  d->restWait = paceMs - since;
   DelayWith(d->restWait, [window, &quiet](int ms) { quiet = detail::WaitWindowSystem(window, ms); });
   detail::NoteRestWait(quiet);
   return true;

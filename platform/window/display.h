@@ -43,6 +43,11 @@ bool IsFullScreen();
 int GraphicsWidth();   // logical size, 0 when closed
 int GraphicsHeight();
 
+// A frame loop at rest wakes this often. The logic clock counts such a wait
+// whole (TakeRestWait), though a pass is otherwise held to 50 ms of ticks: the
+// wake runs the ticks of the whole wait in one pass.
+constexpr int kRestPassMs = 90;
+
 // Shows the back buffer. With sync, waits for the vertical blank; where the
 // driver does not honour that, waits for the next 60 Hz boundary itself.
 void Flip(bool sync);
@@ -63,10 +68,10 @@ void SkipFlip(bool sync, int restMs = 0);
 bool PictureAtRest();
 // For a frame loop whose picture, while no input comes, changes only on its
 // own and slowly (a pulse, drifting sparkles): false when the next frame is
-// due (kRestPassMs, 90 ms, after the last present returned, or input waits);
-// else waits until it is due, ending at once when input arrives, and returns
-// true. That wait is one at rest (TakeRestWait).
-bool RestBeforeNextFrame();
+// due (paceMs after the last present returned, or input waits); else waits
+// until it is due, ending at once when input arrives, and returns true. That
+// wait is one at rest (TakeRestWait).
+bool RestBeforeNextFrame(int paceMs = kRestPassMs);
 // How long SkipFlip last slept at rest, as it set the wait (ms; 0 when no
 // wait at rest came since the last call): a wait the loop chose, which the
 // logic clock counts whole rather than as a stall.
@@ -100,6 +105,10 @@ void MovePointer(int x, int y);  // logical coordinates
 // The window system's driver in use ("x11", "wayland", ...); "" while video
 // has not started.
 std::string VideoDriver();
+// True when the system's pointer is over the open window now (false with no
+// window, or where the window system tells that only by a crossing that has
+// not come yet).
+bool PointerInWindow();
 
 // Desktop and window facts (pixels); 0 when unknown.
 void DesktopSize(int& width, int& height);

@@ -253,8 +253,9 @@ TEST_F(DisplayTest, AtRestOneOfTwoPassesWithoutInputLeavesItsFrameUnbuilt) {
 
 // A front screen at rest moves only on its own (its heading pulses): once
 // input has stopped for half a second, the loop builds its frame every 90 ms
-// and waits between, as a loop at rest does; input, a held button or a new
-// screen bring a frame every pass back at once.
+// and waits between, as a loop at rest does (every 180 ms while the pointer
+// is outside the window); input, a held button or a new screen bring a frame
+// every pass back at once.
 TEST_F(DisplayTest, AScreenThatMovesOnItsOwnIsDrawnEveryRestPassOnceInputStops) {
   Game->FullScreen = 0;
   Game->GraphicsCreate();
@@ -313,6 +314,24 @@ TEST_F(DisplayTest, AScreenThatMovesOnItsOwnIsDrawnEveryRestPassOnceInputStops) 
   from = screen.drawn.size();
   for (int i = 0; i < 4; ++i) pass();
   EXPECT_EQ(screen.drawn.size() - from, 2u);
+  // The pointer gone out of the window: no sparkles are left to move, and
+  // the glow alone is drawn every other rest pass; back in, every rest pass.
+  Post(plat::EVENT_MOUSELEAVE, 0, 0, 0);
+  const int left = clock_.Now();
+  while (clock_.Now() - left < 600) pass();
+  from = screen.drawn.size();
+  for (int i = 0; i < 20; ++i) pass();
+  EXPECT_EQ(screen.drawn.size() - from, 10u);
+  for (int gap : gaps(screen.drawn, from)) EXPECT_EQ(gap, 180);
+  Post(plat::EVENT_MOUSEENTER, 0, 5, 5);
+  from = screen.drawn.size();
+  pass();
+  EXPECT_EQ(screen.drawn.size() - from, 1u);
+  const int entered = clock_.Now();
+  while (clock_.Now() - entered < 600) pass();
+  from = screen.drawn.size();
+  for (int i = 0; i < 20; ++i) pass();
+  for (int gap : gaps(screen.drawn, from)) EXPECT_EQ(gap, 90);
   // A new screen comes without input: drawn at once, every pass.
   Game->CurrentTScreen = &next;
   for (int i = 0; i < 4; ++i) pass();

@@ -599,6 +599,18 @@ TEST(FrontScreensE2E, ThePointerOutsideTheWindowLeavesNoArrowNorSparklesAndComes
   run.Start();
   int mark = EnterScreen(run, "title", -1);
   ASSERT_GE(mark, 0);
+  // The pointer has not been in the window yet: no arrow nor sparkles where
+  // the game would have it (the canvas's corner, bare felt on the title).
+  {
+    ASSERT_TRUE(run.Grab());
+    int light = 0;
+    for (int y = 0; y < 60; ++y)
+      for (int x = 0; x < 40; ++x) {
+        const TRgb p = run.Pixel(x, y);
+        if (p.r > 120 && p.g > 120 && p.b > 90) ++light;
+      }
+    EXPECT_EQ(light, 0) << "an arrow or sparkles before the pointer came in";
+  }
   run.Key("Return");
   mark = EnterScreen(run, "play", mark);
   ASSERT_GE(mark, 0);
