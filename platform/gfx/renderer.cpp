@@ -729,21 +729,16 @@ void IssuePending(const std::vector<TClip>* damage) {
     }
     return;
   }
-  // Each command is limited to what its vertices cover: one that lies wholly
-  // outside a part costs no call there.
+  // Each command is limited to what its triangles can change: one that
+  // changes nothing in a part costs no call there.
   std::vector<TClip> covered(r.Pending.Commands.size());
   for (size_t i = 0; i < covered.size(); ++i) {
     const auto& c = r.Pending.Commands[i];
-    covered[i] = c.Clip;
-    if (c.Clear || c.Count == 0) continue;
-    const TVertex* v = r.Pending.Vertices.data() + c.First;
-    float x0 = v[0].X, x1 = x0, y0 = v[0].Y, y1 = y0;
-    for (size_t k = 1; k < c.Count; ++k)
-      x0 = std::min(x0, v[k].X), x1 = std::max(x1, v[k].X), y0 = std::min(y0, v[k].Y), y1 = std::max(y1, v[k].Y);
-    auto bound = [](float f) { return static_cast<int>(std::clamp(f, -1.0e6f, 1.0e6f)); };
-    const int left = bound(std::floor(x0)) - 2, top = bound(std::floor(y0)) - 2;
-    const int right = bound(std::ceil(x1)) + 2, bottom = bound(std::ceil(y1)) + 2;
-    covered[i] = Intersect(c.Clip, {left, top, right - left, bottom - top});
+    if (c.Clear) {
+      covered[i] = c.Clip;
+      continue;
+    }
+    for (size_t t = c.First / 3; t < (c.First + c.Count) / 3; ++t) covered[i] = Union(covered[i], r.Pending.Reach[t]);
   }
   for (const TClip& part : *damage) {
     for (size_t i = 0; i < covered.size(); ++i) {

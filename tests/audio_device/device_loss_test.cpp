@@ -29,6 +29,7 @@
 #include "platform/io/clock.h"
 #include "platform/sound/sound.h"
 #include "tests/audio/audio_fixtures.h"
+#include "tests/audio_device/chirp_song.h"
 #include "tests/support/test_display.h"
 
 namespace fs = std::filesystem;
@@ -281,11 +282,9 @@ TEST_F(DeviceLoss, TheSongGoesOnFromWhereItWasHeard) {
   ASSERT_TRUE(listener.Open());
   PointOutputAt(Folder() + "/fifo");
   ASSERT_TRUE(plat::SetAudioDriver("OpenAL"));
-  auto song = plat::LoadSound(WriteTemp("chirp.ogg", MakeChirpOgg(2, 44100, 20)), SOUND_STREAM);
-  ASSERT_TRUE(song);
-  auto music = plat::AllocChannel();
-  music->Cue(song);
-  music->SetPaused(0);
+  TChirpSong song = PlayChirpSong();
+  ASSERT_TRUE(song.Sound);
+  std::shared_ptr<TChannel>& music = song.Channel;
 
   constexpr size_t kWindow = 4410;  // a tenth of a second
   ASSERT_TRUE(listener.Hear(44100 * 3 / 2));
@@ -320,11 +319,9 @@ TEST_F(DeviceLoss, ADeviceThatKeepsFailingWritesOneLineForAMinute) {
   plat::TManualClock clock;
   PointOutputAt("/dev/full");
   ASSERT_TRUE(plat::SetAudioDriver("OpenAL"));
-  auto song = plat::LoadSound(WriteTemp("chirp.ogg", MakeChirpOgg(2, 44100, 20)), SOUND_STREAM);
-  ASSERT_TRUE(song);
-  auto music = plat::AllocChannel();
-  music->Cue(song);
-  music->SetPaused(0);
+  TChirpSong song = PlayChirpSong();
+  ASSERT_TRUE(song.Sound);
+  std::shared_ptr<TChannel>& music = song.Channel;
 
   TSoundDeviceLog log;
   std::vector<std::string> lines;

@@ -26,6 +26,7 @@
 #include "platform/io/clock.h"
 #include "platform/sound/sound.h"
 #include "tests/audio/audio_fixtures.h"
+#include "tests/audio_device/chirp_song.h"
 #include "tests/support/test_display.h"
 
 namespace fs = std::filesystem;
@@ -170,11 +171,9 @@ TEST(SoundServerLoss, TheSongGoesOnFromWhereTheServerCutIt) {
   ASSERT_TRUE(server.Start());
   plat::TManualClock clock;
   ASSERT_TRUE(plat::SetAudioDriver("OpenAL"));
-  auto song = plat::LoadSound(WriteTemp("chirp.ogg", MakeChirpOgg(2, 44100, 20)), SOUND_STREAM);
-  ASSERT_TRUE(song);
-  auto music = plat::AllocChannel();
-  music->Cue(song);
-  music->SetPaused(0);
+  TChirpSong song = PlayChirpSong();
+  ASSERT_TRUE(song.Sound);
+  std::shared_ptr<TChannel>& music = song.Channel;
 
   auto before = std::make_unique<TRecorder>();
   ASSERT_TRUE(UpdateUntil([&] { return before->HeardSeconds() >= 2.0; })) << "the song is not heard";
