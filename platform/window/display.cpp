@@ -15,6 +15,7 @@
 #include "platform/io/clock.h"
 #include "platform/window/app.h"
 #include "platform/window/egl_window.h"
+#include "platform/window/event_translate.h"
 #include "platform/window/frame_pacer.h"
 #include "platform/window/input.h"
 #include "platform/window/window_internal.h"
@@ -47,6 +48,7 @@ struct TDisplay {
   int stillFrames = 0;  // presents left out in a row (SkipFlip)
   int presentDone = 0;   // when the last present (or one left out) returned, ms
   int restWait = 0;      // the last wait at rest, ms, until taken (TakeRestWait)
+  detail::TWindowPart pointerPart = detail::TWindowPart::Outside;  // see detail::FollowPointer
 
   TDisplay() = default;
   TDisplay(const TDisplay&) = delete;
@@ -68,6 +70,29 @@ std::unique_ptr<TDisplay>& Display() {
 const TLetterbox& ClosedLetterbox() {
   static const TLetterbox lb;
   return lb;
+}
+
+// The system's pointer over the window: shown where the game asks for it
+// (ShowPointer), and over the bars of the letterbox, where the game draws no
+// arrow of its own.
+struct TSystemPointer {
+  bool wanted = true;
+  bool overBar = false;
+};
+
+TSystemPointer& SystemPointer() {
+  static TSystemPointer pointer;
+  return pointer;
+}
+
+void ApplySystemPointer() {
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+  const TSystemPointer& p = SystemPointer();
+  SDL_ShowCursor(p.wanted || p.overBar ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void SetPointerOverBar(bool over) {
+  if (std::exchange(SystemPointer().overBar, over) != over) ApplySystemPointer();
 }
 
 void ApplyViewport(const TLetterbox& lb) {
@@ -198,6 +223,16 @@ void OnWindowSystemEvent(const SDL_SysWMmsg& msg) {
   if (!full) SDL_SetWindowSize(d->window, d->canvasW, d->canvasH);
 }
 
+void FollowPointer(const TEvent& ev, int wx, int wy, std::vector<TEvent>& out) {
+  auto& d = Display();
+  if (!d) {
+    out.push_back(ev);
+    return;
+  }
+  FollowPointer(d->pointerPart, ev, WindowPartAt(d->letterbox, wx, wy), out);
+  SetPointerOverBar(d->pointerPart == TWindowPart::Bar);
+}
+
 void CheckLostButtons() {
   auto& d = Display();
   if (d && d->checkButtons && ReleaseLostButtons(d->window)) d->checkButtons = false;
@@ -290,7 +325,10 @@ bool OpenGraphics(int width, int height, int depth, int hz, const std::string& t
   return true;
 }
 
-void CloseGraphics() { Display().reset(); }
+void CloseGraphics() {
+  Display().reset();
+  SetPointerOverBar(false);
+}
 
 namespace {
 
@@ -334,19 +372,31 @@ std::string VideoDriver() {
 
 bool GraphicsOpen() { return Display() != nullptr; }
 
-bool PointerInWindow() {
+bool PointerInWindow(int& x, int& y) {
+  x = y = 0;
   auto& d = Display();
   if (!d) return false;
   SDL_PumpEvents();
-  if (SDL_GetMouseFocus() == d->window) return true;
-  // On X the server says where the pointer is even before it first crosses
-  // into the window; elsewhere only a crossing tells.
-  if (VideoDriver() != "x11") return false;
-  int px = 0, py = 0, wx = 0, wy = 0, ww = 0, wh = 0;
-  SDL_GetGlobalMouseState(&px, &py);
-  SDL_GetWindowPosition(d->window, &wx, &wy);
-  SDL_GetWindowSize(d->window, &ww, &wh);
-  return px >= wx && py >= wy && px < wx + ww && py < wy + wh;
+  int wx = 0, wy = 0;
+  if (SDL_GetMouseFocus() == d->window) {
+    SDL_GetMouseState(&wx, &wy);
+  } else {
+    // On X the server says where the pointer is even before it first
+    // crosses into the window; elsewhere only a crossing tells. So it does
+    // under XWayland: its answer is where the pointer last was over one of
+    // its windows, however long ago it went on to other clients.
+    if (VideoDriver() != "x11" || detail::XServerIsXWayland(d->window)) return false;
+    int px = 0, py = 0, ox = 0, oy = 0;
+    SDL_GetGlobalMouseState(&px, &py);
+    SDL_GetWindowPosition(d->window, &ox, &oy);
+    wx = px - ox;
+    wy = py - oy;
+  }
+  d->pointerPart = detail::WindowPartAt(d->letterbox, wx, wy);
+  SetPointerOverBar(d->pointerPart == detail::TWindowPart::Bar);
+  if (d->pointerPart != detail::TWindowPart::Picture) return false;
+  WindowToLogical(d->letterbox, wx, wy, x, y);
+  return true;
 }
 
 bool IsFullScreen() { return Display() && Display()->fullScreen; }
@@ -498,16 +548,21 @@ unsigned GLContextId() { return Display() ? Display()->contextId : 0; }
 unsigned WindowChanges() { return detail::WindowChangeCount(); }
 
 void ShowPointer() {
-  if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_ShowCursor(SDL_ENABLE);
+  SystemPointer().wanted = true;
+  ApplySystemPointer();
 }
 
 void HidePointer() {
-  if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_ShowCursor(SDL_DISABLE);
+  SystemPointer().wanted = false;
+  ApplySystemPointer();
 }
 
 void MovePointer(int x, int y) {
   auto& d = Display();
-  if (!d) return;
+  // A Wayland compositor lets no client move the pointer: SDL would stand in
+  // for the move by locking the pointer in the window for as long as the
+  // system's pointer is hidden, which holds it there for good.
+  if (!d || VideoDriver() == "wayland") return;
   const TLetterbox& lb = d->letterbox;
   // Logical pixel -> the window pixel at its top-left corner, scaled back
   // from drawable pixels to window units.

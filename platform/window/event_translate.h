@@ -33,4 +33,21 @@ int TranslateEvent(const SDL_Event& e, const TLetterbox& letterbox, Uint16 keybo
 // Code points of a UTF-8 text; malformed sequences are skipped.
 std::vector<int> DecodeUtf8(const char* text);
 
+// Where a window pixel lies: on the canvas's picture, on a bar of the
+// letterbox beside it, or outside the window.
+enum class TWindowPart { Outside, Picture, Bar };
+TWindowPart WindowPartAt(const TLetterbox& lb, int wx, int wy);
+
+// The pointer over a bar of a letterboxed window is off the picture: the
+// game draws its own arrow only over the picture, and the system's pointer
+// shows over the bars. So a passage from the picture onto a bar is, for the
+// game, the pointer leaving (1030), and one back onto the picture its
+// entering (1029, where it came back). Appends the game's events for one
+// translated event `ev`, after which the pointer lies on `part` of the
+// window, and keeps `place` (where the pointer was) up to date. An entering
+// onto a bar is a leaving for the game; a leaving of the window from a bar
+// says nothing new. Moves outside the window (a held button's drag) change
+// nothing.
+void FollowPointer(TWindowPart& place, const TEvent& ev, TWindowPart part, std::vector<TEvent>& out);
+
 }  // namespace plat::detail
