@@ -13,12 +13,20 @@
 //                        (inside a window manager's frame too) and size
 //   managed ID           exit status 0 when a window manager has taken the
 //                        window into a frame of its own
+//   cursor [PAM]         "X Y OPAQUE": where the pointer is on the screen and
+//                        how many pixels of the pointer's picture shown there
+//                        are not transparent (0 for a hidden pointer); with
+//                        PAM, that picture is written there (RGB_ALPHA), its
+//                        top-left corner at the place "X Y" names (a
+//                        screenshot of the server leaves the pointer out)
 // The X11 message box names its window in the locale's encoding, which
 // xdotool's name search cannot read; this reads the UTF-8 name itself.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xfixes.h>
 
+#include <algorithm>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -164,6 +172,40 @@ int Managed(Display* display, Window window) {
   return parent != root ? 0 : 1;
 }
 
+int PointerPicture(Display* display, const char* pamPath) {
+  int event = 0, error = 0;
+  if (!XFixesQueryExtension(display, &event, &error)) return 2;
+  XFixesCursorImage* image = XFixesGetCursorImage(display);
+  if (!image) return 2;
+  long opaque = 0;
+  const size_t count = static_cast<size_t>(image->width) * image->height;
+  for (size_t i = 0; i < count; ++i)
+    if ((image->pixels[i] >> 24) & 0xff) ++opaque;
+  std::printf("%d %d %ld\n", image->x - image->xhot, image->y - image->yhot, opaque);
+  int status = 0;
+  if (pamPath) {
+    if (FILE* out = std::fopen(pamPath, "wb")) {
+      std::fprintf(out, "P7\nWIDTH %d\nHEIGHT %d\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA\nENDHDR\n", image->width,
+                   image->height);
+      // Each pixel is premultiplied ARGB in a long.
+      for (size_t i = 0; i < count; ++i) {
+        const unsigned long p = image->pixels[i];
+        const unsigned a = (p >> 24) & 0xff;
+        auto plain = [a](unsigned c) { return a ? std::min(255u, c * 255 / a) : 0u; };
+        const unsigned char rgba[4] = {static_cast<unsigned char>(plain((p >> 16) & 0xff)),
+                                       static_cast<unsigned char>(plain((p >> 8) & 0xff)),
+                                       static_cast<unsigned char>(plain(p & 0xff)), static_cast<unsigned char>(a)};
+        std::fwrite(rgba, 1, 4, out);
+      }
+      status = std::fclose(out) == 0 ? 0 : 2;
+    } else {
+      status = 2;
+    }
+  }
+  XFree(image);
+  return status;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -179,12 +221,14 @@ int main(int argc, char** argv) {
     status = Geometry(display, static_cast<Window>(std::strtoul(argv[2], nullptr, 0)));
   else if (argc == 3 && std::strcmp(argv[1], "managed") == 0)
     status = Managed(display, static_cast<Window>(std::strtoul(argv[2], nullptr, 0)));
+  else if ((argc == 2 || argc == 3) && std::strcmp(argv[1], "cursor") == 0)
+    status = PointerPicture(display, argc == 3 ? argv[2] : nullptr);
   else if (argc >= 5 && std::strcmp(argv[1], "state") == 0 &&
            (std::strcmp(argv[3], "add") == 0 || std::strcmp(argv[3], "remove") == 0))
     status = ChangeStates(display, static_cast<Window>(std::strtoul(argv[2], nullptr, 0)),
                           std::strcmp(argv[3], "add") == 0, argc - 4, argv + 4);
   else
-    std::fprintf(stderr, "usage: %s list | shows WINDOW-ID FONT TEXT | geometry WINDOW-ID | managed WINDOW-ID | state WINDOW-ID add|remove NAME...\n", argv[0]);
+    std::fprintf(stderr, "usage: %s list | shows WINDOW-ID FONT TEXT | geometry WINDOW-ID | managed WINDOW-ID | cursor [PAM] | state WINDOW-ID add|remove NAME...\n", argv[0]);
   XCloseDisplay(display);
   return status;
 }
