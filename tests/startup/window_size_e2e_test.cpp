@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -97,6 +98,15 @@ std::string Probe(const std::string& args) {
   return testsupport::BuildDir() + "/tarnwick_x11_probe " + args + " >/dev/null 2>&1";
 }
 
+// How many pixels of the system's pointer show where it stands (0 while
+// hidden); -1 when the probe could not tell.
+int SystemPointerPixels() {
+  std::istringstream fields(Capture(testsupport::BuildDir() + "/tarnwick_x11_probe cursor 2>/dev/null"));
+  int x = 0, y = 0, opaque = -1;
+  fields >> x >> y >> opaque;
+  return opaque;
+}
+
 // Waits until the window manager has taken the game window into a frame.
 void WaitManaged(TGameRun& run, const TWindowManager& manager, const std::string& log) {
   const std::string id = run.WindowId();
@@ -154,6 +164,20 @@ TEST(WindowSizeE2E, ALargerWindowShowsTheWholeTitleLetterboxedAndClicksLandOnIts
       << "the window shows " << last.Width << " x " << last.Height << " with " << last.LitBarPixels
       << " lit pixels in the bars and a mean difference of " << last.MeanDiff << "\n"
       << run.Log();
+  // Over a bar the pointer is off the picture: the game draws no arrow of
+  // its own there (it has the pointer out) and the system's pointer shows;
+  // back on the picture the game draws its arrow again and the system's
+  // pointer is hidden.
+  EXPECT_EQ(SystemPointerPixels(), 0);
+  mark = run.ReportLines() - 1;
+  run.MoveTo(12, 350);
+  mark = run.WaitReport({"pointer", "left"}, mark);
+  ASSERT_GE(mark, 0) << run.Log();
+  EXPECT_GT(SystemPointerPixels(), 0) << "no pointer shows over the bar";
+  run.MoveTo(px, py);
+  mark = run.WaitReport({"pointer", "entered"}, mark);
+  ASSERT_GE(mark, 0) << run.Log();
+  EXPECT_EQ(SystemPointerPixels(), 0) << "the system's pointer over the game's arrow";
   // A click where the picture shows a button presses that button.
   ASSERT_TRUE(ClickButtonMapped(run, "title", "OPTIONS", "options")) << run.Log();
   ASSERT_TRUE(ClickButtonMapped(run, "options", "OK", "title")) << run.Log();
