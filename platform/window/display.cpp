@@ -559,10 +559,7 @@ void HidePointer() {
 
 void MovePointer(int x, int y) {
   auto& d = Display();
-  // A Wayland compositor lets no client move the pointer: SDL would stand in
-  // for the move by locking the pointer in the window for as long as the
-  // system's pointer is hidden, which holds it there for good.
-  if (!d || VideoDriver() == "wayland") return;
+  if (!d) return;
   const TLetterbox& lb = d->letterbox;
   // Logical pixel -> the window pixel at its top-left corner, scaled back
   // from drawable pixels to window units.

@@ -102,7 +102,7 @@ void ApplyCanvasViewport();
 void ShowPointer();
 void HidePointer();
 // Moves the system's pointer to a logical point; nothing where the window
-// system lets no client move it (Wayland).
+// system lets no client move it (Wayland: see AppInit).
 void MovePointer(int x, int y);
 
 // The window system's driver in use ("x11", "wayland", ...); "" while video

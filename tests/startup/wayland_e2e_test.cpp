@@ -153,6 +153,25 @@ class WaylandE2E : public ::testing::Test {
                       run_.Dir + name + ".png");
   }
 
+  // xdotool's move of the X pointer to a point of the output.
+  std::string Place(int x, int y) const {
+    return " mousemove " + std::to_string(weston_->X() + x) + " " + std::to_string(weston_->Y() + y);
+  }
+  // Moves that leave the compositor's pointer at the output's near corner
+  // wherever it stood (see ClickOutput).
+  std::string Sweep() const {
+    const std::string sweep = Place(kOutputW - 1, kOutputH - 1) + Place(0, 0);
+    return sweep + sweep;
+  }
+  // What the report's last line about the pointer says ("left", "entered"),
+  // "" when there is none.
+  std::string LastPointerLine() const {
+    std::string last;
+    for (const auto& line : run_.Report())
+      if (line.size() > 1 && line[0] == "pointer") last = line[1];
+    return last;
+  }
+
   // A click at a point of the output. The compositor moves its pointer only
   // by the X pointer's moves inside its window, from wherever it stood (it
   // does not take the place where the X pointer enters), and holds it inside
@@ -164,11 +183,7 @@ class WaylandE2E : public ::testing::Test {
   // the button go down and up; false when the game ended first.
   bool ClickOutput(int x, int y) {
     int mark = run_.ReportLines() - 1;
-    auto place = [&](int px, int py) {
-      return " mousemove " + std::to_string(weston_->X() + px) + " " + std::to_string(weston_->Y() + py);
-    };
-    const std::string sweep = place(kOutputW - 1, kOutputH - 1) + place(0, 0);
-    testsupport::RunWithDisplay("xdotool" + sweep + sweep + place(x + 3, y + 3) + place(x, y) + " mousedown 1");
+    testsupport::RunWithDisplay("xdotool" + Sweep() + Place(x + 3, y + 3) + Place(x, y) + " mousedown 1");
     mark = run_.WaitReport({"mouse", "1", "down"}, mark);
     testsupport::RunWithDisplay("xdotool mouseup 1");
     if (mark < 0 || run_.WaitReport({"mouse", "1", "up"}, mark) < 0) return false;
@@ -359,6 +374,31 @@ TEST_F(WaylandE2E, FullScreenSwitchesBothWaysOnTheWindowItHas) {
   ASSERT_GE(mark, 0);
   ASSERT_TRUE(toFull("options-full", IsOptions));
   EXPECT_NE(run_.UserFile("Tarnwick.ini").find("FULL SCREEN=1"), std::string::npos);
+
+  // After the switches the pointer is the player's still: back in a window,
+  // it goes from wherever it stood onto the compositor's desktop beside the
+  // game's window, into that window and out again (a pointer held in the
+  // window would give the game only its moves, never a leaving), and a
+  // click lands where the picture shows the button.
+  mark = AltEnter(false, mark);
+  ASSERT_GE(mark, 0);
+  ASSERT_TRUE(toWindowed("options-windowed-again"));
+  const std::string desktop = Place(windowed.X / 2, windowed.Y / 2);
+  testsupport::RunWithDisplay("xdotool" + Sweep() + desktop);
+  ASSERT_TRUE(PollOutput([&] { return LastPointerLine() == "left"; }))
+      << "the pointer did not leave the game's window\n" << Logs();
+  mark = run_.ReportLines() - 1;
+  testsupport::RunWithDisplay("xdotool" + Place(windowed.X + 400, windowed.Y + 300));
+  mark = run_.WaitReport({"pointer", "entered"}, mark);
+  ASSERT_GE(mark, 0) << Logs();
+  testsupport::RunWithDisplay("xdotool" + desktop);
+  mark = run_.WaitReport({"pointer", "left"}, mark);
+  ASSERT_GE(mark, 0) << "the pointer did not leave the game's window\n" << Logs();
+  testsupport::RunWithDisplay("xdotool mousemove " + std::to_string(kParkX) + " " + std::to_string(kParkY));
+  ASSERT_TRUE(run_.ButtonCentre("options", "OK", lx, ly)) << Logs();
+  ASSERT_TRUE(ClickOutput(windowed.X + lx, windowed.Y + ly)) << Logs();
+  mark = EnterScreen(run_, "title", mark);
+  ASSERT_GE(mark, 0);
 
   // Still the same game: it ends on a logout's request, cleanly.
   ASSERT_TRUE(run_.Running()) << Logs();
