@@ -48,7 +48,9 @@ struct TDisplay {
   int stillFrames = 0;  // presents left out in a row (SkipFlip)
   int presentDone = 0;   // when the last present (or one left out) returned, ms
   int restWait = 0;      // the last wait at rest, ms, until taken (TakeRestWait)
-  detail::TWindowPart pointerPart = detail::TWindowPart::Outside;  // see detail::FollowPointer
+  detail::TPointerFollow pointer;  // see detail::FollowPointer
+  bool pointerChecked = false;     // whether XWayland's place was looked for
+  int staleX = 0, staleY = 0;      // XWayland's place of the pointer on the screen, while stale
 
   TDisplay() = default;
   TDisplay(const TDisplay&) = delete;
@@ -65,6 +67,27 @@ struct TDisplay {
 std::unique_ptr<TDisplay>& Display() {
   static std::unique_ptr<TDisplay> display;
   return display;
+}
+
+// Whether the pointer has been over one of the game's windows yet (a
+// crossing or a move taken).
+bool& PointerSeen() {
+  static bool seen = false;
+  return seen;
+}
+
+// Under XWayland, the place the server has for the pointer as the window
+// opens may be long gone (see detail::TPointerFollow) until the pointer has
+// been over one of the game's windows; looked for once per window, before
+// any crossing of it is taken.
+void CheckStalePointer(TDisplay& d) {
+  if (std::exchange(d.pointerChecked, true) || PointerSeen()) return;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || std::strcmp(driver, "x11") != 0 || !detail::XServerIsXWayland(d.window)) return;
+  detail::TServerPointer at;
+  d.pointer.stale = detail::ServerPointer(d.window, at);
+  d.staleX = at.RootX;
+  d.staleY = at.RootY;
 }
 
 const TLetterbox& ClosedLetterbox() {
@@ -229,8 +252,17 @@ void FollowPointer(const TEvent& ev, int wx, int wy, std::vector<TEvent>& out) {
     out.push_back(ev);
     return;
   }
-  FollowPointer(d->pointerPart, ev, WindowPartAt(d->letterbox, wx, wy), out);
-  SetPointerOverBar(d->pointerPart == TWindowPart::Bar);
+  CheckStalePointer(*d);
+  bool stalePlace = false;
+  if (d->pointer.stale && (ev.id == EVENT_MOUSEENTER || ev.id == EVENT_MOUSEMOVE)) {
+    TServerPointer now;
+    stalePlace = ServerPointer(d->window, now) && now.RootX == d->staleX && now.RootY == d->staleY;
+  }
+  const size_t before = out.size();
+  FollowPointer(d->pointer, d->letterbox, ev, wx, wy, stalePlace, out);
+  for (size_t i = before; i < out.size(); ++i)
+    if (out[i].id == EVENT_MOUSEENTER || out[i].id == EVENT_MOUSEMOVE) PointerSeen() = true;
+  SetPointerOverBar(d->pointer.place == TWindowPart::Bar);
 }
 
 void CheckLostButtons() {
@@ -377,24 +409,26 @@ bool PointerInWindow(int& x, int& y) {
   auto& d = Display();
   if (!d) return false;
   SDL_PumpEvents();
+  // XWayland's answer is where the pointer last was over one of its
+  // windows, however long ago it went on to other clients, and a window
+  // opened there gets a crossing into it: the pointer is taken as in only
+  // once it moves.
+  CheckStalePointer(*d);
+  if (d->pointer.stale) return false;
   int wx = 0, wy = 0;
   if (SDL_GetMouseFocus() == d->window) {
     SDL_GetMouseState(&wx, &wy);
   } else {
     // On X the server says where the pointer is even before it first
-    // crosses into the window; elsewhere only a crossing tells. So it does
-    // under XWayland: its answer is where the pointer last was over one of
-    // its windows, however long ago it went on to other clients.
-    if (VideoDriver() != "x11" || detail::XServerIsXWayland(d->window)) return false;
-    int px = 0, py = 0, ox = 0, oy = 0;
-    SDL_GetGlobalMouseState(&px, &py);
-    SDL_GetWindowPosition(d->window, &ox, &oy);
-    wx = px - ox;
-    wy = py - oy;
+    // crosses into the window; elsewhere only a crossing tells.
+    detail::TServerPointer at;
+    if (VideoDriver() != "x11" || !detail::ServerPointer(d->window, at)) return false;
+    wx = at.X;
+    wy = at.Y;
   }
-  d->pointerPart = detail::WindowPartAt(d->letterbox, wx, wy);
-  SetPointerOverBar(d->pointerPart == detail::TWindowPart::Bar);
-  if (d->pointerPart != detail::TWindowPart::Picture) return false;
+  d->pointer.place = detail::WindowPartAt(d->letterbox, wx, wy);
+  SetPointerOverBar(d->pointer.place == detail::TWindowPart::Bar);
+  if (d->pointer.place != detail::TWindowPart::Picture) return false;
   WindowToLogical(d->letterbox, wx, wy, x, y);
   return true;
 }

@@ -266,7 +266,9 @@ TWindowPart WindowPartAt(const TLetterbox& lb, int wx, int wy) {
   return picture ? TWindowPart::Picture : TWindowPart::Bar;
 }
 
-void FollowPointer(TWindowPart& place, const TEvent& ev, TWindowPart part, std::vector<TEvent>& out) {
+namespace {
+
+void FollowPart(TWindowPart& place, const TEvent& ev, TWindowPart part, std::vector<TEvent>& out) {
   switch (ev.id) {
     case EVENT_MOUSEENTER:
       place = part == TWindowPart::Bar ? TWindowPart::Bar : TWindowPart::Picture;
@@ -292,6 +294,24 @@ void FollowPointer(TWindowPart& place, const TEvent& ev, TWindowPart part, std::
       out.push_back(ev);
       return;
   }
+}
+
+}  // namespace
+
+void FollowPointer(TPointerFollow& follow, const TLetterbox& lb, const TEvent& ev, int wx, int wy, bool stalePlace,
+                   std::vector<TEvent>& out) {
+  const bool crossingOrMove = ev.id == EVENT_MOUSEENTER || ev.id == EVENT_MOUSELEAVE || ev.id == EVENT_MOUSEMOVE;
+  if (follow.stale && crossingOrMove) {
+    if (ev.id == EVENT_MOUSELEAVE || stalePlace) return;
+    follow.stale = false;
+    if (ev.id == EVENT_MOUSEMOVE && follow.place == TWindowPart::Outside) {
+      TEvent enter = SimpleEvent(EVENT_MOUSEENTER, 0, ev.mods);
+      enter.x = ev.x;
+      enter.y = ev.y;
+      FollowPart(follow.place, enter, WindowPartAt(lb, wx, wy), out);
+    }
+  }
+  FollowPart(follow.place, ev, WindowPartAt(lb, wx, wy), out);
 }
 
 }  // namespace plat::detail

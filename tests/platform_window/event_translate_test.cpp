@@ -303,6 +303,37 @@ TEST(Letterbox, MousePositionsInLogicalPixels) {
   }
 }
 
+// Steps of the pointer: the SDL event, where it then is in the window, and
+// the ids the game gets (with where an entering puts the pointer).
+struct Step {
+  SDL_Event e;
+  int wx, wy;
+  std::vector<int> ids;
+  int enterX = 0, enterY = 0;
+  bool stale = false;  // the pointer stands where XWayland had it
+};
+
+template <size_t N>
+void FollowSteps(detail::TPointerFollow follow, const TLetterbox& lb, const Step (&steps)[N]) {
+  int n = 0;
+  for (const Step& step : steps) {
+    SCOPED_TRACE("step " + std::to_string(++n));
+    std::vector<TEvent> out;
+    for (TEvent ev : Translate(step.e, lb)) {
+      if (ev.id == EVENT_MOUSEENTER) WindowToLogical(lb, step.wx, step.wy, ev.x, ev.y);  // as the queue does
+      detail::FollowPointer(follow, lb, ev, step.wx, step.wy, step.stale, out);
+    }
+    std::vector<int> ids;
+    for (const TEvent& ev : out) ids.push_back(ev.id);
+    EXPECT_EQ(ids, step.ids);
+    for (const TEvent& ev : out) {
+      if (ev.id != EVENT_MOUSEENTER) continue;
+      EXPECT_EQ(ev.x, step.enterX);
+      EXPECT_EQ(ev.y, step.enterY);
+    }
+  }
+}
+
 // A 16:9 window letterboxes the canvas between bars 160 pixels wide: the
 // pointer over a bar is outside the picture for the game (it draws no arrow
 // there; the system's pointer shows), and back on the picture it enters
@@ -317,14 +348,6 @@ TEST(Letterbox, ThePointerOverABarHasLeftThePictureAndComesBackWhereItReturns) {
                                      {600, 720, TWindowPart::Outside}})
     EXPECT_EQ(detail::WindowPartAt(wide, wx, wy), part) << wx << "," << wy;
 
-  // Steps of the pointer: the SDL event, where it then is in the window, and
-  // the ids the game gets (with where an entering puts the pointer).
-  struct Step {
-    SDL_Event e;
-    int wx, wy;
-    std::vector<int> ids;
-    int enterX = 0, enterY = 0;
-  };
   const Step steps[] = {
       {Window(SDL_WINDOWEVENT_ENTER), 640, 360, {EVENT_MOUSEENTER}, 400, 300},
       {Motion(200, 360), 200, 360, {EVENT_MOUSEMOVE}},
@@ -339,24 +362,34 @@ TEST(Letterbox, ThePointerOverABarHasLeftThePictureAndComesBackWhereItReturns) {
       {Motion(640, 360), 640, 360, {EVENT_MOUSEENTER, EVENT_MOUSEMOVE}, 400, 300},
       {Window(SDL_WINDOWEVENT_LEAVE), 0, 0, {EVENT_MOUSELEAVE}},
   };
-  TWindowPart place = TWindowPart::Outside;
-  int n = 0;
-  for (const Step& step : steps) {
-    SCOPED_TRACE("step " + std::to_string(++n));
-    std::vector<TEvent> out;
-    for (TEvent ev : Translate(step.e, wide)) {
-      if (ev.id == EVENT_MOUSEENTER) WindowToLogical(wide, step.wx, step.wy, ev.x, ev.y);  // as the queue does
-      detail::FollowPointer(place, ev, detail::WindowPartAt(wide, step.wx, step.wy), out);
-    }
-    std::vector<int> ids;
-    for (const TEvent& ev : out) ids.push_back(ev.id);
-    EXPECT_EQ(ids, step.ids);
-    for (const TEvent& ev : out) {
-      if (ev.id != EVENT_MOUSEENTER) continue;
-      EXPECT_EQ(ev.x, step.enterX);
-      EXPECT_EQ(ev.y, step.enterY);
-    }
-  }
+  FollowSteps(detail::TPointerFollow{}, wide, steps);
+}
+
+// Under XWayland the window opened where XWayland last had the pointer gets a
+// crossing into it and a move to that place (SDL's, for the crossing) though
+// the pointer may be far off: none of it reaches the game, nor a leaving,
+// until the pointer moves elsewhere over the window.
+TEST(Letterbox, WhereXWaylandLastHadThePointerNothingIsTakenUntilItMoves) {
+  const TLetterbox plain = ComputeLetterbox(800, 600, 800, 600);
+  const Step steps[] = {
+      {Window(SDL_WINDOWEVENT_ENTER), 300, 200, {}, 0, 0, true},
+      {Motion(300, 200), 300, 200, {}, 0, 0, true},
+      {Window(SDL_WINDOWEVENT_LEAVE), 0, 0, {}},
+      {Window(SDL_WINDOWEVENT_ENTER), 340, 220, {}, 0, 0, true},  // the window moved under it
+      {Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 340, 220), 340, 220, {EVENT_MOUSEDOWN}, 0, 0, true},
+      {Motion(341, 220), 341, 220, {EVENT_MOUSEENTER, EVENT_MOUSEMOVE}, 341, 220},  // it moved: in
+      {Motion(300, 200), 300, 200, {EVENT_MOUSEMOVE}, 0, 0, true},
+      {Window(SDL_WINDOWEVENT_LEAVE), 0, 0, {EVENT_MOUSELEAVE}},
+  };
+  detail::TPointerFollow stale;
+  stale.stale = true;
+  FollowSteps(stale, plain, steps);
+  // A crossing that comes elsewhere is the pointer's own.
+  const Step elsewhere[] = {
+      {Window(SDL_WINDOWEVENT_ENTER), 500, 400, {EVENT_MOUSEENTER}, 500, 400},
+      {Motion(300, 200), 300, 200, {EVENT_MOUSEMOVE}, 0, 0, true},
+  };
+  FollowSteps(stale, plain, elsewhere);
 }
 
 }  // namespace

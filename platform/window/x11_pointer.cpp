@@ -1,6 +1,6 @@
-// Telling XWayland from other X servers. XWayland answers where the pointer
-// is with the place it last had over one of its windows, which on a Wayland
-// desktop may be long gone; the game asks only for what a crossing says there.
+// What the X server says of the pointer, and whether it is XWayland, which
+// answers with the place the pointer last had over one of its windows: on a
+// Wayland desktop that may be long gone.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_syswm.h>
 #include <X11/Xlib.h>
@@ -32,6 +32,16 @@ bool XServerIsXWayland(SDL_Window* window) {
   }
   XRRFreeScreenResources(resources);
   return xwayland;
+}
+
+bool ServerPointer(SDL_Window* window, TServerPointer& pointer) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  ::Window root = 0, child = 0;
+  unsigned int buttons = 0;
+  return XQueryPointer(info.info.x11.display, info.info.x11.window, &root, &child, &pointer.RootX, &pointer.RootY,
+                       &pointer.X, &pointer.Y, &buttons) != 0;
 }
 
 }  // namespace plat::detail
