@@ -147,11 +147,18 @@ class WaylandE2E : public ::testing::Test {
     return at;
   }
 
-  // The compositor's whole output; kept as a PNG under the name in the run's folder.
+  // The compositor's whole output; kept as a PNG under the name in the run's
+  // folder. The X pointer parked outside leaves the compositor's pointer in
+  // the output's far corner, which full screen letterboxes as a bar: there
+  // the system's pointer shows (the game draws no arrow over the bars), and
+  // the compositor draws it into the output. That corner is left out.
   std::unique_ptr<TPixmap> GrabOutput(const std::string& name) {
-    return GrabScreen(run_.Dir + "output.ppm", weston_->X(), weston_->Y(), kOutputW, kOutputH,
-                      run_.Dir + name + ".png");
+    auto output = GrabScreen(run_.Dir + "output.ppm", weston_->X(), weston_->Y(), kOutputW, kOutputH,
+                             run_.Dir + name + ".png");
+    if (output) BlankRect(*output, kOutputW - kCornerPointer, kOutputH - kCornerPointer, kCornerPointer, kCornerPointer);
+    return output;
   }
+  static constexpr int kCornerPointer = 24;
 
   // xdotool's move of the X pointer to a point of the output.
   std::string Place(int x, int y) const {
@@ -375,12 +382,15 @@ TEST_F(WaylandE2E, FullScreenSwitchesBothWaysOnTheWindowItHas) {
   ASSERT_TRUE(toFull("options-full", IsOptions));
   EXPECT_NE(run_.UserFile("Tarnwick.ini").find("FULL SCREEN=1"), std::string::npos);
 
-  // After the switches the pointer is the player's still: back in a window,
-  // it goes from wherever it stood onto the compositor's desktop beside the
-  // game's window, into that window and out again (a pointer held in the
-  // window would give the game only its moves, never a leaving), and a
-  // click lands where the picture shows the button.
-  mark = AltEnter(false, mark);
+  // After the switches the pointer is the player's still: back in a window
+  // (the box clicked again), it goes from wherever it stood onto the
+  // compositor's desktop beside the game's window, into that window and out
+  // again (a pointer held in the window would give the game only its moves,
+  // never a leaving), and a click lands where the picture shows the button.
+  ASSERT_TRUE(run_.ButtonCentre("options", "FULLSCREEN", lx, ly)) << Logs();
+  CanvasInOutput(lx, ly, ox, oy);
+  ASSERT_TRUE(ClickOutput(ox, oy)) << Logs();
+  mark = WaitDisplay(false, 800, 600, mark);
   ASSERT_GE(mark, 0);
   ASSERT_TRUE(toWindowed("options-windowed-again"));
   const std::string desktop = Place(windowed.X / 2, windowed.Y / 2);
