@@ -386,10 +386,12 @@ void ChangeASetting(TGameRun& run) {
 }
 
 // Starts another copy on the per-user folder of `home`, whose files were
-// `before`: it ends at once with the alert and its own status, every file as
-// it was, both while its alert is up and after.
+// `before`: it ends at once with the alert (that shows the line `shown`) and
+// its own status, every file as it was, both while its alert is up and after.
 void ExpectASecondStartChangesNoFile(const std::string& home, const std::string& userDir,
-                                     const std::map<std::string, std::string>& before) {
+                                     const std::map<std::string, std::string>& before,
+                                     const std::string& shown = kAlreadyRunningText,
+                                     int status = kAlreadyRunningStatus) {
   TGameRun second("startup-second");
   second.Home = home;
   second.UserDir = userDir;
@@ -397,11 +399,11 @@ void ExpectASecondStartChangesNoFile(const std::string& home, const std::string&
   const std::string alert = second.WaitForAlert();
   ASSERT_FALSE(alert.empty()) << second.Log();
   EXPECT_EQ(Changes(before, FolderContents(userDir)), "");
-  ASSERT_TRUE(second.AlertShows(alert, kAlreadyRunningText)) << second.Log();
+  ASSERT_TRUE(second.AlertShows(alert, shown)) << second.Log();
   ASSERT_EQ(testsupport::RunWithDisplay("xdotool windowfocus " + alert + " key Return"), 0);
   ASSERT_TRUE(second.WaitExit()) << second.Log();
   std::printf("the second start's exit status is %d\n", second.ExitStatus);
-  EXPECT_EQ(second.ExitStatus, kAlreadyRunningStatus) << second.Log();
+  EXPECT_EQ(second.ExitStatus, status) << second.Log();
   EXPECT_EQ(Changes(before, FolderContents(userDir)), "");
   const std::string log = second.Log();
   EXPECT_EQ(log.find("AddressSanitizer"), std::string::npos) << log;
@@ -546,4 +548,57 @@ TEST(StartupE2E, ASecondCopyOnAUserFolderItsOwnerCannotListEndsAtOnce) {
   EXPECT_TRUE(first.UserFileExists("goodexit.dat"));
   EXPECT_NE(first.UserFile("Tarnwick.ini").find("SOUND VOLUME=77"), std::string::npos);
   ExpectCleanEnd(first);
+}
+
+// The same folder (mode 0300) with a dangling link or a FIFO under the lock
+// file's name, planted under the running game: with the folder's own lock out
+// of reach, nothing there can be locked, and a start beside the running copy
+// must neither play nor take its settings for a crash's. It ends at once with
+// an alert that names the lock file and status 1, every file as it was; so
+// does a start once the first copy has ended, with nothing planted cleared.
+TEST(StartupE2E, AStartThatCannotLockAUserFolderItsOwnerCannotListEndsAndChangesNoFile) {
+  REQUIRE_DISPLAY();
+  if (geteuid() == 0) GTEST_SKIP() << "folder modes do not bind root; the suite's ordinary-user pass runs this";
+  TGameRun first("startup-unlockable");
+  first.SetDefault("FADE", "0");
+  first.SetDefault("SOUND VOLUME", "77");
+  first.AddPlayer("Ace", true);
+  const TFolderModeRestorer restore{first.UserDir};
+  ASSERT_EQ(chmod(first.UserDir.c_str(), 0300), 0);
+  first.Start();
+  ChangeASetting(first);
+  if (HasFatalFailure()) return;
+  const std::string lockName = first.UserDir + "Tarnwick.lock";
+
+  const struct {
+    const char* name;
+    void (*plant)(const std::string& lockName, const std::string& home);
+  } cases[] = {
+      {"a dangling link", [](const std::string& at, const std::string& home) {
+         std::filesystem::create_symlink(home + "/elsewhere", at);
+       }},
+      {"a FIFO", [](const std::string& at, const std::string&) { ASSERT_EQ(mkfifo(at.c_str(), 0600), 0); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(kill(first.Pid, SIGSTOP), 0);
+    ASSERT_TRUE(first.WaitStopped());
+    std::filesystem::remove(lockName);
+    c.plant(lockName, first.Home);
+    const auto before = FolderContents(first.UserDir);
+    ASSERT_NE(before.at("Tarnwick.ini").find("SOUND VOLUME=77"), std::string::npos) << before.at("Tarnwick.ini");
+    std::printf("%s:\n", c.name);
+    ExpectASecondStartChangesNoFile(first.Home, first.UserDir, before, lockName, kCannotLockStatus);
+    EXPECT_FALSE(std::filesystem::exists(first.Home + "/elsewhere")) << "a file was made through the link";
+    first.Continue();
+  }
+
+  ASSERT_TRUE(first.CloseWindow());
+  ASSERT_TRUE(first.WaitExit()) << first.Log();
+  EXPECT_EQ(first.ExitStatus, 0) << first.Log();
+  EXPECT_NE(first.UserFile("Tarnwick.ini").find("SOUND VOLUME=77"), std::string::npos);
+  ExpectCleanEnd(first);
+  std::printf("the FIFO left behind, no copy running:\n");
+  ExpectASecondStartChangesNoFile(first.Home, first.UserDir, FolderContents(first.UserDir), lockName,
+                                  kCannotLockStatus);
 }
