@@ -11,11 +11,18 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <ostream>
 
 #include "core/game.h"
 #include "platform/io/folder_lock.h"
 #include "tests/core/core_fixture.h"
 #include "tests/support/failing_lock_call.h"
+
+// Names the outcome in a failure's message.
+void PrintTo(TUserFolderHold hold, std::ostream* out) {
+  static const char* const names[] = {"Guarded", "Unguarded", "AlreadyRunning", "CannotLock"};
+  *out << names[static_cast<int>(hold)];
+}
 
 namespace {
 
