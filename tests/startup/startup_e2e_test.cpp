@@ -519,7 +519,13 @@ TEST(StartupE2E, ASecondCopyEndsWhileACopyOnAnotherMachineHoldsTheLockFile) {
 
 // A per-user folder its owner may write and search but not list (mode
 // 0300): the folder's own lock cannot be taken there, the lock file's can,
-// and it keeps a second copy off the running one's changed settings.
+// and it keeps a second copy off the running one's changed settings. With a
+// dangling link or a FIFO planted under the lock file's name (the running
+// copy's file deleted), nothing there can be locked: a start beside the
+// running copy must neither play nor take its settings for a crash's. It
+// ends at once with an alert that names the lock file and status 1, every
+// file as it was; so does a start once the first copy has ended, with the
+// planted name still there.
 TEST(StartupE2E, ASecondCopyOnAUserFolderItsOwnerCannotListEndsAtOnce) {
   REQUIRE_DISPLAY();
   if (geteuid() == 0) GTEST_SKIP() << "folder modes do not bind root; the suite's ordinary-user pass runs this";
@@ -532,63 +538,35 @@ TEST(StartupE2E, ASecondCopyOnAUserFolderItsOwnerCannotListEndsAtOnce) {
   first.Start();
   ChangeASetting(first);
   if (HasFatalFailure()) return;
-  EXPECT_EQ(plat::TFileLock(first.UserDir + "Tarnwick.lock").State(), plat::TLockState::Busy)
-      << "the running game holds no lock file";
-
-  ASSERT_EQ(kill(first.Pid, SIGSTOP), 0);
-  ASSERT_TRUE(first.WaitStopped());
-  const auto before = FolderContents(first.UserDir);
-  ASSERT_NE(before.at("Tarnwick.ini").find("SOUND VOLUME=77"), std::string::npos) << before.at("Tarnwick.ini");
-  ExpectASecondStartChangesNoFile(first.Home, first.UserDir, before);
-  first.Continue();
-
-  ASSERT_TRUE(first.CloseWindow());
-  ASSERT_TRUE(first.WaitExit()) << first.Log();
-  EXPECT_EQ(first.ExitStatus, 0) << first.Log();
-  EXPECT_TRUE(first.UserFileExists("goodexit.dat"));
-  EXPECT_NE(first.UserFile("Tarnwick.ini").find("SOUND VOLUME=77"), std::string::npos);
-  ExpectCleanEnd(first);
-}
-
-// The same folder (mode 0300) with a dangling link or a FIFO under the lock
-// file's name, planted under the running game: with the folder's own lock out
-// of reach, nothing there can be locked, and a start beside the running copy
-// must neither play nor take its settings for a crash's. It ends at once with
-// an alert that names the lock file and status 1, every file as it was; so
-// does a start once the first copy has ended, with nothing planted cleared.
-TEST(StartupE2E, AStartThatCannotLockAUserFolderItsOwnerCannotListEndsAndChangesNoFile) {
-  REQUIRE_DISPLAY();
-  if (geteuid() == 0) GTEST_SKIP() << "folder modes do not bind root; the suite's ordinary-user pass runs this";
-  TGameRun first("startup-unlockable");
-  first.SetDefault("FADE", "0");
-  first.SetDefault("SOUND VOLUME", "77");
-  first.AddPlayer("Ace", true);
-  const TFolderModeRestorer restore{first.UserDir};
-  ASSERT_EQ(chmod(first.UserDir.c_str(), 0300), 0);
-  first.Start();
-  ChangeASetting(first);
-  if (HasFatalFailure()) return;
   const std::string lockName = first.UserDir + "Tarnwick.lock";
+  EXPECT_EQ(plat::TFileLock(lockName).State(), plat::TLockState::Busy) << "the running game holds no lock file";
 
   const struct {
     const char* name;
     void (*plant)(const std::string& lockName, const std::string& home);
+    std::string shown;
+    int status;
   } cases[] = {
-      {"a dangling link", [](const std::string& at, const std::string& home) {
-         std::filesystem::create_symlink(home + "/elsewhere", at);
-       }},
-      {"a FIFO", [](const std::string& at, const std::string&) { ASSERT_EQ(mkfifo(at.c_str(), 0600), 0); }},
+      {"the running copy's lock file", nullptr, kAlreadyRunningText, kAlreadyRunningStatus},
+      {"a dangling link",
+       [](const std::string& at, const std::string& home) { std::filesystem::create_symlink(home + "/elsewhere", at); },
+       lockName, kCannotLockStatus},
+      {"a FIFO", [](const std::string& at, const std::string&) { ASSERT_EQ(mkfifo(at.c_str(), 0600), 0); }, lockName,
+       kCannotLockStatus},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    // The first copy is held still, so that whatever changes comes from the second.
     ASSERT_EQ(kill(first.Pid, SIGSTOP), 0);
     ASSERT_TRUE(first.WaitStopped());
-    std::filesystem::remove(lockName);
-    c.plant(lockName, first.Home);
+    if (c.plant) {
+      std::filesystem::remove(lockName);
+      c.plant(lockName, first.Home);
+    }
     const auto before = FolderContents(first.UserDir);
     ASSERT_NE(before.at("Tarnwick.ini").find("SOUND VOLUME=77"), std::string::npos) << before.at("Tarnwick.ini");
     std::printf("%s:\n", c.name);
-    ExpectASecondStartChangesNoFile(first.Home, first.UserDir, before, lockName, kCannotLockStatus);
+    ExpectASecondStartChangesNoFile(first.Home, first.UserDir, before, c.shown, c.status);
     EXPECT_FALSE(std::filesystem::exists(first.Home + "/elsewhere")) << "a file was made through the link";
     first.Continue();
   }
@@ -596,9 +574,10 @@ TEST(StartupE2E, AStartThatCannotLockAUserFolderItsOwnerCannotListEndsAndChanges
   ASSERT_TRUE(first.CloseWindow());
   ASSERT_TRUE(first.WaitExit()) << first.Log();
   EXPECT_EQ(first.ExitStatus, 0) << first.Log();
+  EXPECT_TRUE(first.UserFileExists("goodexit.dat"));
   EXPECT_NE(first.UserFile("Tarnwick.ini").find("SOUND VOLUME=77"), std::string::npos);
   ExpectCleanEnd(first);
-  std::printf("the FIFO left behind, no copy running:\n");
+  std::printf("the FIFO still there, no other copy running:\n");
   ExpectASecondStartChangesNoFile(first.Home, first.UserDir, FolderContents(first.UserDir), lockName,
                                   kCannotLockStatus);
 }
