@@ -52,6 +52,13 @@ class UserFolderLockTest : public CoreFixture {
     return contents;
   }
 
+  // The settings of a copy that changed them and has not ended (or crashed):
+  // what a second copy must leave alone.
+  void ChangedSettingsAsAfterACrash() const {
+    WriteText(user_ + "Tarnwick.ini", "SOUND VOLUME=77\r\n");
+    WriteText(user_ + "inichanged.dat", "");
+  }
+
   std::string lockFile_;
 };
 
@@ -85,8 +92,7 @@ TEST_F(UserFolderLockTest, AStartLeavesWhenEitherLockIsHeldElsewhere) {
       {"the lock file's lock", false, true, true},
       {"both", true, true, true},
   };
-  WriteText(user_ + "Tarnwick.ini", "SOUND VOLUME=77\r\n");
-  WriteText(user_ + "inichanged.dat", "");
+  ChangedSettingsAsAfterACrash();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     std::error_code ec;
@@ -154,8 +160,7 @@ TEST_F(UserFolderLockTest, AFolderItsOwnerCannotListIsGuardedByTheLockFile) {
        },
        TUserFolderHold::CannotLock},
   };
-  WriteText(user_ + "Tarnwick.ini", "SOUND VOLUME=77\r\n");
-  WriteText(user_ + "inichanged.dat", "");
+  ChangedSettingsAsAfterACrash();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     std::error_code ec;
