@@ -85,6 +85,7 @@ TEST(WindowSystem, ADriverThatShowsNothingIsTakenOnlyWhenAskedFor) {
       {"DISPLAY empty", "", unset, unset, {"No window system", "DISPLAY is empty"}},
       {"a display with no server, a Wayland display with no compositor", noServer.c_str(), "tarnwick-none", unset,
        {"No window system", "\"" + noServer + "\"", "\"tarnwick-none\""}},
+      {"x11 asked for with DISPLAY unset", unset, unset, "x11", {"No window system", "DISPLAY is not set"}},
       {"the offscreen driver asked for in a list", unset, unset, "x11,Offscreen", {}},
       {"the dummy driver asked for", unset, unset, "dummy", {}},
   };
