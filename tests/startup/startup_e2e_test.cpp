@@ -589,7 +589,8 @@ TEST(StartupE2E, AStartWithNoWindowSystemEndsAtOnceAndChangesNoSettings) {
     // A game that went on would draw its frames where nobody sees them.
     ASSERT_LT(run.WaitReport({"display"}, mark), 0) << "the game plays unseen\n" << run.Log();
     ASSERT_TRUE(run.WaitExit()) << run.Log();
-    std::printf("%s: status %d, standard error:\n%s", c.name, run.ExitStatus, run.Log().c_str());
+    std::printf("%s: status %d after %ld ms, standard error:\n%s", c.name, run.ExitStatus, NowMs() - run.StartMs,
+                run.Log().c_str());
     EXPECT_EQ(run.ExitStatus, 1) << run.Log();
     EXPECT_NE(run.Log().find("No window system"), std::string::npos) << run.Log();
     EXPECT_NE(run.Log().find(c.says), std::string::npos) << run.Log();
