@@ -28,8 +28,10 @@ constexpr int kAlreadyRunningStatus = 75;
 inline constexpr const char* kAlreadyRunningText = "Tarnwick is already running.";
 
 // The start-up sequence; every failure is thrown to the top-level handler.
-// A second copy on the same per-user folder ends here, before it has read or
-// written any of the player's files, with kAlreadyRunningStatus.
+// A start with no window system to show the game on ends here first, with
+// status 1 and the reason on standard error and in "log.txt"; a second copy
+// on the same per-user folder ends here with kAlreadyRunningStatus. Neither
+// has read or written any other of the player's files.
 int GameInits();
 
 // Drops every key press, typed character and click made so far, those still
