@@ -37,9 +37,11 @@ constexpr int kCannotLockStatus = 1;
 std::string CannotLockText(const std::string& lockFile);
 
 // The start-up sequence; every failure is thrown to the top-level handler.
-// A second copy on the same per-user folder ends here, before it has read or
-// written any of the player's files, with kAlreadyRunningStatus; a start that
-// cannot lock the folder ends there too, with kCannotLockStatus.
+// A start with no window system to show the game on ends here first, with
+// status 1 and the reason on standard error and in "log.txt"; a second copy
+// on the same per-user folder ends here with kAlreadyRunningStatus, and a
+// start that cannot lock the folder with kCannotLockStatus. None has read or
+// written any other of the player's files.
 int GameInits();
 
 // Drops every key press, typed character and click made so far, those still

@@ -630,11 +630,15 @@ int TurnStock(TGameRun& run, bool byClick) {
   }
 }
 
-void ExpectCleanEnd(const TGameRun& run) {
+void ExpectNoSanitizerReport(const TGameRun& run) {
   const std::string log = run.Log();
   EXPECT_EQ(log.find("AddressSanitizer"), std::string::npos) << log;
   EXPECT_EQ(log.find("LeakSanitizer"), std::string::npos) << log;
   EXPECT_EQ(log.find("runtime error:"), std::string::npos) << log;
+}
+
+void ExpectCleanEnd(const TGameRun& run) {
+  ExpectNoSanitizerReport(run);
   std::string threads = "none reported";
   for (const auto& f : run.Report())
     if (f.size() == 2 && f[0] == "threads") threads = f[1];

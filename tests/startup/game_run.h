@@ -247,6 +247,8 @@ bool KlondikeClockStands(TGameRun& run, int ms);
 // to run (a clock) are taken out of a comparison this way.
 void BlankRect(TPixmap& picture, int x, int y, int w, int h);
 
+// No sanitizer report in the run's log.
+void ExpectNoSanitizerReport(const TGameRun& run);
 // The end of a run that ended by itself: no sanitizer report in its log, and
 // the game had stopped every thread it started (the report's "threads" line
 // says 1) before the process ended.
