@@ -29,9 +29,7 @@ int (*g_lockCall)(int, int) = ::flock;
 // (a network file system without its lock service, a file system that
 // refuses the call): no lock could be taken on any file there. ENOTSUP is
 // EOPNOTSUPP on Linux.
-bool LocksUnsupported(int error) {
-  return error == ENOLCK || error == EOPNOTSUPP || error == EINVAL;
-}
+bool LocksUnsupported(int error) { return error == ENOLCK || error == EOPNOTSUPP || error == EINVAL; }
 
 }  // namespace
 
@@ -64,9 +62,12 @@ void TAdvisoryLock::LockAtOnce(int fd) {
   }
   const int error = errno;
   Release();
-  if (error == EWOULDBLOCK) state_ = TState::Busy;
-  else if (LocksUnsupported(error)) state_ = TState::Unsupported;
-  else state_ = TState::Unavailable;
+  if (error == EWOULDBLOCK)
+    state_ = TState::Busy;
+  else if (LocksUnsupported(error))
+    state_ = TState::Unsupported;
+  else
+    state_ = TState::Unavailable;
 }
 
 void TAdvisoryLock::Release() noexcept {

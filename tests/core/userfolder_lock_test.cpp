@@ -141,7 +141,8 @@ TEST_F(UserFolderLockTest, AFolderItsOwnerCannotListIsGuardedByTheLockFile) {
       {"nothing", [](const std::string&, const std::string&) {}, TUserFolderHold::Guarded},
       {"an old lock file", [](const std::string& at, const std::string&) { WriteText(at, "old"); },
        TUserFolderHold::Guarded},
-      {"a dangling link", [](const std::string& at, const std::string& home) { fs::create_symlink(home + "/elsewhere", at); },
+      {"a dangling link",
+       [](const std::string& at, const std::string& home) { fs::create_symlink(home + "/elsewhere", at); },
        TUserFolderHold::CannotLock},
       {"a link to a file",
        [](const std::string& at, const std::string& home) {
@@ -224,8 +225,9 @@ TEST_F(UserFolderLockTest, OnlyAFileSystemWithoutLocksLetsTheGamePlayUnguarded) 
     Game.reset();
     ASSERT_EQ(chmod(user_.c_str(), 0700), 0);
     if (c.expected == TUserFolderHold::Unguarded) {
-      EXPECT_NE(ReadText(user_ + "log.txt").find("Could not lock folder '" + user_ + "': its file system takes no locks"),
-                std::string::npos)
+      EXPECT_NE(
+          ReadText(user_ + "log.txt").find("Could not lock folder '" + user_ + "': its file system takes no locks"),
+          std::string::npos)
           << ReadText(user_ + "log.txt");
     } else {
       EXPECT_EQ(Contents(), before);
@@ -241,7 +243,8 @@ TEST_F(UserFolderLockTest, ANameUnderTheLockFilesNameLeavesTheFolderLockToGuard)
     const char* what;
     std::function<void(const std::string& at, const std::string& home)> plant;
   } cases[] = {
-      {"a dangling link", [](const std::string& at, const std::string& home) { fs::create_symlink(home + "/elsewhere", at); }},
+      {"a dangling link",
+       [](const std::string& at, const std::string& home) { fs::create_symlink(home + "/elsewhere", at); }},
       {"a FIFO", [](const std::string& at, const std::string&) { ASSERT_EQ(mkfifo(at.c_str(), 0600), 0); }},
       {"a folder", [](const std::string& at, const std::string&) { fs::create_directory(at); }},
   };

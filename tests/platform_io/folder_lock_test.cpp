@@ -35,7 +35,8 @@ TState StateForAnotherProcess(const std::string& path, int uid = -1) {
   }
   int status = 0;
   waitpid(child, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) <= static_cast<int>(TState::Unsupported) ? static_cast<TState>(WEXITSTATUS(status)) : TState::Unavailable;
+  const bool reported = WIFEXITED(status) && WEXITSTATUS(status) <= static_cast<int>(TState::Unsupported);
+  return reported ? static_cast<TState>(WEXITSTATUS(status)) : TState::Unavailable;
 }
 
 TState FolderStateElsewhere(const std::string& path, int uid = -1) {
