@@ -29,6 +29,11 @@ void LoadHighScoreTable(TSolitaireHighScoreList& table, const std::string& name)
   if (TResult<> loaded = table.Load(); !loaded) qmLogToFile(loaded.error());
 }
 
+std::string CannotLockText(const std::string& lockFile) {
+  return std::string(kAppName) + " cannot start: it could not lock the file\n" + lockFile +
+         "\nthat keeps a second copy of the game off your settings.\nRemove what has that name, then start again.";
+}
+
 namespace {
 
 // A start with nowhere to show its window (a shell without X, ssh without
@@ -67,10 +72,17 @@ int GameInits() {
   // A second copy would take the first one's missing clean-exit marker for a
   // crash and reset the settings, then write the marker at its own end while
   // the first still ran. It leaves at once, through no shutdown step: those
-  // write the marker and the config file.
-  if (!Game->HoldUserFolder()) {
-    if (GameAlert) GameAlert(kAppName, kAlreadyRunningText);
-    plat::EndProcess(kAlreadyRunningStatus);
+  // write the marker and the config file. A start that cannot tell whether
+  // another copy runs leaves the same way, with nothing written.
+  switch (Game->HoldUserFolder()) {
+    case TUserFolderHold::Guarded:
+    case TUserFolderHold::Unguarded: break;
+    case TUserFolderHold::AlreadyRunning:
+      if (GameAlert) GameAlert(kAppName, kAlreadyRunningText);
+      plat::EndProcess(kAlreadyRunningStatus);
+    case TUserFolderHold::CannotLock:
+      if (GameAlert) GameAlert(kAppName, CannotLockText(Game->UserLockFile()));
+      plat::EndProcess(kCannotLockStatus);
   }
   Game->CheckGoodExit();
   Game->Init(0, 0);

@@ -386,10 +386,12 @@ void ChangeASetting(TGameRun& run) {
 }
 
 // Starts another copy on the per-user folder of `home`, whose files were
-// `before`: it ends at once with the alert and its own status, every file as
-// it was, both while its alert is up and after.
+// `before`: it ends at once with the alert (that shows the line `shown`) and
+// its own status, every file as it was, both while its alert is up and after.
 void ExpectASecondStartChangesNoFile(const std::string& home, const std::string& userDir,
-                                     const std::map<std::string, std::string>& before) {
+                                     const std::map<std::string, std::string>& before,
+                                     const std::string& shown = kAlreadyRunningText,
+                                     int status = kAlreadyRunningStatus) {
   TGameRun second("startup-second");
   second.Home = home;
   second.UserDir = userDir;
@@ -397,11 +399,11 @@ void ExpectASecondStartChangesNoFile(const std::string& home, const std::string&
   const std::string alert = second.WaitForAlert();
   ASSERT_FALSE(alert.empty()) << second.Log();
   EXPECT_EQ(Changes(before, FolderContents(userDir)), "");
-  ASSERT_TRUE(second.AlertShows(alert, kAlreadyRunningText)) << second.Log();
+  ASSERT_TRUE(second.AlertShows(alert, shown)) << second.Log();
   ASSERT_EQ(testsupport::RunWithDisplay("xdotool windowfocus " + alert + " key Return"), 0);
   ASSERT_TRUE(second.WaitExit()) << second.Log();
   std::printf("the second start's exit status is %d\n", second.ExitStatus);
-  EXPECT_EQ(second.ExitStatus, kAlreadyRunningStatus) << second.Log();
+  EXPECT_EQ(second.ExitStatus, status) << second.Log();
   EXPECT_EQ(Changes(before, FolderContents(userDir)), "");
   ExpectNoSanitizerReport(second);
 }
@@ -514,7 +516,13 @@ TEST(StartupE2E, ASecondCopyEndsWhileACopyOnAnotherMachineHoldsTheLockFile) {
 
 // A per-user folder its owner may write and search but not list (mode
 // 0300): the folder's own lock cannot be taken there, the lock file's can,
-// and it keeps a second copy off the running one's changed settings.
+// and it keeps a second copy off the running one's changed settings. With a
+// dangling link or a FIFO planted under the lock file's name (the running
+// copy's file deleted), nothing there can be locked: a start beside the
+// running copy must neither play nor take its settings for a crash's. It
+// ends at once with an alert that names the lock file and status 1, every
+// file as it was; so does a start once the first copy has ended, with the
+// planted name still there.
 TEST(StartupE2E, ASecondCopyOnAUserFolderItsOwnerCannotListEndsAtOnce) {
   REQUIRE_DISPLAY();
   if (geteuid() == 0) GTEST_SKIP() << "folder modes do not bind root; the suite's ordinary-user pass runs this";
@@ -527,15 +535,38 @@ TEST(StartupE2E, ASecondCopyOnAUserFolderItsOwnerCannotListEndsAtOnce) {
   first.Start();
   ChangeASetting(first);
   if (HasFatalFailure()) return;
-  EXPECT_EQ(plat::TFileLock(first.UserDir + "Tarnwick.lock").State(), plat::TLockState::Busy)
-      << "the running game holds no lock file";
+  const std::string lockName = first.UserDir + "Tarnwick.lock";
+  EXPECT_EQ(plat::TFileLock(lockName).State(), plat::TLockState::Busy) << "the running game holds no lock file";
 
-  ASSERT_EQ(kill(first.Pid, SIGSTOP), 0);
-  ASSERT_TRUE(first.WaitStopped());
-  const auto before = FolderContents(first.UserDir);
-  ASSERT_NE(before.at("Tarnwick.ini").find("SOUND VOLUME=77"), std::string::npos) << before.at("Tarnwick.ini");
-  ExpectASecondStartChangesNoFile(first.Home, first.UserDir, before);
-  first.Continue();
+  const struct {
+    const char* name;
+    void (*plant)(const std::string& lockName, const std::string& home);
+    std::string shown;
+    int status;
+  } cases[] = {
+      {"the running copy's lock file", nullptr, kAlreadyRunningText, kAlreadyRunningStatus},
+      {"a dangling link",
+       [](const std::string& at, const std::string& home) { std::filesystem::create_symlink(home + "/elsewhere", at); },
+       lockName, kCannotLockStatus},
+      {"a FIFO", [](const std::string& at, const std::string&) { ASSERT_EQ(mkfifo(at.c_str(), 0600), 0); }, lockName,
+       kCannotLockStatus},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The first copy is held still, so that whatever changes comes from the second.
+    ASSERT_EQ(kill(first.Pid, SIGSTOP), 0);
+    ASSERT_TRUE(first.WaitStopped());
+    if (c.plant) {
+      std::filesystem::remove(lockName);
+      c.plant(lockName, first.Home);
+    }
+    const auto before = FolderContents(first.UserDir);
+    ASSERT_NE(before.at("Tarnwick.ini").find("SOUND VOLUME=77"), std::string::npos) << before.at("Tarnwick.ini");
+    std::printf("%s:\n", c.name);
+    ExpectASecondStartChangesNoFile(first.Home, first.UserDir, before, c.shown, c.status);
+    EXPECT_FALSE(std::filesystem::exists(first.Home + "/elsewhere")) << "a file was made through the link";
+    first.Continue();
+  }
 
   ASSERT_TRUE(first.CloseWindow());
   ASSERT_TRUE(first.WaitExit()) << first.Log();
@@ -543,6 +574,9 @@ TEST(StartupE2E, ASecondCopyOnAUserFolderItsOwnerCannotListEndsAtOnce) {
   EXPECT_TRUE(first.UserFileExists("goodexit.dat"));
   EXPECT_NE(first.UserFile("Tarnwick.ini").find("SOUND VOLUME=77"), std::string::npos);
   ExpectCleanEnd(first);
+  std::printf("the FIFO still there, no other copy running:\n");
+  ExpectASecondStartChangesNoFile(first.Home, first.UserDir, FolderContents(first.UserDir), lockName,
+                                  kCannotLockStatus);
 }
 
 // A start with nowhere to show its window (DISPLAY naming a display with no
