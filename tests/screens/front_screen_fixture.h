@@ -114,7 +114,7 @@ class TFrontScreenFixture : public Base {
     for (const char* name : {"MANAGER", "INPUT", "INPUTLONG", "MENU", "TEXTBACK", "TITLESCREEN", "PLAYSCREEN",
                              "GAMESCREEN1", "GAMESCREEN2", "GAMESCREEN3", "GAMESCREEN4", "GAMESCREEN5",
                              "PARTICLE1", "PARTICLE2", "BLACKBACK", "MUSIC", "SOUND", "HELPIMAGE", "HELPIMAGE2",
-                             "HELPIMAGE3"})
+                             "HELPIMAGE3", "NAMEPLATE"})
       images.Items.erase(name);
     h.reset();
     std::error_code ec;
