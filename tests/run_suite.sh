@@ -177,7 +177,7 @@ echo "== The whole suite as the ordinary user $user (uid $uid)${closed:+, with $
 # A job of its own (job control on) has a process group of its own, and
 # keeps INT as the tests expect it.
 set -m
-run_as_user ctest "${ctest_args[@]}" &
+run_as_user ctest "${ctest_args[@]}" </dev/null &
 pass=$!
 set +m
 wait "$pass"
