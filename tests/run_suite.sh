@@ -146,6 +146,11 @@ run_as_user test -r "$source/CMakeLists.txt" ||
 # From the lending on, TERM or INT ends the pass: its whole process group,
 # then whatever of that group outlives CTest (a game still ending) after a few
 # seconds; the build folder then goes back, as at the end of any pass.
+# Whether a process of the group still runs (one that has ended and waits for
+# its parent to collect it counts for kill -0, not here).
+lives_on() {
+  ps -e -o pgid=,stat= | awk -v group="$1" '$1 == group && $2 !~ /^Z/ { found = 1 } END { exit !found }'
+}
 # The pass is the only job this script starts, so $! names it as soon as it
 # has started.
 end_pass() {
@@ -155,10 +160,10 @@ end_pass() {
     kill -TERM -- "-$pass" 2>/dev/null
     wait "$pass"
     for _ in {1..50}; do
-      kill -0 -- "-$pass" 2>/dev/null || break
+      lives_on "$pass" || break
       sleep 0.1
     done
-    kill -KILL -- "-$pass" 2>/dev/null
+    if lives_on "$pass"; then kill -KILL -- "-$pass" 2>/dev/null; fi
   fi
   give_back
   echo "== Ended by SIG$1 during the pass as $user; $build is given back" >&2
