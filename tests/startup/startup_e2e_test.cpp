@@ -525,7 +525,7 @@ TEST(StartupE2E, ASecondCopyEndsWhileACopyOnAnotherMachineHoldsTheLockFile) {
 // planted name still there.
 TEST(StartupE2E, ASecondCopyOnAUserFolderItsOwnerCannotListEndsAtOnce) {
   REQUIRE_DISPLAY();
-  if (geteuid() == 0) GTEST_SKIP() << "folder modes do not bind root; the suite's ordinary-user pass runs this";
+  if (geteuid() == 0) GTEST_SKIP() << "folder modes do not bind root";
   TGameRun first("startup-unlisted");
   first.SetDefault("FADE", "0");
   first.SetDefault("SOUND VOLUME", "77");
