@@ -47,6 +47,7 @@ struct TDisplay {
   int stillFrames = 0;  // presents left out in a row (SkipFlip)
   int presentDone = 0;   // when the last present (or one left out) returned, ms
   int restWait = 0;      // the last wait at rest, ms, until taken (TakeRestWait)
+  int longestPaceWait = 0;  // see LongestPaceWait
 
   TDisplay() = default;
   TDisplay(const TDisplay&) = delete;
@@ -382,6 +383,7 @@ void PaceForPresent(TDisplay& d, bool sync) {
   SetSwapInterval(d, sync ? 1 : 0);
   if (sync && d.pacePresents) {
     int wait = d.pacer.WaitBefore(MilliSecs());
+    d.longestPaceWait = std::max(d.longestPaceWait, wait);
     if (wait > 0) Delay(wait);
   }
 }
@@ -482,6 +484,7 @@ void SkipFlip(bool sync, int restMs) {
     const int since = std::max(MilliSecs() - d->presentDone, 0);
     WaitAtRest(*d, std::max(kRestPassMs - since, sleep));
   } else if (sleep > 0) {
+    if (d) d->longestPaceWait = std::max(d->longestPaceWait, wait);
     Delay(sleep);
   }
   if (d) d->presentDone = MilliSecs();
@@ -495,6 +498,8 @@ bool RestBeforeNextFrame(int paceMs) {
   WaitAtRest(*d, paceMs - since);
   return true;
 }
+
+int LongestPaceWait() { return Display() ? Display()->longestPaceWait : 0; }
 
 int TakeRestWait() {
   auto& d = Display();
