@@ -4,17 +4,18 @@
 // events that change nothing on the screen (focus, properties, crossings of
 // its frame), which wake the loop at rest; each click is still answered by the
 // next frame. The answer is read from the screen (the first change of the
-// stock and the waste after the press, read every 10 ms), and the game's own
-// report says that no wait input could not end was longer than a frame.
+// stock and the waste after the press, read every 10 ms) and compared with
+// that of clicks on a moving table, and the game's own report says that no
+// wait input could not end was longer than a frame.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 #include <thread>
-#include <vector>
 
 #include "tests/startup/game_run.h"
 #include "tests/support/test_display.h"
@@ -63,24 +64,38 @@ TEST(AnswerE2E, UnderOpenboxAClickAfterARestIsAnsweredByTheNextFrame) {
   run.MoveTo(kStockX, kStockY);
   ASSERT_TRUE(WaitTableStill(run, ""));
 
+  // Each click after a rest is paired with one on the moving picture right
+  // after it (the card just landed, the loop at its full pace), which the
+  // same load on the machine slows alike: the pairs' sums are compared.
   const std::string window = run.WindowId();
-  std::vector<long> answers;
+  long rested = 0, moving = 0;
   std::string shown;
-  for (int click = 0; click < 8; ++click) {
+  auto click = [&](const char* what) {
+    const int before = run.ReportLines() - 1;
+    const long answer = TimedClick(window);
+    shown += std::string(" ") + what + " " + std::to_string(answer);
+    EXPECT_GE(answer, 0) << "the screen did not change after a click " << what;
+    const int used = run.WaitReport({"stock-click"}, before);
+    EXPECT_GE(used, 0) << run.Log();
+    if (used < 0 || answer < 0) return -1L;
+    EXPECT_EQ(run.Report()[static_cast<size_t>(used)][1], "turned") << "a click " << what;
+    if (run.WaitReport({"card-landed", "waste"}, used) < 0) return -1L;
+    return answer;
+  };
+  for (int pair = 0; pair < 8; ++pair) {
     // The rest the click comes after: the loop slows to its pace at rest,
     // and openbox's events come meanwhile.
     std::this_thread::sleep_for(std::chrono::milliseconds(2000));
-    mark = run.ReportLines() - 1;
-    const long answer = TimedClick(window);
-    answers.push_back(answer);
-    shown += " " + std::to_string(answer);
-    ASSERT_GE(answer, 0) << "click " << click << ": the screen did not change\n" << run.Log();
-    const int used = run.WaitReport({"stock-click"}, mark);
-    ASSERT_GE(used, 0) << run.Log();
-    ASSERT_EQ(run.Report()[static_cast<size_t>(used)][1], "turned") << "click " << click;
-    ASSERT_GE(run.WaitReport({"card-landed", "waste"}, used), 0) << run.Log();
+    const long afterRest = click("after a rest");
+    const long onTheMove = afterRest < 0 ? -1 : click("on the moving table");
+    ASSERT_FALSE(afterRest < 0 || onTheMove < 0) << shown;
+    rested += afterRest;
+    moving += onTheMove;
   }
   std::printf("milliseconds from the press to the changed picture:%s\n", shown.c_str());
+  // Once a booking ran ahead, a click after a rest waited hundreds of
+  // milliseconds to seconds; on a busy machine both kinds take longer.
+  EXPECT_LE(rested, 2 * moving + 8 * 50) << shown;
 
   // No wait for a refresh boundary was longer than a frame: a click that
   // woke the loop had its answer drawn and shown by the next boundary.

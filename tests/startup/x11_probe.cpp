@@ -13,12 +13,12 @@
 //                        (inside a window manager's frame too) and size
 //   managed ID           exit status 0 when a window manager has taken the
 //                        window into a frame of its own
-//   answer ID X Y W H    a click where the pointer is (the left button pressed
-//                        through the X test extension, released 30 ms later):
-//                        "MS", the milliseconds from the press until the
-//                        window's rectangle (X, Y, W, H) first showed
-//                        something else, read every 10 ms; "-1" when it had
-//                        not changed after 60 s
+//   answer ID X Y W H    a click where the pointer is, once the window's
+//                        rectangle (X, Y, W, H) holds still (the left button
+//                        pressed through the X test extension, released 30 ms
+//                        later): "MS", the milliseconds from the press until
+//                        the rectangle first showed something else, read
+//                        every 10 ms; "-1" when it had not changed after 60 s
 // The X11 message box names its window in the locale's encoding, which
 // xdotool's name search cannot read; this reads the UTF-8 name itself.
 #include <X11/Xatom.h>
@@ -33,6 +33,7 @@
 #include <cstring>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -187,7 +188,15 @@ std::vector<unsigned long> Pixels(Display* display, Window window, int x, int y,
 
 int Answer(Display* display, Window window, int x, int y, int w, int h) {
   using Clock = std::chrono::steady_clock;
-  const std::vector<unsigned long> before = Pixels(display, window, x, y, w, h);
+  // The press waits until the rectangle holds still over two reads (for 5 s
+  // at most), so that the change timed is the click's.
+  std::vector<unsigned long> before = Pixels(display, window, x, y, w, h);
+  for (int read = 0; read < 500; ++read) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::vector<unsigned long> now = Pixels(display, window, x, y, w, h);
+    if (now == before) break;
+    before = std::move(now);
+  }
   if (before.empty()) return 2;
   XTestFakeButtonEvent(display, 1, True, CurrentTime);
   XFlush(display);
