@@ -200,14 +200,24 @@ TEST_F(EventQueueTest, SwitchingPolledInputOnStartsClean) {
   EXPECT_EQ(PolledMouseHit(1), 0);
 }
 
+// A call of the pacer at a time, and the wait it must give.
+struct TPaceStep {
+  int now, wait;
+};
+
+void ExpectWaits(TFramePacer& pacer, const std::vector<TPaceStep>& steps) {
+  int t = 0;
+  for (const auto& s : steps) {
+    EXPECT_EQ(pacer.WaitBefore(s.now), s.wait) << "at " << s.now << " step " << t;
+    ++t;
+  }
+}
+
 TEST(FramePacer, WaitsForTheNextSixtyHertzBoundary) {
   TFramePacer pacer;
   pacer.Reset(1000, 60);
-  struct Step {
-    int now, wait;
-  };
   // Boundaries at 1000, 1017, 1034, 1050, 1067, 1084, 1100, 1117, 1134, 1150, 1167 ...
-  const Step steps[] = {
+  ExpectWaits(pacer, {
       {1000, 0},   // on a boundary: present at once
       {1000, 17},  // the same boundary is not used twice
       {1017, 17},  // presented at 1017, so the next is 1034
@@ -217,12 +227,7 @@ TEST(FramePacer, WaitsForTheNextSixtyHertzBoundary) {
       {1133, 1},   // not quite two boundaries after 1100: waits for 1134
       {1170, 0},   // past 1167, two after 1134: the picture stood still, shown at once
       {1175, 12},  // the grid started again at 1170: the next is 1187
-  };
-  int t = 0;
-  for (const auto& s : steps) {
-    EXPECT_EQ(pacer.WaitBefore(s.now), s.wait) << "at " << s.now << " step " << t;
-    ++t;
-  }
+  });
 }
 
 TEST(FramePacer, TheFirstPresentAndAClockThatGoesBackStartAFreshGrid) {
@@ -254,10 +259,7 @@ TEST(FramePacer, CallsThatDoNotWaitBookOneFrameAheadAtMost) {
 TEST(FramePacer, AClockThatJumpsNeverMakesAWaitLongerThanAFrame) {
   TFramePacer pacer;
   pacer.Reset(0, 60);
-  struct Step {
-    int now, wait;
-  };
-  const Step steps[] = {
+  ExpectWaits(pacer, {
       {5000, 0},   // the first present: a grid from 5000 (5017, 5034, 5050, 5067, 5084 ...)
       {5000, 17},  // presented at 5017
       {5017, 17},  // at 5034
@@ -269,18 +271,13 @@ TEST(FramePacer, AClockThatJumpsNeverMakesAWaitLongerThanAFrame) {
       {4001, 16},
       {90000, 0},  // far forward: the picture stood still; a fresh grid
       {90003, 14},
-  };
-  int t = 0;
-  for (const auto& s : steps) {
-    EXPECT_EQ(pacer.WaitBefore(s.now), s.wait) << "at " << s.now << " step " << t;
-    ++t;
-  }
+  });
 }
 
 // Whatever the calls: a present (a call whose wait is slept out) comes a
 // frame at least after the one before, and no call waits more than a frame.
 TEST(FramePacer, AnyRunOfCallsKeepsPresentsAFrameApartAndWaitsAFrameAtMost) {
-  std::mt19937 random(71);
+  std::mt19937 random(20261217);
   auto upTo = [&](int most) { return std::uniform_int_distribution<int>(0, most)(random); };
   for (int hz : {60, 50, 75, 144}) {
     TFramePacer pacer;
