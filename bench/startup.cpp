@@ -466,14 +466,17 @@ class TRun {
     return cpu;
   }
   // True once a window manager has taken the window into a frame of its
-  // own (within `ms`).
+  // own and shows it again (within `ms`).
   bool WaitManaged(int ms) {
     const double end = NowMs() + ms;
     while (NowMs() < end && Running()) {
       Window root = 0, parent = 0, *children = nullptr;
       unsigned count = 0;
       if (XQueryTree(display_, window_, &root, &parent, &children, &count) && children) XFree(children);
-      if (parent != 0 && parent != root) return true;
+      XWindowAttributes attributes;
+      if (parent != 0 && parent != root && XGetWindowAttributes(display_, window_, &attributes) &&
+          attributes.map_state == IsViewable)
+        return true;
       Pause(20);
     }
     return false;
@@ -684,6 +687,9 @@ int main(int argc, char** argv) {
   }
   Display* display = XOpenDisplay(server.name.c_str());
   if (!display) return 1;
+  // A read of a window that a window manager has unmapped for a moment fails
+  // (the read gives no picture); that must not end the benchmark.
+  XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
 
   struct TColumn {
     std::string name;
