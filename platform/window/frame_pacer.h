@@ -18,9 +18,9 @@ class TFramePacer {
   // two presents never share a boundary. A present that comes two boundaries
   // or more after the one used last is shown at once and, like the first,
   // starts the grid again where it is. The wait is never longer than one
-  // frame (FrameMs), whatever the calls before: a caller whose wait was cut
-  // short (a wait at rest that input ended) gets the boundary it had already,
-  // not one further on.
+  // frame (FrameMs), whatever the calls before: after a call whose wait was
+  // cut short (a wait at rest that input ended), the next call is given that
+  // same boundary, not one further on.
   int WaitBefore(int nowMs);
   int Hz() const { return hz_; }
   // The longest wait WaitBefore gives: one frame, rounded up.
