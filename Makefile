@@ -19,14 +19,15 @@ run: build
 # those roots out can only report more, never hide a leak.
 # The suite runs as an ordinary user: run by root, first the whole suite as
 # TEST_USER (an unprivileged account, made when missing), then as root the
-# cases that need root (tests/run_suite.sh says how).
+# cases that need root (tests/run_suite.sh says how). The runner takes the
+# shell's place, so that the TERM make passes on when it is killed reaches it.
 TEST_USER ?= tarnwick-test
 test: build build-test
 	ALSOFT_DRIVERS=null \
 	  ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
 	  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp:print_suppressions=0:use_tls=0 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	  tests/run_suite.sh build-test $(JOBS) $(TEST_USER)
+	  exec tests/run_suite.sh build-test $(JOBS) $(TEST_USER)
 
 # Installs the packages of the list that dpkg does not know yet.
 define install_missing

@@ -29,6 +29,33 @@ void LoadHighScoreTable(TSolitaireHighScoreList& table, const std::string& name)
   if (TResult<> loaded = table.Load(); !loaded) qmLogToFile(loaded.error());
 }
 
+std::string CannotLockText(const std::string& lockFile) {
+  return std::string(kAppName) + " cannot start: it could not lock the file\n" + lockFile +
+         "\nthat keeps a second copy of the game off your settings.\nRemove what has that name, then start again.";
+}
+
+namespace {
+
+// A start with nowhere to show its window (a shell without X, ssh without
+// forwarding, a start before the session's X server is up) would play unseen
+// for as long as nobody ends it, holding the per-user folder against every
+// later start and writing the settings as it goes. It ends here instead,
+// before it takes the folder's locks or reads any of the player's files, and
+// says why on standard error and in "log.txt" (making the per-user folder
+// for it where there is none yet), where someone whose launcher seemed to do
+// nothing can find it.
+void EndWithoutWindowSystem() {
+  const std::string reason = plat::WhyNoWindowSystem();
+  if (reason.empty()) return;
+  if (Game->UseCorrectPath && !Game->SubPath.empty() && plat::FileType(Game->SubPath) != plat::FILETYPE_DIR)
+    plat::CreateDir(Game->SubPath, true);
+  qmLogToFile(reason);
+  if (GameAlert) GameAlert(kAppName, reason);
+  plat::EndProcess(1);
+}
+
+}  // namespace
+
 int GameInits() {
   // Nothing can draw a message box before the display opens, so every error
   // of start-up goes through the alert and the top-level handler (a drawn box
@@ -41,13 +68,21 @@ int GameInits() {
   Game->SoundSetVolume(50, 0);
   Game->DataInAppBundle = 1;
   Game->SetSubPathWrapper(std::string("Quillmere Games/") + kAppName, 0);
+  EndWithoutWindowSystem();
   // A second copy would take the first one's missing clean-exit marker for a
   // crash and reset the settings, then write the marker at its own end while
   // the first still ran. It leaves at once, through no shutdown step: those
-  // write the marker and the config file.
-  if (!Game->HoldUserFolder()) {
-    if (GameAlert) GameAlert(kAppName, kAlreadyRunningText);
-    plat::EndProcess(kAlreadyRunningStatus);
+  // write the marker and the config file. A start that cannot tell whether
+  // another copy runs leaves the same way, with nothing written.
+  switch (Game->HoldUserFolder()) {
+    case TUserFolderHold::Guarded:
+    case TUserFolderHold::Unguarded: break;
+    case TUserFolderHold::AlreadyRunning:
+      if (GameAlert) GameAlert(kAppName, kAlreadyRunningText);
+      plat::EndProcess(kAlreadyRunningStatus);
+    case TUserFolderHold::CannotLock:
+      if (GameAlert) GameAlert(kAppName, CannotLockText(Game->UserLockFile()));
+      plat::EndProcess(kCannotLockStatus);
   }
   Game->CheckGoodExit();
   Game->Init(0, 0);

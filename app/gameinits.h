@@ -27,9 +27,21 @@ constexpr int kAlreadyRunningStatus = 75;
 // What that start's alert says.
 inline constexpr const char* kAlreadyRunningText = "Tarnwick is already running.";
 
+// The exit status of a start that could take neither of the per-user
+// folder's locks on a file system that has them (a link, a FIFO or a file it
+// may not open under the lock file's name, in a folder it may not list): it
+// cannot tell whether another copy runs, and a start that cannot guard the
+// player's files is a failure.
+constexpr int kCannotLockStatus = 1;
+// What that start's alert says, naming the lock file.
+std::string CannotLockText(const std::string& lockFile);
+
 // The start-up sequence; every failure is thrown to the top-level handler.
-// A second copy on the same per-user folder ends here, before it has read or
-// written any of the player's files, with kAlreadyRunningStatus.
+// A start with no window system to show the game on ends here first, with
+// status 1 and the reason on standard error and in "log.txt"; a second copy
+// on the same per-user folder ends here with kAlreadyRunningStatus, and a
+// start that cannot lock the folder with kCannotLockStatus. None has read or
+// written any other of the player's files.
 int GameInits();
 
 // Drops every key press, typed character and click made so far, those still

@@ -35,7 +35,7 @@ const char* const kImages[] = {
     "cardmarked",  "cardflip",  "levelback", "levelhighlight", "check",          "textback",    "helptextback",
     "helptextback2", "scoreplus", "scoreminus1", "scoreminus2", "paused",        "generating",  "music",
     "sound",       "blackback", "input",     "inputlong",      "helpimage",      "helpimage2",  "helpimage3",
-    "manager",     "menu",      "cardsmall", "optionsback"};
+    "manager",     "menu",      "cardsmall", "optionsback", "nameplate"};
 
 const char* const kPakImages[] = {"gamescreen1", "gamescreen2", "gamescreen3", "gamescreen4", "gamescreen5",
                                   "playscreen",  "titlescreen", "particle1",   "particle2"};

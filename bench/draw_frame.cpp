@@ -2,7 +2,7 @@
 // alpha-blended cards, 200 additive particles and 40 lines of text. Reports
 // the draw calls per frame and the CPU time the layer spends building and
 // sending the frame (the present is not timed). Needs an X display or SDL's
-// offscreen driver.
+// offscreen driver (SDL_VIDEODRIVER=offscreen).
 #include <benchmark/benchmark.h>
 
 #include <cstdio>

@@ -3,8 +3,9 @@
 // table, and loading a saved game. Uses the generated card art next to the
 // game (build/data/graphics); needs no display, except the whole 60 Hz frame
 // (its logic ticks and the draw submission), which needs an X display or
-// SDL's offscreen driver. Targets: the logic of a 60 Hz frame (about three
-// ticks) and the whole frame under 0.5 ms of CPU, the hint search under 1 ms.
+// SDL's offscreen driver (SDL_VIDEODRIVER=offscreen). Targets: the logic of
+// a 60 Hz frame (about three ticks) and the whole frame under 0.5 ms of CPU,
+// the hint search under 1 ms.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>

@@ -3,7 +3,7 @@
 // the largest standard Matching layouts drawn off screen and read back.
 // Goal: within two frames (33 ms). Uses the generated card art and layouts
 // next to the benchmark (build/data, build/layouts); needs an X display or
-// SDL's offscreen driver.
+// SDL's offscreen driver (SDL_VIDEODRIVER=offscreen).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

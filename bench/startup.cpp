@@ -3,8 +3,10 @@
 // title; idle CPU of the game and of the X server over 10 s on the title and on
 // a dealt Klondike table, and on dealt Matching and Tri Peaks levels (music on
 // and off); CPU of both while a card is dragged about the Klondike table;
-// threads; the time from SIGTERM to the process's end with fades off while the
-// game is paused, in the background and behind an alert. Every run starts the
+// threads; under openbox, the time from a click on the Klondike stock after a
+// 2 s rest to the changed picture; the time from SIGTERM to the process's end
+// with fades off while the game is paused, in the background and behind an
+// alert. Every run starts the
 // Release build in a fresh HOME under a private X server and watches only the
 // window (map events and its pixels, read through memory shared with the
 // server so that watching does not hold the server up), so the build needs no
@@ -101,6 +103,31 @@ struct TServer {
   }
 };
 
+// openbox on the bench's X server for as long as it lives: it takes the
+// windows open already into frames of its own.
+struct TOpenbox {
+  pid_t pid = -1;
+  explicit TOpenbox(const std::string& home) {
+    fs::create_directories(home);
+    pid = fork();
+    if (pid == 0) {
+      const int devnull = open("/dev/null", O_RDWR);
+      dup2(devnull, 1);
+      dup2(devnull, 2);
+      setenv("HOME", home.c_str(), 1);
+      execlp("openbox", "openbox", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+  }
+  ~TOpenbox() {
+    if (pid <= 0) return;
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+  }
+  TOpenbox(const TOpenbox&) = delete;
+  TOpenbox& operator=(const TOpenbox&) = delete;
+};
+
 // ---- Process figures from /proc ----
 
 // User plus system CPU time in clock ticks.
@@ -157,6 +184,10 @@ struct TFigures {
   double helpOutCpu = -1, helpOutXCpu = -1, helpOnCpu = -1, helpOnXCpu = -1;
   double scoresOutCpu = -1, scoresOutXCpu = -1, scoresOnCpu = -1, scoresOnXCpu = -1;
   double threads = -1;
+  // Under openbox, the pointer resting on the Klondike stock: the time from
+  // a press after a 2 s rest to the first change of the stock and the
+  // waste, the median of the run's clicks and the slowest.
+  double restClickMs = -1, restClickSlowestMs = -1;
   // SIGTERM (a logout) to the end of the process, fades off: paused on the
   // title, in the background (the focus elsewhere), and with start-up's alert
   // up (before the game window opens).
@@ -434,6 +465,71 @@ class TRun {
     XSync(display_, False);
     return cpu;
   }
+  // True once a window manager has taken the window into a frame of its
+  // own and shows it again (within `ms`).
+  bool WaitManaged(int ms) {
+    const double end = NowMs() + ms;
+    while (NowMs() < end && Running()) {
+      Window root = 0, parent = 0, *children = nullptr;
+      unsigned count = 0;
+      if (XQueryTree(display_, window_, &root, &parent, &children, &count) && children) XFree(children);
+      XWindowAttributes attributes;
+      if (parent != 0 && parent != root && XGetWindowAttributes(display_, window_, &attributes) &&
+          attributes.map_state == IsViewable)
+        return true;
+      Pause(20);
+    }
+    return false;
+  }
+
+  // Clicks after rests: the pointer moved onto the window point (x, y)
+  // through the X test extension; then `clicks` times, once the window has
+  // held still, a 2 s rest and a press (released 30 ms later). Each click's
+  // answer is the time from the press to the first change of the window's
+  // rectangle (rx, ry, rw, rh), read every 10 ms; the clicks not answered
+  // within 10 s are left out.
+  std::vector<double> RestedClicks(int x, int y, int rx, int ry, int rw, int rh, int clicks) {
+    int rootX = 0, rootY = 0;
+    Window child;
+    XTranslateCoordinates(display_, window_, DefaultRootWindow(display_), x, y, &rootX, &rootY, &child);
+    XTestFakeMotionEvent(display_, DefaultScreen(display_), rootX, rootY, CurrentTime);
+    XSync(display_, False);
+    const auto area = [&] {
+      std::vector<unsigned long> pixels;
+      const TPicture picture = Read();
+      if (!picture.image) return pixels;
+      for (int j = ry; j < ry + rh && j < height_; ++j)
+        for (int i = rx; i < rx + rw && i < width_; ++i) pixels.push_back(XGetPixel(picture.image, i, j));
+      return pixels;
+    };
+    std::vector<double> answers;
+    for (int click = 0; click < clicks && Running(); ++click) {
+      WaitStill(300, 10000);
+      Pause(2000);
+      const std::vector<unsigned long> before = area();
+      XTestFakeButtonEvent(display_, 1, True, CurrentTime);
+      XFlush(display_);
+      const double press = NowMs();
+      bool released = false;
+      for (int tick = 1; NowMs() - press < 10000; ++tick) {
+        const double next = press + tick * 10.0;
+        if (next > NowMs()) Pause(static_cast<int>(std::ceil(next - NowMs())));
+        if (!released && NowMs() - press >= 30) {
+          XTestFakeButtonEvent(display_, 1, False, CurrentTime);
+          XFlush(display_);
+          released = true;
+        }
+        if (area() != before) {
+          answers.push_back(NowMs() - press);
+          break;
+        }
+      }
+      if (!released) XTestFakeButtonEvent(display_, 1, False, CurrentTime);
+      XSync(display_, False);
+    }
+    return answers;
+  }
+
   int Width() const { return width_; }
   int Height() const { return height_; }
 
@@ -485,6 +581,7 @@ class TRun {
   }
 
   std::string Log() const { return ReadFile(dir_ + "log.txt"); }
+  std::string Dir() const { return dir_; }
 
   TFigures figures;
 
@@ -547,6 +644,18 @@ std::string Cell(double value, const char* format) {
 
 constexpr const char* kDefaultPeer = "/usr/games/sol";
 
+// The clicks after rests of one run: their median and the slowest.
+void KeepRestedClicks(TFigures& figures, const std::vector<double>& answers, int clicks) {
+  if (static_cast<int>(answers.size()) < clicks)
+    std::fprintf(stderr, "%d of %d clicks after a rest changed nothing within 10 s\n",
+                 clicks - static_cast<int>(answers.size()), clicks);
+  if (answers.empty()) return;
+  figures.restClickMs = Median(answers);
+  figures.restClickSlowestMs = *std::max_element(answers.begin(), answers.end());
+}
+
+constexpr int kRestedClicks = 8;
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -578,6 +687,9 @@ int main(int argc, char** argv) {
   }
   Display* display = XOpenDisplay(server.name.c_str());
   if (!display) return 1;
+  // A read of a window that a window manager has unmapped for a moment fails
+  // (the read gives no picture); that must not end the benchmark.
+  XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
 
   struct TColumn {
     std::string name;
@@ -743,6 +855,28 @@ int main(int argc, char** argv) {
       }
       run.Close();
     }
+    // A known player's dealt Klondike table under openbox (started once the
+    // table is up; it takes the window into a frame): clicks on the stock
+    // after rests, the pointer resting on it.
+    {
+      TRun run(display, server.pid);
+      run.MakeGame(build, {{"FADE", "0"}, {"PROFILE NAME", "Bench"}}, true);
+      if (run.Start() && run.WaitMap(800, 600, 30000) && run.WaitSettled(300, 60000)) {
+        run.Key("Return");
+        run.WaitStill(500, 10000);
+        run.Click(618, 200);  // Klondike, as for the table at rest
+        run.WaitStill(500, 10000);
+        run.Click(400, 267);
+        if (run.WaitStill(1500, 30000)) {
+          TOpenbox openbox(run.Dir() + "openbox");
+          if (run.WaitManaged(10000))
+            KeepRestedClicks(game, run.RestedClicks(230, 70, 120, 20, 260, 100, kRestedClicks), kRestedClicks);
+          else
+            std::fprintf(stderr, "openbox did not take the game window\n");
+        }
+      }
+      run.Close();
+    }
     // The shipped settings: start-up and memory.
     {
       TRun run(display, server.pid);
@@ -780,6 +914,18 @@ int main(int argc, char** argv) {
         std::tie(run.figures.dragCpu, run.figures.dragXCpu) =
             run.DragCpu(run.Width() / 10, run.Height() * 2 / 5, idle);
         if (!shots.empty()) run.Save(shots + "peer-drag.ppm");
+        // Clicks after rests on its stock (the first pile, top left) under
+        // openbox; the answer read over the stock and the waste.
+        TOpenbox openbox(run.Dir() + "openbox");
+        if (run.WaitManaged(10000)) {
+          const int w = run.Width(), h = run.Height();
+          KeepRestedClicks(run.figures,
+                           run.RestedClicks(w * 7 / 100, h / 4, 0, h * 12 / 100, w * 30 / 100, h * 30 / 100,
+                                            kRestedClicks),
+                           kRestedClicks);
+        } else {
+          std::fprintf(stderr, "openbox did not take the peer's window\n");
+        }
       } else {
         std::fprintf(stderr, "peer: its window never settled\n%s\n", run.Log().c_str());
       }
@@ -844,6 +990,8 @@ int main(int argc, char** argv) {
       {"idle CPU on the high scores, pointer on it, X server (%)", &TFigures::scoresOnXCpu, "%.1f"},
       {"CPU while a card is dragged, game (%)", &TFigures::dragCpu, "%.1f"},
       {"CPU while a card is dragged, X server (%)", &TFigures::dragXCpu, "%.1f"},
+      {"click after a 2 s rest -> changed picture, under openbox, median (ms)", &TFigures::restClickMs, "%.0f"},
+      {"click after a 2 s rest -> changed picture, under openbox, slowest (ms)", &TFigures::restClickSlowestMs, "%.0f"},
       {"threads", &TFigures::threads, "%.0f"},
       {"SIGTERM -> process end, paused (ms)", &TFigures::quitPausedMs, "%.0f"},
       {"SIGTERM -> process end, in the background (ms)", &TFigures::quitBackgroundMs, "%.0f"},
@@ -870,6 +1018,9 @@ int main(int argc, char** argv) {
   std::printf("(Drag: the left button held on a tableau card while the pointer moves 100 times a second for the "
               "idle time; the peer's on its first column. Matching and Tri Peaks: the first level of each, dealt; the "
               "peer has no such games and shows its idle figure there. Music off: MUSIC=0 in the settings; the peer "
-              "plays no music, so its one idle figure stands in both.)\n");
+              "plays no music, so its one idle figure stands in both. Clicks after a rest: 8 a run on the Klondike "
+              "stock, each after the window held still and then 2 s of rest with the pointer on the stock, "
+              "pressed and released 30 ms later, under openbox; the answer is the first change of the stock and "
+              "the waste, read every 10 ms.)\n");
   return 0;
 }

@@ -51,6 +51,8 @@
 //   sound-device lost | back                (the sound device went away; one could be opened again)
 //   pointer      left | entered             (the pointer left the window or came back over it;
 //                                            written after the first frame drawn since)
+//   pace-wait    MS                         (the longest wait for a refresh boundary so far, ms,
+//                                            written when it grows: input cannot end such a wait)
 //   display      DRIVER  full|windowed  W  H (written after the first frame shown in a new state of
 //                                            the window: the window system's driver ("x11",
 //                                            "wayland"), the mode, the window's size in pixels)

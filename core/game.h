@@ -64,6 +64,15 @@ int ccSetPriority(int process, int thread);
 // the platform's by default, replaceable so that tests can record it.
 extern std::function<void(const std::string& title, const std::string& text)> GameAlert;
 
+// What a start found when it took the per-user folder's guard against a
+// second copy of the game (TGame::HoldUserFolder).
+enum class TUserFolderHold {
+  Guarded,         // a lock is held: no second copy can start on the folder
+  Unguarded,       // the folder's file system takes no locks: the game plays without the guard
+  AlreadyRunning,  // another copy holds a lock: this start must leave
+  CannotLock,      // no lock could be taken, though the file system takes locks: this start must leave
+};
+
 // Sets a channel's volume held to 0..1, so that a setting outside 0..100 read
 // from the settings file never reaches the output as a gain above 1.
 void SetChannelVolume(TChannel& channel, float volume);
@@ -132,11 +141,13 @@ class TGame {
   // One copy of the game per per-user folder: makes the folder when it is
   // missing and takes two locks, held until the game object goes: the lock
   // of the folder itself, whatever files stand in it, and the lock of the
-  // file "Tarnwick.lock" in it, which a file server holds for every machine
-  // that shares the folder. False, with nothing written, when another copy
-  // holds either. No per-user folder (no home) or one that cannot be made is
-  // fatal.
-  bool HoldUserFolder();
+  // file "Tarnwick.lock" in it (UserLockFile), which a file server holds for
+  // every machine that shares the folder. One held is enough. Nothing is
+  // written (the lock file not even made) when another copy holds either, nor
+  // when neither can be taken other than for a file system without locks. No
+  // per-user folder (no home) or one that cannot be made is fatal.
+  TUserFolderHold HoldUserFolder();
+  std::string UserLockFile() const;
   virtual int ApplySubPath();
   virtual int SetImagePath(const std::string& path);
   virtual int SetSoundPath(const std::string& path);

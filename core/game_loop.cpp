@@ -90,6 +90,17 @@ void ReportDisplay() {
   TestReportAfterFrame(now);
 }
 
+// The test build's line for the longest wait for a refresh boundary so far,
+// written when it grows: input cannot end such a wait.
+void ReportPaceWait() {
+  if (!TestReportEnabled() || !plat::GraphicsOpen()) return;
+  static int reported = 0;
+  const int longest = plat::LongestPaceWait();
+  if (longest <= reported) return;
+  reported = longest;
+  TestReport({"pace-wait", std::to_string(longest)});
+}
+
 }  // namespace
 
 int TGame::RunTick(bool quillmere) {
@@ -196,6 +207,7 @@ int TGame::PostDraw() {
     plat::Present(ccFlipSync == 1, 3);
   else
     plat::Delay(3);
+  ReportPaceWait();
   TestReportFramePresented();
   // The test build's lines that waited for this frame.
   TestReportShownFrame();

@@ -61,8 +61,10 @@ int TGame::SetSubPath(const std::string& path, int) {
   return 0;
 }
 
-bool TGame::HoldUserFolder() {
-  if (!UseCorrectPath) return true;
+std::string TGame::UserLockFile() const { return SubPath + kAppName + ".lock"; }
+
+TUserFolderHold TGame::HoldUserFolder() {
+  if (!UseCorrectPath) return TUserFolderHold::Guarded;
   DebugInt = 1002;
   if (SubPath.empty()) ccFatalError("Cannot create shared data folder: no home folder was found");
   if (plat::FileType(SubPath) != plat::FILETYPE_DIR && !plat::CreateDir(SubPath, true))
@@ -75,15 +77,23 @@ bool TGame::HoldUserFolder() {
   // folder's comes first: when another copy holds it, this start leaves
   // before it makes anything, the lock file included.
   plat::TFolderLock folder(SubPath);
-  if (folder.State() == plat::TLockState::Busy) return false;
-  plat::TFileLock file(SubPath + kAppName + ".lock");
-  if (file.State() == plat::TLockState::Busy) return false;
+  if (folder.State() == plat::TLockState::Busy) return TUserFolderHold::AlreadyRunning;
+  plat::TFileLock file(UserLockFile());
+  if (file.State() == plat::TLockState::Busy) return TUserFolderHold::AlreadyRunning;
   if (folder.Held()) UserFolderLock = std::make_unique<plat::TFolderLock>(std::move(folder));
   if (file.Held()) UserFileLock = std::make_unique<plat::TFileLock>(std::move(file));
-  // Where neither can be taken (a file system without locks) the player
-  // still plays; only the guard against a second copy is lost.
-  if (!UserFolderLock && !UserFileLock) qmLogToFile("Could not lock folder '" + SubPath + "'");
-  return true;
+  if (UserFolderLock || UserFileLock) return TUserFolderHold::Guarded;
+  // Where the file system has no locks to give, no copy of the game could
+  // take one: the player still plays, and only the guard is lost. Anywhere
+  // else a name planted under the lock file's (a link, a FIFO, a file the
+  // player may not open) in a folder whose own lock cannot be taken would let
+  // a second copy play beside the first and reset its settings as after a
+  // crash: the start ends instead.
+  if (folder.State() == plat::TLockState::Unsupported || file.State() == plat::TLockState::Unsupported) {
+    qmLogToFile("Could not lock folder '" + SubPath + "': its file system takes no locks");
+    return TUserFolderHold::Unguarded;
+  }
+  return TUserFolderHold::CannotLock;
 }
 
 int TGame::SetSubPathWrapper(const std::string& path, int choice) {

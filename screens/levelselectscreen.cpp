@@ -8,8 +8,10 @@
 #include "core/button_helpers.h"
 #include "core/dialog_makers.h"
 #include "core/game.h"
+#include "graphics/imagebank.h"
 #include "graphics/sprite.h"
 #include "platform/gfx/draw.h"
+#include "platform/gfx/image.h"
 #include "platform/io/clock.h"
 #include "platform/io/random.h"
 #include "platform/window/display.h"
@@ -48,6 +50,7 @@ TLevelSelectScreen::~TLevelSelectScreen() = default;
 
 int TLevelSelectScreen::Load() {
   LoadBackground("playscreen");
+  NamePlate = images.Find("nameplate")->image;
   HeaderLoad("selectlevel", static_cast<float>(ScreenWidth / 2), 45, 1);
   Header->SetGlow(3, 0, 0.25f, 0, 0.5f);
   MainMenu = MakeMenu(0, 0, 0);
@@ -232,6 +235,9 @@ int TLevelSelectScreen::Logic() {
 
 int TLevelSelectScreen::Draw() {
   DrawBackground(x, y);
+  // The plate under the game's name lies on the background's frame, its
+  // top-left corner on the background's.
+  if (NamePlate) plat::DrawImage(*NamePlate, x + NamePlate->HandleX(), y + NamePlate->HandleY());
   Header->Draw();
   MainMenu->Draw(0, 0);
   LevelTypeMenu->Draw(0, 0);
@@ -241,8 +247,8 @@ int TLevelSelectScreen::Draw() {
   if (GenerateScreen) GenerateScreen->Draw();
   if (ErrorDialog) ErrorDialog->Draw();
   // The game's name comes last, over everything and never dimmed: it stays
-  // readable under the chooser, the overlay and the dialog. The background's
-  // frame leaves a dark plate in its corner for it.
+  // readable under the chooser, the overlay and the dialog, on the plate
+  // drawn over the background's corner for it.
   ccShadowTextSet(1, 1, 0.6f);
   plat::SetImageFont(FontCalibri20.get());
   ccDrawText(Text(game_.ModeNameKey), 10, 10, 1, 1);

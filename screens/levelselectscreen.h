@@ -44,7 +44,8 @@ class TLevelSelectScreen : public TMenuScreen {
   explicit TLevelSelectScreen(const TLevelSelectGame& game);
   ~TLevelSelectScreen() override;
 
-  float x = 0, y = 0;  // offset of the background from the screen centre
+  float x = 0, y = 0;                    // offset of the background from the screen centre
+  std::shared_ptr<TImage> NamePlate;     // the dark plate in the corner under the game's name
   std::unique_ptr<TMenu> MainMenu;       // "playsmall", "load", "back"
   std::unique_ptr<TMenu> LevelTypeMenu;  // "standardlevel", "customlevel"
   std::string CurrentLevelType;          // the radio button that is on

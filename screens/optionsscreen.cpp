@@ -41,6 +41,7 @@ int TOptionsScreen::Load() {
 
   OptionsMenu = MakeMenu(0, 0, 10);
   qmAddCheckButton(*OptionsMenu, Game->FullScreen, "fullscreen");
+  FullScreenShown = Game->FullScreen;
   qmAddCheckButton(*OptionsMenu, GamePlay.ShowTimer, "showtimer");
   OptionsMenu->CentreHoriz();
   OptionsMenu->SetY(240);
@@ -86,11 +87,19 @@ int TOptionsScreen::Logic() {
     GamePlay.ShowTimer = GamePlay.ShowTimer ? 0 : 1;
     qmReloadCheckButton(*OptionsMenu, *OptionsMenu->FindButton("showtimer"), GamePlay.ShowTimer);
   }
-  if (OptionsMenu->Clicked("fullscreen")) {
-    Game->ToggleFullScreen();
-    qmReloadCheckButton(*OptionsMenu, *OptionsMenu->FindButton("fullscreen"), Game->FullScreen);
-  }
+  // The box asks for the opposite of what it showed when it was clicked: the
+  // mode may have changed under it since (Alt+Enter, the full-screen key).
+  if (OptionsMenu->Clicked("fullscreen") && Game->FullScreen == FullScreenShown) Game->ToggleFullScreen();
+  ShowFullScreen();
   return 0;
+}
+
+void TOptionsScreen::ShowFullScreen() {
+  if (FullScreenShown == Game->FullScreen) return;
+  if (auto box = OptionsMenu->FindButton("fullscreen")) {
+    qmReloadCheckButton(*OptionsMenu, *box, Game->FullScreen);
+    FullScreenShown = Game->FullScreen;
+  }
 }
 
 int TOptionsScreen::ClickSound() {

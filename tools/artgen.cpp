@@ -987,18 +987,24 @@ void Felt(Canvas& c, Rgb base, std::uint32_t seed, bool frame) {
 }
 
 // The level choosers write their game's name at (10, 10) in white, a line
-// of 20-pixel text, where the rail and its gold edge would cross it: there
-// the rail widens into a dark plate that holds the whole line, its edge
-// following the plate round. The mode choice shares the picture.
-void NamePlate(Canvas& c) {
+// of 20-pixel text, where the rail of their background and its gold edge
+// would cross it: they lay this dark plate over the rail's corner first, a
+// widening of the rail that holds the whole line, its edge following the
+// plate round. The plate is a picture of its own, drawn with its top-left
+// corner on the screen's: the mode choice shares the background and writes
+// nothing there.
+void NamePlate() {
   constexpr double kRail = 16, kPlateW = 116, kPlateH = 44, kRadius = 8;
+  // A pixel to spare beyond the plate on the right and below, for its edge.
+  Canvas c(static_cast<int>(kPlateW) + 2, static_cast<int>(kPlateH) + 2);
   cairo_t* cr = c.cr();
   cairo_move_to(cr, 0, 0);
   cairo_line_to(cr, kPlateW, 0);
   cairo_arc(cr, kPlateW - kRadius, kPlateH - kRadius, kRadius, 0, M_PI / 2);
   cairo_line_to(cr, 0, kPlateH);
   cairo_close_path(cr);
-  cairo_pattern_t* wood = cairo_pattern_create_linear(0, 0, c.w(), c.h());
+  // The rail's wood, darker, with the shading the rail has over the whole table.
+  cairo_pattern_t* wood = cairo_pattern_create_linear(0, 0, 800, 600);
   cairo_pattern_add_color_stop_rgb(wood, 0, 0.42 * 0.62, 0.24 * 0.62, 0.10 * 0.62);
   cairo_pattern_add_color_stop_rgb(wood, 0.5, 0.56 * 0.62, 0.33 * 0.62, 0.14 * 0.62);
   cairo_set_source(cr, wood);
@@ -1012,6 +1018,7 @@ void NamePlate(Canvas& c) {
   SetColor(cr, kGold, 0.55);
   cairo_set_line_width(cr, 1.5);
   cairo_stroke(cr);
+  SavePng(c, Graphics("nameplate"));
 }
 
 // A few large cards fanned in a corner, seen on the title screen.
@@ -1066,9 +1073,9 @@ void Backgrounds() {
   {
     Canvas c(800, 600);
     Felt(c, {0.09, 0.36, 0.19}, 22, true);
-    NamePlate(c);
     SaveJpeg(c, gPakDir + "/playscreen.jpg");
   }
+  NamePlate();
 }
 
 // ---- Logo, pointer, particles, slider, loading bar, help pictures ----

@@ -21,6 +21,20 @@
 
 namespace plat {
 
+namespace {
+
+int (*g_lockCall)(int, int) = ::flock;
+
+// The answers of a lock call that mean the file system has no locks to give
+// (a network file system without its lock service, a file system that
+// refuses the call): no lock could be taken on any file there. ENOTSUP is
+// EOPNOTSUPP on Linux.
+bool LocksUnsupported(int error) { return error == ENOLCK || error == EOPNOTSUPP || error == EINVAL; }
+
+}  // namespace
+
+void SetLockCall(int (*call)(int fd, int operation)) { g_lockCall = call ? call : ::flock; }
+
 TAdvisoryLock::~TAdvisoryLock() { Release(); }
 
 TAdvisoryLock::TAdvisoryLock(TAdvisoryLock&& other) noexcept
@@ -40,15 +54,20 @@ void TAdvisoryLock::LockAtOnce(int fd) {
   fd_ = fd;
   int locked;
   do {
-    locked = ::flock(fd_, LOCK_EX | LOCK_NB);
+    locked = g_lockCall(fd_, LOCK_EX | LOCK_NB);
   } while (locked != 0 && errno == EINTR);
   if (locked == 0) {
     state_ = TState::Held;
     return;
   }
-  const bool busy = errno == EWOULDBLOCK;
+  const int error = errno;
   Release();
-  state_ = busy ? TState::Busy : TState::Unavailable;
+  if (error == EWOULDBLOCK)
+    state_ = TState::Busy;
+  else if (LocksUnsupported(error))
+    state_ = TState::Unsupported;
+  else
+    state_ = TState::Unavailable;
 }
 
 void TAdvisoryLock::Release() noexcept {

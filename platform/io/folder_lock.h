@@ -18,8 +18,13 @@ namespace plat {
 enum class TLockState {
   Held,         // this object holds the lock
   Busy,         // another open of it (another process) holds the lock
-  Unavailable,  // nothing there that can be locked (no lock taken)
+  Unavailable,  // nothing there that can be locked, or the lock refused otherwise (no lock taken)
+  Unsupported,  // opened, but the lock call says its file system has no locks (no lock taken)
 };
+
+// Replaces the lock call, flock(2), with one of the same contract (tests: a
+// file system without locks); nullptr restores flock.
+void SetLockCall(int (*call)(int fd, int operation));
 
 // What the two locks share: the open file that holds the lock, and its state.
 // Closing that file drops the lock.

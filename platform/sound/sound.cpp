@@ -421,13 +421,26 @@ class TOpenALChannel final : public TChannel {
       }
     } else if (state_ == TState::Cued || state_ == TState::Paused) {
       state_ = TState::Running;
-      if (Bound()) plat::audio::Play(source_);
+      if (Bound() && !Held()) plat::audio::Play(source_);
     }
   }
+  // A streamed sound at volume 0 is held where it stands: nothing of it
+  // would be heard, so its source is paused and nothing more is decoded or
+  // mixed for it (with nothing else playing, the device rests). Turned up
+  // again, it goes on from where it stood.
   void SetVolume(float volume) override {
     if (Dead()) return;
+    const bool wasHeld = Held();
     gain_ = std::max(0.0f, volume);
-    if (Bound()) alSourcef(source_, AL_GAIN, gain_);
+    if (!Bound()) return;
+    alSourcef(source_, AL_GAIN, gain_);
+    if (state_ != TState::Running || Held() == wasHeld) return;
+    if (!Held()) {
+      UpdateStream();
+    } else if (State() == AL_PLAYING) {
+      alSourcePause(source_);
+      stream_->Refill();  // notes where it stands
+    }
   }
   void SetPan(float pan) override {
     if (Dead()) return;
@@ -480,13 +493,12 @@ class TOpenALChannel final : public TChannel {
   }
   std::string Driver() const override { return "OpenAL"; }
 
-  // Tops up a streamed sound's buffers; restarts it when it ran dry.
+  // Tops up a streamed sound's buffers; restarts it when it ran dry, or
+  // when it was held and no longer is.
   void UpdateStream() {
-    if (!stream_ || !Bound()) return;
+    if (!stream_ || !Bound() || Held()) return;
     stream_->Refill();
-    const ALint state = State();
-    if (state_ == TState::Running && state != AL_PLAYING && state != AL_PAUSED && stream_->Queued() > 0)
-      plat::audio::Play(source_);
+    if (state_ == TState::Running && State() != AL_PLAYING && stream_->Queued() > 0) plat::audio::Play(source_);
   }
 
   // The device went away with the source and every buffer.
@@ -541,7 +553,7 @@ class TOpenALChannel final : public TChannel {
       alSourcei(source_, AL_LOOPING, Loops() ? AL_TRUE : AL_FALSE);
       if (!buffer) state_ = TState::Idle;
     }
-    if (state_ == TState::Running) plat::audio::Play(source_);
+    if (state_ == TState::Running && !Held()) plat::audio::Play(source_);
   }
 
   void ApplyPan() {
@@ -580,6 +592,8 @@ class TOpenALChannel final : public TChannel {
   // It has a source on the open device.
   bool Bound() const { return source_ != 0 && Alive(generation_); }
   bool Loops() const { return sound_ && !stream_ && (sound_->Flags() & SOUND_LOOP); }
+  // A streamed sound turned down to nothing (see SetVolume).
+  bool Held() const { return stream_ && gain_ <= 0.0f; }
 
   ALuint source_ = 0;
   unsigned generation_ = 0;  // of the device the source is on

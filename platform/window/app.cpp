@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 #include <X11/Xlib.h>
+#include <strings.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <string>
 
 #include "platform/io/heap_reserve.h"
 #include "platform/window/display.h"
@@ -33,6 +35,64 @@ int OnConnectionLost(::Display*) {
   if (first && g_displayLostHandler && detail::OnMainThread()) g_displayLostHandler();
   std::fflush(stderr);
   _exit(1);
+}
+
+// The drivers that show nothing. SDL falls back to the first of them on its
+// own when it finds no window system (DISPLAY naming a display with no
+// server, or none named), and the game would then play where nobody sees it.
+bool DrawsUnseen(const char* driver) {
+  return std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0 ||
+         std::strcmp(driver, "evdev") == 0;
+}
+
+// Whether SDL_VIDEODRIVER (a list of names, separated by commas) names the driver.
+bool AskedFor(const char* driver) {
+  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
+  if (!asked) return false;
+  const size_t length = std::strlen(driver);
+  for (const char* name = asked; *name;) {
+    const char* end = std::strchr(name, ',');
+    if (!end) end = name + std::strlen(name);
+    if (static_cast<size_t>(end - name) == length && strncasecmp(name, driver, length) == 0) return true;
+    name = *end ? end + 1 : end;
+  }
+  return false;
+}
+
+// Why the last start of SDL's video found no window system; "" when it did.
+std::string& NoWindowSystem() {
+  static std::string reason;
+  return reason;
+}
+
+// What was looked for: the displays the environment names.
+std::string DisplaysLookedFor() {
+  const char* x = std::getenv("DISPLAY");
+  std::string text;
+  if (x && *x) text = std::string("the display \"") + x + "\" could not be opened";
+  else text = x ? "DISPLAY is empty" : "DISPLAY is not set";
+  if (const char* wayland = std::getenv("WAYLAND_DISPLAY"); wayland && *wayland)
+    text += std::string(", and the Wayland display \"") + wayland + "\" could not be opened";
+  return text;
+}
+
+// Starts SDL's video subsystem on a window system, or on a driver that shows
+// nothing only when SDL_VIDEODRIVER asks for it (as tests may); otherwise
+// video stays off and NoWindowSystem says why.
+void StartVideo() {
+  const char* lead = "No window system to show the game on: ";
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    NoWindowSystem() = lead + std::string(SDL_GetError()) + " (" + DisplaysLookedFor() + ")";
+    return;
+  }
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver && DrawsUnseen(driver) && !AskedFor(driver)) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    NoWindowSystem() = lead + DisplaysLookedFor();
+    return;
+  }
+  NoWindowSystem().clear();
+  if (driver && std::strcmp(driver, "x11") == 0) XSetIOErrorHandler(OnConnectionLost);
 }
 
 bool SystemOpenURL(const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; }
@@ -65,16 +125,14 @@ bool EnsureVideo() {
 bool HasWindowSystem() {
   if (!SDL_WasInit(SDL_INIT_VIDEO)) return false;
   const char* driver = SDL_GetCurrentVideoDriver();
-  if (!driver) return false;
-  return std::strcmp(driver, "offscreen") != 0 && std::strcmp(driver, "dummy") != 0 &&
-         std::strcmp(driver, "evdev") != 0;
+  return driver && !DrawsUnseen(driver);
 }
 
 }  // namespace detail
 
 bool AppInit() {
   if (SDL_WasInit(SDL_INIT_EVENTS)) {
-    if (!SDL_WasInit(SDL_INIT_VIDEO)) SDL_InitSubSystem(SDL_INIT_VIDEO);
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) StartVideo();
     return true;
   }
   // Large blocks (decoded pictures, sounds, file contents) go back to the
@@ -99,12 +157,14 @@ bool AppInit() {
   // system's pointer is shown there, which over the game's picture it never
   // is: the player could not take the pointer out of the window any more.
   SDL_SetHintWithPriority(SDL_HINT_VIDEO_WAYLAND_EMULATE_MOUSE_WARP, "0", SDL_HINT_OVERRIDE);
-  if (SDL_Init(SDL_INIT_EVENTS) != 0) return false;
-  // No window system is fine: the game cannot open its display then, but an
-  // alert still reaches standard error.
-  SDL_InitSubSystem(SDL_INIT_VIDEO);
-  if (const char* driver = SDL_GetCurrentVideoDriver(); driver && std::strcmp(driver, "x11") == 0)
-    XSetIOErrorHandler(OnConnectionLost);
+  if (SDL_Init(SDL_INIT_EVENTS) != 0) {
+    NoWindowSystem() = std::string("SDL could not start: ") + SDL_GetError();
+    return false;
+  }
+  // Without a window system the shell still starts, so that an alert reaches
+  // standard error; the game asks WhyNoWindowSystem before it touches any
+  // of the player's files, and ends there.
+  StartVideo();
   return true;
 }
 
@@ -113,6 +173,12 @@ void AppShutdown() {
   // SDL would close the window left open on the lost connection and wait
   // there for ever (see OnConnectionLost).
   if (!DisplayLost()) SDL_Quit();
+}
+
+std::string WhyNoWindowSystem() {
+  if (detail::EnsureVideo()) return {};
+  if (NoWindowSystem().empty()) return "No window system to show the game on";
+  return NoWindowSystem();
 }
 
 void SetDisplayLostHandler(void (*handler)()) { g_displayLostHandler = handler; }

@@ -5,9 +5,15 @@
 namespace plat {
 
 // Starts SDL's event and video subsystems; safe to call twice. False when
-// SDL could not start (no display is still fine: the alert then prints).
+// SDL could not start. No window system is still fine (the alert then
+// prints), but video then stays off: SDL's drivers that show nothing
+// (offscreen, dummy) are taken only when SDL_VIDEODRIVER names them.
 bool AppInit();
 void AppShutdown();
+// Why no window can be shown here (the displays DISPLAY and WAYLAND_DISPLAY
+// name have no server, or none is named), starting the shell when needed;
+// "" when one can.
+std::string WhyNoWindowSystem();
 
 // A modal alert, always on standard error too. With no window system it
 // returns at once, so an unattended run never blocks on it. A quit request

@@ -48,6 +48,7 @@ struct TDisplay {
   int stillFrames = 0;  // presents left out in a row (SkipFlip)
   int presentDone = 0;   // when the last present (or one left out) returned, ms
   int restWait = 0;      // the last wait at rest, ms, until taken (TakeRestWait)
+  int longestPaceWait = 0;  // see LongestPaceWait
   detail::TPointerFollow pointer;  // see detail::FollowPointer
   bool pointerChecked = false;     // whether XWayland's place was looked for
   int staleX = 0, staleY = 0;      // XWayland's place of the pointer on the screen, while stale
@@ -466,6 +467,7 @@ void PaceForPresent(TDisplay& d, bool sync) {
   SetSwapInterval(d, sync ? 1 : 0);
   if (sync && d.pacePresents) {
     int wait = d.pacer.WaitBefore(MilliSecs());
+    d.longestPaceWait = std::max(d.longestPaceWait, wait);
     if (wait > 0) Delay(wait);
   }
 }
@@ -522,6 +524,37 @@ void FlipChanged(bool sync, const std::vector<TCanvasRect>& parts) {
   d->presentDone = MilliSecs();
 }
 
+namespace {
+
+// The wait of a loop at rest: ms long, ending at once when input comes. A
+// window manager sends the window events that change nothing on the screen
+// (focus and property changes, crossings of its frame) whenever it likes;
+// each wakes the wait, is read off the connection, and the wait goes on for
+// what is left of it. Only input, a request to quit, or a change the window
+// must show again ends it early. Without that the loop would run pass after
+// pass with nothing to draw for as long as such events keep coming.
+void WaitAtRest(TDisplay& d, int ms) {
+  d.restWait = ms;
+  SDL_Window* window = d.window;
+  const int end = MilliSecs() + ms;
+  const unsigned changes = WindowChanges();
+  bool quiet = false;
+  for (int left = ms; left > 0; left = end - MilliSecs()) {
+    bool woken = false;
+    DelayWith(left, [window, &quiet, &woken](int waitMs) {
+      quiet = detail::WaitWindowSystem(window, waitMs);
+      woken = !quiet;
+    });
+    if (!woken) break;  // the whole time (or a test's clock moved on)
+    detail::NoteRestWait(false);  // something came: the window system is asked
+    PumpEvents();
+    if (QueuedEventCount() > 0 || WindowChanges() != changes) return;
+  }
+  detail::NoteRestWait(quiet);
+}
+
+}  // namespace
+
 void SkipFlip(bool sync, int restMs) {
   auto& d = Display();
   // No swap to wait on: the pacer stands in for the vertical blank.
@@ -532,13 +565,10 @@ void SkipFlip(bool sync, int restMs) {
   // without that delay.
   if (d) ++d->stillFrames;
   if (PictureAtRest()) {
-    SDL_Window* window = d->window;
     const int since = std::max(MilliSecs() - d->presentDone, 0);
-    bool quiet = false;
-    d->restWait = std::max(kRestPassMs - since, sleep);
-    DelayWith(d->restWait, [window, &quiet](int ms) { quiet = detail::WaitWindowSystem(window, ms); });
-    detail::NoteRestWait(quiet);
+    WaitAtRest(*d, std::max(kRestPassMs - since, sleep));
   } else if (sleep > 0) {
+    if (d) d->longestPaceWait = std::max(d->longestPaceWait, wait);
     Delay(sleep);
   }
   if (d) d->presentDone = MilliSecs();
@@ -549,13 +579,11 @@ bool RestBeforeNextFrame(int paceMs) {
   if (!d || QueuedEventCount() > 0 || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return false;
   const int since = std::max(MilliSecs() - d->presentDone, 0);
   if (since >= paceMs) return false;
-  SDL_Window* window = d->window;
-  bool quiet = false;
-  d->restWait = paceMs - since;
-  DelayWith(d->restWait, [window, &quiet](int ms) { quiet = detail::WaitWindowSystem(window, ms); });
-  detail::NoteRestWait(quiet);
+  WaitAtRest(*d, paceMs - since);
   return true;
 }
+
+int LongestPaceWait() { return Display() ? Display()->longestPaceWait : 0; }
 
 int TakeRestWait() {
   auto& d = Display();

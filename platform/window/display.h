@@ -72,6 +72,10 @@ bool PictureAtRest();
 // until it is due, ending at once when input arrives, and returns true. That
 // wait is one at rest (TakeRestWait).
 bool RestBeforeNextFrame(int paceMs = kRestPassMs);
+// The longest wait for a refresh boundary that a present, or one left out,
+// has made since the window opened (ms). Input cannot end such a wait, so it
+// is never longer than a frame.
+int LongestPaceWait();
 // How long SkipFlip last slept at rest, as it set the wait (ms; 0 when no
 // wait at rest came since the last call): a wait the loop chose, which the
 // logic clock counts whole rather than as a stall.

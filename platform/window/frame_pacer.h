@@ -17,9 +17,14 @@ class TFramePacer {
   // boundary that is not before now and comes after the one used last, so
   // two presents never share a boundary. A present that comes two boundaries
   // or more after the one used last is shown at once and, like the first,
-  // starts the grid again where it is.
+  // starts the grid again where it is. The wait is never longer than one
+  // frame (FrameMs), whatever the calls before: after a call whose wait was
+  // cut short (a wait at rest that input ended), the next call is given that
+  // same boundary, not one further on.
   int WaitBefore(int nowMs);
   int Hz() const { return hz_; }
+  // The longest wait WaitBefore gives: one frame, rounded up.
+  int FrameMs() const { return (1000 + hz_ - 1) / hz_; }
 
  private:
   int64_t BoundaryTime(int64_t index) const;

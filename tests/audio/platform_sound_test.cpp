@@ -164,6 +164,15 @@ TEST(AudioDriver, OpenALOpensTheConfiguredDevice) {
   EXPECT_EQ(plat::AudioDriver(), "None");
 }
 
+// Passes of the program's event drain, ms apart on the clock.
+void Passes(plat::TManualClock& clock, int count, int ms) {
+  for (int i = 0; i < count; ++i) {
+    plat::UpdateSoundStreams();
+    clock.Advance(ms);
+  }
+  plat::UpdateSoundStreams();
+}
+
 // Nothing playing (music paused counts): a second later the device stops
 // mixing. The next sound wakes it and plays through to its end.
 TEST(AudioDriver, ASilentDeviceRestsUntilTheNextSound) {
@@ -179,13 +188,7 @@ TEST(AudioDriver, ASilentDeviceRestsUntilTheNextSound) {
   ASSERT_TRUE(song && click);
   auto music = plat::AllocChannel();
   auto effect = plat::AllocChannel();
-  auto passes = [&](int count, int ms) {
-    for (int i = 0; i < count; ++i) {
-      plat::UpdateSoundStreams();
-      clock.Advance(ms);
-    }
-    plat::UpdateSoundStreams();
-  };
+  auto passes = [&](int count, int ms) { Passes(clock, count, ms); };
 
   music->Cue(song);
   music->SetPaused(0);
@@ -216,6 +219,33 @@ TEST(AudioDriver, ASilentDeviceRestsUntilTheNextSound) {
   effect.reset();
   plat::CloseAudio();
   EXPECT_FALSE(plat::AudioResting());
+}
+
+// A streamed song turned down to nothing costs what no song costs: the
+// device rests a second later, as with the music off, until it is turned up.
+TEST(AudioDriver, ASongAtVolumeZeroLetsTheDeviceRest) {
+  plat::TManualClock clock;
+  plat::CloseAudio();
+  ASSERT_TRUE(plat::SetAudioDriver("OpenAL"));
+  auto song = plat::LoadSound(WriteTemp("song.ogg", MakeOgg(2, 44100, 44100)), SOUND_STREAM | SOUND_LOOP);
+  ASSERT_TRUE(song);
+  auto music = plat::AllocChannel();
+  music->Cue(song);
+  music->SetPaused(0);
+  Passes(clock, 3, 1000);
+  EXPECT_FALSE(plat::AudioResting());
+  music->SetVolume(0.0f);
+  Passes(clock, 1, 999);
+  EXPECT_FALSE(plat::AudioResting()) << "less than a second of silence";
+  Passes(clock, 1, 1);
+  EXPECT_TRUE(plat::AudioResting());
+  EXPECT_EQ(music->Playing(), 1);
+  music->SetVolume(0.5f);
+  EXPECT_FALSE(plat::AudioResting()) << "turned up, the song goes on";
+  Passes(clock, 2, 1000);
+  EXPECT_FALSE(plat::AudioResting());
+  music.reset();
+  plat::CloseAudio();
 }
 
 TEST(AudioDriver, ChannelsOfAClosedDeviceGoQuiet) {

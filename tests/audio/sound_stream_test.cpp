@@ -6,6 +6,7 @@
 
 #include "platform/sound/sound.h"
 #include "tests/audio/audio_fixtures.h"
+#include "tests/audio_device/chirp_song.h"
 
 using namespace audiotest;
 
@@ -106,6 +107,48 @@ TEST_F(SoundStream, ALoopingStreamStartsAgainAtItsEnd) {
   const std::vector<float> out = Play(100000);
   EXPECT_EQ(channel->Playing(), 1);
   EXPECT_GT(LoudFrames(out), 90000u) << "twenty times round a short sound";
+}
+
+// The left channel of interleaved stereo.
+std::vector<float> Left(const std::vector<float>& stereo) {
+  std::vector<float> left(stereo.size() / 2);
+  for (size_t i = 0; i < left.size(); ++i) left[i] = stereo[2 * i];
+  return left;
+}
+
+// A song turned down to nothing stands where it was, paused or resumed
+// meanwhile, and goes on from there once turned up; one started at nothing
+// (a fade from silence) waits at its start.
+TEST_F(SoundStream, AStreamAtVolumeZeroStandsStillUntilTurnedUp) {
+  constexpr size_t kWindow = 4410;
+  TChirpSong song = PlayChirpSong();
+  ASSERT_TRUE(song.Sound);
+  TChannel& music = *song.Channel;
+  const std::vector<float> first = Left(Play(44100));
+  const double heardTo = ChirpTimeAt(first, 44100, first.size() - kWindow, kWindow) + 0.1;
+  ASSERT_NEAR(heardTo, 1.0, 0.05);
+
+  music.SetVolume(0.0f);
+  EXPECT_EQ(LoudFrames(Play(3 * 44100)), 0u);
+  EXPECT_EQ(music.Playing(), 1) << "a held song has not ended: nothing moves on to the next";
+  music.SetPaused(1);
+  music.SetPaused(0);
+  EXPECT_EQ(LoudFrames(Play(8192)), 0u) << "resumed, it is still held";
+  music.SetVolume(0.5f);
+  const std::vector<float> after = Left(Play(44100));
+  const double wentOnAt = ChirpTimeAt(after, 44100, 0, kWindow);
+  EXPECT_NEAR(wentOnAt, heardTo, 0.06) << "three seconds and more at volume 0 went by unplayed";
+  EXPECT_GT(LoudFrames(Play(8192)), 8000u);
+
+  auto fadeIn = plat::AllocChannel();
+  fadeIn->Cue(song.Sound);
+  fadeIn->SetVolume(0.0f);
+  fadeIn->SetPaused(0);
+  music.Stop();
+  EXPECT_EQ(LoudFrames(Play(44100)), 0u);
+  EXPECT_EQ(fadeIn->Playing(), 1);
+  fadeIn->SetVolume(1.0f);
+  EXPECT_NEAR(ChirpTimeAt(Left(Play(8192)), 44100, 0, kWindow), 0.05, 0.06) << "from its start";
 }
 
 TEST_F(SoundStream, FilesThatCannotStreamAreRefusedAtLoad) {

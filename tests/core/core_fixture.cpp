@@ -61,7 +61,7 @@ void CoreFixture::MakeGame() {
 
 void CoreFixture::StartGame() {
   MakeGame();
-  ASSERT_TRUE(Game->HoldUserFolder());
+  ASSERT_EQ(Game->HoldUserFolder(), TUserFolderHold::Guarded);
   Game->CheckGoodExit();
   Game->Init(0, 0);
 }

@@ -230,7 +230,7 @@ TEST_P(MarkerTest, StartRecoversOrKeepsTheSettings) {
   }
 
   MakeGame();
-  ASSERT_TRUE(Game->HoldUserFolder());
+  ASSERT_EQ(Game->HoldUserFolder(), TUserFolderHold::Guarded);
   {
     std::optional<TFullDisk> full;
     if (c.fullDisk) full.emplace();
@@ -275,7 +275,7 @@ TEST_F(SettingsTest, ACrashRecoveryOnAFullDiskEndsWithTheSettingsAsTheyWere) {
   WriteText(user_ + "inichanged.dat", "");
   WriteText(data_ + "data/default.ini", "SOUND VOLUME=50\r\nFADE=1\r\nPROFILE NAME=\r\n");
   MakeGame();
-  ASSERT_TRUE(Game->HoldUserFolder());
+  ASSERT_EQ(Game->HoldUserFolder(), TUserFolderHold::Guarded);
   {
     TFullDisk full;
     Game->CheckGoodExit();

@@ -6,13 +6,23 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
+#include <ostream>
 
 #include "core/game.h"
 #include "platform/io/folder_lock.h"
 #include "tests/core/core_fixture.h"
+#include "tests/support/failing_lock_call.h"
+
+// Names the outcome in a failure's message.
+void PrintTo(TUserFolderHold hold, std::ostream* out) {
+  static const char* const names[] = {"Guarded", "Unguarded", "AlreadyRunning", "CannotLock"};
+  *out << names[static_cast<int>(hold)];
+}
 
 namespace {
 
@@ -40,6 +50,13 @@ class UserFolderLockTest : public CoreFixture {
       contents[entry.path().filename()] =
           entry.is_regular_file() && !entry.is_symlink() ? ReadText(entry.path()) : "<other>";
     return contents;
+  }
+
+  // The settings of a copy that changed them and has not ended (or crashed):
+  // what a second copy must leave alone.
+  void ChangedSettingsAsAfterACrash() const {
+    WriteText(user_ + "Tarnwick.ini", "SOUND VOLUME=77\r\n");
+    WriteText(user_ + "inichanged.dat", "");
   }
 
   std::string lockFile_;
@@ -75,8 +92,7 @@ TEST_F(UserFolderLockTest, AStartLeavesWhenEitherLockIsHeldElsewhere) {
       {"the lock file's lock", false, true, true},
       {"both", true, true, true},
   };
-  WriteText(user_ + "Tarnwick.ini", "SOUND VOLUME=77\r\n");
-  WriteText(user_ + "inichanged.dat", "");
+  ChangedSettingsAsAfterACrash();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     std::error_code ec;
@@ -92,14 +108,14 @@ TEST_F(UserFolderLockTest, AStartLeavesWhenEitherLockIsHeldElsewhere) {
     }
     const auto before = Contents();
     MakeGame();
-    EXPECT_FALSE(Game->HoldUserFolder());
+    EXPECT_EQ(Game->HoldUserFolder(), TUserFolderHold::AlreadyRunning);
     Game.reset();
     EXPECT_EQ(Contents(), before);
   }
 
   fs::remove(lockFile_);
   MakeGame();
-  ASSERT_TRUE(Game->HoldUserFolder());
+  ASSERT_EQ(Game->HoldUserFolder(), TUserFolderHold::Guarded);
   EXPECT_EQ(plat::TFolderLock(user_).State(), TState::Busy);
   EXPECT_EQ(plat::TFileLock(lockFile_).State(), TState::Busy);
   EXPECT_EQ(ReadText(lockFile_), "");
@@ -110,39 +126,140 @@ TEST_F(UserFolderLockTest, AStartLeavesWhenEitherLockIsHeldElsewhere) {
 }
 
 // A folder its owner may write and search but not list (mode 0300) cannot
-// be opened to take its own lock: the lock file guards it. The game plays
-// without the guard, and says so in its log, only where neither lock can be
-// taken.
+// be opened to take its own lock: the lock file alone guards it. Anything
+// else under that name (a link, a FIFO, a folder, a file the player may not
+// open) takes no lock and would let a second copy play beside the first: the
+// start ends instead, with nothing made or written, no log, and nothing made
+// through a link.
 TEST_F(UserFolderLockTest, AFolderItsOwnerCannotListIsGuardedByTheLockFile) {
   if (geteuid() == 0) GTEST_SKIP() << "folder modes do not bind root";
-  ASSERT_EQ(chmod(user_.c_str(), 0300), 0);
-  MakeGame();
-  ASSERT_TRUE(Game->HoldUserFolder());
-  EXPECT_EQ(plat::TFileLock(lockFile_).State(), TState::Busy);
-  EXPECT_FALSE(Exists(user_ + "log.txt"));
-  Game.reset();
+  const struct {
+    const char* what;
+    std::function<void(const std::string& at, const std::string& home)> plant;
+    TUserFolderHold expected;
+  } cases[] = {
+      {"nothing", [](const std::string&, const std::string&) {}, TUserFolderHold::Guarded},
+      {"an old lock file", [](const std::string& at, const std::string&) { WriteText(at, "old"); },
+       TUserFolderHold::Guarded},
+      {"a dangling link",
+       [](const std::string& at, const std::string& home) { fs::create_symlink(home + "/elsewhere", at); },
+       TUserFolderHold::CannotLock},
+      {"a link to a file",
+       [](const std::string& at, const std::string& home) {
+         WriteText(home + "/kept", "kept");
+         fs::create_symlink(home + "/kept", at);
+       },
+       TUserFolderHold::CannotLock},
+      {"a FIFO", [](const std::string& at, const std::string&) { ASSERT_EQ(mkfifo(at.c_str(), 0600), 0); },
+       TUserFolderHold::CannotLock},
+      {"a folder", [](const std::string& at, const std::string&) { fs::create_directory(at); },
+       TUserFolderHold::CannotLock},
+      {"a file of mode 000",
+       [](const std::string& at, const std::string&) {
+         WriteText(at, "");
+         fs::permissions(at, fs::perms::none);
+       },
+       TUserFolderHold::CannotLock},
+  };
+  ChangedSettingsAsAfterACrash();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::error_code ec;
+    fs::remove_all(lockFile_, ec);
+    c.plant(lockFile_, home_);
+    const auto before = Contents();
+    ASSERT_EQ(chmod(user_.c_str(), 0300), 0);
+    MakeGame();
+    EXPECT_EQ(Game->HoldUserFolder(), c.expected);
+    if (c.expected == TUserFolderHold::Guarded) {
+      EXPECT_EQ(plat::TFileLock(lockFile_).State(), TState::Busy);
+    }
+    Game.reset();
+    ASSERT_EQ(chmod(user_.c_str(), 0700), 0);
+    EXPECT_FALSE(Exists(user_ + "log.txt")) << ReadText(user_ + "log.txt");
+    if (c.expected == TUserFolderHold::CannotLock) {
+      EXPECT_EQ(Contents(), before);
+    }
+    EXPECT_FALSE(Exists(home_ + "/elsewhere")) << "a file was made through the link";
+    if (Exists(home_ + "/kept")) {
+      EXPECT_EQ(ReadText(home_ + "/kept"), "kept");
+    }
+  }
+}
 
-  // Nothing lockable under the file's name either: no guard at all.
-  ASSERT_EQ(chmod(user_.c_str(), 0700), 0);
-  fs::remove(lockFile_);
-  fs::create_symlink(home_ + "/elsewhere", lockFile_);
-  ASSERT_EQ(chmod(user_.c_str(), 0300), 0);
-  MakeGame();
-  ASSERT_TRUE(Game->HoldUserFolder());
-  EXPECT_NE(ReadText(user_ + "log.txt").find("Could not lock folder '" + user_ + "'"), std::string::npos)
-      << ReadText(user_ + "log.txt");
-  EXPECT_FALSE(Exists(home_ + "/elsewhere"));
+// Only where the lock call itself says the file system has no locks does
+// the game play without the guard, saying so in its log: no copy could take
+// a lock there. A name that is no file under the lock file's name in a folder
+// that cannot be opened leaves no lock call to ask, so the start ends as on
+// any file system.
+TEST_F(UserFolderLockTest, OnlyAFileSystemWithoutLocksLetsTheGamePlayUnguarded) {
+  const struct {
+    const char* what;
+    bool unlisted;  // mode 0300
+    int error;      // the lock call's answer
+    bool linkPlanted;
+    TUserFolderHold expected;
+  } cases[] = {
+      {"no lock service", false, ENOLCK, false, TUserFolderHold::Unguarded},
+      {"the call not supported, a link planted", false, EOPNOTSUPP, true, TUserFolderHold::Unguarded},
+      {"no lock service, an unlisted folder", true, ENOLCK, false, TUserFolderHold::Unguarded},
+      {"the call refused as invalid, an unlisted folder", true, EINVAL, false, TUserFolderHold::Unguarded},
+      {"no lock service, an unlisted folder, a link planted", true, ENOLCK, true, TUserFolderHold::CannotLock},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.unlisted && geteuid() == 0) continue;  // folder modes do not bind root
+    std::error_code ec;
+    fs::remove_all(lockFile_, ec);
+    fs::remove(user_ + "log.txt", ec);
+    if (c.linkPlanted) fs::create_symlink(home_ + "/elsewhere", lockFile_);
+    const auto before = Contents();
+    if (c.unlisted) {
+      ASSERT_EQ(chmod(user_.c_str(), 0300), 0);
+    }
+    {
+      const TFailingLockCall failing(c.error);
+      MakeGame();
+      EXPECT_EQ(Game->HoldUserFolder(), c.expected);
+    }
+    Game.reset();
+    ASSERT_EQ(chmod(user_.c_str(), 0700), 0);
+    if (c.expected == TUserFolderHold::Unguarded) {
+      EXPECT_NE(
+          ReadText(user_ + "log.txt").find("Could not lock folder '" + user_ + "': its file system takes no locks"),
+          std::string::npos)
+          << ReadText(user_ + "log.txt");
+    } else {
+      EXPECT_EQ(Contents(), before);
+    }
+    EXPECT_FALSE(Exists(home_ + "/elsewhere")) << "a file was made through the link";
+  }
 }
 
 // Whatever stands under the lock file's name, the folder's lock guards, and
 // nothing is made through a link planted there.
 TEST_F(UserFolderLockTest, ANameUnderTheLockFilesNameLeavesTheFolderLockToGuard) {
-  fs::create_symlink(home_ + "/elsewhere", lockFile_);
-  MakeGame();
-  ASSERT_TRUE(Game->HoldUserFolder());
-  EXPECT_EQ(plat::TFolderLock(user_).State(), TState::Busy);
-  EXPECT_FALSE(Exists(home_ + "/elsewhere")) << "a file was made through the link";
-  EXPECT_FALSE(Exists(user_ + "log.txt")) << ReadText(user_ + "log.txt");
+  const struct {
+    const char* what;
+    std::function<void(const std::string& at, const std::string& home)> plant;
+  } cases[] = {
+      {"a dangling link",
+       [](const std::string& at, const std::string& home) { fs::create_symlink(home + "/elsewhere", at); }},
+      {"a FIFO", [](const std::string& at, const std::string&) { ASSERT_EQ(mkfifo(at.c_str(), 0600), 0); }},
+      {"a folder", [](const std::string& at, const std::string&) { fs::create_directory(at); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::error_code ec;
+    fs::remove_all(lockFile_, ec);
+    c.plant(lockFile_, home_);
+    MakeGame();
+    ASSERT_EQ(Game->HoldUserFolder(), TUserFolderHold::Guarded);
+    EXPECT_EQ(plat::TFolderLock(user_).State(), TState::Busy);
+    Game.reset();
+    EXPECT_FALSE(Exists(home_ + "/elsewhere")) << "a file was made through the link";
+    EXPECT_FALSE(Exists(user_ + "log.txt")) << ReadText(user_ + "log.txt");
+  }
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <utility>
 
 #include "tests/platform_io/temp_dir.h"
+#include "tests/support/failing_lock_call.h"
 
 namespace {
 
@@ -34,7 +35,8 @@ TState StateForAnotherProcess(const std::string& path, int uid = -1) {
   }
   int status = 0;
   waitpid(child, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) <= 2 ? static_cast<TState>(WEXITSTATUS(status)) : TState::Unavailable;
+  const bool reported = WIFEXITED(status) && WEXITSTATUS(status) <= static_cast<int>(TState::Unsupported);
+  return reported ? static_cast<TState>(WEXITSTATUS(status)) : TState::Unavailable;
 }
 
 TState FolderStateElsewhere(const std::string& path, int uid = -1) {
@@ -195,6 +197,37 @@ TEST(FileLock, OnlyARegularFileOrNothingUnderTheNameTakesTheLock) {
       EXPECT_EQ(FileStateElsewhere(dir / "target"), TState::Held);
     }
   }
+}
+
+// The lock call's answer tells a lock taken elsewhere, a file system that
+// has no locks to give and any other refusal apart, for the folder's lock and
+// the file's alike. A name that is no file is never offered to the lock call,
+// so it says nothing of the file system: it stays unavailable.
+TEST(AdvisoryLock, TheLockCallTellsAFileSystemWithoutLocksFromOtherRefusals) {
+  const struct {
+    const char* what;
+    int error;
+    TState expected;
+  } cases[] = {
+      {"no lock service (ENOLCK)", ENOLCK, TState::Unsupported},
+      {"the call not supported (EOPNOTSUPP)", EOPNOTSUPP, TState::Unsupported},
+      {"the call refused as invalid (EINVAL)", EINVAL, TState::Unsupported},
+      {"taken elsewhere (EWOULDBLOCK)", EWOULDBLOCK, TState::Busy},
+      {"another failure (EIO)", EIO, TState::Unavailable},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TTempDir dir;
+    fs::create_symlink(dir / "target", dir / "link");
+    ASSERT_EQ(mkfifo((dir / "fifo").c_str(), 0600), 0);
+    const TFailingLockCall failing(c.error);
+    EXPECT_EQ(plat::TFolderLock(dir.Path()).State(), c.expected) << "the folder";
+    EXPECT_EQ(plat::TFileLock(dir / "Tarnwick.lock").State(), c.expected) << "the file";
+    EXPECT_EQ(plat::TFileLock(dir / "link").State(), TState::Unavailable) << "a link";
+    EXPECT_EQ(plat::TFileLock(dir / "fifo").State(), TState::Unavailable) << "a FIFO";
+  }
+  TTempDir dir;
+  EXPECT_TRUE(plat::TFileLock(dir / "Tarnwick.lock").Held()) << "the real lock call is not back";
 }
 
 // A lock file its owner may not open (mode 000) takes no lock. Root opens

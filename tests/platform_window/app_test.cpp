@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/window/display.h"
+#include "tests/support/test_display.h"
+
 namespace plat {
 namespace {
 
@@ -62,6 +65,55 @@ TEST(Alert, WithoutAWindowSystemGoesToStandardError) {
   EXPECT_NE(err.find("Tarnwick"), std::string::npos);
   EXPECT_NE(err.find("Error loading file data/missing.png"), std::string::npos);
   AppShutdown();
+}
+
+// Where SDL finds no window system it falls back on its own to a driver that
+// shows nothing; the shell takes such a driver only when SDL_VIDEODRIVER
+// names it, and otherwise says what was missing and opens no window.
+TEST(WindowSystem, ADriverThatShowsNothingIsTakenOnlyWhenAskedFor) {
+  const std::string noServer = testsupport::DisplayWithNoServer();
+  ASSERT_FALSE(noServer.empty()) << "every display number probed has a server";
+  const char* unset = nullptr;
+  struct Case {
+    const char* name;
+    const char* display;
+    const char* wayland;
+    const char* driver;
+    std::vector<std::string> missing;  // what the reason names; none: a display opens
+  } cases[] = {
+      {"DISPLAY unset", unset, unset, unset, {"No window system", "DISPLAY is not set"}},
+      {"DISPLAY empty", "", unset, unset, {"No window system", "DISPLAY is empty"}},
+      {"a display with no server, a Wayland display with no compositor", noServer.c_str(), "tarnwick-none", unset,
+       {"No window system", "\"" + noServer + "\"", "\"tarnwick-none\""}},
+      {"x11 asked for with DISPLAY unset", unset, unset, "x11", {"No window system", "DISPLAY is not set"}},
+      {"the offscreen driver asked for in a list", unset, unset, "x11,Offscreen", {}},
+      {"the dummy driver asked for", unset, unset, "dummy", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto set = [](const char* name, const char* value) {
+      if (value) setenv(name, value, 1);
+      else unsetenv(name);
+    };
+    set("DISPLAY", c.display);
+    set("WAYLAND_DISPLAY", c.wayland);
+    set("SDL_VIDEODRIVER", c.driver);
+    ASSERT_TRUE(AppInit());
+    const std::string reason = WhyNoWindowSystem();
+    for (const std::string& part : c.missing) EXPECT_NE(reason.find(part), std::string::npos) << reason;
+    if (c.missing.empty()) {
+      EXPECT_EQ(reason, "");
+      EXPECT_NE(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+    } else {
+      EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << SDL_GetCurrentVideoDriver();
+      EXPECT_FALSE(OpenGraphics(800, 600, 0, 60, "Tarnwick"));
+      // The alert still reaches standard error, and waits for nobody.
+      testing::internal::CaptureStderr();
+      Alert("Tarnwick", reason);
+      EXPECT_NE(testing::internal::GetCapturedStderr().find(reason), std::string::npos);
+    }
+    AppShutdown();
+  }
 }
 
 TEST(Alert, BeforeTheShellStartsGoesToStandardError) {

@@ -2,6 +2,7 @@
 // presents, all driven without a window.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 #include "platform/window/events.h"
@@ -199,14 +200,24 @@ TEST_F(EventQueueTest, SwitchingPolledInputOnStartsClean) {
   EXPECT_EQ(PolledMouseHit(1), 0);
 }
 
+// A call of the pacer at a time, and the wait it must give.
+struct TPaceStep {
+  int now, wait;
+};
+
+void ExpectWaits(TFramePacer& pacer, const std::vector<TPaceStep>& steps) {
+  int t = 0;
+  for (const auto& s : steps) {
+    EXPECT_EQ(pacer.WaitBefore(s.now), s.wait) << "at " << s.now << " step " << t;
+    ++t;
+  }
+}
+
 TEST(FramePacer, WaitsForTheNextSixtyHertzBoundary) {
   TFramePacer pacer;
   pacer.Reset(1000, 60);
-  struct Step {
-    int now, wait;
-  };
   // Boundaries at 1000, 1017, 1034, 1050, 1067, 1084, 1100, 1117, 1134, 1150, 1167 ...
-  const Step steps[] = {
+  ExpectWaits(pacer, {
       {1000, 0},   // on a boundary: present at once
       {1000, 17},  // the same boundary is not used twice
       {1017, 17},  // presented at 1017, so the next is 1034
@@ -216,12 +227,7 @@ TEST(FramePacer, WaitsForTheNextSixtyHertzBoundary) {
       {1133, 1},   // not quite two boundaries after 1100: waits for 1134
       {1170, 0},   // past 1167, two after 1134: the picture stood still, shown at once
       {1175, 12},  // the grid started again at 1170: the next is 1187
-  };
-  int t = 0;
-  for (const auto& s : steps) {
-    EXPECT_EQ(pacer.WaitBefore(s.now), s.wait) << "at " << s.now << " step " << t;
-    ++t;
-  }
+  });
 }
 
 TEST(FramePacer, TheFirstPresentAndAClockThatGoesBackStartAFreshGrid) {
@@ -233,6 +239,72 @@ TEST(FramePacer, TheFirstPresentAndAClockThatGoesBackStartAFreshGrid) {
   EXPECT_EQ(pacer.WaitBefore(0), 0);
   EXPECT_EQ(pacer.WaitBefore(0), 17);
   EXPECT_EQ(pacer.WaitBefore(17), 17);
+}
+
+// A wait at rest that input cut short leaves its boundary booked; every call
+// that comes before that boundary (a loop woken over and over by a window
+// manager's events, passes that neither present nor wait) takes the same
+// one, so the next present never waits more than one frame.
+TEST(FramePacer, CallsThatDoNotWaitBookOneFrameAheadAtMost) {
+  TFramePacer pacer;
+  pacer.Reset(1000, 60);
+  EXPECT_EQ(pacer.FrameMs(), 17);
+  EXPECT_EQ(pacer.WaitBefore(1000), 0);  // the grid starts at 1000
+  for (int call = 0; call < 70; ++call) ASSERT_EQ(pacer.WaitBefore(1005), 12) << "call " << call;
+  EXPECT_EQ(pacer.WaitBefore(1010), 7);  // still the boundary at 1017
+  EXPECT_EQ(pacer.WaitBefore(1017), 17);  // 1017 was taken: up to 1034
+  for (int call = 0; call < 70; ++call) ASSERT_EQ(pacer.WaitBefore(1020), 14) << "call " << call;
+}
+
+TEST(FramePacer, AClockThatJumpsNeverMakesAWaitLongerThanAFrame) {
+  TFramePacer pacer;
+  pacer.Reset(0, 60);
+  ExpectWaits(pacer, {
+      {5000, 0},   // the first present: a grid from 5000 (5017, 5034, 5050, 5067, 5084 ...)
+      {5000, 17},  // presented at 5017
+      {5017, 17},  // at 5034
+      {5034, 16},  // at 5050
+      {5050, 17},  // at 5067
+      {5010, 0},   // back by more than a frame, within the grid: a fresh grid from 5010
+      {5010, 17},  // then a frame's distance as ever
+      {4000, 0},   // back before the grid's start
+      {4001, 16},
+      {90000, 0},  // far forward: the picture stood still; a fresh grid
+      {90003, 14},
+  });
+}
+
+// Whatever the calls: a present (a call whose wait is slept out) comes a
+// frame at least after the one before, and no call waits more than a frame.
+TEST(FramePacer, AnyRunOfCallsKeepsPresentsAFrameApartAndWaitsAFrameAtMost) {
+  std::mt19937 random(20261217);
+  auto upTo = [&](int most) { return std::uniform_int_distribution<int>(0, most)(random); };
+  for (int hz : {60, 50, 75, 144}) {
+    TFramePacer pacer;
+    int now = 1000;
+    pacer.Reset(now, hz);
+    int lastPresent = -1000000;
+    for (int call = 0; call < 20000; ++call) {
+      const int wait = pacer.WaitBefore(now);
+      ASSERT_GE(wait, 0) << hz << " Hz, call " << call;
+      ASSERT_LE(wait, pacer.FrameMs()) << hz << " Hz, call " << call << " at " << now;
+      switch (upTo(3)) {
+        case 0:  // presented: the wait slept out, then some work
+          now += wait;
+          ASSERT_GE(now - lastPresent, 1000 / hz) << hz << " Hz, call " << call;
+          lastPresent = now;
+          now += upTo(25);
+          break;
+        case 1:  // a wait cut short at once, over and over
+          break;
+        case 2:  // a wait cut short part of the way
+          now += upTo(wait);
+          break;
+        default:  // a rest
+          now += upTo(300);
+      }
+    }
+  }
 }
 
 }  // namespace

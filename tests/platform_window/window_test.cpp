@@ -435,6 +435,52 @@ TEST_F(WindowTest, AfterQuietRestWaitsTheWindowSystemIsAskedAgainByTheThirdPass)
   EXPECT_GT(restPass(), 0);
 }
 
+// A window manager sends the window events that change nothing on the
+// screen (here the window's own property changes, as its frame, focus and
+// state properties come). They are read off the connection during a wait at
+// rest, and the wait goes on for its whole time; input ends it at once,
+// whatever came before it.
+TEST_F(WindowTest, AWaitAtRestGoesOnThroughWindowSystemEventsAndEndsOnInput) {
+  Open(0);
+  SDL_Window* window = SDL_GetWindowFromID(detail::CurrentWindowID());
+  ASSERT_NE(window, nullptr);
+  TEvent ev;
+  auto drain = [&] {
+    do WaitFrameShown();
+    while (PollEvent(ev) || QueuedEventCount() > 0);
+  };
+  drain();
+  // A frame shown, then frames left out until the picture is at rest.
+  auto toRest = [] {
+    Flip(false);
+    for (int i = 0; i < 30; ++i) SkipFlip(false);
+  };
+  toRest();
+  // Property changes on their way: they have reached the process once the
+  // server has answered.
+  for (int i = 0; i < 20; ++i) SDL_SetWindowTitle(window, kTitle);
+  WaitFrameShown();
+  constexpr int kRestMs = 1000;
+  int start = MilliSecs();
+  SkipFlip(false, kRestMs);
+  EXPECT_GE(MilliSecs() - start, kRestMs) << "the wait at rest ended early";
+  EXPECT_EQ(TakeRestWait(), kRestMs);
+  EXPECT_EQ(QueuedEventCount(), 0);
+
+  // A click after the same kind of events: the wait, however long, ends
+  // with the click queued.
+  drain();
+  toRest();
+  for (int i = 0; i < 20; ++i) SDL_SetWindowTitle(window, kTitle);
+  Xdo("mousemove --window WIN 321 123 click --window WIN 1");
+  WaitFrameShown();
+  constexpr int kLongRestMs = 600000;
+  start = MilliSecs();
+  SkipFlip(false, kLongRestMs);
+  EXPECT_LT(MilliSecs() - start, kLongRestMs / 2) << "input did not end the wait at rest";
+  EXPECT_TRUE(WaitFor([](const TEvent& e) { return Is(e, EVENT_MOUSEDOWN, 1); }, ev));
+}
+
 TEST_F(WindowTest, PolledInputSeesInputWithoutTheQueueBeingDrained) {
   ASSERT_TRUE(OpenGraphics(800, 600, 0, 60, kTitle));
   EXPECT_TRUE(PolledInputEnabled());  // a fresh display starts with it on

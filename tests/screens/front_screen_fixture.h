@@ -76,7 +76,7 @@ class TFrontScreenFixture : public Base {
     for (const char* name : {"manager", "input", "inputlong", "menu", "textback"}) images.Load(name, "", -1, 1);
     for (const char* name : {"titlescreen", "playscreen", "gamescreen1", "gamescreen2", "gamescreen3",
                              "gamescreen4", "gamescreen5", "particle1", "particle2", "blackback", "optionsback",
-                             "music", "sound", "helpimage", "helpimage2", "helpimage3"})
+                             "music", "sound", "helpimage", "helpimage2", "helpimage3", "nameplate"})
       AddToImageBank(std::make_shared<TImage>(8, 6), name, 1, nullptr);
     GameTextPath = Game->TextPath;
     GameText = TGameText::Create("gametext.txt");
@@ -114,7 +114,7 @@ class TFrontScreenFixture : public Base {
     for (const char* name : {"MANAGER", "INPUT", "INPUTLONG", "MENU", "TEXTBACK", "TITLESCREEN", "PLAYSCREEN",
                              "GAMESCREEN1", "GAMESCREEN2", "GAMESCREEN3", "GAMESCREEN4", "GAMESCREEN5",
                              "PARTICLE1", "PARTICLE2", "BLACKBACK", "MUSIC", "SOUND", "HELPIMAGE", "HELPIMAGE2",
-                             "HELPIMAGE3"})
+                             "HELPIMAGE3", "NAMEPLATE"})
       images.Items.erase(name);
     h.reset();
     std::error_code ec;

@@ -58,7 +58,8 @@ class MenuScreenPicturesTest : public Fixture {
     Fixture::SetUp();
     if (IsSkipped()) return;
     // The real pictures in place of the fixture's stand-ins.
-    for (const char* name : {"blackback", "optionsback", "music", "sound", "helpimage", "helpimage2", "helpimage3"})
+    for (const char* name :
+         {"blackback", "optionsback", "music", "sound", "helpimage", "helpimage2", "helpimage3", "nameplate"})
       images.Load(name, "", -1, 1);
     AddToImageBank(pakManager->GetImage("titlescreen.jpg", -1), "titlescreen", 1, nullptr);
     AddToImageBank(pakManager->GetImage("playscreen.jpg", -1), "playscreen", 1, nullptr);
@@ -246,7 +247,7 @@ TEST_F(LevelPagePicturesTest, APageUnderTheSavedGameChooserDimsWithItsCaption) {
 
 // The game's name in the top-left corner stays readable whatever is up: it
 // is drawn after the generating overlay, whose dimming leaves it as it was,
-// and the background's frame gives it a plate dark enough to read it on.
+// on a plate over the background's frame dark enough to read it on.
 TEST_F(LevelPagePicturesTest, TheGamesNameIsDrawnOverTheOverlayAndReadsOnTheFrame) {
   images.Load("generating", "", -1, 1);
   // WCAG's relative luminance of an 8-bit sRGB colour.
@@ -290,14 +291,16 @@ TEST_F(LevelPagePicturesTest, TheGamesNameIsDrawnOverTheOverlayAndReadsOnTheFram
       }
     EXPECT_GT(textPixels, 40);
     EXPECT_LT(luminance(dimmed->ReadPixel(4, 40)), luminance(plain->ReadPixel(4, 40)) * 0.7);
-    // Against the background alone, the lightest pixel under the line keeps
-    // white text at a contrast of 4.5:1 or more.
+    // Against the background and its plate alone, the lightest pixel under
+    // the line keeps white text at a contrast of 4.5:1 or more.
     plat::TDrawRecorder* recorder = plat::GetDrawRecorder();
     plat::SetDrawRecorder(nullptr);
     plat::Cls();
     plat::SetBlend(plat::SOLIDBLEND);
     plat::DrawImage(*images.Find("playscreen")->image, 400, 300);
     plat::SetBlend(plat::ALPHABLEND);
+    const TImage& plate = *images.Find("nameplate")->image;
+    plat::DrawImage(plate, plate.HandleX(), plate.HandleY());
     const auto art = plat::GrabPixmap(0, 0, 800, 600);
     plat::SetDrawRecorder(recorder);
     ASSERT_TRUE(art);
@@ -305,6 +308,26 @@ TEST_F(LevelPagePicturesTest, TheGamesNameIsDrawnOverTheOverlayAndReadsOnTheFram
     for (int y = 10; y < bottom; ++y)
       for (int x = 10; x < right; ++x) lightest = std::max(lightest, luminance(art->ReadPixel(x, y)));
     EXPECT_GE(1.05 / (lightest + 0.05), 4.5) << "the lightest pixel under the name";
+  }
+}
+
+// The mode choice shares the level choosers' background but writes no name
+// in its corner: there it shows the frame's plain rail and the felt, where
+// the level choosers lay their dark plate.
+TEST_F(LevelPagePicturesTest, OnlyTheLevelChoosersLayAPlateInTheCorner) {
+  ASSERT_NO_FATAL_FAILURE(Show(*MatchingPlayScreen, "layouts/matching/", ""));
+  const auto chooser = Shot(*MatchingPlayScreen);
+  Enter(*PlayScreen);
+  const auto modeChoice = Shot(*PlayScreen);
+  ASSERT_TRUE(chooser && modeChoice);
+  const auto channel = [](uint32_t pixel, int shift) { return static_cast<int>(pixel >> shift & 255); };
+  // Inside the plate, clear of the name's letters and of the rail.
+  for (auto [x, y] : {std::pair{100, 30}, {40, 39}, {60, 40}}) {
+    SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+    const uint32_t felt = modeChoice->ReadPixel(x, y), plate = chooser->ReadPixel(x, y);
+    EXPECT_GT(channel(felt, 8), channel(felt, 16) + 20) << "the mode choice's felt is green";
+    EXPECT_GT(channel(plate, 16), channel(plate, 8)) << "the level chooser's plate is wood";
+    EXPECT_LT(channel(plate, 8) + 20, channel(felt, 8)) << "and darker than the felt";
   }
 }
 

@@ -224,6 +224,41 @@ TEST_F(MenuScreensTest, FullScreenTogglesAndSavesOrIsRefusedWhileWindowedIsForce
   EXPECT_EQ(display.opened, 2);
 }
 
+// Alt+Enter switches the mode while the options are open: the box shows each
+// switch, and a click then asks for the opposite of what the box shows.
+TEST_F(MenuScreensTest, FullScreenBoxFollowsAltEnterAndAClickTurnsOverWhatItShows) {
+  TFakeDisplay display;
+  Game->FullScreen = 0;
+  Game->ForceWindowedMode = 0;
+  Enter(*OptionsScreen);
+  auto shown = [&] { return OptionsScreen->OptionsMenu->FindButton("fullscreen")->image->name; };
+  auto altEnter = [&] {
+    h->PressKey(plat::kKeyLeftAlt);
+    h->PressKey(plat::kKeyEnter);
+    Game->ReadKeys();
+    h->ReleaseKey(plat::kKeyEnter);
+    h->ReleaseKey(plat::kKeyLeftAlt);
+    Tick();
+  };
+  altEnter();
+  ASSERT_EQ(Game->FullScreen, 1);
+  EXPECT_EQ(shown(), "FULLSCREENON");
+  altEnter();
+  ASSERT_EQ(Game->FullScreen, 0);
+  EXPECT_EQ(shown(), "FULLSCREEN");
+  altEnter();
+  ASSERT_EQ(Game->FullScreen, 1);
+  ClickButton(*OptionsScreen->OptionsMenu, "fullscreen");
+  Tick(60);
+  EXPECT_EQ(Game->FullScreen, 0) << "the box showed full screen";
+  EXPECT_EQ(shown(), "FULLSCREEN");
+  ClickButton(*OptionsScreen->OptionsMenu, "fullscreen");
+  Tick(60);
+  EXPECT_EQ(Game->FullScreen, 1);
+  EXPECT_EQ(shown(), "FULLSCREENON");
+  EXPECT_EQ(display.opened, 5);
+}
+
 // ---- Help ----
 
 TEST_F(MenuScreensTest, HelpKeepsThePageBetweenVisitsCentresItInThePanelAndMarksItsTab) {

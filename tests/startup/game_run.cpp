@@ -630,11 +630,15 @@ int TurnStock(TGameRun& run, bool byClick) {
   }
 }
 
-void ExpectCleanEnd(const TGameRun& run) {
+void ExpectNoSanitizerReport(const TGameRun& run) {
   const std::string log = run.Log();
   EXPECT_EQ(log.find("AddressSanitizer"), std::string::npos) << log;
   EXPECT_EQ(log.find("LeakSanitizer"), std::string::npos) << log;
   EXPECT_EQ(log.find("runtime error:"), std::string::npos) << log;
+}
+
+void ExpectCleanEnd(const TGameRun& run) {
+  ExpectNoSanitizerReport(run);
   std::string threads = "none reported";
   for (const auto& f : run.Report())
     if (f.size() == 2 && f[0] == "threads") threads = f[1];
@@ -708,4 +712,40 @@ bool KlondikeClockStands(TGameRun& run, int ms) {
 void BlankRect(TPixmap& picture, int x, int y, int w, int h) {
   for (int j = y; j < y + h && j < picture.Height(); ++j)
     for (int i = x; i < x + w && i < picture.Width(); ++i) picture.WritePixel(i, j, 0xff000000u);
+}
+
+TWindowManager::TWindowManager(const std::string& program, const std::string& home) {
+  fs::create_directories(home + "/.fluxbox");
+  std::ofstream(home + "/.fluxbox/overlay") << "background: none\n";
+  std::fflush(nullptr);  // or the child would write out what the test has buffered
+  pid_ = fork();
+  if (pid_ == 0) {
+    setenv("HOME", home.c_str(), 1);
+    const std::string log = home + "/" + program + ".log";
+    if (!freopen(log.c_str(), "w", stdout) || !freopen(log.c_str(), "a", stderr)) _exit(126);
+    execlp(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+}
+
+TWindowManager::~TWindowManager() {
+  if (pid_ <= 0) return;
+  kill(pid_, SIGTERM);
+  waitpid(pid_, nullptr, 0);
+}
+
+bool TWindowManager::Running() const { return pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0; }
+
+std::string X11Probe(const std::string& args) {
+  return testsupport::BuildDir() + "/tarnwick_x11_probe " + args + " >/dev/null 2>&1";
+}
+
+void WaitManaged(TGameRun& run, const TWindowManager& manager, const std::string& log) {
+  const std::string id = run.WindowId();
+  ASSERT_FALSE(id.empty());
+  while (testsupport::RunWithDisplay(X11Probe("managed " + id)) != 0) {
+    ASSERT_TRUE(manager.Running()) << ReadFile(log);
+    ASSERT_TRUE(TestTimeLeft());
+    Pause(20);
+  }
 }

@@ -195,6 +195,28 @@ struct TLetterboxed {
 };
 TLetterboxed CompareLetterboxed(const TPixmap& shown, const TPixmap& frame);
 
+// A window manager on the test's display for as long as it lives.
+class TWindowManager {
+ public:
+  // `home` gets its settings and log (PROGRAM.log); fluxbox's say no
+  // wallpaper (its setter would open a message window over the game when it
+  // fails).
+  TWindowManager(const std::string& program, const std::string& home);
+  ~TWindowManager();
+  TWindowManager(const TWindowManager&) = delete;
+  TWindowManager& operator=(const TWindowManager&) = delete;
+  bool Running() const;
+
+ private:
+  pid_t pid_ = -1;
+};
+
+// The shell command that runs the test's X probe (tests/startup/x11_probe.cpp)
+// with these arguments, its output thrown away.
+std::string X11Probe(const std::string& args);
+// Waits until the window manager has taken the game window into a frame.
+void WaitManaged(TGameRun& run, const TWindowManager& manager, const std::string& log);
+
 // ---- Waits on what the window shows (each grab is a real read of the screen) ----
 // Grabs until done() holds for the frame (true) or the game has ended
 // (false); the last grab is kept under savePath when given.
@@ -247,6 +269,8 @@ bool KlondikeClockStands(TGameRun& run, int ms);
 // to run (a clock) are taken out of a comparison this way.
 void BlankRect(TPixmap& picture, int x, int y, int w, int h);
 
+// No sanitizer report in the run's log.
+void ExpectNoSanitizerReport(const TGameRun& run);
 // The end of a run that ended by itself: no sanitizer report in its log, and
 // the game had stopped every thread it started (the report's "threads" line
 // says 1) before the process ended.

@@ -59,7 +59,7 @@ TEST_F(LoadDataTest, FillsTheBanksStepsTheBarAndEndsOnTheTitleWithMusic) {
   EXPECT_EQ(sounds.Items.size(), 11u);
   EXPECT_TRUE(sounds.Items.count("BONUS") && sounds.Items.count("INVALID"));
   EXPECT_EQ(music.Items.size(), 2u);
-  EXPECT_EQ(images.Items.size(), 38u + 9u);
+  EXPECT_EQ(images.Items.size(), 39u + 9u);
   for (const char* name : {"TITLESCREEN", "GAMESCREEN5", "PARTICLE2", "CARDSMALL", "OPTIONSBACK"})
     EXPECT_TRUE(images.Items.count(name)) << name;
   for (TImageBank* bank : {&imagesHearts, &imagesDiamonds, &imagesSpades, &imagesClubs})
@@ -92,11 +92,11 @@ TEST_F(LoadDataTest, EveryPictureAndSoundEffectIsTakenFromTheDecodesAhead) {
   plat::WaitPicturesDecodedAhead();
   plat::WaitSoundsDecodedAhead();
   ASSERT_EQ(LoadData(), 0);
-  // The loading screen's bar, its empty picture and text; the 38 interface
+  // The loading screen's bar, its empty picture and text; the 39 interface
   // pictures, 52 cards and 9 pictures of the packed resources.
-  EXPECT_EQ(plat::PicturesDecodedAheadTaken() - pictures, 3 + 38 + 52 + 9);
+  EXPECT_EQ(plat::PicturesDecodedAheadTaken() - pictures, 3 + 39 + 52 + 9);
   EXPECT_EQ(plat::SoundsDecodedAheadTaken() - effects, 11);
-  EXPECT_EQ(images.Items.size(), 38u + 9u);
+  EXPECT_EQ(images.Items.size(), 39u + 9u);
   EXPECT_EQ(sounds.Items.size(), 11u);
 }
 

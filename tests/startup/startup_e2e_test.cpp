@@ -386,10 +386,12 @@ void ChangeASetting(TGameRun& run) {
 }
 
 // Starts another copy on the per-user folder of `home`, whose files were
-// `before`: it ends at once with the alert and its own status, every file as
-// it was, both while its alert is up and after.
+// `before`: it ends at once with the alert (that shows the line `shown`) and
+// its own status, every file as it was, both while its alert is up and after.
 void ExpectASecondStartChangesNoFile(const std::string& home, const std::string& userDir,
-                                     const std::map<std::string, std::string>& before) {
+                                     const std::map<std::string, std::string>& before,
+                                     const std::string& shown = kAlreadyRunningText,
+                                     int status = kAlreadyRunningStatus) {
   TGameRun second("startup-second");
   second.Home = home;
   second.UserDir = userDir;
@@ -397,16 +399,13 @@ void ExpectASecondStartChangesNoFile(const std::string& home, const std::string&
   const std::string alert = second.WaitForAlert();
   ASSERT_FALSE(alert.empty()) << second.Log();
   EXPECT_EQ(Changes(before, FolderContents(userDir)), "");
-  ASSERT_TRUE(second.AlertShows(alert, kAlreadyRunningText)) << second.Log();
+  ASSERT_TRUE(second.AlertShows(alert, shown)) << second.Log();
   ASSERT_EQ(testsupport::RunWithDisplay("xdotool windowfocus " + alert + " key Return"), 0);
   ASSERT_TRUE(second.WaitExit()) << second.Log();
   std::printf("the second start's exit status is %d\n", second.ExitStatus);
-  EXPECT_EQ(second.ExitStatus, kAlreadyRunningStatus) << second.Log();
+  EXPECT_EQ(second.ExitStatus, status) << second.Log();
   EXPECT_EQ(Changes(before, FolderContents(userDir)), "");
-  const std::string log = second.Log();
-  EXPECT_EQ(log.find("AddressSanitizer"), std::string::npos) << log;
-  EXPECT_EQ(log.find("LeakSanitizer"), std::string::npos) << log;
-  EXPECT_EQ(log.find("runtime error:"), std::string::npos) << log;
+  ExpectNoSanitizerReport(second);
 }
 
 // Gives a folder's owner every leave on it again when the test ends, however
@@ -517,10 +516,16 @@ TEST(StartupE2E, ASecondCopyEndsWhileACopyOnAnotherMachineHoldsTheLockFile) {
 
 // A per-user folder its owner may write and search but not list (mode
 // 0300): the folder's own lock cannot be taken there, the lock file's can,
-// and it keeps a second copy off the running one's changed settings.
+// and it keeps a second copy off the running one's changed settings. With a
+// dangling link or a FIFO planted under the lock file's name (the running
+// copy's file deleted), nothing there can be locked: a start beside the
+// running copy must neither play nor take its settings for a crash's. It
+// ends at once with an alert that names the lock file and status 1, every
+// file as it was; so does a start once the first copy has ended, with the
+// planted name still there.
 TEST(StartupE2E, ASecondCopyOnAUserFolderItsOwnerCannotListEndsAtOnce) {
   REQUIRE_DISPLAY();
-  if (geteuid() == 0) GTEST_SKIP() << "folder modes do not bind root; the suite's ordinary-user pass runs this";
+  if (geteuid() == 0) GTEST_SKIP() << "folder modes do not bind root";
   TGameRun first("startup-unlisted");
   first.SetDefault("FADE", "0");
   first.SetDefault("SOUND VOLUME", "77");
@@ -530,15 +535,38 @@ TEST(StartupE2E, ASecondCopyOnAUserFolderItsOwnerCannotListEndsAtOnce) {
   first.Start();
   ChangeASetting(first);
   if (HasFatalFailure()) return;
-  EXPECT_EQ(plat::TFileLock(first.UserDir + "Tarnwick.lock").State(), plat::TLockState::Busy)
-      << "the running game holds no lock file";
+  const std::string lockName = first.UserDir + "Tarnwick.lock";
+  EXPECT_EQ(plat::TFileLock(lockName).State(), plat::TLockState::Busy) << "the running game holds no lock file";
 
-  ASSERT_EQ(kill(first.Pid, SIGSTOP), 0);
-  ASSERT_TRUE(first.WaitStopped());
-  const auto before = FolderContents(first.UserDir);
-  ASSERT_NE(before.at("Tarnwick.ini").find("SOUND VOLUME=77"), std::string::npos) << before.at("Tarnwick.ini");
-  ExpectASecondStartChangesNoFile(first.Home, first.UserDir, before);
-  first.Continue();
+  const struct {
+    const char* name;
+    void (*plant)(const std::string& lockName, const std::string& home);
+    std::string shown;
+    int status;
+  } cases[] = {
+      {"the running copy's lock file", nullptr, kAlreadyRunningText, kAlreadyRunningStatus},
+      {"a dangling link",
+       [](const std::string& at, const std::string& home) { std::filesystem::create_symlink(home + "/elsewhere", at); },
+       lockName, kCannotLockStatus},
+      {"a FIFO", [](const std::string& at, const std::string&) { ASSERT_EQ(mkfifo(at.c_str(), 0600), 0); }, lockName,
+       kCannotLockStatus},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The first copy is held still, so that whatever changes comes from the second.
+    ASSERT_EQ(kill(first.Pid, SIGSTOP), 0);
+    ASSERT_TRUE(first.WaitStopped());
+    if (c.plant) {
+      std::filesystem::remove(lockName);
+      c.plant(lockName, first.Home);
+    }
+    const auto before = FolderContents(first.UserDir);
+    ASSERT_NE(before.at("Tarnwick.ini").find("SOUND VOLUME=77"), std::string::npos) << before.at("Tarnwick.ini");
+    std::printf("%s:\n", c.name);
+    ExpectASecondStartChangesNoFile(first.Home, first.UserDir, before, c.shown, c.status);
+    EXPECT_FALSE(std::filesystem::exists(first.Home + "/elsewhere")) << "a file was made through the link";
+    first.Continue();
+  }
 
   ASSERT_TRUE(first.CloseWindow());
   ASSERT_TRUE(first.WaitExit()) << first.Log();
@@ -546,4 +574,91 @@ TEST(StartupE2E, ASecondCopyOnAUserFolderItsOwnerCannotListEndsAtOnce) {
   EXPECT_TRUE(first.UserFileExists("goodexit.dat"));
   EXPECT_NE(first.UserFile("Tarnwick.ini").find("SOUND VOLUME=77"), std::string::npos);
   ExpectCleanEnd(first);
+  std::printf("the FIFO still there, no other copy running:\n");
+  ExpectASecondStartChangesNoFile(first.Home, first.UserDir, FolderContents(first.UserDir), lockName,
+                                  kCannotLockStatus);
+}
+
+// A start with nowhere to show its window (DISPLAY naming a display with no
+// server, empty or unset, and no Wayland display named: a shell without X,
+// ssh without forwarding, a start before the session's X server is up) ends
+// at once with status 1 and says why on standard error and in "log.txt". A
+// known player's files stay as they were, and the start holds no lock once
+// it has ended: the next start on the display plays.
+TEST(StartupE2E, AStartWithNoWindowSystemEndsAtOnceAndChangesNoSettings) {
+  REQUIRE_DISPLAY();
+  TGameRun player("startup-nowin-player");
+  player.SetDefault("FADE", "0");
+  player.SetDefault("SOUND VOLUME", "77");
+  player.AddPlayer("Ace", true);
+  player.Start();
+  ASSERT_GE(player.WaitReport({"screen", "title"}), 0) << player.Log();
+  CloseAndCheckCleanExit(player);
+  if (HasFatalFailure()) return;
+  auto before = FolderContents(player.UserDir);
+  ASSERT_NE(before.at("Tarnwick.ini").find("SOUND VOLUME=77"), std::string::npos) << before.at("Tarnwick.ini");
+
+  const std::string noServer = testsupport::DisplayWithNoServer();
+  ASSERT_FALSE(noServer.empty()) << "every display number probed has a server";
+  const struct {
+    const char* name;
+    const char* display;  // null: unset
+    std::string says;
+  } cases[] = {
+      {"DISPLAY naming a display with no server", noServer.c_str(), "\"" + noServer + "\""},
+      {"DISPLAY empty", "", "DISPLAY is empty"},
+      {"DISPLAY unset", nullptr, "DISPLAY is not set"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TGameRun run("startup-nowin");
+    run.Home = player.Home;
+    run.UserDir = player.UserDir;
+    // The test's own display and driver are not the game's here.
+    run.Unset = {"SDL_VIDEODRIVER", "WAYLAND_DISPLAY"};
+    if (c.display) run.Env.emplace_back("DISPLAY", c.display);
+    else run.Unset.push_back("DISPLAY");
+    const int mark = run.ReportLines();
+    run.Start();
+    // A game that went on would draw its frames where nobody sees them.
+    ASSERT_LT(run.WaitReport({"display"}, mark), 0) << "the game plays unseen\n" << run.Log();
+    ASSERT_TRUE(run.WaitExit()) << run.Log();
+    std::printf("%s: status %d after %ld ms, standard error:\n%s", c.name, run.ExitStatus, NowMs() - run.StartMs,
+                run.Log().c_str());
+    EXPECT_EQ(run.ExitStatus, 1) << run.Log();
+    EXPECT_NE(run.Log().find("No window system"), std::string::npos) << run.Log();
+    EXPECT_NE(run.Log().find(c.says), std::string::npos) << run.Log();
+    ExpectNoSanitizerReport(run);
+
+    // "log.txt" gains the reason; nothing else in the folder changes.
+    auto after = FolderContents(player.UserDir);
+    const std::string logBefore = before.contains("log.txt") ? before.at("log.txt") : "";
+    const std::string logAfter = after.contains("log.txt") ? after.at("log.txt") : "";
+    ASSERT_TRUE(logAfter.starts_with(logBefore)) << logAfter;
+    const std::string added = logAfter.substr(logBefore.size());
+    EXPECT_NE(added.find("No window system"), std::string::npos) << added;
+    EXPECT_NE(added.find(c.says), std::string::npos) << added;
+    auto unchanged = [](std::map<std::string, std::string> contents) {
+      contents.erase("log.txt");
+      return contents;
+    };
+    EXPECT_EQ(Changes(unchanged(before), unchanged(after)), "");
+    EXPECT_TRUE(plat::TFolderLock(player.UserDir).Held()) << "the folder's lock outlived the start";
+    before = std::move(after);
+  }
+
+  // Both locks are free: the next start on the display plays, with the
+  // player's settings.
+  TGameRun next("startup-nowin-next");
+  next.Home = player.Home;
+  next.UserDir = player.UserDir;
+  const int mark = next.ReportLines();
+  next.Start();
+  ASSERT_GE(next.WaitReport({"screen", "title"}, mark), 0) << next.Log();
+  std::printf("the next start on the display reached the title\n");
+  ASSERT_TRUE(next.CloseWindow());
+  ASSERT_TRUE(next.WaitExit()) << next.Log();
+  EXPECT_EQ(next.ExitStatus, 0) << next.Log();
+  EXPECT_NE(next.UserFile("Tarnwick.ini").find("SOUND VOLUME=77"), std::string::npos);
+  ExpectCleanEnd(next);
 }

@@ -48,6 +48,8 @@ TEST(NoHomeStartUpAsRoot, EndsWithTheMessageAndWritesNothingOutsideAHome) {
           std::_Exit(99);
         setenv("HOME", "home", 1);
         setenv("XDG_DATA_HOME", "xdg", 1);
+        // A start with no window system ends before it looks for its folders.
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
         // An empty data folder: a start that got past its folders would end
         // soon after, on its first picture, with another message.
         plat::SetDataFolder(data);

@@ -5,16 +5,11 @@
 // and a click lands on what the picture shows under it. One start serves
 // every case.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -63,41 +58,6 @@ bool ClickButtonMapped(TGameRun& run, const std::string& owner, const std::strin
   return at >= 0 && run.WaitReport({"fade-done", "in"}, at) >= 0;
 }
 
-// A window manager on the test's display for as long as it lives.
-class TWindowManager {
- public:
-  // `home` gets its settings and log; fluxbox's say no wallpaper (its
-  // setter would open a message window over the game when it fails).
-  TWindowManager(const std::string& program, const std::string& home) {
-    std::filesystem::create_directories(home + "/.fluxbox");
-    std::ofstream(home + "/.fluxbox/overlay") << "background: none\n";
-    std::fflush(nullptr);  // or the child would write out what the test has buffered
-    pid_ = fork();
-    if (pid_ == 0) {
-      setenv("HOME", home.c_str(), 1);
-      const std::string log = home + "/" + program + ".log";
-      if (!freopen(log.c_str(), "w", stdout) || !freopen(log.c_str(), "a", stderr)) _exit(126);
-      execlp(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
-  }
-  ~TWindowManager() {
-    if (pid_ <= 0) return;
-    kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
-  }
-  TWindowManager(const TWindowManager&) = delete;
-  TWindowManager& operator=(const TWindowManager&) = delete;
-  bool Running() const { return pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0; }
-
- private:
-  pid_t pid_ = -1;
-};
-
-std::string Probe(const std::string& args) {
-  return testsupport::BuildDir() + "/tarnwick_x11_probe " + args + " >/dev/null 2>&1";
-}
-
 // How many pixels of the system's pointer show where it stands (0 while
 // hidden); -1 when the probe could not tell.
 int SystemPointerPixels() {
@@ -105,17 +65,6 @@ int SystemPointerPixels() {
   int x = 0, y = 0, opaque = -1;
   fields >> x >> y >> opaque;
   return opaque;
-}
-
-// Waits until the window manager has taken the game window into a frame.
-void WaitManaged(TGameRun& run, const TWindowManager& manager, const std::string& log) {
-  const std::string id = run.WindowId();
-  ASSERT_FALSE(id.empty());
-  while (testsupport::RunWithDisplay(Probe("managed " + id)) != 0) {
-    ASSERT_TRUE(manager.Running()) << ReadFile(log);
-    ASSERT_TRUE(TestTimeLeft());
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
 }
 
 // Waits until the game window's size is not (w, h) (`other`) or is (`!other`).
@@ -187,7 +136,7 @@ TEST(WindowSizeE2E, ALargerWindowShowsTheWholeTitleLetterboxedAndClicksLandOnIts
     const std::string home = run.Dir + "fluxbox";
     TWindowManager fluxbox("fluxbox", home);
     WaitManaged(run, fluxbox, home + "/fluxbox.log");
-    ASSERT_EQ(testsupport::RunWithDisplay(Probe("state " + run.WindowId() +
+    ASSERT_EQ(testsupport::RunWithDisplay(X11Probe("state " + run.WindowId() +
                                                 " add _NET_WM_STATE_MAXIMIZED_VERT _NET_WM_STATE_MAXIMIZED_HORZ")),
               0);
     int w = 0, h = 0;
@@ -210,7 +159,7 @@ TEST(WindowSizeE2E, ALargerWindowShowsTheWholeTitleLetterboxedAndClicksLandOnIts
     TWindowManager openbox("openbox", home);
     WaitManaged(run, openbox, home + "/openbox.log");
     const std::string id = run.WindowId();
-    ASSERT_EQ(testsupport::RunWithDisplay(Probe("state " + id + " add _NET_WM_STATE_FULLSCREEN")), 0);
+    ASSERT_EQ(testsupport::RunWithDisplay(X11Probe("state " + id + " add _NET_WM_STATE_FULLSCREEN")), 0);
     int w = 0, h = 0;
     ASSERT_TRUE(WaitWindowSize(run, 1024, 768, false, w, h)) << "the window is " << w << " x " << h;
     CanvasToWindow(w, h, kParkX, kParkY, px, py);
@@ -223,7 +172,7 @@ TEST(WindowSizeE2E, ALargerWindowShowsTheWholeTitleLetterboxedAndClicksLandOnIts
     ASSERT_TRUE(ClickButtonMapped(run, "title", "OPTIONS", "options")) << run.Log();
     ASSERT_TRUE(ClickButtonMapped(run, "options", "OK", "title")) << run.Log();
 
-    ASSERT_EQ(testsupport::RunWithDisplay(Probe("state " + id + " remove _NET_WM_STATE_FULLSCREEN")), 0);
+    ASSERT_EQ(testsupport::RunWithDisplay(X11Probe("state " + id + " remove _NET_WM_STATE_FULLSCREEN")), 0);
     ASSERT_TRUE(WaitWindowSize(run, 800, 600, false, w, h)) << "the window is " << w << " x " << h;
     run.MoveTo(kParkX, kParkY);
     EXPECT_TRUE(WaitLetterboxed(run, *frame, home + "/windowed.png", last,

@@ -13,6 +13,12 @@
 //                        (inside a window manager's frame too) and size
 //   managed ID           exit status 0 when a window manager has taken the
 //                        window into a frame of its own
+//   answer ID X Y W H    a click where the pointer is, once the window's
+//                        rectangle (X, Y, W, H) holds still (the left button
+//                        pressed through the X test extension, released 30 ms
+//                        later): "MS", the milliseconds from the press until
+//                        the rectangle first showed something else, read
+//                        every 10 ms; "-1" when it had not changed after 60 s
 //   cursor [PAM]         "X Y OPAQUE": where the pointer is on the screen and
 //                        how many pixels of the pointer's picture shown there
 //                        are not transparent (0 for a hidden pointer); with
@@ -24,14 +30,18 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 #include <X11/extensions/Xfixes.h>
 
 #include <algorithm>
+#include <chrono>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -206,6 +216,56 @@ int PointerPicture(Display* display, const char* pamPath) {
   return status;
 }
 
+// The rectangle's pixels as the window shows them now.
+std::vector<unsigned long> Pixels(Display* display, Window window, int x, int y, int w, int h) {
+  std::vector<unsigned long> pixels;
+  XImage* image = XGetImage(display, window, x, y, static_cast<unsigned>(w), static_cast<unsigned>(h), AllPlanes,
+                            ZPixmap);
+  if (!image) return pixels;
+  for (int j = 0; j < h; ++j)
+    for (int i = 0; i < w; ++i) pixels.push_back(XGetPixel(image, i, j));
+  XDestroyImage(image);
+  return pixels;
+}
+
+int Answer(Display* display, Window window, int x, int y, int w, int h) {
+  using Clock = std::chrono::steady_clock;
+  // The press waits until the rectangle holds still over two reads (for 5 s
+  // at most), so that the change timed is the click's.
+  std::vector<unsigned long> before = Pixels(display, window, x, y, w, h);
+  for (int read = 0; read < 500; ++read) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::vector<unsigned long> now = Pixels(display, window, x, y, w, h);
+    if (now == before) break;
+    before = std::move(now);
+  }
+  if (before.empty()) return 2;
+  XTestFakeButtonEvent(display, 1, True, CurrentTime);
+  XFlush(display);
+  const Clock::time_point press = Clock::now();
+  bool released = false;
+  long answer = -1;
+  for (long ms = 0; ms < 60000; ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - press).count()) {
+    if (!released && ms >= 30) {
+      XTestFakeButtonEvent(display, 1, False, CurrentTime);
+      XFlush(display);
+      released = true;
+    }
+    if (Pixels(display, window, x, y, w, h) != before) {
+      answer = ms;
+      break;
+    }
+    std::this_thread::sleep_until(press + std::chrono::milliseconds((ms / 10 + 1) * 10));
+  }
+  if (!released) {
+    std::this_thread::sleep_until(press + std::chrono::milliseconds(30));
+    XTestFakeButtonEvent(display, 1, False, CurrentTime);
+  }
+  XSync(display, False);
+  std::printf("%ld\n", answer);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -221,6 +281,9 @@ int main(int argc, char** argv) {
     status = Geometry(display, static_cast<Window>(std::strtoul(argv[2], nullptr, 0)));
   else if (argc == 3 && std::strcmp(argv[1], "managed") == 0)
     status = Managed(display, static_cast<Window>(std::strtoul(argv[2], nullptr, 0)));
+  else if (argc == 7 && std::strcmp(argv[1], "answer") == 0)
+    status = Answer(display, static_cast<Window>(std::strtoul(argv[2], nullptr, 0)), std::atoi(argv[3]),
+                    std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]));
   else if ((argc == 2 || argc == 3) && std::strcmp(argv[1], "cursor") == 0)
     status = PointerPicture(display, argc == 3 ? argv[2] : nullptr);
   else if (argc >= 5 && std::strcmp(argv[1], "state") == 0 &&
@@ -228,7 +291,7 @@ int main(int argc, char** argv) {
     status = ChangeStates(display, static_cast<Window>(std::strtoul(argv[2], nullptr, 0)),
                           std::strcmp(argv[3], "add") == 0, argc - 4, argv + 4);
   else
-    std::fprintf(stderr, "usage: %s list | shows WINDOW-ID FONT TEXT | geometry WINDOW-ID | managed WINDOW-ID | cursor [PAM] | state WINDOW-ID add|remove NAME...\n", argv[0]);
+    std::fprintf(stderr, "usage: %s list | shows WINDOW-ID FONT TEXT | geometry WINDOW-ID | managed WINDOW-ID | answer WINDOW-ID X Y W H | cursor [PAM] | state WINDOW-ID add|remove NAME...\n", argv[0]);
   XCloseDisplay(display);
   return status;
 }

@@ -1,12 +1,15 @@
 #include "tests/support/test_display.h"
 
 #include <csignal>
+#include <cstddef>
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -80,6 +83,27 @@ std::string EnsureDisplay() {
 }
 
 void StopDisplay() { Server().Stop(); }
+
+std::string DisplayWithNoServer() {
+  // Far above the numbers the test servers take (the first free from 0).
+  for (int number = 400; number < 1000; ++number) {
+    const std::string path = "/tmp/.X11-unix/X" + std::to_string(number);
+    bool answered = false;
+    for (bool abstract : {true, false}) {
+      const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+      if (fd < 0) return {};
+      sockaddr_un address{};
+      address.sun_family = AF_UNIX;
+      // An abstract name starts with a zero byte.
+      path.copy(address.sun_path + (abstract ? 1 : 0), path.size());
+      const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + path.size() + (abstract ? 1 : 0));
+      answered = answered || connect(fd, reinterpret_cast<const sockaddr*>(&address), length) == 0;
+      close(fd);
+    }
+    if (!answered) return ":" + std::to_string(number);
+  }
+  return {};
+}
 
 int RunWithDisplay(const std::string& command) {
   if (EnsureDisplay().empty()) return -1;

@@ -14,6 +14,10 @@ std::string EnsureDisplay();
 // to it is lost.
 void StopDisplay();
 
+// A display name (":N") at which no X server listens now, neither on its
+// socket file nor on the abstract socket of that name.
+std::string DisplayWithNoServer();
+
 // Runs a command line through the shell with DISPLAY set; returns its exit code.
 int RunWithDisplay(const std::string& command);
 
