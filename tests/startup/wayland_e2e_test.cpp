@@ -358,21 +358,25 @@ TEST_F(WaylandE2E, FullScreenSwitchesBothWaysOnTheWindowItHas) {
   ASSERT_GE(mark, 0);
   ASSERT_TRUE(toFull("alt-enter-full-again", IsTitle));
 
+  // A click on a reported button where the full-screen output shows it.
+  int lx = 0, ly = 0;
+  auto clickInFull = [&](const std::string& owner, const std::string& name) {
+    int ox = 0, oy = 0;
+    if (!run_.ButtonCentre(owner, name, lx, ly)) return false;
+    CanvasInOutput(lx, ly, ox, oy);
+    return ClickOutput(ox, oy);
+  };
+
   // The options screen's Full Screen box unticked in full screen, then
   // Alt+Enter back into it there.
-  int lx = 0, ly = 0, ox = 0, oy = 0;
-  ASSERT_TRUE(run_.ButtonCentre("title", "OPTIONS", lx, ly)) << Logs();
-  CanvasInOutput(lx, ly, ox, oy);
-  ASSERT_TRUE(ClickOutput(ox, oy)) << Logs();
+  ASSERT_TRUE(clickInFull("title", "OPTIONS")) << Logs();
   mark = EnterScreen(run_, "options", mark);
   ASSERT_GE(mark, 0);
   ASSERT_TRUE(PollOutput([&] {
     full = GrabOutput("full-options");
     return full && IsOptions(FullScreenCanvas(*full));
   })) << Logs();
-  ASSERT_TRUE(run_.ButtonCentre("options", "FULLSCREEN", lx, ly)) << Logs();
-  CanvasInOutput(lx, ly, ox, oy);
-  ASSERT_TRUE(ClickOutput(ox, oy)) << Logs();
+  ASSERT_TRUE(clickInFull("options", "FULLSCREEN")) << Logs();
   mark = WaitDisplay(false, 800, 600, mark);
   ASSERT_GE(mark, 0);
   ASSERT_TRUE(toWindowed("options-windowed"));
@@ -387,9 +391,7 @@ TEST_F(WaylandE2E, FullScreenSwitchesBothWaysOnTheWindowItHas) {
   // compositor's desktop beside the game's window, into that window and out
   // again (a pointer held in the window would give the game only its moves,
   // never a leaving), and a click lands where the picture shows the button.
-  ASSERT_TRUE(run_.ButtonCentre("options", "FULLSCREEN", lx, ly)) << Logs();
-  CanvasInOutput(lx, ly, ox, oy);
-  ASSERT_TRUE(ClickOutput(ox, oy)) << Logs();
+  ASSERT_TRUE(clickInFull("options", "FULLSCREEN")) << Logs();
   mark = WaitDisplay(false, 800, 600, mark);
   ASSERT_GE(mark, 0);
   ASSERT_TRUE(toWindowed("options-windowed-again"));
