@@ -50,8 +50,7 @@ struct TDisplay {
   int restWait = 0;      // the last wait at rest, ms, until taken (TakeRestWait)
   int longestPaceWait = 0;  // see LongestPaceWait
   detail::TPointerFollow pointer;  // see detail::FollowPointer
-  bool pointerChecked = false;     // whether XWayland's place was looked for
-  int staleX = 0, staleY = 0;      // XWayland's place of the pointer on the screen, while stale
+  bool pointerChecked = false;     // whether XWayland's crossings were looked for
 
   TDisplay() = default;
   TDisplay(const TDisplay&) = delete;
@@ -84,11 +83,7 @@ bool& PointerSeen() {
 void CheckStalePointer(TDisplay& d) {
   if (std::exchange(d.pointerChecked, true) || PointerSeen()) return;
   const char* driver = SDL_GetCurrentVideoDriver();
-  if (!driver || std::strcmp(driver, "x11") != 0 || !detail::XServerIsXWayland(d.window)) return;
-  detail::TServerPointer at;
-  d.pointer.stale = detail::ServerPointer(d.window, at);
-  d.staleX = at.RootX;
-  d.staleY = at.RootY;
+  d.pointer.stale = driver && std::strcmp(driver, "x11") == 0 && detail::XServerIsXWayland(d.window);
 }
 
 const TLetterbox& ClosedLetterbox() {
@@ -254,13 +249,8 @@ void FollowPointer(const TEvent& ev, int wx, int wy, std::vector<TEvent>& out) {
     return;
   }
   CheckStalePointer(*d);
-  bool stalePlace = false;
-  if (d->pointer.stale && (ev.id == EVENT_MOUSEENTER || ev.id == EVENT_MOUSEMOVE)) {
-    TServerPointer now;
-    stalePlace = ServerPointer(d->window, now) && now.RootX == d->staleX && now.RootY == d->staleY;
-  }
   const size_t before = out.size();
-  FollowPointer(d->pointer, d->letterbox, ev, wx, wy, stalePlace, out);
+  FollowPointer(d->pointer, d->letterbox, ev, wx, wy, out);
   for (size_t i = before; i < out.size(); ++i)
     if (out[i].id == EVENT_MOUSEENTER || out[i].id == EVENT_MOUSEMOVE) PointerSeen() = true;
   SetPointerOverBar(d->pointer.place == TWindowPart::Bar);
@@ -422,10 +412,7 @@ bool PointerInWindow(int& x, int& y) {
   } else {
     // On X the server says where the pointer is even before it first
     // crosses into the window; elsewhere only a crossing tells.
-    detail::TServerPointer at;
-    if (VideoDriver() != "x11" || !detail::ServerPointer(d->window, at)) return false;
-    wx = at.X;
-    wy = at.Y;
+    if (VideoDriver() != "x11" || !detail::ServerPointerInWindow(d->window, wx, wy)) return false;
   }
   d->pointer.place = detail::WindowPartAt(d->letterbox, wx, wy);
   SetPointerOverBar(d->pointer.place == detail::TWindowPart::Bar);

@@ -298,11 +298,20 @@ void FollowPart(TWindowPart& place, const TEvent& ev, TWindowPart part, std::vec
 
 }  // namespace
 
-void FollowPointer(TPointerFollow& follow, const TLetterbox& lb, const TEvent& ev, int wx, int wy, bool stalePlace,
+void FollowPointer(TPointerFollow& follow, const TLetterbox& lb, const TEvent& ev, int wx, int wy,
                    std::vector<TEvent>& out) {
-  const bool crossingOrMove = ev.id == EVENT_MOUSEENTER || ev.id == EVENT_MOUSELEAVE || ev.id == EVENT_MOUSEMOVE;
-  if (follow.stale && crossingOrMove) {
-    if (ev.id == EVENT_MOUSELEAVE || stalePlace) return;
+  if (follow.stale && ev.id == EVENT_MOUSELEAVE) {
+    follow.crossed = false;
+    return;
+  }
+  if (follow.stale && (ev.id == EVENT_MOUSEENTER || ev.id == EVENT_MOUSEMOVE)) {
+    const bool atCrossing = follow.crossed && wx == follow.crossX && wy == follow.crossY;
+    if (ev.id == EVENT_MOUSEENTER || !follow.crossed || atCrossing) {
+      follow.crossed = true;
+      follow.crossX = wx;
+      follow.crossY = wy;
+      return;
+    }
     follow.stale = false;
     if (ev.id == EVENT_MOUSEMOVE && follow.place == TWindowPart::Outside) {
       TEvent enter = SimpleEvent(EVENT_MOUSEENTER, 0, ev.mods);

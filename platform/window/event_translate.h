@@ -44,9 +44,11 @@ struct TPointerFollow {
   // Under XWayland a window opened where the pointer last was over one of
   // XWayland's windows gets a crossing into it and a move to that place,
   // however long ago the pointer went on to other clients. While `stale` is
-  // set, a crossing or a move that leaves the pointer at that place (as the
-  // server has it) is not taken: the game has the pointer out until it moves.
+  // set, crossings are not taken, nor a move to the place the last crossing
+  // named: the game has the pointer out until it moves over the window.
   bool stale = false;
+  bool crossed = false;  // while stale: a crossing came, at (crossX, crossY)
+  int crossX = 0, crossY = 0;
 };
 
 // The pointer over a bar of a letterboxed window is off the picture: the
@@ -55,11 +57,10 @@ struct TPointerFollow {
 // game, the pointer leaving (1030), and one back onto the picture its
 // entering (1029, where it came back). Appends the game's events for one
 // translated event `ev`, after which the pointer lies at window pixel
-// (wx, wy) (`stalePlace`: where XWayland had it, see TPointerFollow), and
-// keeps `follow` up to date. An entering onto a bar is a leaving for the
+// (wx, wy), and keeps `follow` up to date. An entering onto a bar is a leaving for the
 // game; a leaving of the window from a bar says nothing new. Moves outside
 // the window (a held button's drag) change nothing.
-void FollowPointer(TPointerFollow& follow, const TLetterbox& lb, const TEvent& ev, int wx, int wy, bool stalePlace,
+void FollowPointer(TPointerFollow& follow, const TLetterbox& lb, const TEvent& ev, int wx, int wy,
                    std::vector<TEvent>& out);
 
 }  // namespace plat::detail

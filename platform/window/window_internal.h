@@ -42,15 +42,10 @@ void FollowPointer(const TEvent& ev, int wx, int wy, std::vector<TEvent>& out);
 // True when the window's X server is XWayland (false for any other server
 // or window system).
 bool XServerIsXWayland(SDL_Window* window);
-// Where the window's X server has the pointer: on the screen, and in the
-// window's pixels (measured from the window itself, wherever a window
-// manager placed it). False where the window is no X window or the server
-// did not answer.
-struct TServerPointer {
-  int RootX = 0, RootY = 0;
-  int X = 0, Y = 0;
-};
-bool ServerPointer(SDL_Window* window, TServerPointer& pointer);
+// Where the window's X server has the pointer, in the window's pixels
+// (measured from the window itself, wherever a window manager placed it);
+// false where the window is no X window or the server did not answer.
+bool ServerPointerInWindow(SDL_Window* window, int& wx, int& wy);
 // The loop at rest waited its whole time and nothing came on the window's
 // connection (true), or something did or it could not tell (false). The next
 // PumpEvents may then leave the window system unasked (see there).

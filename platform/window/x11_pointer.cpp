@@ -34,14 +34,15 @@ bool XServerIsXWayland(SDL_Window* window) {
   return xwayland;
 }
 
-bool ServerPointer(SDL_Window* window, TServerPointer& pointer) {
+bool ServerPointerInWindow(SDL_Window* window, int& wx, int& wy) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
   ::Window root = 0, child = 0;
+  int rootX = 0, rootY = 0;
   unsigned int buttons = 0;
-  return XQueryPointer(info.info.x11.display, info.info.x11.window, &root, &child, &pointer.RootX, &pointer.RootY,
-                       &pointer.X, &pointer.Y, &buttons) != 0;
+  return XQueryPointer(info.info.x11.display, info.info.x11.window, &root, &child, &rootX, &rootY, &wx, &wy,
+                       &buttons) != 0;
 }
 
 }  // namespace plat::detail

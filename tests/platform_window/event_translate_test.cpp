@@ -310,7 +310,6 @@ struct Step {
   int wx, wy;
   std::vector<int> ids;
   int enterX = 0, enterY = 0;
-  bool stale = false;  // the pointer stands where XWayland had it
 };
 
 template <size_t N>
@@ -321,7 +320,7 @@ void FollowSteps(detail::TPointerFollow follow, const TLetterbox& lb, const Step
     std::vector<TEvent> out;
     for (TEvent ev : Translate(step.e, lb)) {
       if (ev.id == EVENT_MOUSEENTER) WindowToLogical(lb, step.wx, step.wy, ev.x, ev.y);  // as the queue does
-      detail::FollowPointer(follow, lb, ev, step.wx, step.wy, step.stale, out);
+      detail::FollowPointer(follow, lb, ev, step.wx, step.wy, out);
     }
     std::vector<int> ids;
     for (const TEvent& ev : out) ids.push_back(ev.id);
@@ -368,28 +367,24 @@ TEST(Letterbox, ThePointerOverABarHasLeftThePictureAndComesBackWhereItReturns) {
 // Under XWayland the window opened where XWayland last had the pointer gets a
 // crossing into it and a move to that place (SDL's, for the crossing) though
 // the pointer may be far off: none of it reaches the game, nor a leaving,
-// until the pointer moves elsewhere over the window.
-TEST(Letterbox, WhereXWaylandLastHadThePointerNothingIsTakenUntilItMoves) {
+// until the pointer moves over the window.
+TEST(Letterbox, UnderXWaylandThePointerIsTakenAsInOnlyOnceItMovesOverTheWindow) {
   const TLetterbox plain = ComputeLetterbox(800, 600, 800, 600);
   const Step steps[] = {
-      {Window(SDL_WINDOWEVENT_ENTER), 300, 200, {}, 0, 0, true},
-      {Motion(300, 200), 300, 200, {}, 0, 0, true},
+      {Window(SDL_WINDOWEVENT_ENTER), 300, 200, {}},
+      {Motion(300, 200), 300, 200, {}},
       {Window(SDL_WINDOWEVENT_LEAVE), 0, 0, {}},
-      {Window(SDL_WINDOWEVENT_ENTER), 340, 220, {}, 0, 0, true},  // the window moved under it
-      {Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 340, 220), 340, 220, {EVENT_MOUSEDOWN}, 0, 0, true},
+      {Window(SDL_WINDOWEVENT_ENTER), 340, 220, {}},  // the window moved under it
+      {Motion(340, 220), 340, 220, {}},
+      {Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 340, 220), 340, 220, {EVENT_MOUSEDOWN}},
       {Motion(341, 220), 341, 220, {EVENT_MOUSEENTER, EVENT_MOUSEMOVE}, 341, 220},  // it moved: in
-      {Motion(300, 200), 300, 200, {EVENT_MOUSEMOVE}, 0, 0, true},
+      {Motion(300, 200), 300, 200, {EVENT_MOUSEMOVE}},
       {Window(SDL_WINDOWEVENT_LEAVE), 0, 0, {EVENT_MOUSELEAVE}},
+      {Window(SDL_WINDOWEVENT_ENTER), 500, 400, {EVENT_MOUSEENTER}, 500, 400},
   };
   detail::TPointerFollow stale;
   stale.stale = true;
   FollowSteps(stale, plain, steps);
-  // A crossing that comes elsewhere is the pointer's own.
-  const Step elsewhere[] = {
-      {Window(SDL_WINDOWEVENT_ENTER), 500, 400, {EVENT_MOUSEENTER}, 500, 400},
-      {Motion(300, 200), 300, 200, {EVENT_MOUSEMOVE}, 0, 0, true},
-  };
-  FollowSteps(stale, plain, elsewhere);
 }
 
 }  // namespace
