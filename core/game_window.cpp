@@ -118,7 +118,15 @@ int TGame::GraphicsCreate() {
   ccSetIcon(std::string(), WindowHandle);
   // Where the window opens away from the pointer, no crossing comes until
   // the pointer first goes in: till then no arrow of the game is drawn.
-  if (firstWindow && plat::GraphicsOpen()) Mouse.Inside = plat::PointerInWindow() ? 1 : 0;
+  // Where it opens under the pointer, no move need come before the arrow
+  // and its sparkles are drawn: they start where the pointer is.
+  if (firstWindow && plat::GraphicsOpen()) {
+    int x = 0, y = 0;
+    if (plat::PointerInWindow(x, y))
+      Mouse.Enter(x, y);
+    else
+      Mouse.Leave();
+  }
   DebugInt = 139;
   return 0;
 }

@@ -151,6 +151,12 @@ bool AppInit() {
   // (the pointer moving onto it, under focus-follows-pointer); the player
   // meant that click.
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+  // A Wayland compositor lets no client move the pointer. SDL would stand in
+  // for such a move (the game's, on changing the mode, and its own, on
+  // leaving full screen) by locking the pointer in the window until the
+  // system's pointer is shown there, which over the game's picture it never
+  // is: the player could not take the pointer out of the window any more.
+  SDL_SetHintWithPriority(SDL_HINT_VIDEO_WAYLAND_EMULATE_MOUSE_WARP, "0", SDL_HINT_OVERRIDE);
   if (SDL_Init(SDL_INIT_EVENTS) != 0) {
     NoWindowSystem() = std::string("SDL could not start: ") + SDL_GetError();
     return false;

@@ -15,6 +15,7 @@
 #include "platform/io/clock.h"
 #include "platform/window/app.h"
 #include "platform/window/egl_window.h"
+#include "platform/window/event_translate.h"
 #include "platform/window/frame_pacer.h"
 #include "platform/window/input.h"
 #include "platform/window/window_internal.h"
@@ -48,6 +49,8 @@ struct TDisplay {
   int presentDone = 0;   // when the last present (or one left out) returned, ms
   int restWait = 0;      // the last wait at rest, ms, until taken (TakeRestWait)
   int longestPaceWait = 0;  // see LongestPaceWait
+  detail::TPointerFollow pointer;  // see detail::FollowPointer
+  bool pointerChecked = false;     // whether XWayland's crossings were looked for
 
   TDisplay() = default;
   TDisplay(const TDisplay&) = delete;
@@ -66,9 +69,49 @@ std::unique_ptr<TDisplay>& Display() {
   return display;
 }
 
+// Whether the pointer has been over one of the game's windows yet (a
+// crossing or a move taken).
+bool& PointerSeen() {
+  static bool seen = false;
+  return seen;
+}
+
+// Under XWayland, the place the server has for the pointer as the window
+// opens may be long gone (see detail::TPointerFollow) until the pointer has
+// been over one of the game's windows; looked for once per window, before
+// any crossing of it is taken.
+void CheckStalePointer(TDisplay& d) {
+  if (std::exchange(d.pointerChecked, true) || PointerSeen()) return;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  d.pointer.stale = driver && std::strcmp(driver, "x11") == 0 && detail::XServerIsXWayland(d.window);
+}
+
 const TLetterbox& ClosedLetterbox() {
   static const TLetterbox lb;
   return lb;
+}
+
+// The system's pointer over the window: shown where the game asks for it
+// (ShowPointer), and over the bars of the letterbox, where the game draws no
+// arrow of its own.
+struct TSystemPointer {
+  bool wanted = true;
+  bool overBar = false;
+};
+
+TSystemPointer& SystemPointer() {
+  static TSystemPointer pointer;
+  return pointer;
+}
+
+void ApplySystemPointer() {
+  if (!SDL_WasInit(SDL_INIT_VIDEO)) return;
+  const TSystemPointer& p = SystemPointer();
+  SDL_ShowCursor(p.wanted || p.overBar ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void SetPointerOverBar(bool over) {
+  if (std::exchange(SystemPointer().overBar, over) != over) ApplySystemPointer();
 }
 
 void ApplyViewport(const TLetterbox& lb) {
@@ -199,6 +242,20 @@ void OnWindowSystemEvent(const SDL_SysWMmsg& msg) {
   if (!full) SDL_SetWindowSize(d->window, d->canvasW, d->canvasH);
 }
 
+void FollowPointer(const TEvent& ev, int wx, int wy, std::vector<TEvent>& out) {
+  auto& d = Display();
+  if (!d) {
+    out.push_back(ev);
+    return;
+  }
+  CheckStalePointer(*d);
+  const size_t before = out.size();
+  FollowPointer(d->pointer, d->letterbox, ev, wx, wy, out);
+  for (size_t i = before; i < out.size(); ++i)
+    if (out[i].id == EVENT_MOUSEENTER || out[i].id == EVENT_MOUSEMOVE) PointerSeen() = true;
+  SetPointerOverBar(d->pointer.place == TWindowPart::Bar);
+}
+
 void CheckLostButtons() {
   auto& d = Display();
   if (d && d->checkButtons && ReleaseLostButtons(d->window)) d->checkButtons = false;
@@ -291,7 +348,10 @@ bool OpenGraphics(int width, int height, int depth, int hz, const std::string& t
   return true;
 }
 
-void CloseGraphics() { Display().reset(); }
+void CloseGraphics() {
+  Display().reset();
+  SetPointerOverBar(false);
+}
 
 namespace {
 
@@ -335,19 +395,30 @@ std::string VideoDriver() {
 
 bool GraphicsOpen() { return Display() != nullptr; }
 
-bool PointerInWindow() {
+bool PointerInWindow(int& x, int& y) {
+  x = y = 0;
   auto& d = Display();
   if (!d) return false;
   SDL_PumpEvents();
-  if (SDL_GetMouseFocus() == d->window) return true;
-  // On X the server says where the pointer is even before it first crosses
-  // into the window; elsewhere only a crossing tells.
-  if (VideoDriver() != "x11") return false;
-  int px = 0, py = 0, wx = 0, wy = 0, ww = 0, wh = 0;
-  SDL_GetGlobalMouseState(&px, &py);
-  SDL_GetWindowPosition(d->window, &wx, &wy);
-  SDL_GetWindowSize(d->window, &ww, &wh);
-  return px >= wx && py >= wy && px < wx + ww && py < wy + wh;
+  // XWayland's answer is where the pointer last was over one of its
+  // windows, however long ago it went on to other clients, and a window
+  // opened there gets a crossing into it: the pointer is taken as in only
+  // once it moves.
+  CheckStalePointer(*d);
+  if (d->pointer.stale) return false;
+  int wx = 0, wy = 0;
+  if (SDL_GetMouseFocus() == d->window) {
+    SDL_GetMouseState(&wx, &wy);
+  } else {
+    // On X the server says where the pointer is even before it first
+    // crosses into the window; elsewhere only a crossing tells.
+    if (VideoDriver() != "x11" || !detail::ServerPointerInWindow(d->window, wx, wy)) return false;
+  }
+  d->pointer.place = detail::WindowPartAt(d->letterbox, wx, wy);
+  SetPointerOverBar(d->pointer.place == detail::TWindowPart::Bar);
+  if (d->pointer.place != detail::TWindowPart::Picture) return false;
+  WindowToLogical(d->letterbox, wx, wy, x, y);
+  return true;
 }
 
 bool IsFullScreen() { return Display() && Display()->fullScreen; }
@@ -526,11 +597,13 @@ unsigned GLContextId() { return Display() ? Display()->contextId : 0; }
 unsigned WindowChanges() { return detail::WindowChangeCount(); }
 
 void ShowPointer() {
-  if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_ShowCursor(SDL_ENABLE);
+  SystemPointer().wanted = true;
+  ApplySystemPointer();
 }
 
 void HidePointer() {
-  if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_ShowCursor(SDL_DISABLE);
+  SystemPointer().wanted = false;
+  ApplySystemPointer();
 }
 
 void MovePointer(int x, int y) {

@@ -101,18 +101,22 @@ void ClearWindow(float r, float g, float b);
 // changed it).
 void ApplyCanvasViewport();
 
-// The pointer over the window.
+// The system's pointer over the window (it shows over the bars of the
+// letterbox whatever the game asks).
 void ShowPointer();
 void HidePointer();
-void MovePointer(int x, int y);  // logical coordinates
+// Moves the system's pointer to a logical point; nothing where the window
+// system lets no client move it (Wayland: see AppInit).
+void MovePointer(int x, int y);
 
 // The window system's driver in use ("x11", "wayland", ...); "" while video
 // has not started.
 std::string VideoDriver();
-// True when the system's pointer is over the open window now (false with no
-// window, or where the window system tells that only by a crossing that has
-// not come yet).
-bool PointerInWindow();
+// True when the system's pointer is over the open window's picture now, with
+// its place there in logical pixels (false with no window, over a bar of the
+// letterbox, or where the window system tells that only by a crossing that
+// has not come yet).
+bool PointerInWindow(int& x, int& y);
 
 // Desktop and window facts (pixels); 0 when unknown.
 void DesktopSize(int& width, int& height);

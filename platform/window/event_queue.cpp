@@ -94,7 +94,7 @@ void PumpEvents() {
     // release it never got has been let go.
     detail::CheckLostButtons();
   }
-  std::vector<TEvent> translated;
+  std::vector<TEvent> translated, followed;
   SDL_Event e;
   while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
     if (ForOtherWindow(e)) continue;
@@ -106,14 +106,19 @@ void PumpEvents() {
     if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED) detail::OnWindowExposed();
     translated.clear();
     detail::TranslateEvent(e, CurrentLetterbox(), static_cast<Uint16>(SDL_GetModState()), translated);
+    followed.clear();
     for (TEvent& ev : translated) {
+      // Where the pointer is in the window's pixels, for a move or an enter.
+      int wx = e.type == SDL_MOUSEMOTION ? e.motion.x : 0, wy = e.type == SDL_MOUSEMOTION ? e.motion.y : 0;
       // SDL's enter carries no position: the pointer's as SDL has it, so that
       // the game has it even when the moves that follow it are flushed.
       if (ev.id == EVENT_MOUSEENTER) {
-        int wx = 0, wy = 0;
         SDL_GetMouseState(&wx, &wy);
         WindowToLogical(CurrentLetterbox(), wx, wy, ev.x, ev.y);
       }
+      detail::FollowPointer(ev, wx, wy, followed);
+    }
+    for (const TEvent& ev : followed) {
       skip.eventsTaken = true;
       Push(ev);
       detail::FeedPolledInput(ev);

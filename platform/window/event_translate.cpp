@@ -1,6 +1,7 @@
 #include "platform/window/event_translate.h"
 
 #include <cstring>
+#include <utility>
 
 #include "platform/window/keycodes.h"
 
@@ -257,6 +258,69 @@ int TranslateEvent(const SDL_Event& e, const TLetterbox& lb, Uint16 keyboardMods
     default: break;
   }
   return static_cast<int>(out.size() - before);
+}
+
+TWindowPart WindowPartAt(const TLetterbox& lb, int wx, int wy) {
+  if (wx < 0 || wy < 0 || wx >= lb.WindowW || wy >= lb.WindowH) return TWindowPart::Outside;
+  const bool picture = wx >= lb.ViewX && wy >= lb.ViewY && wx < lb.ViewX + lb.ViewW && wy < lb.ViewY + lb.ViewH;
+  return picture ? TWindowPart::Picture : TWindowPart::Bar;
+}
+
+namespace {
+
+void FollowPart(TWindowPart& place, const TEvent& ev, TWindowPart part, std::vector<TEvent>& out) {
+  switch (ev.id) {
+    case EVENT_MOUSEENTER:
+      place = part == TWindowPart::Bar ? TWindowPart::Bar : TWindowPart::Picture;
+      out.push_back(place == TWindowPart::Bar ? SimpleEvent(EVENT_MOUSELEAVE) : ev);
+      return;
+    case EVENT_MOUSELEAVE:
+      if (std::exchange(place, TWindowPart::Outside) != TWindowPart::Bar) out.push_back(ev);
+      return;
+    case EVENT_MOUSEMOVE:
+      if (part == TWindowPart::Bar && place != TWindowPart::Bar) {
+        place = TWindowPart::Bar;
+        out.push_back(SimpleEvent(EVENT_MOUSELEAVE));
+      } else if (part == TWindowPart::Picture && place == TWindowPart::Bar) {
+        place = TWindowPart::Picture;
+        TEvent enter = SimpleEvent(EVENT_MOUSEENTER, 0, ev.mods);
+        enter.x = ev.x;
+        enter.y = ev.y;
+        out.push_back(enter);
+      }
+      out.push_back(ev);
+      return;
+    default:
+      out.push_back(ev);
+      return;
+  }
+}
+
+}  // namespace
+
+void FollowPointer(TPointerFollow& follow, const TLetterbox& lb, const TEvent& ev, int wx, int wy,
+                   std::vector<TEvent>& out) {
+  if (follow.stale && ev.id == EVENT_MOUSELEAVE) {
+    follow.crossed = false;
+    return;
+  }
+  if (follow.stale && (ev.id == EVENT_MOUSEENTER || ev.id == EVENT_MOUSEMOVE)) {
+    const bool atCrossing = follow.crossed && wx == follow.crossX && wy == follow.crossY;
+    if (ev.id == EVENT_MOUSEENTER || !follow.crossed || atCrossing) {
+      follow.crossed = true;
+      follow.crossX = wx;
+      follow.crossY = wy;
+      return;
+    }
+    follow.stale = false;
+    if (ev.id == EVENT_MOUSEMOVE && follow.place == TWindowPart::Outside) {
+      TEvent enter = SimpleEvent(EVENT_MOUSEENTER, 0, ev.mods);
+      enter.x = ev.x;
+      enter.y = ev.y;
+      FollowPart(follow.place, enter, WindowPartAt(lb, wx, wy), out);
+    }
+  }
+  FollowPart(follow.place, ev, WindowPartAt(lb, wx, wy), out);
 }
 
 }  // namespace plat::detail

@@ -33,4 +33,34 @@ int TranslateEvent(const SDL_Event& e, const TLetterbox& letterbox, Uint16 keybo
 // Code points of a UTF-8 text; malformed sequences are skipped.
 std::vector<int> DecodeUtf8(const char* text);
 
+// Where a window pixel lies: on the canvas's picture, on a bar of the
+// letterbox beside it, or outside the window.
+enum class TWindowPart { Outside, Picture, Bar };
+TWindowPart WindowPartAt(const TLetterbox& lb, int wx, int wy);
+
+// What the game has been told of the pointer over a window.
+struct TPointerFollow {
+  TWindowPart place = TWindowPart::Outside;  // where the pointer was
+  // Under XWayland a window opened where the pointer last was over one of
+  // XWayland's windows gets a crossing into it and a move to that place,
+  // however long ago the pointer went on to other clients. While `stale` is
+  // set, crossings are not taken, nor a move to the place the last crossing
+  // named: the game has the pointer out until it moves over the window.
+  bool stale = false;
+  bool crossed = false;  // while stale: a crossing came, at (crossX, crossY)
+  int crossX = 0, crossY = 0;
+};
+
+// The pointer over a bar of a letterboxed window is off the picture: the
+// game draws its own arrow only over the picture, and the system's pointer
+// shows over the bars. So a passage from the picture onto a bar is, for the
+// game, the pointer leaving (1030), and one back onto the picture its
+// entering (1029, where it came back). Appends the game's events for one
+// translated event `ev`, after which the pointer lies at window pixel
+// (wx, wy), and keeps `follow` up to date. An entering onto a bar is a leaving for the
+// game; a leaving of the window from a bar says nothing new. Moves outside
+// the window (a held button's drag) change nothing.
+void FollowPointer(TPointerFollow& follow, const TLetterbox& lb, const TEvent& ev, int wx, int wy,
+                   std::vector<TEvent>& out);
+
 }  // namespace plat::detail

@@ -2,6 +2,7 @@
 // Links between the parts of the window library (not for the game).
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/window/events.h"
 
@@ -33,6 +34,18 @@ bool ReleaseLostButtons(SDL_Window* window);
 void CheckLostButtons();
 // Hands one translated event to the polled input state (when it is on).
 void FeedPolledInput(const TEvent& ev);
+// Appends the game's events for one translated event, the pointer then at
+// window pixel (wx, wy) (see FollowPointer in event_translate.h): its
+// passages between the open window's picture and the bars of its letterbox
+// become crossings, and the system's pointer shows while it is over a bar.
+void FollowPointer(const TEvent& ev, int wx, int wy, std::vector<TEvent>& out);
+// True when the window's X server is XWayland (false for any other server
+// or window system).
+bool XServerIsXWayland(SDL_Window* window);
+// Where the window's X server has the pointer, in the window's pixels
+// (measured from the window itself, wherever a window manager placed it);
+// false where the window is no X window or the server did not answer.
+bool ServerPointerInWindow(SDL_Window* window, int& wx, int& wy);
 // The loop at rest waited its whole time and nothing came on the window's
 // connection (true), or something did or it could not tell (false). The next
 // PumpEvents may then leave the window system unasked (see there).

@@ -142,6 +142,36 @@ TEST_F(DisplayTest, EachToggleSavesAndRestartsTheLogicClock) {
   EXPECT_EQ(Game->SetDriver(1), 0);  // already the OpenGL driver
 }
 
+// The game's first window, opened away from the pointer and under it: no
+// arrow of the game (nor its sparkles) until the pointer comes in, or the
+// arrow where the pointer is from the first frame, with no move needed
+// first (the sparkles would rise from the window's corner).
+TEST_F(DisplayTest, TheFirstWindowStartsTheArrowWhereThePointerIsOrWithoutIt) {
+  Game->FullScreen = 0;
+  for (const bool under : {false, true}) {
+    SCOPED_TRACE(under ? "under the pointer" : "away from the pointer");
+    Game->FirstTime = 1;
+    Game->Mouse.x = Game->Mouse.y = 0;
+    const int px = under ? 512 : 3, py = under ? 390 : 2;
+    SDL_WarpMouseGlobal(px, py);
+    Game->GraphicsCreate();
+    ASSERT_TRUE(plat::GraphicsOpen());
+    if (!under) {
+      EXPECT_EQ(Game->Mouse.Inside, 0);
+      continue;
+    }
+    SDL_Window* window = nullptr;
+    for (Uint32 id = 1; id < 100 && !window; ++id) window = SDL_GetWindowFromID(id);
+    ASSERT_NE(window, nullptr);
+    int wx = 0, wy = 0;
+    SDL_GetWindowPosition(window, &wx, &wy);
+    ASSERT_GT(px - wx, 0);
+    EXPECT_EQ(Game->Mouse.Inside, 1);
+    EXPECT_EQ(Game->Mouse.x, px - wx);
+    EXPECT_EQ(Game->Mouse.y, py - wy);
+  }
+}
+
 TEST_F(DisplayTest, ScreenshotKeySavesThePictureInThePerUserFolder) {
   Game->FullScreen = 0;
   Game->GraphicsCreate();

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <tuple>
 #include <vector>
 
 namespace plat {
@@ -299,6 +301,90 @@ TEST(Letterbox, MousePositionsInLogicalPixels) {
     EXPECT_EQ(move[0].x, c.lx);
     EXPECT_EQ(move[0].y, c.ly);
   }
+}
+
+// Steps of the pointer: the SDL event, where it then is in the window, and
+// the ids the game gets (with where an entering puts the pointer).
+struct Step {
+  SDL_Event e;
+  int wx, wy;
+  std::vector<int> ids;
+  int enterX = 0, enterY = 0;
+};
+
+template <size_t N>
+void FollowSteps(detail::TPointerFollow follow, const TLetterbox& lb, const Step (&steps)[N]) {
+  int n = 0;
+  for (const Step& step : steps) {
+    SCOPED_TRACE("step " + std::to_string(++n));
+    std::vector<TEvent> out;
+    for (TEvent ev : Translate(step.e, lb)) {
+      if (ev.id == EVENT_MOUSEENTER) WindowToLogical(lb, step.wx, step.wy, ev.x, ev.y);  // as the queue does
+      detail::FollowPointer(follow, lb, ev, step.wx, step.wy, out);
+    }
+    std::vector<int> ids;
+    for (const TEvent& ev : out) ids.push_back(ev.id);
+    EXPECT_EQ(ids, step.ids);
+    for (const TEvent& ev : out) {
+      if (ev.id != EVENT_MOUSEENTER) continue;
+      EXPECT_EQ(ev.x, step.enterX);
+      EXPECT_EQ(ev.y, step.enterY);
+    }
+  }
+}
+
+// A 16:9 window letterboxes the canvas between bars 160 pixels wide: the
+// pointer over a bar is outside the picture for the game (it draws no arrow
+// there; the system's pointer shows), and back on the picture it enters
+// where it came back.
+TEST(Letterbox, ThePointerOverABarHasLeftThePictureAndComesBackWhereItReturns) {
+  using detail::TWindowPart;
+  const TLetterbox wide = ComputeLetterbox(1280, 720, 800, 600);
+  for (const auto& [wx, wy, part] : {std::tuple{160, 0, TWindowPart::Picture}, {1119, 719, TWindowPart::Picture},
+                                     {159, 300, TWindowPart::Bar}, {1120, 300, TWindowPart::Bar},
+                                     {0, 0, TWindowPart::Bar}, {1279, 719, TWindowPart::Bar},
+                                     {-1, 300, TWindowPart::Outside}, {1280, 300, TWindowPart::Outside},
+                                     {600, 720, TWindowPart::Outside}})
+    EXPECT_EQ(detail::WindowPartAt(wide, wx, wy), part) << wx << "," << wy;
+
+  const Step steps[] = {
+      {Window(SDL_WINDOWEVENT_ENTER), 640, 360, {EVENT_MOUSEENTER}, 400, 300},
+      {Motion(200, 360), 200, 360, {EVENT_MOUSEMOVE}},
+      {Motion(100, 360), 100, 360, {EVENT_MOUSELEAVE, EVENT_MOUSEMOVE}},  // onto the left bar
+      {Motion(50, 300), 50, 300, {EVENT_MOUSEMOVE}},
+      {Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 50, 300), 0, 0, {EVENT_MOUSEDOWN}},
+      {Motion(480, 180), 480, 180, {EVENT_MOUSEENTER, EVENT_MOUSEMOVE}, 266, 150},  // back on the picture
+      {Motion(1200, 180), 1200, 180, {EVENT_MOUSELEAVE, EVENT_MOUSEMOVE}},         // the right bar
+      {Window(SDL_WINDOWEVENT_LEAVE), 0, 0, {}},  // out of the window from a bar: out already
+      {Motion(1400, 180), 1400, 180, {EVENT_MOUSEMOVE}},  // a drag beyond the window
+      {Window(SDL_WINDOWEVENT_ENTER), 1250, 700, {EVENT_MOUSELEAVE}},  // in over a bar: still out
+      {Motion(640, 360), 640, 360, {EVENT_MOUSEENTER, EVENT_MOUSEMOVE}, 400, 300},
+      {Window(SDL_WINDOWEVENT_LEAVE), 0, 0, {EVENT_MOUSELEAVE}},
+  };
+  FollowSteps(detail::TPointerFollow{}, wide, steps);
+}
+
+// Under XWayland the window opened where XWayland last had the pointer gets a
+// crossing into it and a move to that place (SDL's, for the crossing) though
+// the pointer may be far off: none of it reaches the game, nor a leaving,
+// until the pointer moves over the window.
+TEST(Letterbox, UnderXWaylandThePointerIsTakenAsInOnlyOnceItMovesOverTheWindow) {
+  const TLetterbox plain = ComputeLetterbox(800, 600, 800, 600);
+  const Step steps[] = {
+      {Window(SDL_WINDOWEVENT_ENTER), 300, 200, {}},
+      {Motion(300, 200), 300, 200, {}},
+      {Window(SDL_WINDOWEVENT_LEAVE), 0, 0, {}},
+      {Window(SDL_WINDOWEVENT_ENTER), 340, 220, {}},  // the window moved under it
+      {Motion(340, 220), 340, 220, {}},
+      {Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, 340, 220), 340, 220, {EVENT_MOUSEDOWN}},
+      {Motion(341, 220), 341, 220, {EVENT_MOUSEENTER, EVENT_MOUSEMOVE}, 341, 220},  // it moved: in
+      {Motion(300, 200), 300, 200, {EVENT_MOUSEMOVE}},
+      {Window(SDL_WINDOWEVENT_LEAVE), 0, 0, {EVENT_MOUSELEAVE}},
+      {Window(SDL_WINDOWEVENT_ENTER), 500, 400, {EVENT_MOUSEENTER}, 500, 400},
+  };
+  detail::TPointerFollow stale;
+  stale.stale = true;
+  FollowSteps(stale, plain, steps);
 }
 
 }  // namespace

@@ -53,10 +53,12 @@ class WindowTest : public ::testing::Test {
 
   // Drains the window system's events until the window has the desktop's
   // width (1024) or 5 s have passed.
-  static void WaitForDesktopWidth() {
+  static void WaitForDesktopWidth() { WaitForWindowWidth(1024, 5); }
+  // The same for another width and time.
+  static void WaitForWindowWidth(int width, int seconds) {
     TEvent ev;
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (CurrentLetterbox().WindowW != 1024 && std::chrono::steady_clock::now() < deadline) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (CurrentLetterbox().WindowW != width && std::chrono::steady_clock::now() < deadline) {
       while (PollEvent(ev)) {
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
@@ -249,13 +251,8 @@ TEST_F(WindowTest, TheWindowDrawsAfterGoingFullScreenAndAfterTheVideoRestarts) {
 TEST_F(WindowTest, AWindowMadeLargerShowsItsWholePictureAndMapsThePointerIntoTheCanvas) {
   Open(0);
   Xdo("windowmove --sync WIN 0 0 windowsize --sync WIN 1000 700");
+  WaitForWindowWidth(1000, 60);
   TEvent ev;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (CurrentLetterbox().WindowW != 1000 && std::chrono::steady_clock::now() < deadline) {
-    while (PollEvent(ev)) {
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
   const TLetterbox& lb = CurrentLetterbox();
   ASSERT_EQ(lb.WindowW, 1000);
   EXPECT_EQ(lb.WindowH, 700);
@@ -284,6 +281,44 @@ TEST_F(WindowTest, AWindowMadeLargerShowsItsWholePictureAndMapsThePointerIntoThe
   ASSERT_TRUE(WaitFor([](const TEvent& e) { return Is(e, EVENT_MOUSEDOWN, 1); }, ev));
   EXPECT_EQ(ev.x, 400);
   EXPECT_EQ(ev.y, 300);
+}
+
+// In a window made larger, the pointer over a bar (33 pixels wide each side)
+// is off the picture: the game's arrow has left (it is not drawn there) and
+// the system's pointer shows though the game hid it; back on the picture the
+// pointer enters where it came back and the system's is hidden again. Where
+// the pointer stands in the window is told only over the picture.
+TEST_F(WindowTest, OverTheBarsTheSystemsPointerShowsAndTheGamesHasLeft) {
+  Open(0);
+  HidePointer();
+  Xdo("windowmove --sync WIN 0 0 windowsize --sync WIN 1000 700");
+  WaitForWindowWidth(1000, 60);
+  ASSERT_EQ(CurrentLetterbox().ViewX, 33);
+  TEvent ev;
+  Xdo("mousemove --window WIN 500 351");
+  ASSERT_TRUE(WaitFor([](const TEvent& e) { return e.id == EVENT_MOUSEMOVE && e.x == 400; }, ev));
+  int x = 0, y = 0;
+  EXPECT_TRUE(PointerInWindow(x, y));
+  EXPECT_EQ(x, 400);
+  EXPECT_EQ(y, 300);
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+
+  FlushEvents();
+  Xdo("mousemove --window WIN 10 350");
+  ASSERT_TRUE(WaitFor([](const TEvent& e) { return e.id == EVENT_MOUSELEAVE; }, ev));
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+  EXPECT_FALSE(PointerInWindow(x, y));
+  // Still the system's pointer there after the game hides it again (as on
+  // regaining the focus).
+  HidePointer();
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_ENABLE);
+
+  Xdo("mousemove --window WIN 500 176");
+  ASSERT_TRUE(WaitFor([](const TEvent& e) { return e.id == EVENT_MOUSEENTER; }, ev));
+  EXPECT_EQ(ev.x, 400);
+  EXPECT_EQ(ev.y, 150);
+  EXPECT_EQ(SDL_ShowCursor(SDL_QUERY), SDL_DISABLE);
+  ShowPointer();
 }
 
 int ThreadCount() {

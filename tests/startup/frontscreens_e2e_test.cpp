@@ -573,6 +573,18 @@ TEST(FrontScreensE2E, TheFirstClickAfterLeavingFullScreenCounts) {
 
 namespace {
 
+// The light pixels (the arrow's, a sparkle's) of the last frame read in a
+// rectangle (x0..x1, y0..y1 inclusive) of bare felt.
+int LightIn(const TGameRun& run, int x0, int y0, int x1, int y1) {
+  int light = 0;
+  for (int y = y0; y <= y1; ++y)
+    for (int x = x0; x <= x1; ++x) {
+      const TRgb p = run.Pixel(x, y);
+      if (p.r > 120 && p.g > 120 && p.b > 90) ++light;
+    }
+  return light;
+}
+
 // The pixels of a rectangle (x0..x1, y0..y1 inclusive) where two frames differ.
 int DifferingIn(const TPixmap& a, const TPixmap& b, int x0, int y0, int x1, int y1) {
   int differing = 0;
@@ -601,16 +613,8 @@ TEST(FrontScreensE2E, ThePointerOutsideTheWindowLeavesNoArrowNorSparklesAndComes
   ASSERT_GE(mark, 0);
   // The pointer has not been in the window yet: no arrow nor sparkles where
   // the game would have it (the canvas's corner, bare felt on the title).
-  {
-    ASSERT_TRUE(run.Grab());
-    int light = 0;
-    for (int y = 0; y < 60; ++y)
-      for (int x = 0; x < 40; ++x) {
-        const TRgb p = run.Pixel(x, y);
-        if (p.r > 120 && p.g > 120 && p.b > 90) ++light;
-      }
-    EXPECT_EQ(light, 0) << "an arrow or sparkles before the pointer came in";
-  }
+  ASSERT_TRUE(run.Grab());
+  EXPECT_EQ(LightIn(run, 0, 0, 39, 59), 0) << "an arrow or sparkles before the pointer came in";
   run.Key("Return");
   mark = EnterScreen(run, "play", mark);
   ASSERT_GE(mark, 0);
@@ -671,6 +675,42 @@ TEST(FrontScreensE2E, ThePointerOutsideTheWindowLeavesNoArrowNorSparklesAndComes
   run.Continue();
   EXPECT_GT(nearBack(*rest, *back), 20) << "no arrow where the pointer came in";
   EXPECT_EQ(nearEdge(*rest, *back), 0) << "an arrow or sparkles where the pointer left";
+
+  ASSERT_TRUE(run.CloseWindow());
+  ASSERT_TRUE(run.WaitExit()) << run.Log();
+  EXPECT_EQ(run.ExitStatus, 0);
+}
+
+// A game started with the pointer resting where its window opens: the arrow
+// is drawn where the pointer is, its sparkles under it, and none rises from
+// the window's corner, where the game would have the pointer before it saw
+// a move. The corner is read from the title's start for as long as the
+// first sparkles live (a sparkle fades out within 1.3 s): on a slow machine
+// fewer of those frames are read, which makes the check weaker, never wrong.
+TEST(FrontScreensE2E, AGameOpenedUnderThePointerDrawsItsArrowThereAndNothingAtTheCorner) {
+  REQUIRE_DISPLAY();
+  TGameRun run("front-under-pointer");
+  run.SetDefault("FADE", "0");
+  run.AddPlayer("Ace", true);
+  constexpr int kPointerX = 512, kPointerY = 420;  // the screen's middle, on the title's bare felt
+  Capture("xdotool mousemove " + std::to_string(kPointerX) + " " + std::to_string(kPointerY));
+  run.Start();
+  const int mark = run.WaitReport({"screen", "title"});
+  ASSERT_GE(mark, 0) << run.Log();
+  int wx = 0, wy = 0, ww = 0, wh = 0;
+  ASSERT_TRUE(run.WindowGeometry(wx, wy, ww, wh));
+  const int px = kPointerX - wx, py = kPointerY - wy;
+  ASSERT_TRUE(px > 60 && py > 60 && px < 760 && py < 540) << "the window opened away from the pointer";
+  const long start = NowMs();
+  int reads = 0, arrows = 0;
+  while (NowMs() - start < 1500 || reads < 5) {
+    ASSERT_TRUE(run.Grab()) << run.Log();
+    ++reads;
+    EXPECT_EQ(LightIn(run, 0, 0, 59, 89), 0) << "a sparkle at the corner, read " << reads;
+    if (LightIn(run, px, py, px + 15, py + 20) > 20) ++arrows;
+  }
+  EXPECT_GT(arrows, 0) << "no arrow where the pointer rests in " << reads << " reads";
+  std::printf("%d reads of the corner in the title's first %ld ms\n", reads, NowMs() - start);
 
   ASSERT_TRUE(run.CloseWindow());
   ASSERT_TRUE(run.WaitExit()) << run.Log();

@@ -3,7 +3,9 @@
 // in and its screenshots come from). Full screen is switched on the window
 // the game has, both ways, from the options screen and with Alt+Enter; after
 // each switch the game goes on drawing, letterboxed into the compositor's
-// whole output in full screen.
+// whole output in full screen, and the pointer goes where the player takes
+// it. The game as an X client of the same compositor, through XWayland,
+// takes the pointer as over its window only once it really is.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -47,7 +49,8 @@ void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 // runtime folder and socket, for as long as it lives.
 class TWeston {
  public:
-  explicit TWeston(const std::string& dir) : runtimeDir_(dir + "runtime"), log_(dir + "weston.log") {
+  // With `xwayland`, X clients are served too, by XWayland.
+  TWeston(const std::string& dir, bool xwayland) : runtimeDir_(dir + "runtime"), log_(dir + "weston.log") {
     fs::create_directories(runtimeDir_);
     chmod(runtimeDir_.c_str(), 0700);
     const std::string ini = dir + "weston.ini";
@@ -60,7 +63,8 @@ class TWeston {
       const std::string width = "--width=" + std::to_string(kOutputW), height = "--height=" + std::to_string(kOutputH);
       const std::string socket = "--socket=" + Socket(), config = "--config=" + ini;
       execlp("weston", "weston", "--backend=x11-backend.so", "--use-pixman", width.c_str(), height.c_str(),
-             socket.c_str(), "--idle-time=0", config.c_str(), static_cast<char*>(nullptr));
+             socket.c_str(), "--idle-time=0", config.c_str(), xwayland ? "--xwayland" : static_cast<char*>(nullptr),
+             static_cast<char*>(nullptr));
       _exit(127);
     }
   }
@@ -94,6 +98,20 @@ class TWeston {
     }
     return false;
   }
+  // XWayland's display (":N"), once the compositor has said which it is;
+  // "" when it ended first, or the test's time ran out.
+  std::string WaitXWayland() {
+    const std::string said = "xserver listening on display ";
+    while (Running() && TestTimeLeft()) {
+      const std::string log = Log();
+      if (const size_t at = log.find(said); at != std::string::npos) {
+        const size_t end = log.find_first_of(" \n", at + said.size());
+        return log.substr(at + said.size(), end == std::string::npos ? std::string::npos : end - at - said.size());
+      }
+      Pause(20);
+    }
+    return "";
+  }
   // The output's top-left corner on the X screen.
   int X() const { return x_; }
   int Y() const { return y_; }
@@ -112,7 +130,7 @@ class WaylandE2E : public ::testing::Test {
     // The compositor's package is in the project's list: a machine that runs
     // the suite has it, and a compositor that does not start is a failure.
     ASSERT_FALSE(testsupport::EnsureDisplay().empty()) << "no X server";
-    weston_ = std::make_unique<TWeston>(run_.Dir);
+    weston_ = std::make_unique<TWeston>(run_.Dir, xwayland_);
     ASSERT_TRUE(weston_->WaitReady()) << "weston did not start\n" << weston_->Log();
     // Keys go to the compositor's window wherever the pointer is.
     testsupport::RunWithDisplay("xdotool windowfocus --sync " + weston_->WindowId() + " mousemove " +
@@ -147,10 +165,36 @@ class WaylandE2E : public ::testing::Test {
     return at;
   }
 
-  // The compositor's whole output; kept as a PNG under the name in the run's folder.
+  // The compositor's whole output; kept as a PNG under the name in the run's
+  // folder. The X pointer parked outside leaves the compositor's pointer in
+  // the output's far corner, which full screen letterboxes as a bar: there
+  // the system's pointer shows (the game draws no arrow over the bars), and
+  // the compositor draws it into the output. That corner is left out.
   std::unique_ptr<TPixmap> GrabOutput(const std::string& name) {
-    return GrabScreen(run_.Dir + "output.ppm", weston_->X(), weston_->Y(), kOutputW, kOutputH,
-                      run_.Dir + name + ".png");
+    auto output = GrabScreen(run_.Dir + "output.ppm", weston_->X(), weston_->Y(), kOutputW, kOutputH,
+                             run_.Dir + name + ".png");
+    if (output) BlankRect(*output, kOutputW - kCornerPointer, kOutputH - kCornerPointer, kCornerPointer, kCornerPointer);
+    return output;
+  }
+  static constexpr int kCornerPointer = 24;
+
+  // xdotool's move of the X pointer to a point of the output.
+  std::string Place(int x, int y) const {
+    return " mousemove " + std::to_string(weston_->X() + x) + " " + std::to_string(weston_->Y() + y);
+  }
+  // Moves that leave the compositor's pointer at the output's near corner
+  // wherever it stood (see ClickOutput).
+  std::string Sweep() const {
+    const std::string sweep = Place(kOutputW - 1, kOutputH - 1) + Place(0, 0);
+    return sweep + sweep;
+  }
+  // What the report's last line about the pointer says ("left", "entered"),
+  // "" when there is none.
+  std::string LastPointerLine() const {
+    std::string last;
+    for (const auto& line : run_.Report())
+      if (line.size() > 1 && line[0] == "pointer") last = line[1];
+    return last;
   }
 
   // A click at a point of the output. The compositor moves its pointer only
@@ -164,11 +208,7 @@ class WaylandE2E : public ::testing::Test {
   // the button go down and up; false when the game ended first.
   bool ClickOutput(int x, int y) {
     int mark = run_.ReportLines() - 1;
-    auto place = [&](int px, int py) {
-      return " mousemove " + std::to_string(weston_->X() + px) + " " + std::to_string(weston_->Y() + py);
-    };
-    const std::string sweep = place(kOutputW - 1, kOutputH - 1) + place(0, 0);
-    testsupport::RunWithDisplay("xdotool" + sweep + sweep + place(x + 3, y + 3) + place(x, y) + " mousedown 1");
+    testsupport::RunWithDisplay("xdotool" + Sweep() + Place(x + 3, y + 3) + Place(x, y) + " mousedown 1");
     mark = run_.WaitReport({"mouse", "1", "down"}, mark);
     testsupport::RunWithDisplay("xdotool mouseup 1");
     if (mark < 0 || run_.WaitReport({"mouse", "1", "up"}, mark) < 0) return false;
@@ -190,6 +230,13 @@ class WaylandE2E : public ::testing::Test {
 
   TGameRun run_{"wayland"};
   std::unique_ptr<TWeston> weston_;
+  bool xwayland_ = false;
+};
+
+// The game as an X client of the compositor, through XWayland.
+class XWaylandE2E : public WaylandE2E {
+ protected:
+  XWaylandE2E() { xwayland_ = true; }
 };
 
 // The window pixel of a full-screen output that shows canvas pixel (lx, ly).
@@ -336,21 +383,25 @@ TEST_F(WaylandE2E, FullScreenSwitchesBothWaysOnTheWindowItHas) {
   ASSERT_GE(mark, 0);
   ASSERT_TRUE(toFull("alt-enter-full-again", IsTitle));
 
+  // A click on a reported button where the full-screen output shows it.
+  int lx = 0, ly = 0;
+  auto clickInFull = [&](const std::string& owner, const std::string& name) {
+    int ox = 0, oy = 0;
+    if (!run_.ButtonCentre(owner, name, lx, ly)) return false;
+    CanvasInOutput(lx, ly, ox, oy);
+    return ClickOutput(ox, oy);
+  };
+
   // The options screen's Full Screen box unticked in full screen, then
   // Alt+Enter back into it there.
-  int lx = 0, ly = 0, ox = 0, oy = 0;
-  ASSERT_TRUE(run_.ButtonCentre("title", "OPTIONS", lx, ly)) << Logs();
-  CanvasInOutput(lx, ly, ox, oy);
-  ASSERT_TRUE(ClickOutput(ox, oy)) << Logs();
+  ASSERT_TRUE(clickInFull("title", "OPTIONS")) << Logs();
   mark = EnterScreen(run_, "options", mark);
   ASSERT_GE(mark, 0);
   ASSERT_TRUE(PollOutput([&] {
     full = GrabOutput("full-options");
     return full && IsOptions(FullScreenCanvas(*full));
   })) << Logs();
-  ASSERT_TRUE(run_.ButtonCentre("options", "FULLSCREEN", lx, ly)) << Logs();
-  CanvasInOutput(lx, ly, ox, oy);
-  ASSERT_TRUE(ClickOutput(ox, oy)) << Logs();
+  ASSERT_TRUE(clickInFull("options", "FULLSCREEN")) << Logs();
   mark = WaitDisplay(false, 800, 600, mark);
   ASSERT_GE(mark, 0);
   ASSERT_TRUE(toWindowed("options-windowed"));
@@ -360,12 +411,89 @@ TEST_F(WaylandE2E, FullScreenSwitchesBothWaysOnTheWindowItHas) {
   ASSERT_TRUE(toFull("options-full", IsOptions));
   EXPECT_NE(run_.UserFile("Tarnwick.ini").find("FULL SCREEN=1"), std::string::npos);
 
+  // After the switches the pointer is the player's still: back in a window
+  // (the box clicked again), it goes from wherever it stood onto the
+  // compositor's desktop beside the game's window, into that window and out
+  // again (a pointer held in the window would give the game only its moves,
+  // never a leaving), and a click lands where the picture shows the button.
+  ASSERT_TRUE(clickInFull("options", "FULLSCREEN")) << Logs();
+  mark = WaitDisplay(false, 800, 600, mark);
+  ASSERT_GE(mark, 0);
+  ASSERT_TRUE(toWindowed("options-windowed-again"));
+  const std::string desktop = Place(windowed.X / 2, windowed.Y / 2);
+  testsupport::RunWithDisplay("xdotool" + Sweep() + desktop);
+  ASSERT_TRUE(PollOutput([&] { return LastPointerLine() == "left"; }))
+      << "the pointer did not leave the game's window\n" << Logs();
+  mark = run_.ReportLines() - 1;
+  testsupport::RunWithDisplay("xdotool" + Place(windowed.X + 400, windowed.Y + 300));
+  mark = run_.WaitReport({"pointer", "entered"}, mark);
+  ASSERT_GE(mark, 0) << Logs();
+  testsupport::RunWithDisplay("xdotool" + desktop);
+  mark = run_.WaitReport({"pointer", "left"}, mark);
+  ASSERT_GE(mark, 0) << "the pointer did not leave the game's window\n" << Logs();
+  testsupport::RunWithDisplay("xdotool mousemove " + std::to_string(kParkX) + " " + std::to_string(kParkY));
+  ASSERT_TRUE(run_.ButtonCentre("options", "OK", lx, ly)) << Logs();
+  ASSERT_TRUE(ClickOutput(windowed.X + lx, windowed.Y + ly)) << Logs();
+  mark = EnterScreen(run_, "title", mark);
+  ASSERT_GE(mark, 0);
+
   // Still the same game: it ends on a logout's request, cleanly.
   ASSERT_TRUE(run_.Running()) << Logs();
   ASSERT_EQ(kill(run_.Pid, SIGTERM), 0);
   ASSERT_TRUE(run_.WaitExit()) << Logs();
   EXPECT_EQ(run_.ExitStatus, 0) << Logs();
   ExpectCleanEnd(run_);
+}
+
+// XWayland says the pointer is where it last was over one of its windows,
+// however long ago it went on to other clients, and a window opened there
+// gets a crossing into it. A game opened there while the pointer rests on
+// the compositor's desktop takes the pointer as out (no arrow of its own is
+// drawn) until the pointer really comes over its window.
+TEST_F(XWaylandE2E, AGameOpenedWhereXWaylandLastHadThePointerTakesItAsOutUntilItComesIn) {
+  const std::string x = weston_->WaitXWayland();
+  ASSERT_FALSE(x.empty()) << weston_->Log();
+  const std::string onX = "DISPLAY=" + x + " XDG_RUNTIME_DIR=" + weston_->RuntimeDir() + " ";
+  // An X window where the game's will open, the pointer over it and then
+  // away on the desktop, the window closed: XWayland keeps the place.
+  std::fflush(nullptr);
+  const pid_t logo = fork();
+  if (logo == 0) {
+    setenv("DISPLAY", x.c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", weston_->RuntimeDir().c_str(), 1);
+    execlp("xlogo", "xlogo", "-geometry", "800x600", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  ASSERT_GT(logo, 0);
+  constexpr int kStaleX = 500, kStaleY = 360;
+  const std::string stale = "x:" + std::to_string(kStaleX) + " y:" + std::to_string(kStaleY) + " ";
+  bool seen = false;
+  while (!seen && TestTimeLeft() && waitpid(logo, nullptr, WNOHANG) == 0) {
+    testsupport::RunWithDisplay("xdotool" + Sweep() + Place(kStaleX + 3, kStaleY + 3) + Place(kStaleX, kStaleY));
+    seen = Capture(onX + "xdotool getmouselocation 2>/dev/null").rfind(stale, 0) == 0;
+    if (!seen) Pause(50);
+  }
+  testsupport::RunWithDisplay("xdotool" + Place(kOutputW - 8, kOutputH - 8));
+  kill(logo, SIGTERM);
+  waitpid(logo, nullptr, 0);
+  ASSERT_TRUE(seen) << "XWayland never had the pointer over its window\n" << weston_->Log();
+  ASSERT_EQ(Capture(onX + "xdotool getmouselocation 2>/dev/null").rfind(stale, 0), 0u);
+
+  run_.Env = {{"XDG_RUNTIME_DIR", weston_->RuntimeDir()}, {"DISPLAY", x}};
+  run_.Unset = {"WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+  run_.Start();
+  int mark = EnterScreen(run_, "title", -1);
+  ASSERT_GE(mark, 0) << Logs();
+  ASSERT_GE(run_.WaitReport({"display", "x11"}), 0) << Logs();
+  EXPECT_TRUE(run_.NoReportFor({"pointer", "entered"}, 1000)) << "the pointer taken as in where XWayland had it";
+
+  // The pointer over the game's window, at the same place: now it is in.
+  testsupport::RunWithDisplay("xdotool" + Sweep() + Place(kStaleX + 3, kStaleY + 3) + Place(kStaleX, kStaleY));
+  EXPECT_GE(run_.WaitReport({"pointer", "entered"}), 0) << Logs();
+
+  ASSERT_EQ(kill(run_.Pid, SIGTERM), 0);
+  ASSERT_TRUE(run_.WaitExit()) << Logs();
+  EXPECT_EQ(run_.ExitStatus, 0) << Logs();
 }
 
 }  // namespace

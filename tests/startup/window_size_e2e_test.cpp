@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -55,6 +56,15 @@ bool ClickButtonMapped(TGameRun& run, const std::string& owner, const std::strin
   if (!SlowClickAt(run, wx, wy)) return false;
   const int at = run.WaitReport({"screen", next}, mark);
   return at >= 0 && run.WaitReport({"fade-done", "in"}, at) >= 0;
+}
+
+// How many pixels of the system's pointer show where it stands (0 while
+// hidden); -1 when the probe could not tell.
+int SystemPointerPixels() {
+  std::istringstream fields(Capture(testsupport::BuildDir() + "/tarnwick_x11_probe cursor 2>/dev/null"));
+  int x = 0, y = 0, opaque = -1;
+  fields >> x >> y >> opaque;
+  return opaque;
 }
 
 // Waits until the game window's size is not (w, h) (`other`) or is (`!other`).
@@ -103,6 +113,20 @@ TEST(WindowSizeE2E, ALargerWindowShowsTheWholeTitleLetterboxedAndClicksLandOnIts
       << "the window shows " << last.Width << " x " << last.Height << " with " << last.LitBarPixels
       << " lit pixels in the bars and a mean difference of " << last.MeanDiff << "\n"
       << run.Log();
+  // Over a bar the pointer is off the picture: the game draws no arrow of
+  // its own there (it has the pointer out) and the system's pointer shows;
+  // back on the picture the game draws its arrow again and the system's
+  // pointer is hidden.
+  EXPECT_EQ(SystemPointerPixels(), 0);
+  mark = run.ReportLines() - 1;
+  run.MoveTo(12, 350);
+  mark = run.WaitReport({"pointer", "left"}, mark);
+  ASSERT_GE(mark, 0) << run.Log();
+  EXPECT_GT(SystemPointerPixels(), 0) << "no pointer shows over the bar";
+  run.MoveTo(px, py);
+  mark = run.WaitReport({"pointer", "entered"}, mark);
+  ASSERT_GE(mark, 0) << run.Log();
+  EXPECT_EQ(SystemPointerPixels(), 0) << "the system's pointer over the game's arrow";
   // A click where the picture shows a button presses that button.
   ASSERT_TRUE(ClickButtonMapped(run, "title", "OPTIONS", "options")) << run.Log();
   ASSERT_TRUE(ClickButtonMapped(run, "options", "OK", "title")) << run.Log();

@@ -19,13 +19,21 @@
 //                        later): "MS", the milliseconds from the press until
 //                        the rectangle first showed something else, read
 //                        every 10 ms; "-1" when it had not changed after 60 s
+//   cursor [PAM]         "X Y OPAQUE": where the pointer is on the screen and
+//                        how many pixels of the pointer's picture shown there
+//                        are not transparent (0 for a hidden pointer); with
+//                        PAM, that picture is written there (RGB_ALPHA), its
+//                        top-left corner at the place "X Y" names (a
+//                        screenshot of the server leaves the pointer out)
 // The X11 message box names its window in the locale's encoding, which
 // xdotool's name search cannot read; this reads the UTF-8 name itself.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xfixes.h>
 
+#include <algorithm>
 #include <chrono>
 #include <clocale>
 #include <cstdio>
@@ -174,6 +182,40 @@ int Managed(Display* display, Window window) {
   return parent != root ? 0 : 1;
 }
 
+int PointerPicture(Display* display, const char* pamPath) {
+  int event = 0, error = 0;
+  if (!XFixesQueryExtension(display, &event, &error)) return 2;
+  XFixesCursorImage* image = XFixesGetCursorImage(display);
+  if (!image) return 2;
+  long opaque = 0;
+  const size_t count = static_cast<size_t>(image->width) * image->height;
+  for (size_t i = 0; i < count; ++i)
+    if ((image->pixels[i] >> 24) & 0xff) ++opaque;
+  std::printf("%d %d %ld\n", image->x - image->xhot, image->y - image->yhot, opaque);
+  int status = 0;
+  if (pamPath) {
+    if (FILE* out = std::fopen(pamPath, "wb")) {
+      std::fprintf(out, "P7\nWIDTH %d\nHEIGHT %d\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA\nENDHDR\n", image->width,
+                   image->height);
+      // Each pixel is premultiplied ARGB in a long.
+      for (size_t i = 0; i < count; ++i) {
+        const unsigned long p = image->pixels[i];
+        const unsigned a = (p >> 24) & 0xff;
+        auto plain = [a](unsigned c) { return a ? std::min(255u, c * 255 / a) : 0u; };
+        const unsigned char rgba[4] = {static_cast<unsigned char>(plain((p >> 16) & 0xff)),
+                                       static_cast<unsigned char>(plain((p >> 8) & 0xff)),
+                                       static_cast<unsigned char>(plain(p & 0xff)), static_cast<unsigned char>(a)};
+        std::fwrite(rgba, 1, 4, out);
+      }
+      status = std::fclose(out) == 0 ? 0 : 2;
+    } else {
+      status = 2;
+    }
+  }
+  XFree(image);
+  return status;
+}
+
 // The rectangle's pixels as the window shows them now.
 std::vector<unsigned long> Pixels(Display* display, Window window, int x, int y, int w, int h) {
   std::vector<unsigned long> pixels;
@@ -242,12 +284,14 @@ int main(int argc, char** argv) {
   else if (argc == 7 && std::strcmp(argv[1], "answer") == 0)
     status = Answer(display, static_cast<Window>(std::strtoul(argv[2], nullptr, 0)), std::atoi(argv[3]),
                     std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]));
+  else if ((argc == 2 || argc == 3) && std::strcmp(argv[1], "cursor") == 0)
+    status = PointerPicture(display, argc == 3 ? argv[2] : nullptr);
   else if (argc >= 5 && std::strcmp(argv[1], "state") == 0 &&
            (std::strcmp(argv[3], "add") == 0 || std::strcmp(argv[3], "remove") == 0))
     status = ChangeStates(display, static_cast<Window>(std::strtoul(argv[2], nullptr, 0)),
                           std::strcmp(argv[3], "add") == 0, argc - 4, argv + 4);
   else
-    std::fprintf(stderr, "usage: %s list | shows WINDOW-ID FONT TEXT | geometry WINDOW-ID | managed WINDOW-ID | answer WINDOW-ID X Y W H | state WINDOW-ID add|remove NAME...\n", argv[0]);
+    std::fprintf(stderr, "usage: %s list | shows WINDOW-ID FONT TEXT | geometry WINDOW-ID | managed WINDOW-ID | answer WINDOW-ID X Y W H | cursor [PAM] | state WINDOW-ID add|remove NAME...\n", argv[0]);
   XCloseDisplay(display);
   return status;
 }

@@ -1,0 +1,48 @@
+// What the X server says of the pointer, and whether it is XWayland, which
+// answers with the place the pointer last had over one of its windows: on a
+// Wayland desktop that may be long gone.
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/Xrandr.h>
+
+#include <cstring>
+
+#include "platform/window/window_internal.h"
+
+namespace plat::detail {
+
+bool XServerIsXWayland(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  ::Display* x11 = info.info.x11.display;
+  int opcode = 0, event = 0, error = 0;
+  if (XQueryExtension(x11, "XWAYLAND", &opcode, &event, &error)) return true;
+  // Servers older than that extension name their outputs after themselves.
+  if (!XRRQueryExtension(x11, &event, &error)) return false;
+  XRRScreenResources* resources = XRRGetScreenResourcesCurrent(x11, DefaultRootWindow(x11));
+  if (!resources) return false;
+  bool xwayland = false;
+  for (int i = 0; i < resources->noutput && !xwayland; ++i) {
+    XRROutputInfo* output = XRRGetOutputInfo(x11, resources, resources->outputs[i]);
+    if (!output) continue;
+    xwayland = output->name && std::strncmp(output->name, "XWAYLAND", 8) == 0;
+    XRRFreeOutputInfo(output);
+  }
+  XRRFreeScreenResources(resources);
+  return xwayland;
+}
+
+bool ServerPointerInWindow(SDL_Window* window, int& wx, int& wy) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  ::Window root = 0, child = 0;
+  int rootX = 0, rootY = 0;
+  unsigned int buttons = 0;
+  return XQueryPointer(info.info.x11.display, info.info.x11.window, &root, &child, &rootX, &rootY, &wx, &wy,
+                       &buttons) != 0;
+}
+
+}  // namespace plat::detail
