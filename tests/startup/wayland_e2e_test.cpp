@@ -6,6 +6,7 @@
 // whole output in full screen, and the pointer goes where the player takes
 // it. The game as an X client of the same compositor, through XWayland,
 // takes the pointer as over its window only once it really is.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -45,12 +46,54 @@ constexpr int kParkX = 1012, kParkY = 750;
 
 void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
+// Lock files that keep XWayland off the display numbers whose socket file
+// was left behind by an X server that is gone, for as long as it lives.
+// weston gives XWayland the first number with no live lock and no listener
+// on its abstract socket, and then gives up when a file stands at the
+// number's socket path: one left by a server that was killed, which another
+// user cannot remove from /tmp/.X11-unix. Each lock names this process, so
+// weston takes the number as in use and tries the next; X servers starting
+// meanwhile do the same.
+class TStaleDisplayLocks {
+ public:
+  TStaleDisplayLocks() {
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator("/tmp/.X11-unix", error)) {
+      const std::string name = entry.path().filename().string();
+      if (name.size() < 2 || name[0] != 'X' || name.find_first_not_of("0123456789", 1) != std::string::npos) continue;
+      const std::string lock = "/tmp/.X" + name.substr(1) + "-lock";
+      // Made only where no lock stands: a number with one is a live
+      // server's, or weston clears it as stale and goes on.
+      const int fd = open(lock.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0444);
+      if (fd < 0) continue;
+      char pid[12];
+      std::snprintf(pid, sizeof pid, "%10d\n", static_cast<int>(getpid()));
+      const bool written = write(fd, pid, 11) == 11;
+      close(fd);
+      if (written) {
+        planted_.push_back(lock);
+      } else {
+        unlink(lock.c_str());
+      }
+    }
+  }
+  ~TStaleDisplayLocks() {
+    for (const std::string& lock : planted_) unlink(lock.c_str());
+  }
+  TStaleDisplayLocks(const TStaleDisplayLocks&) = delete;
+  TStaleDisplayLocks& operator=(const TStaleDisplayLocks&) = delete;
+
+ private:
+  std::vector<std::string> planted_;
+};
+
 // weston with its X11 back end in a window of the test's X server, its own
 // runtime folder and socket, for as long as it lives.
 class TWeston {
  public:
   // With `xwayland`, X clients are served too, by XWayland.
   TWeston(const std::string& dir, bool xwayland) : runtimeDir_(dir + "runtime"), log_(dir + "weston.log") {
+    if (xwayland) staleDisplays_ = std::make_unique<TStaleDisplayLocks>();
     fs::create_directories(runtimeDir_);
     chmod(runtimeDir_.c_str(), 0700);
     const std::string ini = dir + "weston.ini";
@@ -118,6 +161,7 @@ class TWeston {
   const std::string& WindowId() const { return windowId_; }
 
  private:
+  std::unique_ptr<TStaleDisplayLocks> staleDisplays_;
   std::string runtimeDir_, log_, windowId_;
   int x_ = 0, y_ = 0;
   pid_t pid_ = -1;
