@@ -268,6 +268,14 @@ TWindowPart WindowPartAt(const TLetterbox& lb, int wx, int wy) {
 
 namespace {
 
+// The pointer's entering where a move put it.
+TEvent EnterAt(const TEvent& move) {
+  TEvent enter = SimpleEvent(EVENT_MOUSEENTER, 0, move.mods);
+  enter.x = move.x;
+  enter.y = move.y;
+  return enter;
+}
+
 void FollowPart(TWindowPart& place, const TEvent& ev, TWindowPart part, std::vector<TEvent>& out) {
   switch (ev.id) {
     case EVENT_MOUSEENTER:
@@ -283,10 +291,7 @@ void FollowPart(TWindowPart& place, const TEvent& ev, TWindowPart part, std::vec
         out.push_back(SimpleEvent(EVENT_MOUSELEAVE));
       } else if (part == TWindowPart::Picture && place == TWindowPart::Bar) {
         place = TWindowPart::Picture;
-        TEvent enter = SimpleEvent(EVENT_MOUSEENTER, 0, ev.mods);
-        enter.x = ev.x;
-        enter.y = ev.y;
-        out.push_back(enter);
+        out.push_back(EnterAt(ev));
       }
       out.push_back(ev);
       return;
@@ -313,12 +318,8 @@ void FollowPointer(TPointerFollow& follow, const TLetterbox& lb, const TEvent& e
       return;
     }
     follow.stale = false;
-    if (ev.id == EVENT_MOUSEMOVE && follow.place == TWindowPart::Outside) {
-      TEvent enter = SimpleEvent(EVENT_MOUSEENTER, 0, ev.mods);
-      enter.x = ev.x;
-      enter.y = ev.y;
-      FollowPart(follow.place, enter, WindowPartAt(lb, wx, wy), out);
-    }
+    if (ev.id == EVENT_MOUSEMOVE && follow.place == TWindowPart::Outside)
+      FollowPart(follow.place, EnterAt(ev), WindowPartAt(lb, wx, wy), out);
   }
   FollowPart(follow.place, ev, WindowPartAt(lb, wx, wy), out);
 }

@@ -12,10 +12,19 @@
 
 namespace plat::detail {
 
+namespace {
+
+// The window's X connection and X window; false where it is no X window.
+bool X11Window(SDL_Window* window, SDL_SysWMinfo& info) {
+  SDL_VERSION(&info.version);
+  return window && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11;
+}
+
+}  // namespace
+
 bool XServerIsXWayland(SDL_Window* window) {
   SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  if (!X11Window(window, info)) return false;
   ::Display* x11 = info.info.x11.display;
   int opcode = 0, event = 0, error = 0;
   if (XQueryExtension(x11, "XWAYLAND", &opcode, &event, &error)) return true;
@@ -36,8 +45,7 @@ bool XServerIsXWayland(SDL_Window* window) {
 
 bool ServerPointerInWindow(SDL_Window* window, int& wx, int& wy) {
   SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  if (!X11Window(window, info)) return false;
   ::Window root = 0, child = 0;
   int rootX = 0, rootY = 0;
   unsigned int buttons = 0;
