@@ -192,23 +192,18 @@ TEST_F(UserFolderLockTest, AFolderItsOwnerCannotListIsGuardedByTheLockFile) {
 // a lock there. A name that is no file under the lock file's name in a folder
 // that cannot be opened leaves no lock call to ask, so the start ends as on
 // any file system.
-TEST_F(UserFolderLockTest, OnlyAFileSystemWithoutLocksLetsTheGamePlayUnguarded) {
-  const struct {
-    const char* what;
-    bool unlisted;  // mode 0300
-    int error;      // the lock call's answer
-    bool linkPlanted;
-    TUserFolderHold expected;
-  } cases[] = {
-      {"no lock service", false, ENOLCK, false, TUserFolderHold::Unguarded},
-      {"the call not supported, a link planted", false, EOPNOTSUPP, true, TUserFolderHold::Unguarded},
-      {"no lock service, an unlisted folder", true, ENOLCK, false, TUserFolderHold::Unguarded},
-      {"the call refused as invalid, an unlisted folder", true, EINVAL, false, TUserFolderHold::Unguarded},
-      {"no lock service, an unlisted folder, a link planted", true, ENOLCK, true, TUserFolderHold::CannotLock},
-  };
-  for (const auto& c : cases) {
+struct TLockCallCase {
+  const char* what;
+  bool unlisted;  // mode 0300
+  int error;      // the lock call's answer
+  bool linkPlanted;
+  TUserFolderHold expected;
+};
+
+class LockCallFailureTest : public UserFolderLockTest {
+ protected:
+  void ExpectHold(const TLockCallCase& c) {
     SCOPED_TRACE(c.what);
-    if (c.unlisted && geteuid() == 0) continue;  // folder modes do not bind root
     std::error_code ec;
     fs::remove_all(lockFile_, ec);
     fs::remove(user_ + "log.txt", ec);
@@ -233,6 +228,27 @@ TEST_F(UserFolderLockTest, OnlyAFileSystemWithoutLocksLetsTheGamePlayUnguarded) 
       EXPECT_EQ(Contents(), before);
     }
     EXPECT_FALSE(Exists(home_ + "/elsewhere")) << "a file was made through the link";
+  }
+};
+
+TEST_F(LockCallFailureTest, OnlyAFileSystemWithoutLocksLetsTheGamePlayUnguarded) {
+  for (const TLockCallCase& c : {
+           TLockCallCase{"no lock service", false, ENOLCK, false, TUserFolderHold::Unguarded},
+           TLockCallCase{"the call not supported, a link planted", false, EOPNOTSUPP, true,
+                         TUserFolderHold::Unguarded},
+       }) {
+    ExpectHold(c);
+  }
+}
+
+TEST_F(LockCallFailureTest, OnlyAFileSystemWithoutLocksLetsTheGamePlayUnguardedInAFolderItsOwnerCannotList) {
+  if (geteuid() == 0) GTEST_SKIP() << "folder modes do not bind root";
+  for (const TLockCallCase& c : {
+           TLockCallCase{"no lock service", true, ENOLCK, false, TUserFolderHold::Unguarded},
+           TLockCallCase{"the call refused as invalid", true, EINVAL, false, TUserFolderHold::Unguarded},
+           TLockCallCase{"no lock service, a link planted", true, ENOLCK, true, TUserFolderHold::CannotLock},
+       }) {
+    ExpectHold(c);
   }
 }
 
