@@ -37,13 +37,14 @@
 #
 # HUP, INT, QUIT or TERM ends the run, whoever runs it and in every pass, with
 # 128 + the signal's number, once the running pass has ended: each CTest runs
-# as a job of its own (a process group of its own), its environment marked
-# with a variable of its own (MARK below). Every process of the pass, that is
-# of that group, descended from it, or carrying the mark (an X server or a
-# game that a test started in a session of its own, even after that test
-# ended), is held still, sent TERM and let go on; whatever of it still runs
-# GRACE_SECONDS later is killed. Then the build folder is
-# given back, as at the end of any pass. Only /proc is read for this.
+# as a job of its own (a process group of its own), with a mark of its own in
+# its environment (MARK below). Every process of the pass, that is of that
+# group, descended from it, or carrying the mark (an X server or a game that
+# a test started in a session of its own, even after that test ended), is
+# held still, sent TERM and let go on; whatever of it still runs GRACE_SECONDS
+# later is killed. Then the build folder is given back, as at the end of any
+# pass. What of a pass outlives its CTest is ended the same way. Only /proc
+# is read for this.
 set -uo pipefail
 
 # Inside the private mount namespace: run_suite.sh --covered CLOSED SOURCE
@@ -64,8 +65,8 @@ fi
 
 # What the passes keep of the caller's environment.
 KEPT_VARIABLES=(ALSOFT_DRIVERS ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS)
-# The variable that marks the processes of a pass; each pass has a value of
-# its own.
+# The variable that marks the processes of a pass: the marks of the passes
+# this run is part of (a run started by a test), then the pass's own.
 MARK=TARNWICK_TEST_PASS
 # How long the processes of a pass that a signal ends have to end by
 # themselves, in seconds.
@@ -83,7 +84,8 @@ record=$build/$OWNER_RECORD
 
 pass=""        # the running pass's process id, which is its process group too
 pass_name=""   # what it is, for the line that says it was ended
-pass_mark=""   # MARK=value, in the environment of the running pass
+pass_id=""     # the running pass's own mark
+pass_mark=""   # MARK=marks, in the environment of the running pass
 passing=""     # set from just before a pass starts until it has ended
 finished=""    # the process id of the last pass that ended
 pass_status=0  # the exit status of the last pass that ended
@@ -116,7 +118,7 @@ scan_pass() {
     pid=${file#/proc/}
     pid=${pid%/environ}
     if [ -n "${start[$pid]:-}" ]; then seeds+=("$pid"); fi
-  done < <(LC_ALL=C grep -lzxF -e "$pass_mark" /proc/[0-9]*/environ 2>/dev/null)
+  done < <(LC_ALL=C grep -lzxE -e "$MARK=(.* )?$pass_id" -e "$MARK=(.* )?$pass_id .*" /proc/[0-9]*/environ 2>/dev/null)
   queue=("${seeds[@]}")
   for ((i = 0; i < ${#queue[@]}; i++)); do
     pid=${queue[i]}
@@ -184,12 +186,12 @@ end_pass() {
 # expect them. Whatever of the pass outlives its CTest (a game a test left
 # running, or tests whose CTest was ended alone) is ended as after a signal.
 run_pass() {
-  local id line
+  local line
   local -a fields
   pass_name=$1
   shift
-  read -r id </proc/sys/kernel/random/uuid
-  pass_mark=$MARK=$id
+  read -r pass_id </proc/sys/kernel/random/uuid
+  pass_mark="$MARK=${!MARK:+${!MARK} }$pass_id"
   known=()
   passing=1
   set -m
