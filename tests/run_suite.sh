@@ -87,7 +87,7 @@ pass_name=""   # what it is, for the line that says it was ended
 pass_id=""     # the running pass's own mark
 pass_mark=""   # MARK=marks, in the environment of the running pass
 passing=""     # set from just before a pass starts until it has ended
-finished=""    # the process id of the last pass that ended
+before=""      # the last job ($!) started before the running pass
 pass_status=0  # the exit status of the last pass that ended
 lent=""        # set while the build folder may be the test user's
 declare -A known=()  # the processes of the running pass seen so far: pid -> start time
@@ -190,9 +190,10 @@ run_pass() {
   local -a fields
   pass_name=$1
   shift
-  read -r pass_id </proc/sys/kernel/random/uuid
+  pass_id=$$-$(now)-$RANDOM
   pass_mark="$MARK=${!MARK:+${!MARK} }$pass_id"
   known=()
+  before=${!:-}
   passing=1
   set -m
   "$@" </dev/null &
@@ -211,7 +212,6 @@ run_pass() {
     echo "== ${#members[@]} processes of $pass_name outlived its CTest; they are ended" >&2
     end_pass "$pass"
   fi
-  finished=$pass
   pass=""
   passing=""
 }
@@ -231,7 +231,7 @@ give_back() {
 end_run() {
   trap '' HUP INT QUIT TERM PIPE
   local leader=$pass note=""
-  if [ -z "$leader" ] && [ -n "$passing" ] && [ "${!:-}" != "$finished" ]; then leader=$!; fi
+  if [ -z "$leader" ] && [ -n "$passing" ] && [ "${!:-}" != "$before" ]; then leader=$!; fi
   if [ -n "$leader" ]; then
     end_pass "$leader"
     note=" during $pass_name, which is ended with what it started"
