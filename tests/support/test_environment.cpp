@@ -66,7 +66,7 @@ bool SealEnvironment() {
   Folders().root = pattern;
   Folders().owner = getpid();
   const std::string home = pattern + "/home", runtime = pattern + "/runtime";
-  if (!MakeFolder(home + "/.config/pulse") || !MakeFolder(runtime)) {
+  if (!MakeFolder(home) || !MakeFolder(runtime) || !MakeFolder(home + "/.config/pulse")) {
     std::fprintf(stderr, "cannot make the tests' private folders in %s\n", pattern.c_str());
     return false;
   }
