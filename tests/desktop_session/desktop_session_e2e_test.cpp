@@ -90,8 +90,10 @@ pid_t Spawn(const std::vector<std::string>& argv, const TEnv& env, const std::st
   for (int other = 3; other < 256; ++other)
     if (other != keepFd) close(other);
   for (const auto& [name, value] : env) {
-    if (value) setenv(name.c_str(), value->c_str(), 1);
-    else unsetenv(name.c_str());
+    if (value)
+      setenv(name.c_str(), value->c_str(), 1);
+    else
+      unsetenv(name.c_str());
   }
   std::vector<char*> args;
   for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
@@ -136,12 +138,13 @@ std::map<std::string, std::string> Files(const std::string& root) {
   return files;
 }
 
-std::string Changes(const std::map<std::string, std::string>& before,
-                    const std::map<std::string, std::string>& after) {
+std::string Changes(const std::map<std::string, std::string>& before, const std::map<std::string, std::string>& after) {
   std::string changes;
   for (const auto& [name, text] : before) {
-    if (!after.contains(name)) changes += "removed: " + name + "\n";
-    else if (after.at(name) != text) changes += "changed: " + name + "\n";
+    if (!after.contains(name))
+      changes += "removed: " + name + "\n";
+    else if (after.at(name) != text)
+      changes += "changed: " + name + "\n";
   }
   for (const auto& [name, text] : after)
     if (!before.contains(name)) changes += "made: " + name + "\n";
@@ -168,7 +171,9 @@ class TDesktopSession {
     PlantPlayer();
     // Every program of the session sees the session, as in a desktop's own
     // start-up.
-    const TEnv session = {{"HOME", home_}, {"XDG_RUNTIME_DIR", runtime_}, {"WAYLAND_DISPLAY", std::nullopt},
+    const TEnv session = {{"HOME", home_},
+                          {"XDG_RUNTIME_DIR", runtime_},
+                          {"WAYLAND_DISPLAY", std::nullopt},
                           {"DBUS_SESSION_BUS_ADDRESS", std::nullopt}};
 
     // The X server the session's terminals name in DISPLAY, with its window
@@ -222,10 +227,10 @@ class TDesktopSession {
     if (busAddress_.empty()) return "dbus-daemon did not start\n" + ReadFile(root_ + "/dbus.log");
     TEnv onBus = onX;
     onBus.emplace_back("DBUS_SESSION_BUS_ADDRESS", busAddress_);
-    soundServer_ = TProgram({"pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no",
-                             "--log-target=stderr", "-L", "module-native-protocol-unix", "-L",
-                             "module-null-sink sink_name=speakers"},
-                            onBus, root_ + "/pulseaudio.log");
+    soundServer_ = TProgram(
+        {"pulseaudio", "-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no", "--log-target=stderr", "-L",
+         "module-native-protocol-unix", "-L", "module-null-sink sink_name=speakers"},
+        onBus, root_ + "/pulseaudio.log");
     while (!SoundServerHoldsItsName()) {
       if (!soundServer_.Running() || !TimeLeft())
         return "the session's PulseAudio did not take org.PulseAudio1\n" + ReadFile(root_ + "/pulseaudio.log");
@@ -248,10 +253,10 @@ class TDesktopSession {
   const std::string& Root() const { return root_; }
 
   bool SoundServerHoldsItsName() const {
-    const std::string reply = Capture(
-        "dbus-send --bus='" + busAddress_ +
-        "' --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus org.freedesktop.DBus.NameHasOwner "
-        "string:org.PulseAudio1 2>/dev/null");
+    const std::string reply =
+        Capture("dbus-send --bus='" + busAddress_ +
+                "' --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus org.freedesktop.DBus.NameHasOwner "
+                "string:org.PulseAudio1 2>/dev/null");
     return reply.find("boolean true") != std::string::npos;
   }
   bool SoundServerRunning() const { return soundServer_.Running(); }

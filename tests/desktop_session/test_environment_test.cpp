@@ -62,7 +62,8 @@ std::map<std::string, std::string> SealedInAChild() {
     out << "TARNWICK_KEPT\t" << std::getenv("TARNWICK_KEPT") << '\n';
     for (const char* folder : {"HOME", "XDG_RUNTIME_DIR"}) {
       struct stat st {};
-      if (stat(std::getenv(folder), &st) == 0) out << "mode " << folder << '\t' << std::oct << (st.st_mode & 07777) << '\n';
+      if (stat(std::getenv(folder), &st) == 0)
+        out << "mode " << folder << '\t' << std::oct << (st.st_mode & 07777) << '\n';
     }
     std::ifstream conf(std::string(std::getenv("HOME")) + "/.config/pulse/client.conf");
     out << "client.conf\t" << std::string(std::istreambuf_iterator<char>(conf), {}) << '\n';
