@@ -1,6 +1,7 @@
 // Replays kept inputs through a fuzz target's entry function without
 // libFuzzer: every file below each folder (or each file) named on the command
-// line is fed once. Any crash or sanitizer report fails the run.
+// line is fed once. Any crash or sanitizer report fails the run. It runs in
+// the tests' sealed environment (tests/support/test_environment.h).
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +11,8 @@
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include "tests/support/test_environment.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
@@ -29,6 +32,7 @@ int Feed(const std::filesystem::path& file) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (!testsupport::SealEnvironment()) return 1;
   int fed = 0, failed = 0;
   for (int i = 1; i < argc; ++i) {
     const std::filesystem::path root(argv[i]);
