@@ -1,12 +1,15 @@
 #include "core/player_names.h"
 
-bool IsSafeFileNamePart(const std::string& name) {
-  if (name.empty()) return false;
-  if (name.front() == '.' || name.front() == ' ' || name.back() == ' ') return false;
+TFileNameFault FileNamePartFault(const std::string& name) {
+  if (name.empty()) return TFileNameFault::Empty;
   for (unsigned char c : name)
-    if (c < 32 || c == 127 || c == '/' || c == '\\') return false;
-  return true;
+    if (c < 32 || c == 127 || c == '/' || c == '\\') return TFileNameFault::BadCharacter;
+  if (name.front() == '.') return TFileNameFault::LeadingDot;
+  if (name.front() == ' ' || name.back() == ' ') return TFileNameFault::SurroundingBlank;
+  return TFileNameFault::None;
 }
+
+bool IsSafeFileNamePart(const std::string& name) { return FileNamePartFault(name) == TFileNameFault::None; }
 
 bool IsValidPlayerName(const std::string& name) {
   if (!IsSafeFileNamePart(name)) return false;

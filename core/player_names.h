@@ -8,6 +8,10 @@
 // The longest player name the name prompt takes, in characters.
 constexpr int MaxPlayerNameLength = 10;
 
+// What keeps a name from becoming part of a file name.
+enum class TFileNameFault { None, Empty, LeadingDot, SurroundingBlank, BadCharacter };
+TFileNameFault FileNamePartFault(const std::string& name);
+
 // True when the name can become part of a file name: not empty, no "/" or
 // "\", no control characters (DEL included), no leading "." and no
 // surrounding blanks.

@@ -297,9 +297,26 @@ int TGameGUI::LoadChosenFile(const std::string& name) {
   return 0;
 }
 
+namespace {
+
+// Why a typed name cannot become a file's name, ending the message about it
+// (from the closing quote of the name on).
+std::string NameRefusal(TFileNameFault fault) {
+  switch (fault) {
+    case TFileNameFault::Empty: return TableText("Name Empty");
+    case TFileNameFault::LeadingDot: return TableText("Name Leading Dot");
+    case TFileNameFault::SurroundingBlank: return TableText("Name Surrounding Blank");
+    case TFileNameFault::None:
+    case TFileNameFault::BadCharacter: break;  // the name prompt takes none of those characters
+  }
+  return "'";
+}
+
+}  // namespace
+
 int TGameGUI::SaveUnderName(const std::string& name) {
-  if (!IsSafeFileNamePart(name)) {
-    OKInput = qmMakeDialogOK(TableText("Could Not Create File") + name + "'");
+  if (const TFileNameFault fault = FileNamePartFault(name); fault != TFileNameFault::None) {
+    OKInput = qmMakeDialogOK(TableText("Could Not Create File") + name + NameRefusal(fault));
     return 0;
   }
   if (TGameModeEditor* editor = Editor()) {

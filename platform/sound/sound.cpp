@@ -202,6 +202,17 @@ class TSoundStream {
   // False once the sound has ended (and does not loop): nothing more to queue.
   bool More() const { return !ended_; }
 
+  // Whether anything of the sound is still to be heard: more to decode, or
+  // buffers queued on the source that it has not played yet (a sound held
+  // during its last buffers has its end decoded and not yet heard).
+  bool Unheard() const {
+    if (!ended_) return true;
+    if (!source_) return false;
+    ALint processed = 0;
+    alGetSourcei(source_, AL_BUFFERS_PROCESSED, &processed);
+    return Queued() > processed;
+  }
+
   // Notes how far the source has played, then refills and queues again the
   // buffers it has played.
   void Refill() {
@@ -455,12 +466,13 @@ class TOpenALChannel final : public TChannel {
   }
   // A streamed sound that ran dry while the program was busy still counts as
   // playing: the next update starts it again. So does a streamed sound or a
-  // loop while the device is away: it goes on once one is back.
+  // loop while the device is away: it goes on once one is back. A held one
+  // counts as playing until it has been heard to its end.
   int Playing() override {
     if (Dead()) return 0;
     if (!Bound()) return state_ == TState::Running && (stream_ ? stream_->More() : Loops()) ? 1 : 0;
     if (State() == AL_PLAYING) return 1;
-    return stream_ && state_ == TState::Running && stream_->More() ? 1 : 0;
+    return stream_ && state_ == TState::Running && stream_->Unheard() ? 1 : 0;
   }
   void Cue(const std::shared_ptr<TSound>& sound) override {
     state_ = TState::Idle;

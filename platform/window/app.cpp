@@ -12,6 +12,7 @@
 #include <cstring>
 #include <iostream>
 #include <string>
+#include <vector>
 
 #include "platform/io/heap_reserve.h"
 #include "platform/window/display.h"
@@ -65,14 +66,56 @@ std::string& NoWindowSystem() {
   return reason;
 }
 
-// What was looked for: the displays the environment names.
+// The drivers SDL tried: those SDL_VIDEODRIVER names, or else, in SDL's
+// order, each it has that shows something.
+std::vector<std::string> DriversTried() {
+  std::vector<std::string> drivers;
+  if (const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER); asked && *asked) {
+    for (const char* name = asked; *name;) {
+      const char* end = std::strchr(name, ',');
+      if (!end) end = name + std::strlen(name);
+      if (end > name) drivers.emplace_back(name, end);
+      name = *end ? end + 1 : end;
+    }
+    return drivers;
+  }
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i)
+    if (const char* name = SDL_GetVideoDriver(i); name && !DrawsUnseen(name)) drivers.emplace_back(name);
+  return drivers;
+}
+
+// What a driver looked for: the display or the compositor's socket its
+// variables name.
+std::string LookedFor(const std::string& driver) {
+  if (strcasecmp(driver.c_str(), "x11") == 0) {
+    const char* x = std::getenv("DISPLAY");
+    if (x && *x) return std::string("the display \"") + x + "\" could not be opened";
+    return x ? "DISPLAY is empty" : "DISPLAY is not set";
+  }
+  if (strcasecmp(driver.c_str(), "wayland") == 0) {
+    // Where libwayland looks: WAYLAND_DISPLAY ("wayland-0" when unset), in
+    // the runtime folder unless it is a path of its own.
+    const char* named = std::getenv("WAYLAND_DISPLAY");
+    const std::string name = named && *named ? named : "wayland-0";
+    std::string text = named && *named ? "the Wayland display \"" + name + "\""
+                                       : "WAYLAND_DISPLAY is not set, and the Wayland display \"" + name + "\"";
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    if (name.front() == '/') return text + " could not be reached";
+    if (!runtime || !*runtime) return text + " could not be found: XDG_RUNTIME_DIR is not set";
+    return text + " could not be reached at " + runtime + "/" + name;
+  }
+  return "it could not start";
+}
+
+// What was tried: each driver, and the display or compositor it looked for.
 std::string DisplaysLookedFor() {
-  const char* x = std::getenv("DISPLAY");
-  std::string text;
-  if (x && *x) text = std::string("the display \"") + x + "\" could not be opened";
-  else text = x ? "DISPLAY is empty" : "DISPLAY is not set";
-  if (const char* wayland = std::getenv("WAYLAND_DISPLAY"); wayland && *wayland)
-    text += std::string(", and the Wayland display \"") + wayland + "\" could not be opened";
+  const std::vector<std::string> drivers = DriversTried();
+  if (drivers.empty()) return "SDL has no video driver";
+  std::string text = "tried ";
+  for (size_t i = 0; i < drivers.size(); ++i) {
+    if (i > 0) text += i + 1 == drivers.size() ? " and " : ", ";
+    text += drivers[i] + " (" + LookedFor(drivers[i]) + ")";
+  }
   return text;
 }
 
@@ -82,7 +125,7 @@ std::string DisplaysLookedFor() {
 void StartVideo() {
   const char* lead = "No window system to show the game on: ";
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    NoWindowSystem() = lead + std::string(SDL_GetError()) + " (" + DisplaysLookedFor() + ")";
+    NoWindowSystem() = lead + std::string(SDL_GetError()) + "; " + DisplaysLookedFor();
     return;
   }
   const char* driver = SDL_GetCurrentVideoDriver();

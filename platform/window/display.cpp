@@ -300,11 +300,44 @@ void PrepareGraphicsDriver() {
   detail::StartDriverWarmUp();
 }
 
+namespace {
+
+// Where the window stood before it went full screen: a new window is made
+// for each change of mode (see SwitchesInPlace), and one placed by the
+// window manager would open in the middle of the screen, not where the
+// player had put it.
+struct TWindowedPlace {
+  bool known = false;
+  int x = 0, y = 0;  // the frame's corner, where a window made there puts it
+};
+
+TWindowedPlace& WindowedPlace() {
+  static TWindowedPlace place;
+  return place;
+}
+
+// SDL gives the place of the window's inside; a window made at a place has
+// its frame's corner there.
+void NoteWindowedPlace(const TDisplay& d) {
+  TWindowedPlace& place = WindowedPlace();
+  place.known = false;
+  if (d.fullScreen || d.managerFullScreen || !d.window) return;
+  int x = 0, y = 0, top = 0, left = 0;
+  SDL_GetWindowPosition(d.window, &x, &y);
+  if (SDL_GetWindowBordersSize(d.window, &top, &left, nullptr, nullptr) != 0) top = left = 0;
+  place = {true, x - left, y - top};
+}
+
+}  // namespace
+
 bool OpenGraphics(int width, int height, int depth, int hz, const std::string& title) {
+  bool full = depth != 0;
+  // Back from full screen, the window opens where it stood before.
+  if (auto& open = Display(); open && full && !open->fullScreen) NoteWindowedPlace(*open);
+  const TWindowedPlace place = std::exchange(WindowedPlace(), {});
   CloseGraphics();
   if (width <= 0 || height <= 0) return false;
   if (!detail::EnsureVideo()) return false;
-  bool full = depth != 0;
   if (full && !GraphicsModeExists(width, height, depth, 0)) return false;
 
   auto d = std::make_unique<TDisplay>();
@@ -323,6 +356,11 @@ bool OpenGraphics(int width, int height, int depth, int hz, const std::string& t
     y = desktop.y;
     w = desktop.w;
     h = desktop.h;
+  }
+  if (full && place.known) WindowedPlace() = place;  // kept for the way back
+  if (!full && place.known) {
+    x = place.x;
+    y = place.y;
   }
   if (!CreateWindowAndContext(*d, title, x, y, w, h, flags)) return false;
   KeepDriverModulesLoaded();

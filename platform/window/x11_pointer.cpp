@@ -29,7 +29,12 @@ bool XServerIsXWayland(SDL_Window* window) {
   int opcode = 0, event = 0, error = 0;
   if (XQueryExtension(x11, "XWAYLAND", &opcode, &event, &error)) return true;
   // Servers older than that extension name their outputs after themselves.
+  // The outputs are asked for with a request of RandR 1.3, which a server
+  // with an older RandR (some VNC servers) answers with an error, and Xlib's
+  // handler for that ends the process; such a server is no XWayland.
   if (!XRRQueryExtension(x11, &event, &error)) return false;
+  int major = 0, minor = 0;
+  if (!XRRQueryVersion(x11, &major, &minor) || major < 1 || (major == 1 && minor < 3)) return false;
   XRRScreenResources* resources = XRRGetScreenResourcesCurrent(x11, DefaultRootWindow(x11));
   if (!resources) return false;
   bool xwayland = false;

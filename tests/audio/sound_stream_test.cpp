@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "platform/io/clock.h"
 #include "platform/sound/sound.h"
 #include "tests/audio/audio_fixtures.h"
 #include "tests/audio_device/chirp_song.h"
@@ -149,6 +150,42 @@ TEST_F(SoundStream, AStreamAtVolumeZeroStandsStillUntilTurnedUp) {
   EXPECT_EQ(fadeIn->Playing(), 1);
   fadeIn->SetVolume(1.0f);
   EXPECT_NEAR(ChirpTimeAt(Left(Play(8192)), 44100, 0, kWindow), 0.05, 0.06) << "from its start";
+}
+
+// A song held while the decoder has already reached its end (its last
+// buffers queued, unheard) has not ended: the playlist would move on and the
+// tail would never be heard. It still counts as playing while it is held, a
+// pause and resume, and the device's rest included, and once turned up it is
+// heard from where it stood to its end, and only then ends.
+TEST_F(SoundStream, AHeldSongCountsAsPlayingUntilItsLastBuffersAreHeard) {
+  constexpr size_t kWindow = 4410;
+  plat::TManualClock clock;
+  // 1.2 s: three whole buffers and part of a fourth, all decoded at the cue.
+  auto sound = plat::LoadSound(WriteTemp("short.ogg", MakeChirpOgg(2, 44100, 1.2)), SOUND_STREAM);
+  ASSERT_TRUE(sound);
+  auto music = plat::AllocChannel();
+  music->Cue(sound);
+  music->SetPaused(0);
+  const std::vector<float> first = Left(Play(16384));
+  const double heardTo = ChirpTimeAt(first, 44100, first.size() - kWindow, kWindow) + 0.1;
+  ASSERT_NEAR(heardTo, 0.37, 0.05);
+
+  music->SetVolume(0.0f);
+  for (int step = 0; step < 30; ++step) {  // three seconds, the device resting after one
+    clock.Advance(100);
+    EXPECT_EQ(LoudFrames(Play(4410)), 0u);
+    ASSERT_EQ(music->Playing(), 1) << "after " << (step + 1) * 100 << " ms held";
+  }
+  music->SetPaused(1);
+  music->SetPaused(0);
+  EXPECT_EQ(music->Playing(), 1) << "a held tail survives a pause";
+
+  music->SetVolume(0.5f);
+  EXPECT_EQ(music->Playing(), 1);
+  const std::vector<float> tail = Play(44100);
+  EXPECT_NEAR(ChirpTimeAt(Left(tail), 44100, 0, kWindow), heardTo, 0.06) << "it goes on where it stood";
+  EXPECT_NEAR(static_cast<double>(LoudFrames(tail)), (1.2 - heardTo) * 44100, 2205) << "the whole tail is heard";
+  EXPECT_EQ(music->Playing(), 0) << "heard to its end, it has ended";
 }
 
 TEST_F(SoundStream, FilesThatCannotStreamAreRefusedAtLoad) {

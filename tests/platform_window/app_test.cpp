@@ -80,12 +80,20 @@ TEST(WindowSystem, ADriverThatShowsNothingIsTakenOnlyWhenAskedFor) {
     const char* wayland;
     const char* driver;
     std::vector<std::string> missing;  // what the reason names; none: a display opens
+    std::vector<std::string> notNamed = {};  // what it must not name: what was not tried
   } cases[] = {
       {"DISPLAY unset", unset, unset, unset, {"No window system", "DISPLAY is not set"}},
       {"DISPLAY empty", "", unset, unset, {"No window system", "DISPLAY is empty"}},
       {"a display with no server, a Wayland display with no compositor", noServer.c_str(), "tarnwick-none", unset,
        {"No window system", "\"" + noServer + "\"", "\"tarnwick-none\""}},
       {"x11 asked for with DISPLAY unset", unset, unset, "x11", {"No window system", "DISPLAY is not set"}},
+      {"wayland asked for with no compositor, DISPLAY naming a display", noServer.c_str(), "tarnwick-none", "wayland",
+       {"No window system", "wayland", "\"tarnwick-none\""},
+       {"\"" + noServer + "\"", "x11"}},
+      {"wayland asked for with WAYLAND_DISPLAY unset", noServer.c_str(), unset, "wayland",
+       {"No window system", "WAYLAND_DISPLAY is not set", "\"wayland-0\""}, {"\"" + noServer + "\""}},
+      {"x11 then wayland asked for, neither there", noServer.c_str(), "tarnwick-none", "x11,wayland",
+       {"No window system", "\"" + noServer + "\"", "\"tarnwick-none\""}},
       {"the offscreen driver asked for in a list", unset, unset, "x11,Offscreen", {}},
       {"the dummy driver asked for", unset, unset, "dummy", {}},
   };
@@ -101,6 +109,7 @@ TEST(WindowSystem, ADriverThatShowsNothingIsTakenOnlyWhenAskedFor) {
     ASSERT_TRUE(AppInit());
     const std::string reason = WhyNoWindowSystem();
     for (const std::string& part : c.missing) EXPECT_NE(reason.find(part), std::string::npos) << reason;
+    for (const std::string& part : c.notNamed) EXPECT_EQ(reason.find(part), std::string::npos) << reason;
     if (c.missing.empty()) {
       EXPECT_EQ(reason, "");
       EXPECT_NE(SDL_WasInit(SDL_INIT_VIDEO), 0u);

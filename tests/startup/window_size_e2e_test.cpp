@@ -187,3 +187,63 @@ TEST(WindowSizeE2E, ALargerWindowShowsTheWholeTitleLetterboxedAndClicksLandOnIts
   EXPECT_EQ(run.ExitStatus, 0);
   ExpectCleanEnd(run);
 }
+
+// Full screen and back makes a new window each way; under a window manager
+// the windowed one comes back where the player had moved it, not where the
+// window manager would place a new window (the middle of the screen).
+TEST(WindowSizeE2E, AltEnterTwiceUnderOpenboxBringsTheWindowBackWhereItWasMoved) {
+  REQUIRE_DISPLAY();
+  TGameRun run("window-place");
+  run.SetDefault("FADE", "0");
+  run.AddPlayer("Ace", true);
+  run.Start();
+  int mark = run.WaitReport({"screen", "title"});
+  ASSERT_GE(mark, 0) << run.Log();
+  ASSERT_GE(run.WaitReport({"fade-done", "in"}, mark), 0) << run.Log();
+  const std::string home = run.Dir + "openbox";
+  TWindowManager openbox("openbox", home);
+  WaitManaged(run, openbox, home + "/openbox.log");
+
+  int x0 = 0, y0 = 0, w = 0, h = 0;
+  ASSERT_TRUE(run.WindowGeometry(x0, y0, w, h));
+  ASSERT_EQ(testsupport::RunWithDisplay("xdotool windowmove --sync " + run.WindowId() + " 41 50"), 0);
+  int x = x0, y = y0;
+  while (x == x0 && y == y0 && TestTimeLeft()) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(run.WindowGeometry(x, y, w, h));
+  }
+  ASSERT_FALSE(x == x0 && y == y0) << "openbox did not move the window";
+  std::printf("moved from %d, %d to %d, %d\n", x0, y0, x, y);
+  // The keys go to the window that has the focus, which openbox gives none
+  // as it starts.
+  mark = run.ReportLines() - 1;
+  ASSERT_EQ(testsupport::RunWithDisplay("xdotool windowactivate --sync " + run.WindowId()), 0);
+  if (run.FindReport({"suspended", "1"}) >= 0) {
+    ASSERT_GE(run.WaitReport({"suspended", "0"}, mark), 0) << run.Log();
+  }
+
+  // Alt+Enter, held until the game shows its frames in the other mode (a
+  // tick sees the two keys down together).
+  const auto altEnter = [&run](bool full, int after) {
+    testsupport::RunWithDisplay("xdotool keydown alt+Return");
+    const int at = full ? run.WaitReport({"display", "x11", "full", "1024", "768"}, after)
+                        : run.WaitReport({"display", "x11", "windowed", "800", "600"}, after);
+    testsupport::RunWithDisplay("xdotool keyup alt+Return");
+    return at;
+  };
+  mark = altEnter(true, mark);
+  ASSERT_GE(mark, 0) << "full screen never drawn\n" << run.Log();
+  mark = altEnter(false, mark);
+  ASSERT_GE(mark, 0) << "the window never drawn again\n" << run.Log();
+  WaitManaged(run, openbox, home + "/openbox.log");
+  int xBack = 0, yBack = 0;
+  ASSERT_TRUE(run.WindowGeometry(xBack, yBack, w, h));
+  std::printf("back at %d, %d\n", xBack, yBack);
+  EXPECT_EQ(xBack, x);
+  EXPECT_EQ(yBack, y);
+
+  ASSERT_TRUE(run.CloseWindow());
+  ASSERT_TRUE(run.WaitExit()) << run.Log();
+  EXPECT_EQ(run.ExitStatus, 0);
+  ExpectCleanEnd(run);
+}

@@ -22,6 +22,7 @@
 #include "ui/dialogok.h"
 #include "ui/dialogtextinput.h"
 #include "ui/dialogyesno.h"
+#include "ui/gametext.h"
 #include "ui/label.h"
 #include "ui/menu.h"
 #include "ui/textinput.h"
@@ -105,9 +106,24 @@ TEST_F(EditorControlsTest, NamesAndFilesThatCannotBeUsedAreReportedAndChangeNoth
   editor.Cards->AddNew(115, 85, images.Find("cardback1"), 1, 1, 0, 0);
   editor.Cards->AddNew(415, 185, images.Find("cardback1"), 1, 1, 0, 0);
   editor.UpdatedCards();
-  for (const std::string name : {"../Evil", ".hidden", "a/b", "Tab\there"}) {
-    GameGUI->SaveUnderName(name);
-    ASSERT_TRUE(GameGUI->OKInput) << name;
+  // The message says why where the player can have typed the fault.
+  const std::string refused = GameText->FindString("Could Not Create File");
+  const struct {
+    std::string name, message;
+  } names[] = {
+      {"../Evil", refused + "../Evil'"},
+      {".hidden", refused + ".hidden'. A name may not begin with a dot."},
+      {".dot", refused + ".dot'. A name may not begin with a dot."},
+      {" Ace", refused + " Ace'. A name may not begin or end with a space."},
+      {"Ace ", refused + "Ace '. A name may not begin or end with a space."},
+      {"", refused + "'. A name cannot be empty."},
+      {"a/b", refused + "a/b'"},
+      {"Tab\there", refused + "Tab\there'"},
+  };
+  for (const auto& c : names) {
+    GameGUI->SaveUnderName(c.name);
+    ASSERT_TRUE(GameGUI->OKInput) << c.name;
+    EXPECT_EQ(GameGUI->OKInput->Caption->Text, c.message);
     GameGUI->OKInput.reset();
   }
   EXPECT_EQ(editor.FileName, "");
