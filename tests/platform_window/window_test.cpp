@@ -592,6 +592,53 @@ TEST_F(WaylandWindowTest, AWaitAtRestGoesOnThroughTheCompositorsEventsAndEndsOnI
   EXPECT_TRUE(WaitFor([](const TEvent& e) { return e.id == EVENT_KEYDOWN; }, ev));
 }
 
+// How many pixels of the compositor's output show the colour ("rgb(R,G,B)").
+long OutputPixels(const std::string& colour) {
+  const std::string shot = testsupport::MakeTempDir("output") + "/shot.png", count = shot + ".txt";
+  const std::string cmd = "import -window $(xdotool search --onlyvisible --class '^Weston Compositor$' | head -n 1) '" +
+                          shot + "' && convert-im6.q16 '" + shot + "' -fuzz 2% -fill black +opaque '" + colour +
+                          "' -fill white -opaque '" + colour + "' -format '%[fx:int(mean*w*h+0.5)]' info: > '" +
+                          count + "'";
+  if (testsupport::RunWithDisplay(cmd) != 0) return -1;
+  std::ifstream in(count);
+  long pixels = -1;
+  in >> pixels;
+  return pixels;
+}
+
+// Mesa's software path under Wayland offers no surface that promises to
+// keep its back buffer through a present, yet keeps it: the window takes it
+// as kept, so that a frame need only draw what changed, and a present shows
+// the whole picture.
+TEST_F(WaylandWindowTest, AFrameDrawnOnlyInPartShowsThePictureKeptAroundIt) {
+  Open(0);
+  ASSERT_TRUE(BackBufferKept());
+  ClearWindow(1, 0, 0);
+  Flip(false);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(100, 100, 50, 40);
+  glClearColor(0, 1, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glDisable(GL_SCISSOR_TEST);
+  Flip(false);
+  constexpr long kPart = 50 * 40, kWhole = 800 * 600;
+  // The compositor's pointer may stand over the window, hiding some of it.
+  constexpr long kPointer = 32 * 32;
+  // Shown once the compositor has drawn the frame into its output.
+  long red = 0, green = 0;
+  for (int tries = 0; tries < 600 && !(red > kWhole - kPart - kPointer && red <= kWhole - kPart && green == kPart); ++tries) {
+    if (tries > 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    TEvent ev;
+    while (PollEvent(ev)) {
+    }
+    red = OutputPixels("rgb(255,0,0)");
+    green = OutputPixels("rgb(0,255,0)");
+  }
+  EXPECT_GT(red, kWhole - kPart - kPointer);
+  EXPECT_LE(red, kWhole - kPart);
+  EXPECT_EQ(green, kPart);
+}
+
 TEST_F(WindowTest, PolledInputSeesInputWithoutTheQueueBeingDrained) {
   ASSERT_TRUE(OpenGraphics(800, 600, 0, 60, kTitle));
   EXPECT_TRUE(PolledInputEnabled());  // a fresh display starts with it on
