@@ -8,7 +8,7 @@ PACKAGES := cmake g++ make pkg-config libsdl2-dev libgl-dev libegl-dev libgl1-me
   libopenal-dev libopenal1 libpng-dev libjpeg62-turbo-dev libfreetype-dev libogg-dev libvorbis-dev \
   zlib1g-dev libcairo2-dev fonts-crosextra-carlito libgtest-dev libgmock-dev googletest \
   libbenchmark-dev xvfb xauth xdotool x11-apps imagemagick locales libx11-dev libxext-dev libxtst-dev libxrandr-dev libxfixes-dev xfonts-base \
-  fluxbox openbox pulseaudio pulseaudio-utils dbus-daemon passwd util-linux mount weston xwayland libdecor-0-plugin-1-cairo
+  fluxbox openbox pulseaudio pulseaudio-utils dbus-daemon passwd util-linux mount weston xwayland libdecor-0-plugin-1-cairo libwayland-dev
 
 run: build
 	cd build && ./tarnwick

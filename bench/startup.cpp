@@ -18,9 +18,14 @@
 // `--peer none` leaves it out.
 //
 //   build/startup [--runs 5] [--idle 10] [--peer '/usr/games/sol'] [--shots DIR] [--music on|off|both]
+//                 [--weston on|off|only]
 // (--shots keeps the screens measured as pictures in DIR. The idle places are
 // measured with the shipped music and again with the music off in the
-// settings, unless --music picks one; the drag with the first of them.)
+// settings, unless --music picks one; the drag with the first of them.
+// Where weston is installed, the clicks and a returning player's title at
+// rest are measured under it too, the game and the peer as its native
+// clients and through XWayland; --weston only measures those and the clicks
+// under openbox, start-up and memory, and leaves the rest out.)
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -38,6 +43,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -128,6 +134,61 @@ struct TOpenbox {
   TOpenbox& operator=(const TOpenbox&) = delete;
 };
 
+// weston on the bench's X server (its X11 back end draws the output into a
+// window there, and takes the server's input), with an output the canvas's
+// size: the game full screen in it fills the output pixel for pixel, so the
+// window's own coordinates hold in the output. With `xwayland` it serves X
+// clients too, on a display of its own.
+struct TWeston {
+  pid_t pid = -1;
+  std::string runtime, xDisplay;
+  TWeston(const std::string& dir, bool xwayland) : runtime(dir + "runtime") {
+    fs::create_directories(runtime);
+    fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
+    const std::string ini = dir + "weston.ini", log = dir + "weston.log";
+    std::ofstream(ini) << "[core]\nidle-time=0\n[shell]\nlocking=false\n";
+    pid = fork();
+    if (pid == 0) {
+      const int out = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      dup2(out, 1);
+      dup2(out, 2);
+      setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+      const std::string config = "--config=" + ini;
+      execlp("weston", "weston", "--backend=x11-backend.so", "--use-pixman", "--width=800", "--height=600",
+             "--socket=wl-bench", "--idle-time=0", config.c_str(),
+             xwayland ? "--xwayland" : static_cast<char*>(nullptr), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    // Ready once clients can connect (and XWayland has said its display).
+    for (int i = 0; i < 1500 && Running(); ++i) {
+      if (fs::exists(runtime + "/wl-bench")) {
+        if (!xwayland) return;
+        const std::string text = ReadFile(log), said = "xserver listening on display ";
+        if (const size_t at = text.find(said); at != std::string::npos) {
+          xDisplay = text.substr(at + said.size(), text.find_first_of(" \n", at + said.size()) - at - said.size());
+          return;
+        }
+      }
+      Pause(20);
+    }
+  }
+  ~TWeston() {
+    if (pid <= 0) return;
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+  }
+  TWeston(const TWeston&) = delete;
+  TWeston& operator=(const TWeston&) = delete;
+  bool Running() const { return pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0; }
+  // The environment of a client: native, or through XWayland.
+  std::vector<std::pair<std::string, std::string>> Env(bool x11) const {
+    if (x11) return {{"XDG_RUNTIME_DIR", runtime}, {"DISPLAY", xDisplay}, {"SDL_VIDEODRIVER", "x11"},
+                     {"GDK_BACKEND", "x11"}, {"WAYLAND_DISPLAY", ""}};
+    return {{"XDG_RUNTIME_DIR", runtime}, {"WAYLAND_DISPLAY", "wl-bench"}, {"SDL_VIDEODRIVER", "wayland"},
+            {"GDK_BACKEND", "wayland"}, {"DISPLAY", ""}};
+  }
+};
+
 // ---- Process figures from /proc ----
 
 // User plus system CPU time in clock ticks.
@@ -188,6 +249,16 @@ struct TFigures {
   // a press after a 2 s rest to the first change of the stock and the
   // waste, the median of the run's clicks and the slowest.
   double restClickMs = -1, restClickSlowestMs = -1;
+  // The same right after the pointer comes in from outside the window (on
+  // the title's Options; the peer's stock), under openbox.
+  double enterClickMs = -1, enterClickSlowestMs = -1;
+  // Under weston (its output the canvas's size, the game full screen in
+  // it), through SDL's Wayland driver (native) and through XWayland: the
+  // same clicks, and a returning player's title at rest, music off, the
+  // pointer out of the output (game, and compositor in the server's place).
+  double nativeRestClickMs = -1, nativeRestClickSlowestMs = -1, nativeEnterClickMs = -1, nativeEnterClickSlowestMs = -1;
+  double xwRestClickMs = -1, xwRestClickSlowestMs = -1, xwEnterClickMs = -1, xwEnterClickSlowestMs = -1;
+  double nativeTitleCpu = -1, nativeTitleCompCpu = -1, xwTitleCpu = -1, xwTitleCompCpu = -1;
   // SIGTERM (a logout) to the end of the process, fades off: paused on the
   // title, in the background (the focus elsewhere), and with start-up's alert
   // up (before the game window opens).
@@ -264,6 +335,11 @@ class TRun {
       unsetenv("XDG_CONFIG_HOME");
       unsetenv("XDG_CACHE_HOME");
       setenv("ALSOFT_DRIVERS", "null", 1);
+      for (const auto& [key, value] : env_)
+        if (value.empty())
+          unsetenv(key.c_str());
+        else
+          setenv(key.c_str(), value.c_str(), 1);
       if (chdir(dir_.c_str()) != 0) _exit(126);
       execl("/bin/sh", "sh", "-c", command_.c_str(), static_cast<char*>(nullptr));
       _exit(127);
@@ -489,54 +565,131 @@ class TRun {
   // rectangle (rx, ry, rw, rh), read every 10 ms; the clicks not answered
   // within 10 s are left out.
   std::vector<double> RestedClicks(int x, int y, int rx, int ry, int rw, int rh, int clicks) {
-    int rootX = 0, rootY = 0;
-    Window child;
-    XTranslateCoordinates(display_, window_, DefaultRootWindow(display_), x, y, &rootX, &rootY, &child);
-    XTestFakeMotionEvent(display_, DefaultScreen(display_), rootX, rootY, CurrentTime);
-    XSync(display_, False);
-    const auto area = [&] {
-      std::vector<unsigned long> pixels;
-      const TPicture picture = Read();
-      if (!picture.image) return pixels;
-      for (int j = ry; j < ry + rh && j < height_; ++j)
-        for (int i = rx; i < rx + rw && i < width_; ++i) pixels.push_back(XGetPixel(picture.image, i, j));
-      return pixels;
-    };
+    MovePointer(x, y);
     std::vector<double> answers;
     for (int click = 0; click < clicks && Running(); ++click) {
       WaitStill(300, 10000);
       Pause(2000);
-      const std::vector<unsigned long> before = area();
-      XTestFakeButtonEvent(display_, 1, True, CurrentTime);
-      XFlush(display_);
-      const double press = NowMs();
-      bool released = false;
-      for (int tick = 1; NowMs() - press < 10000; ++tick) {
-        const double next = press + tick * 10.0;
-        if (next > NowMs()) Pause(static_cast<int>(std::ceil(next - NowMs())));
-        if (!released && NowMs() - press >= 30) {
-          XTestFakeButtonEvent(display_, 1, False, CurrentTime);
-          XFlush(display_);
-          released = true;
-        }
-        if (area() != before) {
-          answers.push_back(NowMs() - press);
-          break;
-        }
-      }
-      if (!released) XTestFakeButtonEvent(display_, 1, False, CurrentTime);
-      XSync(display_, False);
+      const std::vector<unsigned long> before = Area(rx, ry, rw, rh);
+      const double answer = TimedPress(rx, ry, rw, rh, before);
+      if (answer >= 0) answers.push_back(answer);
     }
     return answers;
   }
 
+  // Clicks right after the pointer comes in: `clicks` times, the pointer out
+  // of the window for a 2 s rest, then moved onto the window point (x, y)
+  // and pressed there at once; the answer as for RestedClicks. `after` is
+  // run after each answer (back to where the next click must be made).
+  std::vector<double> EnterClicks(int x, int y, int rx, int ry, int rw, int rh, int clicks,
+                                  const std::function<void()>& after) {
+    std::vector<double> answers;
+    for (int click = 0; click < clicks && Running(); ++click) {
+      XTestFakeMotionEvent(display_, DefaultScreen(display_), 1020, 764, CurrentTime);
+      XSync(display_, False);
+      Pause(2000);
+      const std::vector<unsigned long> before = Area(rx, ry, rw, rh);
+      MovePointer(x, y);
+      const double answer = TimedPress(rx, ry, rw, rh, before);
+      if (answer >= 0) answers.push_back(answer);
+      if (after) after();
+    }
+    return answers;
+  }
+
+  // Takes the compositor's output window (the shown window of the canvas's
+  // size) as the window watched; input goes to it from then on, the pointer
+  // placed in it as the compositor follows it (see MovePointer).
+  bool AdoptOutput() {
+    Window root = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count)) return false;
+    for (unsigned i = 0; i < count && !window_; ++i) {
+      XWindowAttributes attributes;
+      if (XGetWindowAttributes(display_, children[i], &attributes) && attributes.map_state == IsViewable &&
+          attributes.width == 800 && attributes.height == 600) {
+        window_ = children[i];
+        width_ = attributes.width;
+        height_ = attributes.height;
+        shared_ = plat::TX11SharedPicture::Create(display_, attributes.visual, attributes.depth, width_, height_);
+      }
+    }
+    if (children) XFree(children);
+    if (!window_) return false;
+    compositor_ = true;
+    XSetInputFocus(display_, window_, RevertToPointerRoot, CurrentTime);
+    XSync(display_, False);
+    return true;
+  }
+  void SetEnv(const std::vector<std::pair<std::string, std::string>>& env) { env_ = env; }
+  // The process whose CPU stands in the X server's figures.
+  void SetServer(pid_t server) { server_ = server; }
+  // Waits until the window shows something other than `whole` (a hash of
+  // Look), then until it holds still for `stillMs`.
+  bool WaitChangedAndStill(unsigned long whole, int stillMs, int ms) {
+    const double end = NowMs() + ms;
+    while (Look().whole == whole)
+      if (NowMs() > end || !Running()) return false;
+      else Pause(20);
+    return WaitStill(stillMs, static_cast<int>(std::max(end - NowMs(), 0.0)));
+  }
+
+  // The peer's stock in the compositor's output, found on its felt (the
+  // colour most of the output's lower half shows): the first pile from the
+  // felt's top-left corner. Its point to click and the rectangle of it and
+  // the waste beside it; false when no felt is found.
+  bool FindPeerStock(int& x, int& y, int& rx, int& ry, int& rw, int& rh) {
+    const TPicture picture = Read();
+    if (!picture.image) return false;
+    auto at = [&](int i, int j) { return XGetPixel(picture.image, i, j) & 0xffffff; };
+    std::map<unsigned long, int> counts;
+    for (int j = height_ / 2; j < height_; j += 4)
+      for (int i = 0; i < width_; i += 4) ++counts[at(i, j)];
+    const unsigned long felt =
+        std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second < b.second; })
+            ->first;
+    auto isFelt = [&](int i, int j) {
+      const unsigned long c = at(i, j);
+      for (int shift : {0, 8, 16})
+        if (std::abs(static_cast<int>((c >> shift) & 255) - static_cast<int>((felt >> shift) & 255)) > 12) return false;
+      return true;
+    };
+    // The felt's left edge and top on the row a third down.
+    int left = -1, top = -1;
+    for (int i = 0; i < width_ && left < 0; ++i)
+      if (isFelt(i, height_ / 3) && isFelt(i + 8, height_ / 3)) left = i;
+    if (left < 0) return false;
+    for (int j = height_ / 3; j > 0 && isFelt(left + 2, j - 1); --j) top = j - 1;
+    if (top < 0) return false;
+    // Down from the felt's top a little inside its left edge: the stock.
+    for (int j = top; j < height_ / 2; ++j)
+      if (!isFelt(left + 30, j)) {
+        x = left + 40;
+        y = j + 30;
+        rx = left;
+        ry = j - 5;
+        rw = std::min(width_ - rx, 260);
+        rh = 120;
+        return true;
+      }
+    return false;
+  }
   int Width() const { return width_; }
   int Height() const { return height_; }
 
   void Key(const std::string& keys) {
-    std::system(("xdotool key --window " + std::to_string(window_) + " " + keys + " >/dev/null 2>&1").c_str());
+    // The compositor reads its keys from its window's focus.
+    const std::string window = compositor_ ? "" : "--window " + std::to_string(window_) + " ";
+    std::system(("xdotool key " + window + keys + " >/dev/null 2>&1").c_str());
   }
   void Click(int x, int y) {
+    if (compositor_) {
+      MovePointer(x, y);
+      XTestFakeButtonEvent(display_, 1, True, CurrentTime);
+      XTestFakeButtonEvent(display_, 1, False, CurrentTime);
+      XSync(display_, False);
+      return;
+    }
     std::system(("xdotool mousemove --window " + std::to_string(window_) + " " + std::to_string(x) + " " +
                  std::to_string(y) + " click 1 >/dev/null 2>&1")
                     .c_str());
@@ -607,6 +760,63 @@ class TRun {
     return picture;
   }
 
+  std::vector<unsigned long> Area(int rx, int ry, int rw, int rh) {
+    std::vector<unsigned long> pixels;
+    const TPicture picture = Read();
+    if (!picture.image) return pixels;
+    for (int j = ry; j < ry + rh && j < height_; ++j)
+      for (int i = rx; i < rx + rw && i < width_; ++i) pixels.push_back(XGetPixel(picture.image, i, j));
+    return pixels;
+  }
+
+  // A press where the pointer is, released 30 ms later: the time to the
+  // first change of the rectangle from `before`, read every 10 ms; -1 when
+  // it had not changed after 10 s.
+  double TimedPress(int rx, int ry, int rw, int rh, const std::vector<unsigned long>& before) {
+    XTestFakeButtonEvent(display_, 1, True, CurrentTime);
+    XFlush(display_);
+    const double press = NowMs();
+    double answer = -1;
+    bool released = false;
+    for (int tick = 1; NowMs() - press < 10000; ++tick) {
+      const double next = press + tick * 10.0;
+      if (next > NowMs()) Pause(static_cast<int>(std::ceil(next - NowMs())));
+      if (!released && NowMs() - press >= 30) {
+        XTestFakeButtonEvent(display_, 1, False, CurrentTime);
+        XFlush(display_);
+        released = true;
+      }
+      if (Area(rx, ry, rw, rh) != before) {
+        answer = NowMs() - press;
+        break;
+      }
+    }
+    if (!released) XTestFakeButtonEvent(display_, 1, False, CurrentTime);
+    XSync(display_, False);
+    return answer;
+  }
+
+  // Moves the pointer onto the window point (x, y) through the X test
+  // extension. A compositor moves its own pointer only by the X pointer's
+  // moves inside its window, from wherever it stood, held inside its
+  // output: there the pointer sweeps to the output's far corner and the
+  // near one, twice (which leaves it at the near corner wherever it stood),
+  // then to beside the point and onto it.
+  void MovePointer(int x, int y) {
+    int rootX = 0, rootY = 0;
+    Window child;
+    XTranslateCoordinates(display_, window_, DefaultRootWindow(display_), 0, 0, &rootX, &rootY, &child);
+    const int screen = DefaultScreen(display_);
+    std::vector<std::pair<int, int>> path;
+    if (compositor_)
+      path = {{width_ - 1, height_ - 1}, {0, 0}, {width_ - 1, height_ - 1}, {0, 0}, {x + 3, y + 3}};
+    path.emplace_back(x, y);
+    for (const auto& [px, py] : path) {
+      XTestFakeMotionEvent(display_, screen, rootX + px, rootY + py, CurrentTime);
+      XSync(display_, False);
+    }
+  }
+
   void MakeDir() {
     char pattern[] = "/tmp/tarnwick-bench-XXXXXX";
     if (!mkdtemp(pattern)) return;
@@ -622,6 +832,8 @@ class TRun {
   Window window_ = 0;
   int width_ = 0, height_ = 0;
   bool peer_ = false;
+  bool compositor_ = false;  // the window watched is a compositor's output
+  std::vector<std::pair<std::string, std::string>> env_;  // an empty value unsets
   std::unique_ptr<plat::TX11SharedPicture> shared_;
 };
 
@@ -644,14 +856,18 @@ std::string Cell(double value, const char* format) {
 
 constexpr const char* kDefaultPeer = "/usr/games/sol";
 
-// The clicks after rests of one run: their median and the slowest.
-void KeepRestedClicks(TFigures& figures, const std::vector<double>& answers, int clicks) {
+// Timed clicks of one run: their median and the slowest.
+void KeepClicks(double& median, double& slowest, const std::vector<double>& answers, int clicks, const char* what) {
   if (static_cast<int>(answers.size()) < clicks)
-    std::fprintf(stderr, "%d of %d clicks after a rest changed nothing within 10 s\n",
-                 clicks - static_cast<int>(answers.size()), clicks);
+    std::fprintf(stderr, "%d of %d clicks %s changed nothing within 10 s\n", clicks - static_cast<int>(answers.size()),
+                 clicks, what);
   if (answers.empty()) return;
-  figures.restClickMs = Median(answers);
-  figures.restClickSlowestMs = *std::max_element(answers.begin(), answers.end());
+  median = Median(answers);
+  slowest = *std::max_element(answers.begin(), answers.end());
+}
+
+void KeepRestedClicks(TFigures& figures, const std::vector<double>& answers, int clicks) {
+  KeepClicks(figures.restClickMs, figures.restClickSlowestMs, answers, clicks, "after a rest");
 }
 
 constexpr int kRestedClicks = 8;
@@ -663,12 +879,16 @@ int main(int argc, char** argv) {
   // Aisleriot's Klondike runs beside the game when it is installed.
   std::string peer = fs::exists(kDefaultPeer) ? kDefaultPeer : "", shots;
   bool musicOn = true, musicOff = true;
+  // The clicks and the title at rest under weston (when it is installed);
+  // "only" measures those and the clicks under openbox alone.
+  std::string weston = std::system("command -v weston >/dev/null 2>&1") == 0 ? "on" : "off";
   for (int i = 1; i + 1 < argc; i += 2) {
     const std::string arg = argv[i];
     if (arg == "--runs") runs = std::max(1, std::atoi(argv[i + 1]));
     else if (arg == "--idle") idle = std::max(1, std::atoi(argv[i + 1]));
     else if (arg == "--peer") peer = std::string(argv[i + 1]) == "none" ? "" : argv[i + 1];
     else if (arg == "--shots") shots = std::string(argv[i + 1]) + "/";
+    else if (arg == "--weston") weston = argv[i + 1];
     else if (arg == "--music") {
       const std::string which = argv[i + 1];
       musicOn = which != "off";
@@ -707,6 +927,7 @@ int main(int argc, char** argv) {
     // off (the peer plays none); the drag is measured with the music on.
     for (const bool quiet : {false, true}) {
       if (quiet ? !musicOff : !musicOn) continue;
+      if (weston == "only") continue;
       std::map<std::string, std::string> settings{{"FADE", "0"}};
       if (quiet) settings["MUSIC"] = "0";
       auto player = settings;
@@ -828,6 +1049,7 @@ int main(int argc, char** argv) {
     // with start-up's alert up.
     for (double TFigures::*field :
          {&TFigures::quitPausedMs, &TFigures::quitBackgroundMs, &TFigures::quitAlertMs}) {
+      if (weston == "only") break;
       TRun run(display, server.pid);
       run.MakeGame(build, {{"FADE", "0"}, {"PROFILE NAME", "Bench"}}, true);
       const bool alert = field == &TFigures::quitAlertMs;
@@ -877,6 +1099,72 @@ int main(int argc, char** argv) {
       }
       run.Close();
     }
+    // The title under openbox, the pointer out: clicks on Options right
+    // after it comes in, each left with Esc.
+    {
+      TRun run(display, server.pid);
+      run.MakeGame(build, {{"FADE", "0"}, {"MUSIC", "0"}, {"PROFILE NAME", "Bench"}}, true);
+      if (run.Start() && run.WaitMap(800, 600, 30000) && run.WaitSettled(300, 60000)) {
+        TOpenbox openbox(run.Dir() + "openbox");
+        if (run.WaitManaged(10000))
+          KeepClicks(game.enterClickMs, game.enterClickSlowestMs,
+                     run.EnterClicks(400, 326, 300, 306, 200, 40, kRestedClicks, [&] {
+                       run.Key("Escape");
+                       run.WaitStill(500, 3000);
+                     }),
+                     kRestedClicks, "right after the pointer came in");
+        else
+          std::fprintf(stderr, "openbox did not take the game window\n");
+      }
+      run.Close();
+    }
+    // Under weston, natively and through XWayland: the title at rest, the
+    // clicks right after the pointer comes in, then a Klondike table and the
+    // clicks after rests.
+    if (weston != "off") {
+      for (const bool x11 : {false, true}) {
+        TRun run(display, server.pid);
+        run.MakeGame(build, {{"FADE", "0"}, {"MUSIC", "0"}, {"PROFILE NAME", "Bench"}, {"FULL SCREEN", "1"}}, true);
+        TWeston compositor(run.Dir() + "weston/", x11);
+        const char* how = x11 ? "through XWayland" : "natively";
+        bool adopted = false;
+        for (int i = 0; i < 500 && compositor.Running() && !adopted; ++i)
+          if (!(adopted = run.AdoptOutput())) Pause(20);
+        if (!adopted || (x11 && compositor.xDisplay.empty())) {
+          std::fprintf(stderr, "weston did not start (%s)\n", how);
+          continue;
+        }
+        run.SetEnv(compositor.Env(x11));
+        run.SetServer(compositor.pid);
+        if (run.Start() && run.WaitSettled(300, 60000)) {
+          std::tie(x11 ? game.xwTitleCpu : game.nativeTitleCpu, x11 ? game.xwTitleCompCpu : game.nativeTitleCompCpu) =
+              run.IdleCpu(idle);
+          KeepClicks(x11 ? game.xwEnterClickMs : game.nativeEnterClickMs,
+                     x11 ? game.xwEnterClickSlowestMs : game.nativeEnterClickSlowestMs,
+                     run.EnterClicks(400, 326, 300, 306, 200, 40, kRestedClicks, [&] {
+                       run.Key("Escape");
+                       run.WaitStill(500, 3000);
+                     }),
+                     kRestedClicks, "right after the pointer came in under weston");
+          if (!shots.empty()) run.Save(shots + (x11 ? "xwayland-title.ppm" : "wayland-title.ppm"));
+          run.Key("Return");
+          run.WaitStill(500, 10000);
+          run.Click(618, 200);  // Klondike, as for the table at rest
+          run.WaitStill(500, 10000);
+          run.Click(400, 267);
+          if (run.WaitStill(1500, 30000)) {
+            if (!shots.empty()) run.Save(shots + (x11 ? "xwayland-table.ppm" : "wayland-table.ppm"));
+            KeepClicks(x11 ? game.xwRestClickMs : game.nativeRestClickMs,
+                       x11 ? game.xwRestClickSlowestMs : game.nativeRestClickSlowestMs,
+                       run.RestedClicks(230, 70, 120, 20, 260, 100, kRestedClicks), kRestedClicks,
+                       "after a rest under weston");
+          }
+        } else {
+          std::fprintf(stderr, "weston (%s): the title never settled\n%s\n", how, run.Log().c_str());
+        }
+        run.Close();
+      }
+    }
     // The shipped settings: start-up and memory.
     {
       TRun run(display, server.pid);
@@ -915,7 +1203,8 @@ int main(int argc, char** argv) {
             run.DragCpu(run.Width() / 10, run.Height() * 2 / 5, idle);
         if (!shots.empty()) run.Save(shots + "peer-drag.ppm");
         // Clicks after rests on its stock (the first pile, top left) under
-        // openbox; the answer read over the stock and the waste.
+        // openbox, and right after the pointer comes in; the answer read
+        // over the stock and the waste.
         TOpenbox openbox(run.Dir() + "openbox");
         if (run.WaitManaged(10000)) {
           const int w = run.Width(), h = run.Height();
@@ -923,6 +1212,10 @@ int main(int argc, char** argv) {
                            run.RestedClicks(w * 7 / 100, h / 4, 0, h * 12 / 100, w * 30 / 100, h * 30 / 100,
                                             kRestedClicks),
                            kRestedClicks);
+          KeepClicks(run.figures.enterClickMs, run.figures.enterClickSlowestMs,
+                     run.EnterClicks(w * 7 / 100, h / 4, 0, h * 12 / 100, w * 30 / 100, h * 30 / 100, kRestedClicks,
+                                     nullptr),
+                     kRestedClicks, "right after the pointer came in");
         } else {
           std::fprintf(stderr, "openbox did not take the peer's window\n");
         }
@@ -931,6 +1224,45 @@ int main(int argc, char** argv) {
       }
       run.Close();
       columns[2].runs.push_back(run.figures);
+    }
+    // The peer under weston, natively and through XWayland: at rest, then
+    // clicks on its stock after rests and right after the pointer comes in.
+    if (!peer.empty() && weston != "off") {
+      TFigures& figures = columns[2].runs.back();
+      for (const bool x11 : {false, true}) {
+        TRun run(display, server.pid);
+        run.UseCommand(peer);
+        TWeston compositor(run.Dir() + "weston/", x11);
+        const char* how = x11 ? "through XWayland" : "natively";
+        bool adopted = false;
+        for (int i = 0; i < 500 && compositor.Running() && !adopted; ++i)
+          if (!(adopted = run.AdoptOutput())) Pause(20);
+        if (!adopted || (x11 && compositor.xDisplay.empty())) {
+          std::fprintf(stderr, "weston did not start (%s)\n", how);
+          continue;
+        }
+        run.SetEnv(compositor.Env(x11));
+        run.SetServer(compositor.pid);
+        const unsigned long desktop = run.Look().whole;
+        int x = 0, y = 0, rx = 0, ry = 0, rw = 0, rh = 0;
+        if (run.Start() && run.WaitChangedAndStill(desktop, 500, 60000) && run.FindPeerStock(x, y, rx, ry, rw, rh)) {
+          if (!shots.empty()) run.Save(shots + (x11 ? "peer-xwayland.ppm" : "peer-wayland.ppm"));
+          std::tie(x11 ? figures.xwTitleCpu : figures.nativeTitleCpu,
+                   x11 ? figures.xwTitleCompCpu : figures.nativeTitleCompCpu) = run.IdleCpu(idle);
+          KeepClicks(x11 ? figures.xwRestClickMs : figures.nativeRestClickMs,
+                     x11 ? figures.xwRestClickSlowestMs : figures.nativeRestClickSlowestMs,
+                     run.RestedClicks(x, y, rx, ry, rw, rh, kRestedClicks), kRestedClicks,
+                     "of the peer after a rest under weston");
+          KeepClicks(x11 ? figures.xwEnterClickMs : figures.nativeEnterClickMs,
+                     x11 ? figures.xwEnterClickSlowestMs : figures.nativeEnterClickSlowestMs,
+                     run.EnterClicks(x, y, rx, ry, rw, rh, kRestedClicks, nullptr), kRestedClicks,
+                     "of the peer right after the pointer came in under weston");
+        } else {
+          std::fprintf(stderr, "peer under weston (%s): no stock found\n%s\n", how, run.Log().c_str());
+          if (!shots.empty()) run.Save(shots + (x11 ? "peer-xwayland.ppm" : "peer-wayland.ppm"));
+        }
+        run.Close();
+      }
     }
     std::fprintf(stderr, "run %d of %d done\n", r + 1, runs);
   }
@@ -992,6 +1324,27 @@ int main(int argc, char** argv) {
       {"CPU while a card is dragged, X server (%)", &TFigures::dragXCpu, "%.1f"},
       {"click after a 2 s rest -> changed picture, under openbox, median (ms)", &TFigures::restClickMs, "%.0f"},
       {"click after a 2 s rest -> changed picture, under openbox, slowest (ms)", &TFigures::restClickSlowestMs, "%.0f"},
+      {"click right after the pointer comes in -> changed picture, under openbox, median (ms)", &TFigures::enterClickMs,
+       "%.0f"},
+      {"click right after the pointer comes in -> changed picture, under openbox, slowest (ms)",
+       &TFigures::enterClickSlowestMs, "%.0f"},
+      {"click after a 2 s rest, under weston, native Wayland, median (ms)", &TFigures::nativeRestClickMs, "%.0f"},
+      {"click after a 2 s rest, under weston, native Wayland, slowest (ms)", &TFigures::nativeRestClickSlowestMs, "%.0f"},
+      {"click right after the pointer comes in, under weston, native Wayland, median (ms)",
+       &TFigures::nativeEnterClickMs, "%.0f"},
+      {"click right after the pointer comes in, under weston, native Wayland, slowest (ms)",
+       &TFigures::nativeEnterClickSlowestMs, "%.0f"},
+      {"click after a 2 s rest, under weston, XWayland, median (ms)", &TFigures::xwRestClickMs, "%.0f"},
+      {"click after a 2 s rest, under weston, XWayland, slowest (ms)", &TFigures::xwRestClickSlowestMs, "%.0f"},
+      {"click right after the pointer comes in, under weston, XWayland, median (ms)", &TFigures::xwEnterClickMs, "%.0f"},
+      {"click right after the pointer comes in, under weston, XWayland, slowest (ms)", &TFigures::xwEnterClickSlowestMs,
+       "%.0f"},
+      {"idle CPU on a returning player's title under weston, native Wayland, game (%)", &TFigures::nativeTitleCpu,
+       "%.1f"},
+      {"idle CPU on a returning player's title under weston, native Wayland, weston (%)", &TFigures::nativeTitleCompCpu,
+       "%.1f"},
+      {"idle CPU on a returning player's title under weston, XWayland, game (%)", &TFigures::xwTitleCpu, "%.1f"},
+      {"idle CPU on a returning player's title under weston, XWayland, weston (%)", &TFigures::xwTitleCompCpu, "%.1f"},
       {"threads", &TFigures::threads, "%.0f"},
       {"SIGTERM -> process end, paused (ms)", &TFigures::quitPausedMs, "%.0f"},
       {"SIGTERM -> process end, in the background (ms)", &TFigures::quitBackgroundMs, "%.0f"},
@@ -1021,6 +1374,10 @@ int main(int argc, char** argv) {
               "plays no music, so its one idle figure stands in both. Clicks after a rest: 8 a run on the Klondike "
               "stock, each after the window held still and then 2 s of rest with the pointer on the stock, "
               "pressed and released 30 ms later, under openbox; the answer is the first change of the stock and "
-              "the waste, read every 10 ms.)\n");
+              "the waste, read every 10 ms. Right after the pointer comes in: the pointer out of the window for 2 s, "
+              "then moved onto the title's Options (the peer's stock) and pressed at once; the answer is the first "
+              "change there. Under weston: an 800 x 600 output on the X server, the game full screen in it with "
+              "the music off, natively (SDL's Wayland driver; the peer through its toolkit's Wayland back end) and "
+              "through XWayland; the compositor's CPU stands in the X server's.)\n");
   return 0;
 }

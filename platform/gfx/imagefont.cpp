@@ -6,7 +6,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-#include "platform/gfx/builtin_font.h"
+#include "platform/window/builtin_font.h"
 #include "platform/io/stream.h"
 
 struct TImageFont::TFace {

@@ -13,7 +13,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
+#include "platform/window/alert_box.h"
 #include "platform/window/app.h"
 #include "platform/window/events.h"
 #include "platform/window/window_internal.h"
@@ -40,9 +42,15 @@ bool alertProcessReady = false;
   // Nothing of the game has started in this process: SDL opens the box on
   // its own connection to the window system.
   if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title, text, nullptr) != 0) {
-    std::fprintf(stderr, "%s: the alert could not be shown: %s\n", title, SDL_GetError());
-    std::fflush(stderr);
-    _exit(kNotShown);
+    // The system's box may need a helper program the system lacks (under
+    // SDL's Wayland driver it is shown by one): the alert's own box needs
+    // only a window.
+    const std::string why = SDL_GetError();
+    if (!detail::ShowAlertBox(title, text)) {
+      std::fprintf(stderr, "%s: the alert could not be shown: %s\n", title, why.c_str());
+      std::fflush(stderr);
+      _exit(kNotShown);
+    }
   }
   // No clean-up of the game's static objects (this process made none of its
   // own) and no leak check of a process that only showed a box.

@@ -193,6 +193,38 @@ bool CreateWindowAndContext(TDisplay& d, const std::string& title, int x, int y,
   return true;
 }
 
+// Mesa's software renderer under Wayland draws into a back buffer of its
+// own and copies it into the compositor's buffer at each present, so that
+// buffer keeps its pixels though no surface offers to; a driver that hands
+// the compositor its buffers in turn does not. Seen by drawing, presenting
+// and reading the back buffer again, twice, in colours next to black.
+bool BackBufferSurvivesPresents(TDisplay& d) {
+  const int w = d.letterbox.WindowW, h = d.letterbox.WindowH;
+  if (w <= 0 || h <= 0) return false;
+  bool kept = true;
+  for (const GLubyte red : {GLubyte{1}, GLubyte{2}}) {
+    glClearColor(red / 255.0f, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    SDL_GL_SwapWindow(d.window);
+    glReadBuffer(GL_BACK);
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{w - 1, h - 1}, std::pair{w / 2, h / 2}}) {
+      GLubyte pixel[4] = {};
+      glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+      kept = kept && pixel[0] == red && pixel[1] == 0 && pixel[2] == 0;
+    }
+  }
+  return kept;
+}
+
+// Whether the back buffer of a window whose surface promises none kept
+// through a present is kept all the same: under SDL's Wayland driver, the
+// software renderer's (on X the game's own EGL surface keeps it). Elsewhere
+// every frame is drawn whole.
+bool KeepsBackBufferAnyway(TDisplay& d) {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  return !d.egl && d.softRenderer && driver && std::strcmp(driver, "wayland") == 0 && BackBufferSurvivesPresents(d);
+}
+
 void SetSwapInterval(TDisplay& d, int interval) {
   if (d.swapInterval == interval) return;
   d.swapInterval = interval;
@@ -372,6 +404,7 @@ bool OpenGraphics(int width, int height, int depth, int hz, const std::string& t
   if (d->egl && !ShowsFromBackBuffer(*d)) d->egl->DropSharedImage();
   d->pacer.Reset(MilliSecs(), hz >= 24 && hz <= 240 ? hz : kModeHz);
   UpdateLetterbox(*d);
+  if (!d->keepsBackBuffer) d->keepsBackBuffer = KeepsBackBufferAnyway(*d);
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT);
   SDL_StartTextInput();

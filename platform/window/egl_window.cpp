@@ -11,6 +11,7 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 #include <poll.h>
+#include <wayland-client-core.h>
 
 #include <cstring>
 #include <mutex>
@@ -263,11 +264,37 @@ void SyncWindowSystem(SDL_Window* window) {
     XSync(info.info.x11.display, False);
 }
 
+namespace {
+
+// The wait on a Wayland window's connection. SDL reads and dispatches the
+// compositor's events in its pump; the wait only watches the connection and,
+// when something came, reads it into libwayland's queues for that pump, as
+// the library's protocol for a second reader asks: prepare, flush what is
+// asked, wait, then read or cancel. What waits in the queue unread by SDL
+// already ends the wait at once.
+bool WaitWaylandDisplay(wl_display* display, int ms) {
+  if (wl_display_prepare_read(display) != 0) return false;
+  wl_display_flush(display);
+  pollfd fd{wl_display_get_fd(display), POLLIN, 0};
+  const int ready = poll(&fd, 1, ms);
+  if (ready > 0 && (fd.revents & POLLIN)) {
+    wl_display_read_events(display);
+    return false;
+  }
+  wl_display_cancel_read(display);
+  return ready == 0;
+}
+
+}  // namespace
+
 bool WaitWindowSystem(SDL_Window* window, int ms) {
   if (ms <= 0) return false;
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
-  if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) {
+  const bool known = window && SDL_GetWindowWMInfo(window, &info);
+  if (known && info.subsystem == SDL_SYSWM_WAYLAND && info.info.wl.display)
+    return WaitWaylandDisplay(info.info.wl.display, ms);
+  if (!known || info.subsystem != SDL_SYSWM_X11) {
     SDL_Delay(static_cast<Uint32>(ms));
     return false;
   }

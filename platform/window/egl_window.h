@@ -66,8 +66,8 @@ void EndDriverWarmUp();
 // window's connection (the window's picture is the one last sent).
 void SyncWindowSystem(SDL_Window* window);
 
-// Sleeps up to ms, ending as soon as the window's X connection has an event
-// for it. Sleeps the whole time where the window is not an X11 one. True when
+// Sleeps up to ms, ending as soon as the window's X or Wayland connection has
+// an event for it. Sleeps the whole time under any other driver. True when
 // it slept the whole time and nothing came on the connection; false when
 // something came, a signal cut the wait short, or it could not watch.
 bool WaitWindowSystem(SDL_Window* window, int ms);

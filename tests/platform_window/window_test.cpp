@@ -1,6 +1,10 @@
 // The real window under a private X server: it opens at 800 x 600, shows what
 // is drawn, and real X input arrives as the game's events.
 #include <SDL2/SDL.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #define EGL_NO_X11
 #include <EGL/egl.h>
 #include <GL/gl.h>
@@ -13,6 +17,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <thread>
 #include <utility>
@@ -479,6 +485,158 @@ TEST_F(WindowTest, AWaitAtRestGoesOnThroughWindowSystemEventsAndEndsOnInput) {
   SkipFlip(false, kLongRestMs);
   EXPECT_LT(MilliSecs() - start, kLongRestMs / 2) << "input did not end the wait at rest";
   EXPECT_TRUE(WaitFor([](const TEvent& e) { return Is(e, EVENT_MOUSEDOWN, 1); }, ev));
+}
+
+// weston, its X11 back end in a window of the test's X server (where the
+// test's input goes in), for as long as it lives; this process's SDL reaches
+// it through its Wayland driver.
+class TPrivateWeston {
+ public:
+  TPrivateWeston() {
+    const std::string dir = testsupport::MakeTempDir("weston");
+    const std::string runtime = dir + "/runtime", ini = dir + "/weston.ini";
+    log_ = dir + "/weston.log";
+    std::filesystem::create_directories(runtime);
+    chmod(runtime.c_str(), 0700);
+    std::ofstream(ini) << "[core]\nidle-time=0\n[shell]\nlocking=false\n";
+    std::fflush(nullptr);
+    pid_ = fork();
+    if (pid_ == 0) {
+      if (!freopen(log_.c_str(), "w", stdout) || !freopen(log_.c_str(), "a", stderr)) _exit(126);
+      setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+      const std::string socket = std::string("--socket=") + kSocket, config = "--config=" + ini;
+      execlp("weston", "weston", "--backend=x11-backend.so", "--use-pixman", "--width=1000", "--height=720",
+             socket.c_str(), "--idle-time=0", config.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    setenv("WAYLAND_DISPLAY", kSocket, 1);
+    setenv("SDL_VIDEODRIVER", "wayland", 1);
+    // Ready once clients can connect and its window stands; keys then go to
+    // that window wherever the pointer is.
+    while (Running() && !std::filesystem::exists(runtime + "/" + kSocket))
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ready_ = Running() && testsupport::RunWithDisplay("xdotool search --sync --onlyvisible --class '^Weston "
+                                                      "Compositor$' windowfocus --sync") == 0;
+  }
+  ~TPrivateWeston() {
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+  }
+  TPrivateWeston(const TPrivateWeston&) = delete;
+  TPrivateWeston& operator=(const TPrivateWeston&) = delete;
+
+  bool Ready() const { return ready_; }
+  std::string Log() const {
+    std::ifstream in(log_);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+ private:
+  static constexpr const char* kSocket = "wl-window-test";
+  bool Running() const { return pid_ > 0 && waitpid(pid_, nullptr, WNOHANG) == 0; }
+  std::string log_;
+  pid_t pid_ = -1;
+  bool ready_ = false;
+};
+
+// The window as a native client of a Wayland compositor.
+class WaylandWindowTest : public WindowTest {
+ protected:
+  void SetUp() override {
+    REQUIRE_DISPLAY();
+    weston_ = std::make_unique<TPrivateWeston>();
+    ASSERT_TRUE(weston_->Ready()) << "weston did not start\n" << weston_->Log();
+    ASSERT_TRUE(AppInit()) << SDL_GetError();
+    ASSERT_STREQ(SDL_GetCurrentVideoDriver(), "wayland");
+  }
+  void TearDown() override {
+    WindowTest::TearDown();
+    weston_.reset();
+  }
+  std::unique_ptr<TPrivateWeston> weston_;
+};
+
+// The compositor's events that change nothing (frame callbacks, configures
+// of the same size) are read during a wait at rest, and the wait goes on;
+// a key ends it at once, as input ends it under X.
+TEST_F(WaylandWindowTest, AWaitAtRestGoesOnThroughTheCompositorsEventsAndEndsOnInput) {
+  Open(0);
+  // The compositor's first events (the window's size, the keyboard's focus)
+  // taken until it has said nothing for a while.
+  TEvent ev;
+  for (auto quietSince = std::chrono::steady_clock::now();
+       std::chrono::steady_clock::now() - quietSince < std::chrono::milliseconds(500);) {
+    WaitFrameShown();
+    if (PollEvent(ev) || QueuedEventCount() > 0) quietSince = std::chrono::steady_clock::now();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  auto toRest = [] {
+    Flip(false);
+    for (int i = 0; i < 30; ++i) SkipFlip(false);
+  };
+  toRest();
+  constexpr int kRestMs = 1000;
+  int start = MilliSecs();
+  SkipFlip(false, kRestMs);
+  EXPECT_GE(MilliSecs() - start, kRestMs) << "the wait at rest ended early";
+  EXPECT_EQ(TakeRestWait(), kRestMs);
+
+  toRest();
+  ASSERT_EQ(testsupport::RunWithDisplay("xdotool key x"), 0);
+  constexpr int kLongRestMs = 600000;
+  start = MilliSecs();
+  SkipFlip(false, kLongRestMs);
+  EXPECT_LT(MilliSecs() - start, kLongRestMs / 2) << "input did not end the wait at rest";
+  EXPECT_TRUE(WaitFor([](const TEvent& e) { return e.id == EVENT_KEYDOWN; }, ev));
+}
+
+// How many pixels of the compositor's output show the colour ("rgb(R,G,B)").
+long OutputPixels(const std::string& colour) {
+  const std::string shot = testsupport::MakeTempDir("output") + "/shot.png", count = shot + ".txt";
+  const std::string cmd = "import -window $(xdotool search --onlyvisible --class '^Weston Compositor$' | head -n 1) '" +
+                          shot + "' && convert-im6.q16 '" + shot + "' -fuzz 2% -fill black +opaque '" + colour +
+                          "' -fill white -opaque '" + colour + "' -format '%[fx:int(mean*w*h+0.5)]' info: > '" +
+                          count + "'";
+  if (testsupport::RunWithDisplay(cmd) != 0) return -1;
+  std::ifstream in(count);
+  long pixels = -1;
+  in >> pixels;
+  return pixels;
+}
+
+// Mesa's software path under Wayland offers no surface that promises to
+// keep its back buffer through a present, yet keeps it: the window takes it
+// as kept, so that a frame need only draw what changed, and a present shows
+// the whole picture.
+TEST_F(WaylandWindowTest, AFrameDrawnOnlyInPartShowsThePictureKeptAroundIt) {
+  Open(0);
+  ASSERT_TRUE(BackBufferKept());
+  ClearWindow(1, 0, 0);
+  Flip(false);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(100, 100, 50, 40);
+  glClearColor(0, 1, 0, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glDisable(GL_SCISSOR_TEST);
+  Flip(false);
+  constexpr long kPart = 50 * 40, kWhole = 800 * 600;
+  // The compositor's pointer may stand over the window, hiding some of it.
+  constexpr long kPointer = 32 * 32;
+  // Shown once the compositor has drawn the frame into its output.
+  long red = 0, green = 0;
+  for (int tries = 0; tries < 600 && !(red > kWhole - kPart - kPointer && red <= kWhole - kPart && green == kPart); ++tries) {
+    if (tries > 0) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    TEvent ev;
+    while (PollEvent(ev)) {
+    }
+    red = OutputPixels("rgb(255,0,0)");
+    green = OutputPixels("rgb(0,255,0)");
+  }
+  EXPECT_GT(red, kWhole - kPart - kPointer);
+  EXPECT_LE(red, kWhole - kPart);
+  EXPECT_EQ(green, kPart);
 }
 
 TEST_F(WindowTest, PolledInputSeesInputWithoutTheQueueBeingDrained) {

@@ -29,16 +29,6 @@ constexpr int kFrameMs = 17;
 constexpr int kStockX = 230, kStockY = 70;
 constexpr int kAreaX = 120, kAreaY = 20, kAreaW = 260, kAreaH = 100;
 
-// Clicks where the pointer is and reads the answer off the screen: the
-// milliseconds from the press to the first change of the stock and the
-// waste, or -1 when none came.
-long TimedClick(const std::string& window) {
-  const std::string args = "answer " + window + " " + std::to_string(kAreaX) + " " + std::to_string(kAreaY) + " " +
-                           std::to_string(kAreaW) + " " + std::to_string(kAreaH);
-  const std::string out = Capture(testsupport::BuildDir() + "/tarnwick_x11_probe " + args + " 2>/dev/null");
-  return out.empty() ? -1 : std::atol(out.c_str());
-}
-
 }  // namespace
 
 TEST(AnswerE2E, UnderOpenboxAClickAfterARestIsAnsweredByTheNextFrame) {
@@ -64,34 +54,13 @@ TEST(AnswerE2E, UnderOpenboxAClickAfterARestIsAnsweredByTheNextFrame) {
   run.MoveTo(kStockX, kStockY);
   ASSERT_TRUE(WaitTableStill(run, ""));
 
-  // Each click after a rest is paired with one on the moving picture right
-  // after it (the card just landed, the loop at its full pace), which the
-  // same load on the machine slows alike: the pairs' sums are compared.
   const std::string window = run.WindowId();
-  long rested = 0, moving = 0;
-  std::string shown;
-  auto click = [&](const char* what) {
-    const int before = run.ReportLines() - 1;
-    const long answer = TimedClick(window);
-    shown += std::string(" ") + what + " " + std::to_string(answer);
-    EXPECT_GE(answer, 0) << "the screen did not change after a click " << what;
-    const int used = run.WaitReport({"stock-click"}, before);
-    EXPECT_GE(used, 0) << run.Log();
-    if (used < 0 || answer < 0) return -1L;
-    EXPECT_EQ(run.Report()[static_cast<size_t>(used)][1], "turned") << "a click " << what;
-    if (run.WaitReport({"card-landed", "waste"}, used) < 0) return -1L;
-    return answer;
-  };
-  for (int pair = 0; pair < 8; ++pair) {
-    // The rest the click comes after: the loop slows to its pace at rest,
-    // and openbox's events come meanwhile.
-    std::this_thread::sleep_for(std::chrono::milliseconds(2000));
-    const long afterRest = click("after a rest");
-    const long onTheMove = afterRest < 0 ? -1 : click("on the moving table");
-    ASSERT_FALSE(afterRest < 0 || onTheMove < 0) << shown;
-    rested += afterRest;
-    moving += onTheMove;
-  }
+  TRestedClicks clicks;
+  ASSERT_TRUE(TimeRestedAndMovingClicks(
+      run, [&] { return TimedClick(window, kAreaX, kAreaY, kAreaW, kAreaH); }, 8, clicks))
+      << clicks.Shown;
+  const long rested = clicks.Rested, moving = clicks.Moving;
+  const std::string& shown = clicks.Shown;
   std::printf("milliseconds from the press to the changed picture:%s\n", shown.c_str());
   // Once a booking ran ahead, a click after a rest waited hundreds of
   // milliseconds to seconds; on a busy machine both kinds take longer.

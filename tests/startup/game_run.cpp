@@ -573,6 +573,39 @@ bool WaitTableStill(TGameRun& run, const std::string& savePath, int grabs) {
   });
 }
 
+long TimedClick(const std::string& window, int x, int y, int w, int h) {
+  const std::string args = "answer " + window + " " + std::to_string(x) + " " + std::to_string(y) + " " +
+                           std::to_string(w) + " " + std::to_string(h);
+  const std::string out = Capture(testsupport::BuildDir() + "/tarnwick_x11_probe " + args + " 2>/dev/null");
+  return out.empty() ? -1 : std::atol(out.c_str());
+}
+
+bool TimeRestedAndMovingClicks(TGameRun& run, const std::function<long()>& timedClick, int pairs,
+                               TRestedClicks& out) {
+  auto click = [&](const char* what) {
+    const int before = run.ReportLines() - 1;
+    const long answer = timedClick();
+    out.Shown += std::string(" ") + what + " " + std::to_string(answer);
+    EXPECT_GE(answer, 0) << "the screen did not change after a click " << what;
+    const int used = run.WaitReport({"stock-click"}, before);
+    EXPECT_GE(used, 0) << run.Log();
+    if (used < 0 || answer < 0) return -1L;
+    EXPECT_EQ(run.Report()[static_cast<size_t>(used)][1], "turned") << "a click " << what;
+    if (run.WaitReport({"card-landed", "waste"}, used) < 0) return -1L;
+    return answer;
+  };
+  for (int pair = 0; pair < pairs; ++pair) {
+    // The rest the click comes after: the loop slows to its pace at rest.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2000));
+    const long afterRest = click("after a rest");
+    const long onTheMove = afterRest < 0 ? -1 : click("on the moving table");
+    if (afterRest < 0 || onTheMove < 0) return false;
+    out.Rested += afterRest;
+    out.Moving += onTheMove;
+  }
+  return true;
+}
+
 int WaitScreenIn(TGameRun& run, const std::string& screen, int after) {
   const int at = run.WaitReport({"screen", screen}, after);
   if (at < 0 || run.WaitReport({"fade-done", "in"}, at) < 0) return -1;

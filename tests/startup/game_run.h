@@ -226,6 +226,21 @@ unsigned TableProbe(const TGameRun& run);
 // Waits until the probes have stood still for `grabs` grabs in a row; the
 // last frame is kept under savePath.
 bool WaitTableStill(TGameRun& run, const std::string& savePath, int grabs = 10);
+// Clicks where the pointer is, through the probe, and reads the answer off
+// the screen: the milliseconds from the press (held 30 ms) to the first
+// change of the X window's rectangle, read every 10 ms; -1 when none came.
+long TimedClick(const std::string& window, int x, int y, int w, int h);
+// Clicks on a dealt Klondike table's stock (the pointer resting on it),
+// each after a 2 s rest paired with one on the moving picture right after
+// it (the card just landed, the loop at its full pace), which the same load
+// on the machine slows alike. Each must turn a card.
+struct TRestedClicks {
+  long Rested = 0, Moving = 0;  // the sums of their answers
+  std::string Shown;            // each answer, for the test's output
+};
+// False (with failures) when a click was not answered or turned no card.
+bool TimeRestedAndMovingClicks(TGameRun& run, const std::function<long()>& timedClick, int pairs,
+                               TRestedClicks& out);
 // Waits for the screen to start and its fade-in to end: the report's line
 // count before its start, or -1 when either did not come.
 int WaitScreenIn(TGameRun& run, const std::string& screen, int after);

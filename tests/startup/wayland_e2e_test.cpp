@@ -28,7 +28,10 @@
 #include <utility>
 #include <vector>
 
+#include "app/gameinits.h"
+#include "common/appname.h"
 #include "platform/gfx/pixmap.h"
+#include "platform/window/alert_box.h"
 #include "platform/window/display.h"
 #include "tests/startup/game_run.h"
 #include "tests/support/test_display.h"
@@ -211,13 +214,18 @@ class WaylandE2E : public ::testing::Test {
 
   // The compositor's whole output; kept as a PNG under the name in the run's
   // folder. The X pointer parked outside leaves the compositor's pointer in
-  // the output's far corner, which full screen letterboxes as a bar: there
-  // the system's pointer shows (the game draws no arrow over the bars), and
-  // the compositor draws it into the output. That corner is left out.
+  // one of the output's corners (the far one, or the near one where the
+  // compositor took the X pointer's start as a move there), which full
+  // screen letterboxes as a bar: there the system's pointer shows (the game
+  // draws no arrow over the bars), and the compositor draws it into the
+  // output. Those corners are left out.
   std::unique_ptr<TPixmap> GrabOutput(const std::string& name) {
     auto output = GrabScreen(run_.Dir + "output.ppm", weston_->X(), weston_->Y(), kOutputW, kOutputH,
                              run_.Dir + name + ".png");
-    if (output) BlankRect(*output, kOutputW - kCornerPointer, kOutputH - kCornerPointer, kCornerPointer, kCornerPointer);
+    if (output) {
+      BlankRect(*output, kOutputW - kCornerPointer, kOutputH - kCornerPointer, kCornerPointer, kCornerPointer);
+      BlankRect(*output, 0, 0, kCornerPointer, kCornerPointer);
+    }
     return output;
   }
   static constexpr int kCornerPointer = 24;
@@ -487,6 +495,130 @@ TEST_F(WaylandE2E, FullScreenSwitchesBothWaysOnTheWindowItHas) {
   ASSERT_TRUE(run_.WaitExit()) << Logs();
   EXPECT_EQ(run_.ExitStatus, 0) << Logs();
   ExpectCleanEnd(run_);
+}
+
+// A click after a rest under the compositor: the real game on a dealt
+// Klondike table, full screen (so that the stock's place in the output is
+// known), the pointer resting on the stock for 2 s before each click. The
+// compositor's events come meanwhile; input ends the wait at rest at once,
+// so each click is answered as one on the moving table is. The answer is
+// read from the compositor's window, which shows the game's frames.
+TEST_F(WaylandE2E, AClickAfterARestIsAnsweredAsOneOnTheMovingTable) {
+  std::ofstream(run_.UserDir + "config.ini", std::ios::binary) << "FirstRun=0\r\n";
+  run_.Start();
+  int mark = EnterScreen(run_, "title", -1);
+  ASSERT_GE(mark, 0) << Logs();
+  mark = AltEnter(true, WaitDisplay(false, 800, 600, -1));
+  ASSERT_GE(mark, 0);
+  testsupport::RunWithDisplay("xdotool key Return");
+  ASSERT_GE(WaitScreenIn(run_, "play", mark), 0) << Logs();
+  mark = run_.ReportLines() - 1;
+  int lx = 0, ly = 0, ox = 0, oy = 0;
+  ASSERT_TRUE(run_.ButtonCentre("play", "KLONDIKE", lx, ly)) << Logs();
+  CanvasInOutput(lx, ly, ox, oy);
+  ASSERT_TRUE(ClickOutput(ox, oy)) << Logs();
+  mark = run_.WaitReport({"screen", "ingame"}, mark);
+  ASSERT_GE(mark, 0) << Logs();
+  // The deal takes no input until it has ended.
+  ASSERT_GE(run_.WaitReport({"deal", "end"}, mark), 0) << Logs();
+
+  // The stock and the waste where the output shows them; the pointer rests
+  // on the stock.
+  constexpr int kStockX = 230, kStockY = 70;
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0, sx = 0, sy = 0;
+  CanvasInOutput(120, 20, x0, y0);
+  CanvasInOutput(380, 120, x1, y1);
+  CanvasInOutput(kStockX, kStockY, sx, sy);
+  testsupport::RunWithDisplay("xdotool" + Sweep() + Place(sx + 3, sy + 3) + Place(sx, sy));
+
+  TRestedClicks clicks;
+  ASSERT_TRUE(TimeRestedAndMovingClicks(
+      run_, [&] { return TimedClick(weston_->WindowId(), x0, y0, x1 - x0, y1 - y0); }, 8, clicks))
+      << clicks.Shown << "\n" << Logs();
+  std::printf("milliseconds from the press to the changed picture:%s\n", clicks.Shown.c_str());
+  // A click after a rest that waited out the rest pass took up to 90 ms more
+  // than one on the moving table; on a busy machine both kinds take longer.
+  EXPECT_LE(clicks.Rested, 2 * clicks.Moving + 8 * 50) << clicks.Shown;
+
+  ASSERT_EQ(kill(run_.Pid, SIGTERM), 0);
+  ASSERT_TRUE(run_.WaitExit()) << Logs();
+  EXPECT_EQ(run_.ExitStatus, 0) << Logs();
+}
+
+bool Dark(uint32_t c) { return ((c >> 16) & 0xff) + ((c >> 8) & 0xff) + (c & 0xff) < 3 * 96; }
+
+// Where the alert's box is in the output, found by its OK button's frame:
+// its top-left corner, or (-1, -1) when the output shows no such box.
+std::pair<int, int> FindAlertBox(const TPixmap& output, const plat::detail::TAlertBoxPicture& box) {
+  const uint32_t edge = box.Pixels[static_cast<size_t>(box.Button.Y) * static_cast<size_t>(box.W) +
+                                   static_cast<size_t>(box.Button.X)];
+  auto near = [](uint32_t a, uint32_t b) {
+    for (int shift : {0, 8, 16})
+      if (std::abs(static_cast<int>((a >> shift) & 0xff) - static_cast<int>((b >> shift) & 0xff)) > 24) return false;
+    return true;
+  };
+  for (int y = box.Button.Y; y + box.H - box.Button.Y <= output.Height(); ++y)
+    for (int x = box.Button.X; x + box.W - box.Button.X <= output.Width(); ++x) {
+      bool frame = true;
+      for (int i = 0; i < box.Button.W && frame; i += 4) frame = near(output.ReadPixel(x + i, y), edge);
+      if (!frame) continue;
+      const int left = x - box.Button.X, top = y - box.Button.Y;
+      // The whole box as drawn: its text (each pixel inked in either
+      // picture) and the rest, within the compositor's smoothing.
+      long inked = 0, inkOff = 0, off = 0;
+      for (int j = 0; j < box.H; ++j)
+        for (int i = 0; i < box.W; ++i) {
+          const uint32_t want = box.Pixels[static_cast<size_t>(j) * static_cast<size_t>(box.W) + static_cast<size_t>(i)];
+          const uint32_t got = output.ReadPixel(left + i, top + j);
+          const bool same = near(got, want);
+          off += same ? 0 : 1;
+          if (Dark(want) || Dark(got)) {
+            ++inked;
+            inkOff += same ? 0 : 1;
+          }
+        }
+      if (inked > 0 && inkOff * 20 < inked && off * 50 < static_cast<long>(box.Pixels.size())) return {left, top};
+    }
+  return {-1, -1};
+}
+
+// A second start on the running game's folder, under the compositor with no
+// message-box helper program to be had: its alert shows in a box of its
+// own, and dismissing it ends the start with its status.
+TEST_F(WaylandE2E, ASecondStartShowsItsAlertWithoutAHelperProgram) {
+  run_.Start();
+  ASSERT_GE(EnterScreen(run_, "title", -1), 0) << Logs();
+
+  // The compositor's pointer away in the output's far corner, off the box.
+  testsupport::RunWithDisplay("xdotool" + Sweep() + Place(kOutputW - 1, kOutputH - 1) + " mousemove " +
+                              std::to_string(kParkX) + " " + std::to_string(kParkY));
+
+  TGameRun second("wayland-second");
+  second.Home = run_.Home;
+  second.UserDir = run_.UserDir;
+  second.Env = run_.Env;
+  second.Env.emplace_back("PATH", testsupport::MakeTempDir("empty-path"));
+  second.Unset = run_.Unset;
+  second.Start();
+  const auto box = plat::detail::DrawAlertBox(kAppName, kAlreadyRunningText);
+  std::pair<int, int> at{-1, -1};
+  while (at.first < 0 && second.Running() && TestTimeLeft()) {
+    if (auto output = GrabOutput("second-start-alert")) at = FindAlertBox(*output, box);
+    if (at.first < 0) Pause(50);
+  }
+  ASSERT_GE(at.first, 0) << "no alert shown; exit status " << second.ExitStatus << "\n"
+                         << second.Log() << "\n" << Logs();
+  std::printf("the alert's box at %d, %d of the output\n", at.first, at.second);
+  // The box has the keyboard: Return dismisses it.
+  testsupport::RunWithDisplay("xdotool key Return");
+  ASSERT_TRUE(second.WaitExit()) << second.Log();
+  EXPECT_EQ(second.ExitStatus, kAlreadyRunningStatus) << second.Log();
+  EXPECT_EQ(second.Log().find("could not be shown"), std::string::npos) << second.Log();
+
+  ASSERT_TRUE(run_.Running()) << Logs();
+  ASSERT_EQ(kill(run_.Pid, SIGTERM), 0);
+  ASSERT_TRUE(run_.WaitExit()) << Logs();
+  EXPECT_EQ(run_.ExitStatus, 0) << Logs();
 }
 
 // XWayland says the pointer is where it last was over one of its windows,

@@ -1,5 +1,6 @@
 #pragma once
-// Internal: the pixel glyphs of the built-in default font, code points 32-126.
+// Internal: the pixel glyphs of the built-in default font, code points 32-126
+// (the drawing layer's default font, and the text of the alert's own box).
 #include <cstdint>
 
 namespace plat::detail {

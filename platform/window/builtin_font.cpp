@@ -1,7 +1,7 @@
 // The built-in default font: printable ASCII drawn on a 5 x 7 grid (made for
 // this game), shown at twice that size. Each row is 5 bits, the leftmost
 // pixel in bit 4.
-#include "platform/gfx/builtin_font.h"
+#include "platform/window/builtin_font.h"
 
 namespace plat::detail {
 
