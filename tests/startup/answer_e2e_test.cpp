@@ -32,10 +32,12 @@ constexpr int kAreaX = 120, kAreaY = 20, kAreaW = 260, kAreaH = 100;
 // Clicks where the pointer is and reads the answer off the screen: the
 // milliseconds from the press to the first change of the stock and the
 // waste, or -1 when none came.
-// every: how often the rectangle is read, in ms.
-long TimedClick(const std::string& window, int every = 10) {
+// every: how often the rectangle is read, in ms; readFor: how long from the
+// press it goes on being read after the answer (0: not at all).
+long TimedClick(const std::string& window, int every = 10, int readFor = 0) {
   const std::string args = "answer " + window + " " + std::to_string(kAreaX) + " " + std::to_string(kAreaY) + " " +
-                           std::to_string(kAreaW) + " " + std::to_string(kAreaH) + " " + std::to_string(every);
+                           std::to_string(kAreaW) + " " + std::to_string(kAreaH) + " " + std::to_string(every) + " " +
+                           std::to_string(readFor);
   const std::string out = Capture(testsupport::BuildDir() + "/tarnwick_x11_probe " + args + " 2>/dev/null");
   return out.empty() ? -1 : std::atol(out.c_str());
 }
@@ -111,13 +113,14 @@ TEST(AnswerE2E, UnderOpenboxAClickAfterARestIsAnsweredByTheNextFrame) {
   ExpectCleanEnd(run);
 }
 
-// Every click counts while a client reads the window every millisecond: such
-// reads keep the X server busy, and the release of a click, sent 30 ms after
-// its press, can reach the game only after the card the press turned has
-// landed. The pointer goes out of the window and back before each click and
-// rests there; its leaving is read by the game after everything sent before
-// it, so the report up to that line tells whether the click before was seen
-// both down and up.
+// Every click counts while a client reads the window every millisecond, from
+// the press through the hold and the turned card's flight: such reads keep
+// the X server busy, and the release of a click, sent 30 ms after its press,
+// can reach the game only after the card the press turned has landed. The
+// pointer goes out of the window and back before each click and rests there;
+// its leaving is read by the game after everything sent before it, so the
+// report up to that line tells whether the click before was seen both down
+// and up.
 TEST(AnswerE2E, UnderOpenboxNoClickIsLostWhileAClientReadsTheWindow) {
   REQUIRE_DISPLAY();
   TGameRun run("held-click");
@@ -184,7 +187,7 @@ TEST(AnswerE2E, UnderOpenboxNoClickIsLostWhileAClientReadsTheWindow) {
     ASSERT_TRUE(WaitTableStill(run, "", 4));
     std::this_thread::sleep_for(std::chrono::milliseconds(2000));
     clickMark = run.ReportLines() - 1;
-    const long answer = TimedClick(window, 1);
+    const long answer = TimedClick(window, 1, 500);
     EXPECT_GE(answer, 0) << "the screen did not change after click " << click + 1;
   }
   std::printf("clicks (. counted, x turned nothing, u release lost): %s\n", seen.c_str());
