@@ -103,6 +103,18 @@ int TGame::DoPeekEvent() {
         break;  // key repeats: dropped
     }
   }
+  // The queue is drained and no button changed this tick: a button still
+  // held here that the window system has let go of lost its release on the
+  // way (a flush, a release the queue never got). It is let go of now, as
+  // this tick's change, so that the next press is one.
+  const int held = plat::HeldButtons();
+  for (int button = 1; button <= 3; ++button) {
+    const int down = button == 1 ? Mouse.b1 : button == 2 ? Mouse.b2 : Mouse.b3;
+    if (down != 0 && (held & (1 << button)) == 0) {
+      Mouse.ButtonUp(button);
+      break;
+    }
+  }
   return 0;
 }
 

@@ -151,8 +151,8 @@ int ccDisablePolledInput() {
   ccPolledInputState = 0;
   plat::PumpEvents();
   plat::FlushEvents();
-  // A release may have gone with the queue (the drain leaves what follows a
-  // press for the next tick): no button stays held by it.
+  // What the wait took is not acted on: no button stays held by a press
+  // made before or during it (their releases stay queued, and change nothing).
   if (Game) Game->Mouse.ClearButtons();
   return 0;
 }

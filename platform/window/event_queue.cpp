@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <deque>
+#include <iterator>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -25,6 +26,35 @@ std::deque<TEvent>& Queue() {
 }
 
 bool IsQuit(const TEvent& ev) { return ev.id == EVENT_APPTERMINATE; }
+
+// A key or a button let go of: no flush drops one, or the game would go on
+// holding it down, and take the next press for no change.
+bool IsRelease(const TEvent& ev) { return ev.id == EVENT_KEYUP || ev.id == EVENT_MOUSEUP; }
+
+int& Held() {
+  static int held = 0;
+  return held;
+}
+
+bool ValidButton(int button) { return button >= 1 && button <= 3; }
+
+// The held buttons as an event reports them.
+void NoteButton(const TEvent& ev) {
+  if (!ValidButton(ev.data)) return;
+  if (ev.id == EVENT_MOUSEDOWN) Held() |= 1 << ev.data;
+  if (ev.id == EVENT_MOUSEUP) Held() &= ~(1 << ev.data);
+}
+
+// SDL's own state of the buttons once its events are read: it lets go of a
+// button on a release it takes, whatever becomes of its event.
+int SdlHeldButtons() {
+  const Uint32 state = SDL_GetMouseState(nullptr, nullptr);
+  int held = 0;
+  if (state & SDL_BUTTON_LMASK) held |= 1 << 1;
+  if (state & SDL_BUTTON_RMASK) held |= 1 << 2;
+  if (state & SDL_BUTTON_MMASK) held |= 1 << 3;
+  return held;
+}
 
 bool HoldsQuit() {
   const auto& q = Queue();
@@ -120,10 +150,13 @@ void PumpEvents() {
     }
     for (const TEvent& ev : followed) {
       skip.eventsTaken = true;
+      NoteButton(ev);
       Push(ev);
       detail::FeedPolledInput(ev);
     }
   }
+  // Every event SDL has taken is in the queue now.
+  if (SDL_WasInit(SDL_INIT_VIDEO) != 0) Held() = SdlHeldButtons();
 }
 
 bool PollEvent(TEvent& ev) {
@@ -139,6 +172,7 @@ bool TakeQueuedEvent(TEvent& ev) {
 }
 
 void PostEvent(const TEvent& ev) {
+  NoteButton(ev);
   Push(ev);
   detail::FeedPolledInput(ev);
 }
@@ -155,8 +189,11 @@ void FlushEvents() {
   });
   const std::optional<TEvent> lastCrossing =
       crossing == q.rend() ? std::nullopt : std::optional<TEvent>(*crossing);
+  std::vector<TEvent> releases;
+  std::copy_if(q.begin(), q.end(), std::back_inserter(releases), IsRelease);
   q.clear();
   if (lastCrossing) q.push_back(*lastCrossing);
+  q.insert(q.end(), releases.begin(), releases.end());
   if (quit) q.push_back(TEvent{EVENT_APPTERMINATE});
 }
 
@@ -167,11 +204,9 @@ void FlushInputEvents() {
                          [](const TEvent& ev) {
                            switch (ev.id) {
                              case EVENT_KEYDOWN:
-                             case EVENT_KEYUP:
                              case EVENT_KEYCHAR:
                              case EVENT_KEYREPEAT:
                              case EVENT_MOUSEDOWN:
-                             case EVENT_MOUSEUP:
                              case EVENT_MOUSEWHEEL:
                                return true;
                              default:
@@ -187,5 +222,7 @@ bool QuitPending() {
 }
 
 int QueuedEventCount() { return static_cast<int>(Queue().size()); }
+
+int HeldButtons() { return Held(); }
 
 }  // namespace plat

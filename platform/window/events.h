@@ -47,13 +47,20 @@ bool PollEvent(TEvent& ev);
 bool TakeQueuedEvent(TEvent& ev);
 // Queues an event as if it came from the system (tests and the game's own requests).
 void PostEvent(const TEvent& ev);
-// Drops every queued event but a request to quit, which is kept (once), and
-// the pointer's last entering or leaving the window.
+// Drops every queued event but a request to quit, which is kept (once), the
+// pointer's last entering or leaving the window, and the releases of keys and
+// buttons: what the game holds down is let go of however much is dropped.
 void FlushEvents();
-// Reads what the system has, then drops the queued keys, typed characters,
-// button presses and releases and wheel turns; focus changes, moves, the
-// pointer's entering and leaving and requests to quit stay, in their order.
+// Reads what the system has, then drops the queued key presses, typed
+// characters, button presses and wheel turns; focus changes, moves, the
+// pointer's entering and leaving, the releases of keys and buttons and
+// requests to quit stay, in their order.
 void FlushInputEvents();
+// The mouse buttons held down as the window system last reported them, a bit
+// (1 << button) for each of the game's buttons 1 to 3: every release it
+// reported has come into the queue by then. Events posted as if from the
+// system count as its reports.
+int HeldButtons();
 // Pumps the system's queue; true while a request to quit waits in the queue.
 // Blocking waits end on it, so that the game's loop can honour it.
 bool QuitPending();

@@ -40,7 +40,7 @@ void CoreFixture::SetUp() {
   ccGraphicalErrors = 0;
   DebugInt = 0;
   FlushKeys();
-  plat::FlushEvents();
+  DrainEvents();
 }
 
 void CoreFixture::TearDown() {
@@ -50,7 +50,13 @@ void CoreFixture::TearDown() {
   std::filesystem::remove_all(home_, ec);
   std::filesystem::remove_all(data_, ec);
   plat::SetDataFolder("");
-  plat::FlushEvents();
+  DrainEvents();
+}
+
+void CoreFixture::DrainEvents() {
+  // A flush keeps the releases of keys and buttons: each test starts empty.
+  for (plat::TEvent ev; plat::TakeQueuedEvent(ev);) {
+  }
 }
 
 void CoreFixture::MakeGame() {

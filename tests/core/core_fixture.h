@@ -24,6 +24,8 @@ class CoreFixture : public ::testing::Test {
   static bool Exists(const std::string& path);
   // Queues one event for the game's event drain, as the window would.
   static void Post(int id, int data = 0, int x = 0, int y = 0);
+  // Empties the event queue whole.
+  static void DrainEvents();
 
   std::string home_;       // $XDG_DATA_HOME
   std::string data_;       // data folder, ending in "/"

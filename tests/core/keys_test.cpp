@@ -131,6 +131,69 @@ TEST_F(KeysTest, ADrainTakesOneButtonChangeAndLeavesWhatFollowsQueued) {
   EXPECT_EQ(m.mb, 0);
 }
 
+// The game holds a button as long as the window system does: a release that
+// never reached the queue still lets go of it, once every change queued
+// before has been taken, and the next press is one.
+TEST_F(KeysTest, AButtonTheWindowSystemLetGoOfIsNotHeldOnWhenItsReleaseIsLost) {
+  auto& m = Game->Mouse;
+  auto loseRelease = [](int button) {
+    Post(plat::EVENT_MOUSEUP, button);
+    plat::TEvent ev;
+    ASSERT_TRUE(plat::TakeQueuedEvent(ev));  // taken by nobody
+  };
+  for (int button : {1, 2, 3}) {
+    SCOPED_TRACE(button);
+    Post(plat::EVENT_MOUSEDOWN, button);
+    Drain();
+    EXPECT_EQ(m.mb, 1);
+    Drain();  // held by the window system too: held on, as in a drag
+    EXPECT_EQ(m.mb, 1);
+    loseRelease(button);
+    Drain();
+    EXPECT_EQ(m.mb, 0);
+    // The next press counts once, and is seen for a tick before its release.
+    Post(plat::EVENT_MOUSEDOWN, button);
+    Post(plat::EVENT_MOUSEUP, button);
+    Drain();
+    EXPECT_EQ(m.mb, 1);
+    EXPECT_EQ(m.mh, 1);
+    Drain();
+    EXPECT_EQ(m.mb, 0);
+  }
+
+  // A lost release waits for the changes queued before it: a press and
+  // release of another button each take their tick first.
+  Post(plat::EVENT_MOUSEDOWN, 1);
+  Drain();
+  loseRelease(1);
+  Post(plat::EVENT_MOUSEDOWN, 2);
+  Post(plat::EVENT_MOUSEUP, 2);
+  Drain();
+  EXPECT_EQ(m.b1 + m.b2, 2);
+  Drain();
+  EXPECT_EQ(m.b1 + m.b2, 1);
+  EXPECT_EQ(m.b1, 1);
+  Drain();
+  EXPECT_EQ(m.mb, 0);
+
+  // A flush keeps a queued release: the key and the button are let go of.
+  Post(plat::EVENT_KEYDOWN, 65);
+  Post(plat::EVENT_MOUSEDOWN, 1);
+  Drain();
+  Drain();
+  EXPECT_EQ(KeyDown(65), 1);
+  EXPECT_EQ(m.b1, 1);
+  Post(plat::EVENT_KEYUP, 65);
+  Post(plat::EVENT_MOUSEUP, 1);
+  Post(plat::EVENT_MOUSEDOWN, 2);
+  plat::FlushEvents();
+  Drain();
+  Drain();
+  EXPECT_EQ(KeyDown(65), 0);
+  EXPECT_EQ(m.mb, 0);
+  Post(plat::EVENT_MOUSEUP, 2);  // the window system lets go of the flushed press
+}
+
 TEST_F(KeysTest, BulkHelpersConsumeOneKeyAtATime) {
   Post(plat::EVENT_KEYDOWN, 65);
   Post(plat::EVENT_KEYDOWN, 66);

@@ -1,6 +1,7 @@
 // The stock and the waste: turning, recycling, the waste top's display copy
 // and what the stock place shows.
 #include "core/keys.h"
+#include "platform/window/events.h"
 #include "table/cardimages.h"
 #include "table/gameplay.h"
 #include "tests/klondike/klondike_fixture.h"
@@ -61,6 +62,57 @@ TEST_F(StockTest, ClickOrDTurnsOneCardThatLandsOnTick67) {
   PressD();
   EXPECT_EQ(TicksToRest(), 67);
   EXPECT_EQ(CP(), 21);
+}
+
+// Clicks on the stock as the window gives them, through the event queue and
+// the game's drain of it: however late a release comes while the table acts
+// on its press (the turned card in flight, or landed), or if it never reaches
+// the queue, the button is let go of and the next click turns the next card.
+TEST_F(StockTest, EveryClickTurnsACardWheneverItsReleaseComes) {
+  enum class TRelease { WithThePress, InFlight, AfterTheLanding, LostInFlight };
+  const auto tick = [this](int n) {
+    for (int i = 0; i < n; ++i) {
+      Game->DoPeekEvent();
+      TickChecked(1);
+    }
+  };
+  const auto post = [](int id) {
+    plat::TEvent ev;
+    ev.id = id;
+    ev.data = 1;
+    ev.x = 230;
+    ev.y = 70;
+    plat::PostEvent(ev);
+  };
+  const auto release = [&](bool lost) {
+    post(plat::EVENT_MOUSEUP);
+    plat::TEvent taken;
+    if (lost) {
+      ASSERT_TRUE(plat::TakeQueuedEvent(taken));
+    }
+  };
+  h.MoveMouse(230, 70);
+  tick(1);
+  for (TRelease when : {TRelease::WithThePress, TRelease::InFlight, TRelease::AfterTheLanding,
+                        TRelease::LostInFlight, TRelease::WithThePress}) {
+    SCOPED_TRACE(static_cast<int>(when));
+    const int before = CP();
+    post(plat::EVENT_MOUSEDOWN);
+    if (when == TRelease::WithThePress) release(false);
+    tick(1);
+    ASSERT_TRUE(stock().Cards.At(before).IsMoving) << "the press turned no card";
+    tick(10);
+    if (when == TRelease::InFlight || when == TRelease::LostInFlight) release(when == TRelease::LostInFlight);
+    for (int n = 0; stock().AnyFlight() && n < 500; ++n) tick(1);
+    EXPECT_EQ(CP(), before - 1);
+    if (when == TRelease::AfterTheLanding) {
+      EXPECT_EQ(Game->Mouse.b1, 1);
+      release(false);
+    }
+    tick(2);
+    EXPECT_EQ(Game->Mouse.b1, 0);
+  }
+  EXPECT_EQ(CP(), 18);
 }
 
 TEST_F(StockTest, DeeperFanStripsDoNothing) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <utility>
 #include <vector>
 
 #include "platform/window/events.h"
@@ -21,14 +22,20 @@ TEvent Make(int id, int data = 0, int x = 0, int y = 0) {
   return ev;
 }
 
+// Empties the queue whole: a flush keeps releases.
+void Drain() {
+  for (TEvent ev; TakeQueuedEvent(ev);) {
+  }
+}
+
 class EventQueueTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    FlushEvents();
+    Drain();
     DisablePolledInput();
   }
   void TearDown() override {
-    FlushEvents();
+    Drain();
     DisablePolledInput();
   }
 };
@@ -101,10 +108,30 @@ TEST_F(EventQueueTest, AFlushKeepsThePointersLastCrossingOfTheWindowEdge) {
   EXPECT_FALSE(PollEvent(ev));
 }
 
+// A release dropped would leave the game holding a key or a button the
+// window system has let go of, and the next press would change nothing.
+TEST_F(EventQueueTest, AFlushKeepsTheReleasesOfKeysAndButtonsInOrder) {
+  for (const TEvent& ev : {Make(EVENT_MOUSEDOWN, 1), Make(EVENT_KEYDOWN, 65), Make(EVENT_MOUSEMOVE, 0, 5, 6),
+                           Make(EVENT_KEYUP, 65), Make(EVENT_MOUSEUP, 1), Make(EVENT_MOUSEDOWN, 2),
+                           Make(EVENT_MOUSEWHEEL, 1)})
+    PostEvent(ev);
+  EXPECT_EQ(HeldButtons(), 1 << 2);
+  FlushEvents();
+  std::vector<std::pair<int, int>> left;
+  TEvent ev;
+  while (PollEvent(ev)) left.emplace_back(ev.id, ev.data);
+  EXPECT_EQ(left, (std::vector<std::pair<int, int>>{{EVENT_KEYUP, 65}, {EVENT_MOUSEUP, 1}}));
+  // What the window system holds is not the queue's: a flush leaves it.
+  EXPECT_EQ(HeldButtons(), 1 << 2);
+  PostEvent(Make(EVENT_MOUSEUP, 2));
+  PostEvent(Make(EVENT_MOUSEUP, 9));  // a button the game has not
+  EXPECT_EQ(HeldButtons(), 0);
+}
+
 // Dropping the input of a screen that has gone keeps what tells the game
 // about its window and the pointer: a focus change lost there would leave the
-// game unaware that it is in the background.
-TEST_F(EventQueueTest, DroppingInputKeepsWindowEventsAndMovesInOrder) {
+// game unaware that it is in the background. Releases stay too.
+TEST_F(EventQueueTest, DroppingInputKeepsWindowEventsMovesAndReleasesInOrder) {
   for (const TEvent& ev : {Make(EVENT_APPSUSPEND), Make(EVENT_KEYDOWN, 13), Make(EVENT_KEYCHAR, 13),
                            Make(EVENT_KEYREPEAT, 13), Make(EVENT_KEYUP, 13), Make(EVENT_MOUSEMOVE, 0, 5, 6),
                            Make(EVENT_MOUSEDOWN, 1), Make(EVENT_MOUSEUP, 1), Make(EVENT_MOUSEWHEEL, -1),
@@ -115,8 +142,8 @@ TEST_F(EventQueueTest, DroppingInputKeepsWindowEventsAndMovesInOrder) {
   std::vector<int> left;
   TEvent ev;
   while (PollEvent(ev)) left.push_back(ev.id);
-  EXPECT_EQ(left, (std::vector<int>{EVENT_APPSUSPEND, EVENT_MOUSEMOVE, EVENT_MOUSELEAVE, EVENT_APPRESUME,
-                                    EVENT_MOUSEENTER, EVENT_APPTERMINATE}));
+  EXPECT_EQ(left, (std::vector<int>{EVENT_APPSUSPEND, EVENT_KEYUP, EVENT_MOUSEMOVE, EVENT_MOUSEUP, EVENT_MOUSELEAVE,
+                                    EVENT_APPRESUME, EVENT_MOUSEENTER, EVENT_APPTERMINATE}));
 }
 
 TEST_F(EventQueueTest, PolledInputCountsKeysWhileOn) {

@@ -573,9 +573,10 @@ bool WaitTableStill(TGameRun& run, const std::string& savePath, int grabs) {
   });
 }
 
-long TimedClick(const std::string& window, int x, int y, int w, int h) {
+long TimedClick(const std::string& window, int x, int y, int w, int h, int every, int readFor) {
   const std::string args = "answer " + window + " " + std::to_string(x) + " " + std::to_string(y) + " " +
-                           std::to_string(w) + " " + std::to_string(h);
+                           std::to_string(w) + " " + std::to_string(h) + " " + std::to_string(every) + " " +
+                           std::to_string(readFor);
   const std::string out = Capture(testsupport::BuildDir() + "/tarnwick_x11_probe " + args + " 2>/dev/null");
   return out.empty() ? -1 : std::atol(out.c_str());
 }

@@ -228,8 +228,9 @@ unsigned TableProbe(const TGameRun& run);
 bool WaitTableStill(TGameRun& run, const std::string& savePath, int grabs = 10);
 // Clicks where the pointer is, through the probe, and reads the answer off
 // the screen: the milliseconds from the press (held 30 ms) to the first
-// change of the X window's rectangle, read every 10 ms; -1 when none came.
-long TimedClick(const std::string& window, int x, int y, int w, int h);
+// change of the X window's rectangle, read every `every` ms (and on until
+// `readFor` ms after the press when that is longer); -1 when none came.
+long TimedClick(const std::string& window, int x, int y, int w, int h, int every = 10, int readFor = 0);
 // Clicks on a dealt Klondike table's stock (the pointer resting on it),
 // each after a 2 s rest paired with one on the moving picture right after
 // it (the card just landed, the loop at its full pace), which the same load

@@ -13,12 +13,16 @@
 //                        (inside a window manager's frame too) and size
 //   managed ID           exit status 0 when a window manager has taken the
 //                        window into a frame of its own
-//   answer ID X Y W H    a click where the pointer is, once the window's
+//   answer ID X Y W H [EVERY [FOR]]
+//                        a click where the pointer is, once the window's
 //                        rectangle (X, Y, W, H) holds still (the left button
 //                        pressed through the X test extension, released 30 ms
 //                        later): "MS", the milliseconds from the press until
 //                        the rectangle first showed something else, read
-//                        every 10 ms; "-1" when it had not changed after 60 s
+//                        every EVERY ms (10 when not given); "-1" when it had
+//                        not changed after 60 s. With FOR the rectangle goes
+//                        on being read that many ms from the press, as a
+//                        screen recorder would
 //   cursor [PAM]         "X Y OPAQUE": where the pointer is on the screen and
 //                        how many pixels of the pointer's picture shown there
 //                        are not transparent (0 for a hidden pointer); with
@@ -228,7 +232,7 @@ std::vector<unsigned long> Pixels(Display* display, Window window, int x, int y,
   return pixels;
 }
 
-int Answer(Display* display, Window window, int x, int y, int w, int h) {
+int Answer(Display* display, Window window, int x, int y, int w, int h, int every, int readFor) {
   using Clock = std::chrono::steady_clock;
   // The press waits until the rectangle holds still over two reads (for 5 s
   // at most), so that the change timed is the click's.
@@ -255,7 +259,20 @@ int Answer(Display* display, Window window, int x, int y, int w, int h) {
       answer = ms;
       break;
     }
-    std::this_thread::sleep_until(press + std::chrono::milliseconds((ms / 10 + 1) * 10));
+    std::this_thread::sleep_until(press + std::chrono::milliseconds((ms / every + 1) * every));
+  }
+  // Read on as asked: the release is sent while the server is kept busy.
+  const auto since = [press] {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - press).count();
+  };
+  for (long ms = since(); ms < readFor; ms = since()) {
+    if (!released && ms >= 30) {
+      XTestFakeButtonEvent(display, 1, False, CurrentTime);
+      XFlush(display);
+      released = true;
+    }
+    Pixels(display, window, x, y, w, h);
+    std::this_thread::sleep_until(press + std::chrono::milliseconds((ms / every + 1) * every));
   }
   if (!released) {
     std::this_thread::sleep_until(press + std::chrono::milliseconds(30));
@@ -281,9 +298,10 @@ int main(int argc, char** argv) {
     status = Geometry(display, static_cast<Window>(std::strtoul(argv[2], nullptr, 0)));
   else if (argc == 3 && std::strcmp(argv[1], "managed") == 0)
     status = Managed(display, static_cast<Window>(std::strtoul(argv[2], nullptr, 0)));
-  else if (argc == 7 && std::strcmp(argv[1], "answer") == 0)
+  else if (argc >= 7 && argc <= 9 && std::strcmp(argv[1], "answer") == 0)
     status = Answer(display, static_cast<Window>(std::strtoul(argv[2], nullptr, 0)), std::atoi(argv[3]),
-                    std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]));
+                    std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]),
+                    argc >= 8 ? std::max(std::atoi(argv[7]), 1) : 10, argc == 9 ? std::atoi(argv[8]) : 0);
   else if ((argc == 2 || argc == 3) && std::strcmp(argv[1], "cursor") == 0)
     status = PointerPicture(display, argc == 3 ? argv[2] : nullptr);
   else if (argc >= 5 && std::strcmp(argv[1], "state") == 0 &&
@@ -291,7 +309,7 @@ int main(int argc, char** argv) {
     status = ChangeStates(display, static_cast<Window>(std::strtoul(argv[2], nullptr, 0)),
                           std::strcmp(argv[3], "add") == 0, argc - 4, argv + 4);
   else
-    std::fprintf(stderr, "usage: %s list | shows WINDOW-ID FONT TEXT | geometry WINDOW-ID | managed WINDOW-ID | answer WINDOW-ID X Y W H | cursor [PAM] | state WINDOW-ID add|remove NAME...\n", argv[0]);
+    std::fprintf(stderr, "usage: %s list | shows WINDOW-ID FONT TEXT | geometry WINDOW-ID | managed WINDOW-ID | answer WINDOW-ID X Y W H [EVERY-MS [FOR-MS]] | cursor [PAM] | state WINDOW-ID add|remove NAME...\n", argv[0]);
   XCloseDisplay(display);
   return status;
 }
