@@ -34,6 +34,9 @@
 //                                            its own, just before it ends: 1, the main thread)
 //   saved        NAME                       (a player file written whole: a saved game, a custom
 //                                            layout, a player; NAME its file name)
+//   klondike-deal  TABLEAU  STOCK           (a Klondike deal or reshuffle has given its values: the
+//                                            layout's 28 cards and the stock's 24, "H2" for the two of
+//                                            hearts, each list joined by blanks)
 //   matching-table  LAYOUT  OPEN1  OPEN2     (a Matching table at rest when it changes: LAYOUT the
 //                                            layout cards as NUMBER:SUIT:X:Y joined by blanks, OPEN1 and
 //                                            OPEN2 the open stock cards as NUMBER:SUIT, "-" for none)

@@ -183,6 +183,7 @@ class TGameModeKlondike : public TGameMode, public TFoundationPlacer {
   int PlayInvalidSound();
   int PlayMoveSound();
   int PlayValidSound();
+  void ReportDeal() const;
   int ResetCurrentHint();
   int ResetHint();
   int ResetScore();

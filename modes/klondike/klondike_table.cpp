@@ -106,6 +106,7 @@ bool TGameModeKlondike::Shuffle() {
   Cards.SetAsEmptyCards();
   Stock->AddCards(KLONDIKE_STOCK_CARDS - 1);
   GenerateCards();
+  ReportDeal();
   Cards.UpdateCardsOnTop();
   Cards.UpdateOpenedBasedOnCardsOnTop();
   AddOriginalUndo();
@@ -116,6 +117,18 @@ bool TGameModeKlondike::Shuffle() {
   ResetScore();
   ResetHint();
   return true;
+}
+
+// The test build says which values a deal gave, so that a test can tell a new
+// deal from the last one whatever the felt, the card back or the pointer show.
+void TGameModeKlondike::ReportDeal() const {
+  if (!TestReportEnabled()) return;
+  auto joined = [](const TCardList& list) {
+    std::string text;
+    for (const auto& card : list) text += (text.empty() ? "" : " ") + card->ToString();
+    return text;
+  };
+  TestReport({"klondike-deal", joined(Cards), joined(Stock->Cards)});
 }
 
 int TGameModeKlondike::Reset() {

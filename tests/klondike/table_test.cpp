@@ -4,10 +4,12 @@
 #include <iterator>
 #include <set>
 #include <stdexcept>
+#include <string>
 
 #include "common/errors.h"
 #include "core/keys.h"
 #include "graphics/imagebank.h"
+#include "platform/io/clock.h"
 #include "platform/io/random.h"
 #include "table/cardimages.h"
 #include "table/gameplay.h"
@@ -243,6 +245,25 @@ TEST_F(KlondikeTest, ShuffleDealsNewValuesOnTheLayoutPlacesWithEmptyFoundations)
     EXPECT_EQ(f->CardType, 0);
   }
   EXPECT_EQ(DeckProblem(), "");
+}
+
+// A reshuffle draws on from where the generator stands: with the clock at one
+// reading and nothing seeding anew, each deal differs from every one before.
+TEST_F(KlondikeTest, ReshufflesWhileTheClockStandsEachDealAnew) {
+  auto deal = [this] {
+    std::string values;
+    for (const auto& c : mode->Cards) values += c->ToString() + " ";
+    for (const auto& c : mode->Stock->Cards) values += c->ToString() + " ";
+    return values;
+  };
+  const int reading = plat::MilliSecs();
+  std::set<std::string> seen = {deal()};
+  for (int i = 1; i <= 8; ++i) {
+    mode->Shuffle();
+    EXPECT_TRUE(seen.insert(deal()).second) << "reshuffle " << i << " dealt the cards of an earlier deal";
+    EXPECT_EQ(DeckProblem(), "");
+  }
+  EXPECT_EQ(plat::MilliSecs(), reading);
 }
 
 TEST_F(KlondikeTest, GameIsFinishedExactlyWhenFourKingsTopTheFoundations) {

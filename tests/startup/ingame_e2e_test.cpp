@@ -102,7 +102,8 @@ TEST(InGameE2E, TitleEnterKlondikeThePauseMenuAndAWinByBlindInputOnAFixtureLayou
   ASSERT_TRUE(run.ClickButton("play", "KLONDIKE"));
   ASSERT_GE(run.WaitReport({"screen", "ingame"}, mark), 0) << run.Log();
   ASSERT_TRUE(WaitTableStill(run, run.Dir + "deal.ppm"));
-  const unsigned firstDeal = TableProbe(run);
+  const int firstDeal = run.FindReport({"klondike-deal"});
+  ASSERT_GE(firstDeal, 0) << run.Log();
 
   // Esc: the menu over the dimmed table, the clock held; Enter resumes.
   const int table = Brightness(run, 600, 150);
@@ -186,10 +187,16 @@ TEST(InGameE2E, TitleEnterKlondikeThePauseMenuAndAWinByBlindInputOnAFixtureLayou
 
   // "nextpuzzle" deals anew, with a clock that runs.
   const unsigned won = TableProbe(run);
+  mark = run.ReportLines() - 1;
   ASSERT_TRUE(run.ClickButton("endlevel", "NEXTPUZZLE"));
+  const int nextDeal = run.WaitReport({"klondike-deal"}, mark);
+  ASSERT_GE(nextDeal, 0) << run.Log();
   ASSERT_TRUE(WaitTableStill(run, run.Dir + "next.ppm"));
   EXPECT_NE(TableProbe(run), won);
-  EXPECT_NE(TableProbe(run), firstDeal);
+  // The values dealt, as the game reports them: the probe's few points can
+  // miss every difference between two deals.
+  const auto report = run.Report();
+  EXPECT_NE(report[static_cast<size_t>(nextDeal)], report[static_cast<size_t>(firstDeal)]) << "no new deal";
   EXPECT_TRUE(KlondikeClockMoves(run)) << "the next deal's clock stands";
 
   // "backtomenu" and Y: the mode choice; closing the window ends cleanly.

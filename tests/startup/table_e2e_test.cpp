@@ -162,7 +162,8 @@ TEST_F(TableE2E, KlondikeSaveReshuffleLoadAndAWinThroughTheChooser) {
   if (HasFatalFailure()) return;
   ASSERT_GE(run.WaitReport({"deal", "start"}), 0) << run.Log();
   int mark = 0;
-  const unsigned firstDeal = TableProbe(run);
+  const int firstDeal = run.FindReport({"klondike-deal"});
+  ASSERT_GE(firstDeal, 0) << run.Log();
   const int table = Brightness(run, 760, 450);
 
   // A quick click on the stock (press and release together, as a touchpad
@@ -201,12 +202,18 @@ TEST_F(TableE2E, KlondikeSaveReshuffleLoadAndAWinThroughTheChooser) {
   mark = run.ReportLines() - 1;
   run.Key("y");
   ASSERT_GE(run.WaitReport({"dialog-close", shuffleCaption}, mark), 0) << run.Log();
+  const int newDeal = run.WaitReport({"klondike-deal"}, mark);
+  ASSERT_GE(newDeal, 0) << run.Log();
   ASSERT_GE(run.WaitReport({"deal", "start"}, mark), 0) << run.Log();
   // The overlay over the closed question, before the new deal's screen starts.
   EXPECT_TRUE(GrabUntil(run, run.Dir + "overlay.ppm", [&] { return TableProbe(run) != question; }));
   ASSERT_GE(run.WaitReport({"screen", "ingame"}, mark), 0) << run.Log();
   ASSERT_TRUE(WaitTableStill(run, run.Dir + "reshuffled.ppm"));
-  EXPECT_NE(TableProbe(run), firstDeal) << "no new deal";
+  // The game's own word on the values dealt: a few points of the screen
+  // cannot tell two deals apart when they miss what sets one card apart from
+  // another and the felt drawn at random comes up the same.
+  const auto report = run.Report();
+  EXPECT_NE(report[static_cast<size_t>(newDeal)], report[static_cast<size_t>(firstDeal)]) << "no new deal";
 
   // "first" loaded back through the chooser hides the menu; saved again.
   ASSERT_GE(OpenPauseMenu(), 0);
