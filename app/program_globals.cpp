@@ -41,7 +41,7 @@ void CreateProgramGlobals() {
   GameScreen = std::make_unique<TGameScreen>();
   GameGUI = std::make_unique<TGameGUI>();
   GameMenu = std::make_unique<TGameMenu>();
-  plat::SeedRnd(plat::MilliSecs());
+  plat::SeedRnd(plat::ClockSeed());
 }
 
 void ReleaseProgramGlobals() {

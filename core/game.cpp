@@ -131,7 +131,7 @@ std::string ReadIniValue(const std::string& path, const std::string& key) {
 
 int TGame::Init(int driverChoice, int) {
   DebugInt = 1;
-  plat::SeedRnd(plat::MilliSecs());
+  plat::SeedRnd(plat::ClockSeed());
   FixedRateLogic.Label = "Ticks   ";
   LogicTime.Label = "Logic   ";
   DrawTime.Label = "Draw    ";

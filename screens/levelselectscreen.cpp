@@ -70,7 +70,7 @@ int TLevelSelectScreen::Load() {
   LevelTypeMenu->SetY(85);
   PointerSparklesOn();
   Game->FadeMusic = 0;
-  plat::SeedRnd(plat::MilliSecs());
+  plat::SeedRnd(plat::ClockSeed());
   if (GenerateScreen) GenerateScreen->Load();
   ErrorDialog.reset();
   return 0;

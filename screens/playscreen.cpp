@@ -59,7 +59,7 @@ int TPlayScreen::Load() {
   MainMenu->SetY(520);
   PointerSparklesOn();
   Game->FadeMusic = 0;
-  plat::SeedRnd(plat::MilliSecs());
+  plat::SeedRnd(plat::ClockSeed());
   return 0;
 }
 

@@ -58,6 +58,19 @@ int MilliSecs() {
   return source ? source() : RealMilliSecs();
 }
 
+int ClockSeed() {
+  std::function<int()> source;
+  {
+    std::lock_guard lock(ClockMutex());
+    source = ClockSource();
+  }
+  if (source) return source();
+  using namespace std::chrono;
+  const auto ns = static_cast<uint64_t>(duration_cast<nanoseconds>(system_clock::now().time_since_epoch()).count());
+  // Both halves count: the seed is 32 bits.
+  return static_cast<int>(static_cast<uint32_t>(ns ^ (ns >> 32)));
+}
+
 void SetClockSource(std::function<int()> source) {
   std::lock_guard lock(ClockMutex());
   ClockSource() = std::move(source);

@@ -11,6 +11,12 @@ namespace plat {
 // only after ~24 days; callers treat it as int).
 int MilliSecs();
 
+// A seed for the random generator. With a replaced clock (tests) it is that
+// clock's reading, so a seeded run repeats; with the real one it comes from
+// the date and time to the nanosecond, so that two starts reaching it at the
+// same moment of their runs deal differently.
+int ClockSeed();
+
 // Replaces the clock (tests); an empty function restores the real one.
 void SetClockSource(std::function<int()> source);
 

@@ -4,6 +4,7 @@
 
 #include <clocale>
 #include <regex>
+#include <set>
 
 namespace {
 
@@ -48,6 +49,20 @@ TEST(Clock, CustomSourceAndReset) {
   EXPECT_EQ(plat::MilliSecs(), 1234);
   plat::SetClockSource({});
   EXPECT_LT(plat::MilliSecs(), 1234 * 1000);
+}
+
+// The real clock counts from the program's start, so a seed taken from it
+// at the same step of two runs would deal the same cards in both.
+TEST(Clock, ASeedRepeatsUnderATestClockAndDiffersBetweenReadingsOfTheRealOne) {
+  {
+    plat::TManualClock clock;
+    clock.Set(250);
+    EXPECT_EQ(plat::ClockSeed(), 250);
+    EXPECT_EQ(plat::ClockSeed(), 250);
+  }
+  std::set<int> seeds;
+  for (int i = 0; i < 16; ++i) seeds.insert(plat::ClockSeed());
+  EXPECT_GT(seeds.size(), 1u);
 }
 
 TEST(Clock, DateAndTimeTextsUseEnglishMonthsAndTwoDigits) {
