@@ -246,9 +246,8 @@ class WaylandE2E : public ::testing::Test {
   // does not take the place where the X pointer enters), and holds it inside
   // its output: so the pointer enters at the output's far corner and sweeps
   // to the near one, then to the far one and back (which leaves it at the
-  // near corner wherever it stood), then moves beside the point and onto it
-  // (the game takes a press where the last move left the pointer); then the
-  // X pointer rests outside again. Waits until a tick of the game has seen
+  // near corner wherever it stood), then moves beside the point and onto it;
+  // then the X pointer rests outside again. Waits until a tick of the game has seen
   // the button go down and up; false when the game ended first.
   bool ClickOutput(int x, int y) {
     int mark = run_.ReportLines() - 1;
@@ -538,6 +537,110 @@ TEST_F(XWaylandE2E, AGameOpenedWhereXWaylandLastHadThePointerTakesItAsOutUntilIt
   ASSERT_EQ(kill(run_.Pid, SIGTERM), 0);
   ASSERT_TRUE(run_.WaitExit()) << Logs();
   EXPECT_EQ(run_.ExitStatus, 0) << Logs();
+}
+
+// A window opened under a resting pointer: XWayland crosses into it where it
+// last had the pointer, however long ago, and only then moves to where the
+// pointer is. A click before any move acts where the pointer rests, and the
+// game's arrow is there from the frame that first draws it. A first start
+// shows where the compositor opens the game's window and where the title
+// has its buttons, and leaves XWayland's place for the pointer in that
+// window's corner, away from them; each start after it opens the window
+// with the pointer resting on one button.
+TEST_F(XWaylandE2E, AClickBeforeAnyMoveActsWhereThePointerRests) {
+  const std::string x = weston_->WaitXWayland();
+  ASSERT_FALSE(x.empty()) << weston_->Log();
+  const std::string onX = "DISPLAY=" + x + " XDG_RUNTIME_DIR=" + weston_->RuntimeDir() + " ";
+  run_.Env = {{"XDG_RUNTIME_DIR", weston_->RuntimeDir()}, {"DISPLAY", x}};
+  run_.Unset = {"WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+
+  // The game's window on XWayland's screen, whose pixels are the output's:
+  // false when it has none open.
+  auto windowAt = [&](int& wx, int& wy) {
+    std::istringstream ids(Capture(onX + "xdotool search --onlyvisible --name '^Tarnwick$' 2>/dev/null"));
+    std::string id;
+    int w = 0, h = 0;
+    while (ids >> id) {
+      std::istringstream fields(
+          Capture(onX + testsupport::BuildDir() + "/tarnwick_x11_probe geometry " + id + " 2>/dev/null"));
+      if (fields >> wx >> wy >> w >> h && w == 800 && h == 600) return true;
+    }
+    return false;
+  };
+  // Starts the game and waits for its title; false when it ended first. The
+  // report's lines from this start come past `mark`.
+  auto startTitle = [&](int& mark, int& wx, int& wy) {
+    run_.ExitStatus = -1;
+    mark = run_.ReportLines() - 1;
+    run_.Start();
+    // The title's buttons are reported as its menu opens.
+    return EnterScreen(run_, "title", mark) >= 0 && run_.WaitReport({"display", "x11"}, mark) >= 0 &&
+           run_.WaitReport({"button", "title", "OPTIONS"}, mark) >= 0 && windowAt(wx, wy);
+  };
+  auto end = [&] {
+    ASSERT_EQ(kill(run_.Pid, SIGTERM), 0);
+    ASSERT_TRUE(run_.WaitExit()) << Logs();
+    EXPECT_EQ(run_.ExitStatus, 0) << Logs();
+  };
+
+  int mark = -1, winX = 0, winY = 0;
+  ASSERT_TRUE(startTitle(mark, winX, winY)) << Logs();
+  constexpr int kCornerX = 12, kCornerY = 12;
+  testsupport::RunWithDisplay("xdotool" + Sweep() + Place(winX + kCornerX + 3, winY + kCornerY + 3) +
+                              Place(winX + kCornerX, winY + kCornerY));
+  ASSERT_GE(run_.WaitReport({"pointer", "entered"}, mark), 0) << Logs();
+  const std::string corner =
+      "x:" + std::to_string(winX + kCornerX) + " y:" + std::to_string(winY + kCornerY) + " ";
+  ASSERT_EQ(Capture(onX + "xdotool getmouselocation 2>/dev/null").rfind(corner, 0), 0u)
+      << "XWayland's place for the pointer is not the output's";
+  // Off the window onto the desktop beside it: XWayland keeps that place.
+  testsupport::RunWithDisplay("xdotool" + Place(winX / 2, winY + 300));
+  ASSERT_GE(run_.WaitReport({"pointer", "left"}, mark), 0) << Logs();
+  end();
+
+  for (const auto& [button, screen] : {std::pair{"PLAY", "play"}, std::pair{"OPTIONS", "options"}}) {
+    SCOPED_TRACE(button);
+    int lx = 0, ly = 0;
+    ASSERT_TRUE(run_.ButtonCentre("title", button, lx, ly)) << Logs();
+    testsupport::RunWithDisplay("xdotool" + Sweep() + Place(winX + lx + 3, winY + ly + 3) +
+                                Place(winX + lx, winY + ly));
+    // XWayland's place is the one it had last over one of its windows.
+    const std::string rest = "x:" + std::to_string(winX + lx) + " y:" + std::to_string(winY + ly) + " ";
+    ASSERT_NE(Capture(onX + "xdotool getmouselocation 2>/dev/null").rfind(rest, 0), 0u);
+    int atX = 0, atY = 0;
+    ASSERT_TRUE(startTitle(mark, atX, atY)) << Logs();
+    ASSERT_EQ(atX, winX) << "the window opened elsewhere than on the first start";
+    ASSERT_EQ(atY, winY) << "the window opened elsewhere than on the first start";
+
+    // The game has the pointer in where it rests from the first frame that
+    // draws its arrow.
+    const int entered = run_.WaitReport({"pointer", "entered"}, mark);
+    ASSERT_GE(entered, 0) << Logs();
+    const std::vector<std::string> enterLine = run_.Report()[entered];
+    ASSERT_GE(enterLine.size(), 4u);
+    EXPECT_EQ(enterLine[2] + "," + enterLine[3], std::to_string(lx) + "," + std::to_string(ly)) << "arrow drawn there";
+
+    // One click, with no move before it.
+    testsupport::RunWithDisplay("xdotool mousedown 1");
+    const int down = run_.WaitReport({"mouse", "1", "down"}, mark);
+    testsupport::RunWithDisplay("xdotool mouseup 1");
+    ASSERT_GE(down, 0) << Logs();
+    ASSERT_GE(run_.WaitReport({"mouse", "1", "up"}, down), 0) << Logs();
+    const std::vector<std::string> downLine = run_.Report()[down];
+    ASSERT_GE(downLine.size(), 5u);
+    const bool there = downLine[3] == std::to_string(lx) && downLine[4] == std::to_string(ly);
+    EXPECT_TRUE(there) << "press taken at " << downLine[3] << "," << downLine[4];
+    // The screen the click opened. A press taken elsewhere may open none:
+    // then a while without one tells so (a wait only a failing run makes).
+    if (there || !run_.NoReportFor({"screen"}, 5000, down)) {
+      const int next = run_.WaitReport({"screen"}, down);
+      ASSERT_GE(next, 0) << Logs();
+      EXPECT_EQ(run_.Report()[next][1], screen) << Logs();
+    } else {
+      ADD_FAILURE() << "the click opened nothing";
+    }
+    end();
+  }
 }
 
 }  // namespace
