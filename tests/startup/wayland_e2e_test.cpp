@@ -271,6 +271,61 @@ class WaylandE2E : public ::testing::Test {
     return at;
   }
 
+  // Starts the game again and waits for its title's buttons and for
+  // displayed(), which tells what the window is; false when the game ended
+  // first. The lines of this start come past `mark`.
+  bool StartTitle(int& mark, const std::function<bool()>& displayed) {
+    run_.ExitStatus = -1;
+    mark = run_.ReportLines() - 1;
+    run_.Start();
+    // The title's buttons are reported as its menu opens.
+    return EnterScreen(run_, "title", mark) >= 0 && run_.WaitReport({"button", "title", "OPTIONS"}, mark) >= 0 &&
+           displayed();
+  }
+  void EndGame() {
+    ASSERT_EQ(kill(run_.Pid, SIGTERM), 0);
+    ASSERT_TRUE(run_.WaitExit()) << Logs();
+    EXPECT_EQ(run_.ExitStatus, 0) << Logs();
+  }
+
+  // In a game started (past `mark`) with the pointer resting at canvas
+  // pixel (lx, ly), within `slack` pixels (a scaled canvas rounds): the
+  // arrow is there from the first frame that draws it, and one click with
+  // no move before it is taken there and opens `screen`.
+  void ExpectClickAtRest(int mark, int lx, int ly, int slack, const std::string& screen) {
+    const auto at = [&](const std::vector<std::string>& line, size_t field) {
+      return line.size() > field + 1 && std::abs(std::atoi(line[field].c_str()) - lx) <= slack &&
+             std::abs(std::atoi(line[field + 1].c_str()) - ly) <= slack;
+    };
+    const int entered = run_.WaitReport({"pointer", "entered"}, mark);
+    ASSERT_GE(entered, 0) << Logs();
+    const std::vector<std::string> enteredLine = run_.Report()[entered];
+    EXPECT_TRUE(at(enteredLine, 2)) << "arrow first drawn at " << Join(enteredLine) << ", not " << lx << "," << ly;
+
+    testsupport::RunWithDisplay("xdotool mousedown 1");
+    const int down = run_.WaitReport({"mouse", "1", "down"}, mark);
+    testsupport::RunWithDisplay("xdotool mouseup 1");
+    ASSERT_GE(down, 0) << Logs();
+    ASSERT_GE(run_.WaitReport({"mouse", "1", "up"}, down), 0) << Logs();
+    const std::vector<std::string> downLine = run_.Report()[down];
+    const bool there = at(downLine, 3);
+    EXPECT_TRUE(there) << "press taken at " << Join(downLine) << ", not " << lx << "," << ly;
+    // The screen the click opened. A press taken elsewhere may open none:
+    // then a while without one tells so (a wait only a failing run makes).
+    if (there || !run_.NoReportFor({"screen"}, 5000, down)) {
+      const int next = run_.WaitReport({"screen"}, down);
+      ASSERT_GE(next, 0) << Logs();
+      EXPECT_EQ(run_.Report()[next][1], screen) << Logs();
+    } else {
+      ADD_FAILURE() << "the click opened nothing";
+    }
+  }
+  static std::string Join(const std::vector<std::string>& line) {
+    std::string out;
+    for (const std::string& field : line) out += (out.empty() ? "" : " ") + field;
+    return out;
+  }
+
   TGameRun run_{"wayland"};
   std::unique_ptr<TWeston> weston_;
   bool xwayland_ = false;
@@ -539,14 +594,35 @@ TEST_F(XWaylandE2E, AGameOpenedWhereXWaylandLastHadThePointerTakesItAsOutUntilIt
   EXPECT_EQ(run_.ExitStatus, 0) << Logs();
 }
 
+// Under SDL's Wayland driver a click before any move acts where the pointer
+// rests, and the arrow is there from the first frame that draws it. Full
+// screen, where the compositor opens the window is known: over its whole
+// output. A first start shows where the title has its buttons.
+TEST_F(WaylandE2E, AClickBeforeAnyMoveActsWhereThePointerRestsInFullScreen) {
+  run_.SetDefault("FULL SCREEN", "1");
+  int mark = -1;
+  const auto full = [&] { return WaitDisplay(true, kOutputW, kOutputH, mark) >= 0; };
+  ASSERT_TRUE(StartTitle(mark, full)) << Logs();
+  EndGame();
+  for (const auto& [button, screen] : {std::pair{"PLAY", "play"}, std::pair{"OPTIONS", "options"}}) {
+    SCOPED_TRACE(button);
+    int lx = 0, ly = 0, ox = 0, oy = 0;
+    ASSERT_TRUE(run_.ButtonCentre("title", button, lx, ly)) << Logs();
+    CanvasInOutput(lx, ly, ox, oy);
+    testsupport::RunWithDisplay("xdotool" + Sweep() + Place(ox + 3, oy + 3) + Place(ox, oy));
+    ASSERT_TRUE(StartTitle(mark, full)) << Logs();
+    ExpectClickAtRest(mark, lx, ly, 1, screen);
+    EndGame();
+  }
+}
+
 // A window opened under a resting pointer: XWayland crosses into it where it
-// last had the pointer, however long ago, and only then moves to where the
-// pointer is. A click before any move acts where the pointer rests, and the
-// game's arrow is there from the frame that first draws it. A first start
-// shows where the compositor opens the game's window and where the title
-// has its buttons, and leaves XWayland's place for the pointer in that
-// window's corner, away from them; each start after it opens the window
-// with the pointer resting on one button.
+// last had the pointer over one of its windows, however long ago, and only
+// then moves to where the pointer is. A first start shows where the
+// compositor opens the game's window and where the title has its buttons,
+// and leaves XWayland's place for the pointer in that window's corner; each
+// start after it opens the window with the pointer resting on one button,
+// XWayland's place elsewhere.
 TEST_F(XWaylandE2E, AClickBeforeAnyMoveActsWhereThePointerRests) {
   const std::string x = weston_->WaitXWayland();
   ASSERT_FALSE(x.empty()) << weston_->Log();
@@ -554,92 +630,47 @@ TEST_F(XWaylandE2E, AClickBeforeAnyMoveActsWhereThePointerRests) {
   run_.Env = {{"XDG_RUNTIME_DIR", weston_->RuntimeDir()}, {"DISPLAY", x}};
   run_.Unset = {"WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
 
-  // The game's window on XWayland's screen, whose pixels are the output's:
-  // false when it has none open.
-  auto windowAt = [&](int& wx, int& wy) {
+  // The game's window on XWayland's screen, whose pixels are the output's.
+  int mark = -1, winX = 0, winY = 0;
+  const auto windowed = [&] {
+    if (run_.WaitReport({"display", "x11", "windowed"}, mark) < 0) return false;
     std::istringstream ids(Capture(onX + "xdotool search --onlyvisible --name '^Tarnwick$' 2>/dev/null"));
     std::string id;
     int w = 0, h = 0;
     while (ids >> id) {
       std::istringstream fields(
           Capture(onX + testsupport::BuildDir() + "/tarnwick_x11_probe geometry " + id + " 2>/dev/null"));
-      if (fields >> wx >> wy >> w >> h && w == 800 && h == 600) return true;
+      if (fields >> winX >> winY >> w >> h && w == 800 && h == 600) return true;
     }
     return false;
   };
-  // Starts the game and waits for its title; false when it ended first. The
-  // report's lines from this start come past `mark`.
-  auto startTitle = [&](int& mark, int& wx, int& wy) {
-    run_.ExitStatus = -1;
-    mark = run_.ReportLines() - 1;
-    run_.Start();
-    // The title's buttons are reported as its menu opens.
-    return EnterScreen(run_, "title", mark) >= 0 && run_.WaitReport({"display", "x11"}, mark) >= 0 &&
-           run_.WaitReport({"button", "title", "OPTIONS"}, mark) >= 0 && windowAt(wx, wy);
-  };
-  auto end = [&] {
-    ASSERT_EQ(kill(run_.Pid, SIGTERM), 0);
-    ASSERT_TRUE(run_.WaitExit()) << Logs();
-    EXPECT_EQ(run_.ExitStatus, 0) << Logs();
-  };
+  const auto xwaylandPointer = [&] { return Capture(onX + "xdotool getmouselocation 2>/dev/null"); };
+  auto placeText = [](int px, int py) { return "x:" + std::to_string(px) + " y:" + std::to_string(py) + " "; };
 
-  int mark = -1, winX = 0, winY = 0;
-  ASSERT_TRUE(startTitle(mark, winX, winY)) << Logs();
-  constexpr int kCornerX = 12, kCornerY = 12;
-  testsupport::RunWithDisplay("xdotool" + Sweep() + Place(winX + kCornerX + 3, winY + kCornerY + 3) +
-                              Place(winX + kCornerX, winY + kCornerY));
+  ASSERT_TRUE(StartTitle(mark, windowed)) << Logs();
+  const int firstX = winX, firstY = winY;
+  constexpr int kCorner = 12;
+  testsupport::RunWithDisplay("xdotool" + Sweep() + Place(winX + kCorner + 3, winY + kCorner + 3) +
+                              Place(winX + kCorner, winY + kCorner));
   ASSERT_GE(run_.WaitReport({"pointer", "entered"}, mark), 0) << Logs();
-  const std::string corner =
-      "x:" + std::to_string(winX + kCornerX) + " y:" + std::to_string(winY + kCornerY) + " ";
-  ASSERT_EQ(Capture(onX + "xdotool getmouselocation 2>/dev/null").rfind(corner, 0), 0u)
+  ASSERT_EQ(xwaylandPointer().rfind(placeText(winX + kCorner, winY + kCorner), 0), 0u)
       << "XWayland's place for the pointer is not the output's";
   // Off the window onto the desktop beside it: XWayland keeps that place.
   testsupport::RunWithDisplay("xdotool" + Place(winX / 2, winY + 300));
   ASSERT_GE(run_.WaitReport({"pointer", "left"}, mark), 0) << Logs();
-  end();
+  EndGame();
 
   for (const auto& [button, screen] : {std::pair{"PLAY", "play"}, std::pair{"OPTIONS", "options"}}) {
     SCOPED_TRACE(button);
     int lx = 0, ly = 0;
     ASSERT_TRUE(run_.ButtonCentre("title", button, lx, ly)) << Logs();
-    testsupport::RunWithDisplay("xdotool" + Sweep() + Place(winX + lx + 3, winY + ly + 3) +
-                                Place(winX + lx, winY + ly));
-    // XWayland's place is the one it had last over one of its windows.
-    const std::string rest = "x:" + std::to_string(winX + lx) + " y:" + std::to_string(winY + ly) + " ";
-    ASSERT_NE(Capture(onX + "xdotool getmouselocation 2>/dev/null").rfind(rest, 0), 0u);
-    int atX = 0, atY = 0;
-    ASSERT_TRUE(startTitle(mark, atX, atY)) << Logs();
-    ASSERT_EQ(atX, winX) << "the window opened elsewhere than on the first start";
-    ASSERT_EQ(atY, winY) << "the window opened elsewhere than on the first start";
-
-    // The game has the pointer in where it rests from the first frame that
-    // draws its arrow.
-    const int entered = run_.WaitReport({"pointer", "entered"}, mark);
-    ASSERT_GE(entered, 0) << Logs();
-    const std::vector<std::string> enterLine = run_.Report()[entered];
-    ASSERT_GE(enterLine.size(), 4u);
-    EXPECT_EQ(enterLine[2] + "," + enterLine[3], std::to_string(lx) + "," + std::to_string(ly)) << "arrow drawn there";
-
-    // One click, with no move before it.
-    testsupport::RunWithDisplay("xdotool mousedown 1");
-    const int down = run_.WaitReport({"mouse", "1", "down"}, mark);
-    testsupport::RunWithDisplay("xdotool mouseup 1");
-    ASSERT_GE(down, 0) << Logs();
-    ASSERT_GE(run_.WaitReport({"mouse", "1", "up"}, down), 0) << Logs();
-    const std::vector<std::string> downLine = run_.Report()[down];
-    ASSERT_GE(downLine.size(), 5u);
-    const bool there = downLine[3] == std::to_string(lx) && downLine[4] == std::to_string(ly);
-    EXPECT_TRUE(there) << "press taken at " << downLine[3] << "," << downLine[4];
-    // The screen the click opened. A press taken elsewhere may open none:
-    // then a while without one tells so (a wait only a failing run makes).
-    if (there || !run_.NoReportFor({"screen"}, 5000, down)) {
-      const int next = run_.WaitReport({"screen"}, down);
-      ASSERT_GE(next, 0) << Logs();
-      EXPECT_EQ(run_.Report()[next][1], screen) << Logs();
-    } else {
-      ADD_FAILURE() << "the click opened nothing";
-    }
-    end();
+    testsupport::RunWithDisplay("xdotool" + Sweep() + Place(firstX + lx + 3, firstY + ly + 3) +
+                                Place(firstX + lx, firstY + ly));
+    ASSERT_NE(xwaylandPointer().rfind(placeText(firstX + lx, firstY + ly), 0), 0u) << "XWayland has the pointer";
+    ASSERT_TRUE(StartTitle(mark, windowed)) << Logs();
+    ASSERT_EQ(std::pair(winX, winY), std::pair(firstX, firstY)) << "the window opened elsewhere";
+    ExpectClickAtRest(mark, lx, ly, 0, screen);
+    EndGame();
   }
 }
 
