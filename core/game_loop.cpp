@@ -73,8 +73,8 @@ void ReportMouseButtons(const TMousePointer& mouse) {
   for (int i = 0; i < 2; ++i) {
     if (now[i] == seen[i]) continue;
     seen[i] = now[i];
-    TestReport({"mouse", std::to_string(i + 1), now[i] ? "down" : "up", std::to_string(mouse.x),
-                std::to_string(mouse.y)});
+    TestReport(
+        {"mouse", std::to_string(i + 1), now[i] ? "down" : "up", std::to_string(mouse.x), std::to_string(mouse.y)});
   }
 }
 

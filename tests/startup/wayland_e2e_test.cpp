@@ -666,7 +666,7 @@ TEST_F(XWaylandE2E, AClickBeforeAnyMoveActsWhereThePointerRests) {
     ASSERT_TRUE(run_.ButtonCentre("title", button, lx, ly)) << Logs();
     testsupport::RunWithDisplay("xdotool" + Sweep() + Place(firstX + lx + 3, firstY + ly + 3) +
                                 Place(firstX + lx, firstY + ly));
-    ASSERT_NE(xwaylandPointer().rfind(placeText(firstX + lx, firstY + ly), 0), 0u) << "XWayland has the pointer";
+    ASSERT_NE(xwaylandPointer().rfind(placeText(firstX + lx, firstY + ly), 0), 0u) << "XWayland already has the pointer where it rests";
     ASSERT_TRUE(StartTitle(mark, windowed)) << Logs();
     ASSERT_EQ(std::pair(winX, winY), std::pair(firstX, firstY)) << "the window opened elsewhere";
     ExpectClickAtRest(mark, lx, ly, 0, screen);
