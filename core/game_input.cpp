@@ -72,6 +72,11 @@ int TGame::DoPeekEvent() {
         break;
       case plat::EVENT_MOUSEDOWN:
       case plat::EVENT_MOUSEUP:
+        // A press or a release acts where it was made, whatever place the
+        // moves before it left (a window opened under a resting pointer may
+        // have seen none, or one to a place long gone).
+        Mouse.x = ev.x;
+        Mouse.y = ev.y;
         if (ev.id == plat::EVENT_MOUSEDOWN)
           Mouse.ButtonDown(ev.data);
         else
@@ -87,6 +92,8 @@ int TGame::DoPeekEvent() {
         Mouse.y = ev.y;
         break;
       case plat::EVENT_MOUSEWHEEL:
+        Mouse.x = ev.x;
+        Mouse.y = ev.y;
         Mouse.z += ev.data;
         break;
       // Outside the window the system's pointer shows: the game's own arrow
@@ -97,7 +104,7 @@ int TGame::DoPeekEvent() {
         break;
       case plat::EVENT_MOUSEENTER:
         Mouse.Enter(ev.x, ev.y);
-        TestReportAfterFrame({"pointer", "entered"});
+        TestReportAfterFrame({"pointer", "entered", std::to_string(ev.x), std::to_string(ev.y)});
         break;
       default:
         break;  // key repeats: dropped

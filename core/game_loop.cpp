@@ -63,8 +63,9 @@ int TGame::MainLogicLoop() {
 
 namespace {
 
-// The test build's lines for the buttons as the ticks see them: a test holds
-// a button until the game has seen it go down, and up.
+// The test build's lines for the buttons as the ticks see them, with the
+// place the tick acts at: a test holds a button until the game has seen it
+// go down, and up.
 void ReportMouseButtons(const TMousePointer& mouse) {
   if (!TestReportEnabled()) return;
   static int seen[2] = {0, 0};
@@ -72,7 +73,8 @@ void ReportMouseButtons(const TMousePointer& mouse) {
   for (int i = 0; i < 2; ++i) {
     if (now[i] == seen[i]) continue;
     seen[i] = now[i];
-    TestReport({"mouse", std::to_string(i + 1), now[i] ? "down" : "up"});
+    TestReport(
+        {"mouse", std::to_string(i + 1), now[i] ? "down" : "up", std::to_string(mouse.x), std::to_string(mouse.y)});
   }
 }
 

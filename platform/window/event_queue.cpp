@@ -97,6 +97,28 @@ TPumpSkip& PumpSkip() {
   return skip;
 }
 
+// Where the pointer crossed into the window, for SDL's enter, which carries
+// no place: SDL follows it with a move to the crossing's place unless it had
+// the pointer there already. Not the place SDL has once it has read the
+// whole batch: under XWayland the crossing into a window opened under a
+// resting pointer names the place the pointer last had over one of
+// XWayland's windows, and a move to the real one follows; the crossing's
+// place is what tells that first move for the stale one it is (see
+// detail::TPointerFollow).
+void CrossingPlace(int& wx, int& wy) {
+  SDL_Event next;
+  if (SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0 && next.type == SDL_MOUSEMOTION) {
+    wx = next.motion.x;
+    wy = next.motion.y;
+  } else {
+    SDL_GetMouseState(&wx, &wy);
+  }
+}
+
+bool HasPlace(const TEvent& ev) {
+  return ev.id == EVENT_MOUSEMOVE || ev.id == EVENT_MOUSEDOWN || ev.id == EVENT_MOUSEUP || ev.id == EVENT_MOUSEWHEEL;
+}
+
 }  // namespace
 
 namespace detail {
@@ -140,10 +162,8 @@ void PumpEvents() {
     for (TEvent& ev : translated) {
       // Where the pointer is in the window's pixels, for a move or an enter.
       int wx = e.type == SDL_MOUSEMOTION ? e.motion.x : 0, wy = e.type == SDL_MOUSEMOTION ? e.motion.y : 0;
-      // SDL's enter carries no position: the pointer's as SDL has it, so that
-      // the game has it even when the moves that follow it are flushed.
       if (ev.id == EVENT_MOUSEENTER) {
-        SDL_GetMouseState(&wx, &wy);
+        CrossingPlace(wx, wy);
         WindowToLogical(CurrentLetterbox(), wx, wy, ev.x, ev.y);
       }
       detail::FollowPointer(ev, wx, wy, followed);
@@ -181,18 +201,24 @@ void FlushEvents() {
   // Presses and moves may be dropped; a request to quit (the close box, a
   // logout's SIGTERM) stays queued for the game's next tick, and so does the
   // pointer's last crossing of the window's edge: the game draws its own
-  // pointer only while the system's is over the window.
+  // pointer only while the system's is over the window. An entering is kept
+  // at the place of the last event after it that has one, where the pointer
+  // is now.
   auto& q = Queue();
   const bool quit = HoldsQuit();
-  const auto crossing = std::find_if(q.rbegin(), q.rend(), [](const TEvent& ev) {
-    return ev.id == EVENT_MOUSEENTER || ev.id == EVENT_MOUSELEAVE;
-  });
-  const std::optional<TEvent> lastCrossing =
-      crossing == q.rend() ? std::nullopt : std::optional<TEvent>(*crossing);
+  std::optional<TEvent> crossing;
+  for (const TEvent& ev : q) {
+    if (ev.id == EVENT_MOUSEENTER || ev.id == EVENT_MOUSELEAVE) {
+      crossing = ev;
+    } else if (crossing && crossing->id == EVENT_MOUSEENTER && HasPlace(ev)) {
+      crossing->x = ev.x;
+      crossing->y = ev.y;
+    }
+  }
   std::vector<TEvent> releases;
   std::copy_if(q.begin(), q.end(), std::back_inserter(releases), IsRelease);
   q.clear();
-  if (lastCrossing) q.push_back(*lastCrossing);
+  if (crossing) q.push_back(*crossing);
   q.insert(q.end(), releases.begin(), releases.end());
   if (quit) q.push_back(TEvent{EVENT_APPTERMINATE});
 }

@@ -251,7 +251,10 @@ int TranslateEvent(const SDL_Event& e, const TLetterbox& lb, Uint16 keyboardMods
 #if SDL_VERSION_ATLEAST(2, 26, 0)
       out.push_back(MouseEvent(EVENT_MOUSEWHEEL, d, e.wheel.mouseX, e.wheel.mouseY, lb, ModsFromSDL(keyboardMods)));
 #else
-      out.push_back(SimpleEvent(EVENT_MOUSEWHEEL, d, ModsFromSDL(keyboardMods)));
+      // Older SDL gives a turn no place: the pointer's as SDL has it.
+      int wx = 0, wy = 0;
+      SDL_GetMouseState(&wx, &wy);
+      out.push_back(MouseEvent(EVENT_MOUSEWHEEL, d, wx, wy, lb, ModsFromSDL(keyboardMods)));
 #endif
       break;
     }

@@ -24,7 +24,8 @@ int ModsFromSDL(Uint16 sdlMods);
 int GameButton(Uint8 sdlButton);
 
 // Appends the game events for one SDL event (none, one, or several for typed
-// text). Mouse positions go through the letterbox into logical pixels;
+// text). A press, a release, a wheel turn and a move each carry the place
+// where it was made, through the letterbox into logical pixels;
 // keyboardMods is the modifier state for events that carry none themselves.
 // Returns the number of events appended.
 int TranslateEvent(const SDL_Event& e, const TLetterbox& letterbox, Uint16 keyboardMods,

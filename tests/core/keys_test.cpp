@@ -81,9 +81,9 @@ TEST_F(KeysTest, TheCharacterRingKeeps256AndDropsTheRest) {
 
 TEST_F(KeysTest, ADrainTakesOneButtonChangeAndLeavesWhatFollowsQueued) {
   Post(plat::EVENT_MOUSEMOVE, 0, 120, 340);
-  Post(plat::EVENT_MOUSEWHEEL, -2);
-  Post(plat::EVENT_MOUSEDOWN, 1);
-  Post(plat::EVENT_MOUSEDOWN, 2);
+  Post(plat::EVENT_MOUSEWHEEL, -2, 120, 340);
+  Post(plat::EVENT_MOUSEDOWN, 1, 120, 340);
+  Post(plat::EVENT_MOUSEDOWN, 2, 120, 340);
   Post(plat::EVENT_MOUSEMOVE, 0, 200, 100);
   Drain();
   auto& m = Game->Mouse;
@@ -105,8 +105,8 @@ TEST_F(KeysTest, ADrainTakesOneButtonChangeAndLeavesWhatFollowsQueued) {
   Drain();
   EXPECT_EQ(m.x, 200);
   EXPECT_EQ(m.y, 100);
-  Post(plat::EVENT_MOUSEUP, 1);
-  Post(plat::EVENT_MOUSEDOWN, 7);  // an unknown button clears the hits and holds nothing up
+  Post(plat::EVENT_MOUSEUP, 1, 200, 100);
+  Post(plat::EVENT_MOUSEDOWN, 7, 200, 100);  // an unknown button clears the hits and holds nothing up
   Post(plat::EVENT_KEYDOWN, 65);
   Drain();
   EXPECT_EQ(m.b1, 0);
@@ -192,6 +192,29 @@ TEST_F(KeysTest, AButtonTheWindowSystemLetGoOfIsNotHeldOnWhenItsReleaseIsLost) {
   EXPECT_EQ(KeyDown(65), 0);
   EXPECT_EQ(m.mb, 0);
   Post(plat::EVENT_MOUSEUP, 2);  // the window system lets go of the flushed press
+}
+
+// A window opened under a resting pointer may have seen no move, or one to a
+// place the pointer has long left: a press, its release and a wheel turn
+// each act where they were made.
+TEST_F(KeysTest, APressAReleaseAndAWheelTurnActWhereTheyWereMade) {
+  auto& m = Game->Mouse;
+  Post(plat::EVENT_MOUSEMOVE, 0, 80, 40);
+  Post(plat::EVENT_MOUSEDOWN, 1, 400, 209);
+  Drain();
+  EXPECT_EQ(m.h1, 1);
+  EXPECT_EQ(m.x, 400);
+  EXPECT_EQ(m.y, 209);
+  Post(plat::EVENT_MOUSEUP, 1, 402, 211);
+  Drain();
+  EXPECT_EQ(m.b1, 0);
+  EXPECT_EQ(m.x, 402);
+  EXPECT_EQ(m.y, 211);
+  Post(plat::EVENT_MOUSEWHEEL, 1, 300, 500);
+  Drain();
+  EXPECT_EQ(m.z, 1);
+  EXPECT_EQ(m.x, 300);
+  EXPECT_EQ(m.y, 500);
 }
 
 TEST_F(KeysTest, BulkHelpersConsumeOneKeyAtATime) {

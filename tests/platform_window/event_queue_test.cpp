@@ -89,23 +89,49 @@ TEST_F(EventQueueTest, AQuitRequestOutlivesFlushesAndAFullQueue) {
   while (PollEvent(ev)) EXPECT_NE(ev.id, EVENT_APPTERMINATE);
 }
 
-// The game draws its own pointer only while the system's is over the window:
-// a flush must not lose where the pointer went last.
-TEST_F(EventQueueTest, AFlushKeepsThePointersLastCrossingOfTheWindowEdge) {
-  PostEvent(Make(EVENT_MOUSELEAVE));
-  PostEvent(Make(EVENT_KEYDOWN, 65));
-  PostEvent(Make(EVENT_MOUSEENTER, 0, 30, 40));
-  PostEvent(Make(EVENT_MOUSEMOVE, 0, 31, 41));
-  PostEvent(Make(EVENT_APPTERMINATE));
-  FlushEvents();
-  TEvent ev;
-  ASSERT_TRUE(PollEvent(ev));
-  EXPECT_EQ(ev.id, EVENT_MOUSEENTER);
-  EXPECT_EQ(ev.x, 30);
-  EXPECT_EQ(ev.y, 40);
-  ASSERT_TRUE(PollEvent(ev));
-  EXPECT_EQ(ev.id, EVENT_APPTERMINATE);
-  EXPECT_FALSE(PollEvent(ev));
+// The game draws its own pointer only while the system's is over the window,
+// where the pointer is: a flush keeps the pointer's last crossing of the
+// window's edge, an entering at the place of the last event after it that
+// has one.
+TEST_F(EventQueueTest, AFlushKeepsWhereThePointerIs) {
+  struct Case {
+    const char* what;
+    std::vector<TEvent> queued;
+    TEvent kept;  // id 0: nothing
+  };
+  const Case cases[] = {
+      {"in, then moves", {Make(EVENT_MOUSELEAVE), Make(EVENT_KEYDOWN, 65), Make(EVENT_MOUSEENTER, 0, 30, 40),
+                          Make(EVENT_MOUSEMOVE, 0, 31, 41), Make(EVENT_KEYDOWN, 66)},
+       Make(EVENT_MOUSEENTER, 0, 31, 41)},
+      // Under XWayland: the crossing where the pointer last was over one of
+      // its windows, then the pointer's real place.
+      {"in at a stale place, then a click", {Make(EVENT_MOUSEENTER, 0, 80, 40), Make(EVENT_MOUSEMOVE, 0, 80, 40),
+                                             Make(EVENT_MOUSEDOWN, 1, 400, 209), Make(EVENT_MOUSEUP, 1, 400, 210)},
+       Make(EVENT_MOUSEENTER, 0, 400, 210)},
+      {"in, then a wheel turn", {Make(EVENT_MOUSEENTER, 0, 3, 4), Make(EVENT_MOUSEWHEEL, -1, 7, 8)},
+       Make(EVENT_MOUSEENTER, 0, 7, 8)},
+      {"out, then a drag beyond the window", {Make(EVENT_MOUSEENTER, 0, 30, 40), Make(EVENT_MOUSELEAVE),
+                                              Make(EVENT_MOUSEMOVE, 0, 900, 40), Make(EVENT_MOUSEUP, 1, 901, 40)},
+       Make(EVENT_MOUSELEAVE)},
+      {"no crossing", {Make(EVENT_MOUSEMOVE, 0, 5, 6), Make(EVENT_MOUSEDOWN, 1, 5, 6), Make(EVENT_KEYDOWN, 65)},
+       Make(0)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const TEvent& ev : c.queued) PostEvent(ev);
+    PostEvent(Make(EVENT_APPTERMINATE));
+    FlushEvents();
+    TEvent ev;
+    if (c.kept.id != 0) {
+      ASSERT_TRUE(PollEvent(ev));
+      EXPECT_EQ(ev.id, c.kept.id);
+      EXPECT_EQ(ev.x, c.kept.x);
+      EXPECT_EQ(ev.y, c.kept.y);
+    }
+    ASSERT_TRUE(PollEvent(ev));
+    EXPECT_EQ(ev.id, EVENT_APPTERMINATE);
+    EXPECT_FALSE(PollEvent(ev));
+  }
 }
 
 // A release dropped would leave the game holding a key or a button the

@@ -292,14 +292,20 @@ TEST(Letterbox, MousePositionsInLogicalPixels) {
     WindowToLogical(*c.lb, c.wx, c.wy, lx, ly);
     EXPECT_EQ(lx, c.lx) << c.wx << "," << c.wy;
     EXPECT_EQ(ly, c.ly) << c.wx << "," << c.wy;
-    // The same mapping reaches the game through every mouse event.
-    auto click = Translate(Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, c.wx, c.wy), *c.lb);
-    ASSERT_EQ(click.size(), 1u);
-    EXPECT_EQ(click[0].x, c.lx);
-    EXPECT_EQ(click[0].y, c.ly);
-    auto move = Translate(Motion(c.wx, c.wy), *c.lb);
-    EXPECT_EQ(move[0].x, c.lx);
-    EXPECT_EQ(move[0].y, c.ly);
+    // The same mapping reaches the game through every mouse event: each
+    // carries its own place, a press with no move before it too.
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.y = 1;
+    wheel.wheel.mouseX = c.wx;
+    wheel.wheel.mouseY = c.wy;
+    for (const SDL_Event& e : {Button(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, c.wx, c.wy),
+                               Button(SDL_MOUSEBUTTONUP, SDL_BUTTON_RIGHT, c.wx, c.wy), wheel, Motion(c.wx, c.wy)}) {
+      auto out = Translate(e, *c.lb);
+      ASSERT_EQ(out.size(), 1u) << e.type;
+      EXPECT_EQ(out[0].x, c.lx) << e.type;
+      EXPECT_EQ(out[0].y, c.ly) << e.type;
+    }
   }
 }
 

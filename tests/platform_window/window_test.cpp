@@ -21,7 +21,9 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <tuple>
 #include <utility>
+#include <vector>
 
 #include "platform/io/clock.h"
 #include "platform/window/app.h"
@@ -390,6 +392,54 @@ TEST_F(WindowTest, ClicksArriveAtTheirLogicalPosition) {
   ASSERT_TRUE(WaitFor([](const TEvent& e) { return Is(e, EVENT_MOUSEDOWN, 2); }, ev));
   EXPECT_EQ(ev.x, 640);
   EXPECT_EQ(ev.y, 480);
+}
+
+// SDL's enter carries no place: SDL follows it with a move to where the
+// pointer crossed. Under XWayland a window opened under a resting pointer
+// is crossed into where the pointer last was over one of XWayland's
+// windows, and a move to where it rests comes in the same batch: the
+// entering is told at the crossing, not where SDL has the pointer after the
+// batch (which would let the stale move pass for a real one), and a flush
+// keeps the pointer where it rests.
+TEST_F(WindowTest, AnEnteringIsWhereThePointerCrossedAndAFlushKeepsWhereItRests) {
+  Open(0);
+  Xdo("mousemove --window WIN 500 350");
+  TEvent ev;
+  ASSERT_TRUE(WaitFor([](const TEvent& e) { return e.id == EVENT_MOUSEMOVE && e.x == 500 && e.y == 350; }, ev));
+  while (PollEvent(ev)) {
+  }
+  SDL_Window* window = nullptr;
+  for (Uint32 id = 1; id < 100 && !window; ++id) window = SDL_GetWindowFromID(id);
+  ASSERT_NE(window, nullptr);
+  auto batch = [window] {
+    SDL_Event enter{};
+    enter.type = SDL_WINDOWEVENT;
+    enter.window.event = SDL_WINDOWEVENT_ENTER;
+    enter.window.windowID = SDL_GetWindowID(window);
+    SDL_PushEvent(&enter);
+    SDL_Event move{};
+    move.type = SDL_MOUSEMOTION;
+    move.motion.windowID = SDL_GetWindowID(window);
+    for (const auto& [x, y] : {std::pair{80, 40}, std::pair{400, 209}}) {
+      move.motion.x = x;
+      move.motion.y = y;
+      SDL_PushEvent(&move);
+    }
+  };
+  batch();
+  std::vector<std::tuple<int, int, int>> got;
+  while (PollEvent(ev)) got.emplace_back(ev.id, ev.x, ev.y);
+  EXPECT_EQ(got, (std::vector<std::tuple<int, int, int>>{
+                     {EVENT_MOUSEENTER, 80, 40}, {EVENT_MOUSEMOVE, 80, 40}, {EVENT_MOUSEMOVE, 400, 209}}));
+
+  batch();
+  PumpEvents();
+  FlushEvents();
+  ASSERT_TRUE(PollEvent(ev));
+  EXPECT_EQ(ev.id, EVENT_MOUSEENTER);
+  EXPECT_EQ(ev.x, 400);
+  EXPECT_EQ(ev.y, 209);
+  EXPECT_FALSE(PollEvent(ev));
 }
 
 TEST_F(WindowTest, KeyPressesArriveAsVirtualKeysAndCharacters) {

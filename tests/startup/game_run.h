@@ -113,10 +113,8 @@ class TGameRun {
   void ClickAt(int x, int y);
   // Clicks the centre of a reported button (see ButtonCentre); false when the game ended first.
   bool ClickButton(const std::string& owner, const std::string& name);
-  // The same after moving the pointer onto the button from beside it: a window
-  // that opens under a resting pointer has seen no move, and a press made
-  // there without one is taken where the game last saw the pointer (the
-  // window's corner when it saw none), not on the button.
+  // The same after moving the pointer onto the button from beside it, as a
+  // player's hand comes to a button.
   bool MoveAndClickButton(const std::string& owner, const std::string& name);
   // Waits for the game to end; true when it ended.
   bool WaitExit();

@@ -254,9 +254,8 @@ class WaylandE2E : public ::testing::Test {
   // does not take the place where the X pointer enters), and holds it inside
   // its output: so the pointer enters at the output's far corner and sweeps
   // to the near one, then to the far one and back (which leaves it at the
-  // near corner wherever it stood), then moves beside the point and onto it
-  // (the game takes a press where the last move left the pointer); then the
-  // X pointer rests outside again. Waits until a tick of the game has seen
+  // near corner wherever it stood), then moves beside the point and onto it;
+  // then the X pointer rests outside again. Waits until a tick of the game has seen
   // the button go down and up; false when the game ended first.
   bool ClickOutput(int x, int y) {
     int mark = run_.ReportLines() - 1;
@@ -278,6 +277,61 @@ class WaylandE2E : public ::testing::Test {
     EXPECT_GE(at, 0) << (full ? "full screen" : "windowed") << " never drawn; exit status " << run_.ExitStatus
                      << "\n" << Logs();
     return at;
+  }
+
+  // Starts the game again and waits for its title's buttons and for
+  // displayed(), which tells what the window is; false when the game ended
+  // first. The lines of this start come past `mark`.
+  bool StartTitle(int& mark, const std::function<bool()>& displayed) {
+    run_.ExitStatus = -1;
+    mark = run_.ReportLines() - 1;
+    run_.Start();
+    // The title's buttons are reported as its menu opens.
+    return EnterScreen(run_, "title", mark) >= 0 && run_.WaitReport({"button", "title", "OPTIONS"}, mark) >= 0 &&
+           displayed();
+  }
+  void EndGame() {
+    ASSERT_EQ(kill(run_.Pid, SIGTERM), 0);
+    ASSERT_TRUE(run_.WaitExit()) << Logs();
+    EXPECT_EQ(run_.ExitStatus, 0) << Logs();
+  }
+
+  // In a game started (past `mark`) with the pointer resting at canvas
+  // pixel (lx, ly), within `slack` pixels (a scaled canvas rounds): the
+  // arrow is there from the first frame that draws it, and one click with
+  // no move before it is taken there and opens `screen`.
+  void ExpectClickAtRest(int mark, int lx, int ly, int slack, const std::string& screen) {
+    const auto at = [&](const std::vector<std::string>& line, size_t field) {
+      return line.size() > field + 1 && std::abs(std::atoi(line[field].c_str()) - lx) <= slack &&
+             std::abs(std::atoi(line[field + 1].c_str()) - ly) <= slack;
+    };
+    const int entered = run_.WaitReport({"pointer", "entered"}, mark);
+    ASSERT_GE(entered, 0) << Logs();
+    const std::vector<std::string> enteredLine = run_.Report()[entered];
+    EXPECT_TRUE(at(enteredLine, 2)) << "arrow first drawn at " << Join(enteredLine) << ", not " << lx << "," << ly;
+
+    testsupport::RunWithDisplay("xdotool mousedown 1");
+    const int down = run_.WaitReport({"mouse", "1", "down"}, mark);
+    testsupport::RunWithDisplay("xdotool mouseup 1");
+    ASSERT_GE(down, 0) << Logs();
+    ASSERT_GE(run_.WaitReport({"mouse", "1", "up"}, down), 0) << Logs();
+    const std::vector<std::string> downLine = run_.Report()[down];
+    const bool there = at(downLine, 3);
+    EXPECT_TRUE(there) << "press taken at " << Join(downLine) << ", not " << lx << "," << ly;
+    // The screen the click opened. A press taken elsewhere may open none:
+    // then a while without one tells so (a wait only a failing run makes).
+    if (there || !run_.NoReportFor({"screen"}, 5000, down)) {
+      const int next = run_.WaitReport({"screen"}, down);
+      ASSERT_GE(next, 0) << Logs();
+      EXPECT_EQ(run_.Report()[next][1], screen) << Logs();
+    } else {
+      ADD_FAILURE() << "the click opened nothing";
+    }
+  }
+  static std::string Join(const std::vector<std::string>& line) {
+    std::string out;
+    for (const std::string& field : line) out += (out.empty() ? "" : " ") + field;
+    return out;
   }
 
   TGameRun run_{"wayland"};
@@ -670,6 +724,86 @@ TEST_F(XWaylandE2E, AGameOpenedWhereXWaylandLastHadThePointerTakesItAsOutUntilIt
   ASSERT_EQ(kill(run_.Pid, SIGTERM), 0);
   ASSERT_TRUE(run_.WaitExit()) << Logs();
   EXPECT_EQ(run_.ExitStatus, 0) << Logs();
+}
+
+// Under SDL's Wayland driver a click before any move acts where the pointer
+// rests, and the arrow is there from the first frame that draws it. Full
+// screen, where the compositor opens the window is known: over its whole
+// output. A first start shows where the title has its buttons.
+TEST_F(WaylandE2E, AClickBeforeAnyMoveActsWhereThePointerRestsInFullScreen) {
+  run_.SetDefault("FULL SCREEN", "1");
+  int mark = -1;
+  const auto full = [&] { return WaitDisplay(true, kOutputW, kOutputH, mark) >= 0; };
+  ASSERT_TRUE(StartTitle(mark, full)) << Logs();
+  EndGame();
+  for (const auto& [button, screen] : {std::pair{"PLAY", "play"}, std::pair{"OPTIONS", "options"}}) {
+    SCOPED_TRACE(button);
+    int lx = 0, ly = 0, ox = 0, oy = 0;
+    ASSERT_TRUE(run_.ButtonCentre("title", button, lx, ly)) << Logs();
+    CanvasInOutput(lx, ly, ox, oy);
+    testsupport::RunWithDisplay("xdotool" + Sweep() + Place(ox + 3, oy + 3) + Place(ox, oy));
+    ASSERT_TRUE(StartTitle(mark, full)) << Logs();
+    ExpectClickAtRest(mark, lx, ly, 1, screen);
+    EndGame();
+  }
+}
+
+// A window opened under a resting pointer: XWayland crosses into it where it
+// last had the pointer over one of its windows, however long ago, and only
+// then moves to where the pointer is. A first start shows where the
+// compositor opens the game's window and where the title has its buttons,
+// and leaves XWayland's place for the pointer in that window's corner; each
+// start after it opens the window with the pointer resting on one button,
+// XWayland's place elsewhere.
+TEST_F(XWaylandE2E, AClickBeforeAnyMoveActsWhereThePointerRests) {
+  const std::string x = weston_->WaitXWayland();
+  ASSERT_FALSE(x.empty()) << weston_->Log();
+  const std::string onX = "DISPLAY=" + x + " XDG_RUNTIME_DIR=" + weston_->RuntimeDir() + " ";
+  run_.Env = {{"XDG_RUNTIME_DIR", weston_->RuntimeDir()}, {"DISPLAY", x}};
+  run_.Unset = {"WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+
+  // The game's window on XWayland's screen, whose pixels are the output's.
+  int mark = -1, winX = 0, winY = 0;
+  const auto windowed = [&] {
+    if (run_.WaitReport({"display", "x11", "windowed"}, mark) < 0) return false;
+    std::istringstream ids(Capture(onX + "xdotool search --onlyvisible --name '^Tarnwick$' 2>/dev/null"));
+    std::string id;
+    int w = 0, h = 0;
+    while (ids >> id) {
+      std::istringstream fields(
+          Capture(onX + testsupport::BuildDir() + "/tarnwick_x11_probe geometry " + id + " 2>/dev/null"));
+      if (fields >> winX >> winY >> w >> h && w == 800 && h == 600) return true;
+    }
+    return false;
+  };
+  const auto xwaylandPointer = [&] { return Capture(onX + "xdotool getmouselocation 2>/dev/null"); };
+  auto placeText = [](int px, int py) { return "x:" + std::to_string(px) + " y:" + std::to_string(py) + " "; };
+
+  ASSERT_TRUE(StartTitle(mark, windowed)) << Logs();
+  const int firstX = winX, firstY = winY;
+  constexpr int kCorner = 12;
+  testsupport::RunWithDisplay("xdotool" + Sweep() + Place(winX + kCorner + 3, winY + kCorner + 3) +
+                              Place(winX + kCorner, winY + kCorner));
+  ASSERT_GE(run_.WaitReport({"pointer", "entered"}, mark), 0) << Logs();
+  ASSERT_EQ(xwaylandPointer().rfind(placeText(winX + kCorner, winY + kCorner), 0), 0u)
+      << "XWayland's place for the pointer is not the output's";
+  // Off the window onto the desktop beside it: XWayland keeps that place.
+  testsupport::RunWithDisplay("xdotool" + Place(winX / 2, winY + 300));
+  ASSERT_GE(run_.WaitReport({"pointer", "left"}, mark), 0) << Logs();
+  EndGame();
+
+  for (const auto& [button, screen] : {std::pair{"PLAY", "play"}, std::pair{"OPTIONS", "options"}}) {
+    SCOPED_TRACE(button);
+    int lx = 0, ly = 0;
+    ASSERT_TRUE(run_.ButtonCentre("title", button, lx, ly)) << Logs();
+    testsupport::RunWithDisplay("xdotool" + Sweep() + Place(firstX + lx + 3, firstY + ly + 3) +
+                                Place(firstX + lx, firstY + ly));
+    ASSERT_NE(xwaylandPointer().rfind(placeText(firstX + lx, firstY + ly), 0), 0u) << "XWayland already has the pointer where it rests";
+    ASSERT_TRUE(StartTitle(mark, windowed)) << Logs();
+    ASSERT_EQ(std::pair(winX, winY), std::pair(firstX, firstY)) << "the window opened elsewhere";
+    ExpectClickAtRest(mark, lx, ly, 0, screen);
+    EndGame();
+  }
 }
 
 }  // namespace
