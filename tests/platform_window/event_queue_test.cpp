@@ -97,24 +97,23 @@ TEST_F(EventQueueTest, AFlushKeepsWhereThePointerIs) {
   struct Case {
     const char* what;
     std::vector<TEvent> queued;
-    TEvent kept;  // id 0: nothing
+    std::vector<TEvent> kept;  // before the quit request, which always stays
   };
   const Case cases[] = {
       {"in, then moves", {Make(EVENT_MOUSELEAVE), Make(EVENT_KEYDOWN, 65), Make(EVENT_MOUSEENTER, 0, 30, 40),
                           Make(EVENT_MOUSEMOVE, 0, 31, 41), Make(EVENT_KEYDOWN, 66)},
-       Make(EVENT_MOUSEENTER, 0, 31, 41)},
+       {Make(EVENT_MOUSEENTER, 0, 31, 41)}},
       // Under XWayland: the crossing where the pointer last was over one of
-      // its windows, then the pointer's real place.
+      // its windows, then the pointer's real place. The release stays too.
       {"in at a stale place, then a click", {Make(EVENT_MOUSEENTER, 0, 80, 40), Make(EVENT_MOUSEMOVE, 0, 80, 40),
                                              Make(EVENT_MOUSEDOWN, 1, 400, 209), Make(EVENT_MOUSEUP, 1, 400, 210)},
-       Make(EVENT_MOUSEENTER, 0, 400, 210)},
+       {Make(EVENT_MOUSEENTER, 0, 400, 210), Make(EVENT_MOUSEUP, 1, 400, 210)}},
       {"in, then a wheel turn", {Make(EVENT_MOUSEENTER, 0, 3, 4), Make(EVENT_MOUSEWHEEL, -1, 7, 8)},
-       Make(EVENT_MOUSEENTER, 0, 7, 8)},
+       {Make(EVENT_MOUSEENTER, 0, 7, 8)}},
       {"out, then a drag beyond the window", {Make(EVENT_MOUSEENTER, 0, 30, 40), Make(EVENT_MOUSELEAVE),
                                               Make(EVENT_MOUSEMOVE, 0, 900, 40), Make(EVENT_MOUSEUP, 1, 901, 40)},
-       Make(EVENT_MOUSELEAVE)},
-      {"no crossing", {Make(EVENT_MOUSEMOVE, 0, 5, 6), Make(EVENT_MOUSEDOWN, 1, 5, 6), Make(EVENT_KEYDOWN, 65)},
-       Make(0)},
+       {Make(EVENT_MOUSELEAVE), Make(EVENT_MOUSEUP, 1, 901, 40)}},
+      {"no crossing", {Make(EVENT_MOUSEMOVE, 0, 5, 6), Make(EVENT_MOUSEDOWN, 1, 5, 6), Make(EVENT_KEYDOWN, 65)}, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -122,11 +121,12 @@ TEST_F(EventQueueTest, AFlushKeepsWhereThePointerIs) {
     PostEvent(Make(EVENT_APPTERMINATE));
     FlushEvents();
     TEvent ev;
-    if (c.kept.id != 0) {
+    for (const TEvent& kept : c.kept) {
       ASSERT_TRUE(PollEvent(ev));
-      EXPECT_EQ(ev.id, c.kept.id);
-      EXPECT_EQ(ev.x, c.kept.x);
-      EXPECT_EQ(ev.y, c.kept.y);
+      EXPECT_EQ(ev.id, kept.id);
+      EXPECT_EQ(ev.data, kept.data);
+      EXPECT_EQ(ev.x, kept.x);
+      EXPECT_EQ(ev.y, kept.y);
     }
     ASSERT_TRUE(PollEvent(ev));
     EXPECT_EQ(ev.id, EVENT_APPTERMINATE);
