@@ -141,7 +141,7 @@ TEST(AnswerE2E, UnderOpenboxNoClickIsLostWhileAClientReadsTheWindow) {
       bool down = false, up = false, turned = false;
       for (int i = clickMark + 1; i < left; ++i) {
         const auto& f = report[static_cast<size_t>(i)];
-        if (f.size() == 3 && f[0] == "mouse" && f[1] == "1") (f[2] == "down" ? down : up) = true;
+        if (f.size() >= 3 && f[0] == "mouse" && f[1] == "1") (f[2] == "down" ? down : up) = true;
         if (f.size() == 2 && f[0] == "stock-click" && f[1] == "turned") turned = true;
       }
       // x: the click turned nothing; u: it did, but its release was not seen
