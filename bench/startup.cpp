@@ -837,6 +837,18 @@ class TRun {
   std::unique_ptr<plat::TX11SharedPicture> shared_;
 };
 
+// Takes the run's output to weston's window and its programs into weston:
+// false when weston did not come up.
+bool RunInWeston(TRun& run, const TWeston& compositor, bool x11) {
+  bool adopted = false;
+  for (int i = 0; i < 500 && compositor.Running() && !adopted; ++i)
+    if (!(adopted = run.AdoptOutput())) Pause(20);
+  if (!adopted || (x11 && compositor.xDisplay.empty())) return false;
+  run.SetEnv(compositor.Env(x11));
+  run.SetServer(compositor.pid);
+  return true;
+}
+
 // ---- The table ----
 
 double Median(std::vector<double> values) {
@@ -1127,15 +1139,10 @@ int main(int argc, char** argv) {
         run.MakeGame(build, {{"FADE", "0"}, {"MUSIC", "0"}, {"PROFILE NAME", "Bench"}, {"FULL SCREEN", "1"}}, true);
         TWeston compositor(run.Dir() + "weston/", x11);
         const char* how = x11 ? "through XWayland" : "natively";
-        bool adopted = false;
-        for (int i = 0; i < 500 && compositor.Running() && !adopted; ++i)
-          if (!(adopted = run.AdoptOutput())) Pause(20);
-        if (!adopted || (x11 && compositor.xDisplay.empty())) {
+        if (!RunInWeston(run, compositor, x11)) {
           std::fprintf(stderr, "weston did not start (%s)\n", how);
           continue;
         }
-        run.SetEnv(compositor.Env(x11));
-        run.SetServer(compositor.pid);
         if (run.Start() && run.WaitSettled(300, 60000)) {
           std::tie(x11 ? game.xwTitleCpu : game.nativeTitleCpu, x11 ? game.xwTitleCompCpu : game.nativeTitleCompCpu) =
               run.IdleCpu(idle);
@@ -1234,15 +1241,10 @@ int main(int argc, char** argv) {
         run.UseCommand(peer);
         TWeston compositor(run.Dir() + "weston/", x11);
         const char* how = x11 ? "through XWayland" : "natively";
-        bool adopted = false;
-        for (int i = 0; i < 500 && compositor.Running() && !adopted; ++i)
-          if (!(adopted = run.AdoptOutput())) Pause(20);
-        if (!adopted || (x11 && compositor.xDisplay.empty())) {
+        if (!RunInWeston(run, compositor, x11)) {
           std::fprintf(stderr, "weston did not start (%s)\n", how);
           continue;
         }
-        run.SetEnv(compositor.Env(x11));
-        run.SetServer(compositor.pid);
         const unsigned long desktop = run.Look().whole;
         int x = 0, y = 0, rx = 0, ry = 0, rw = 0, rh = 0;
         if (run.Start() && run.WaitChangedAndStill(desktop, 500, 60000) && run.FindPeerStock(x, y, rx, ry, rw, rh)) {

@@ -29,16 +29,9 @@ constexpr int kFrameMs = 17;
 constexpr int kStockX = 230, kStockY = 70;
 constexpr int kAreaX = 120, kAreaY = 20, kAreaW = 260, kAreaH = 100;
 
-}  // namespace
-
-TEST(AnswerE2E, UnderOpenboxAClickAfterARestIsAnsweredByTheNextFrame) {
-  REQUIRE_DISPLAY();
-  TGameRun run("rest-answer");
-  run.SetDefault("FADE", "0");
-  run.AddPlayer("Ace", true);
-  std::ofstream(run.UserDir + "config.ini", std::ios::binary) << "FirstRun=0\r\n";
-  const std::string home = run.Dir + "openbox";
-  TWindowManager openbox("openbox", home);
+// A returning player's game, fades off, started under openbox and taken
+// from the title to a dealt Klondike table.
+void DealKlondikeUnderOpenbox(TGameRun& run, TWindowManager& openbox, const std::string& home) {
   run.Start();
   int mark = run.WaitReport({"screen", "title"});
   ASSERT_GE(mark, 0) << run.Log();
@@ -51,6 +44,23 @@ TEST(AnswerE2E, UnderOpenboxAClickAfterARestIsAnsweredByTheNextFrame) {
   ASSERT_TRUE(run.MoveAndClickButton("play", "KLONDIKE"));
   ASSERT_GE(run.WaitReport({"screen", "ingame"}, mark), 0) << run.Log();
   ASSERT_TRUE(run.WaitDealOver()) << run.Log();
+}
+
+void ReturningPlayerWithoutFades(TGameRun& run) {
+  run.SetDefault("FADE", "0");
+  run.AddPlayer("Ace", true);
+  std::ofstream(run.UserDir + "config.ini", std::ios::binary) << "FirstRun=0\r\n";
+}
+
+}  // namespace
+
+TEST(AnswerE2E, UnderOpenboxAClickAfterARestIsAnsweredByTheNextFrame) {
+  REQUIRE_DISPLAY();
+  TGameRun run("rest-answer");
+  ReturningPlayerWithoutFades(run);
+  const std::string home = run.Dir + "openbox";
+  TWindowManager openbox("openbox", home);
+  ASSERT_NO_FATAL_FAILURE(DealKlondikeUnderOpenbox(run, openbox, home));
   run.MoveTo(kStockX, kStockY);
   ASSERT_TRUE(WaitTableStill(run, ""));
 
@@ -90,23 +100,10 @@ TEST(AnswerE2E, UnderOpenboxAClickAfterARestIsAnsweredByTheNextFrame) {
 TEST(AnswerE2E, UnderOpenboxNoClickIsLostWhileAClientReadsTheWindow) {
   REQUIRE_DISPLAY();
   TGameRun run("held-click");
-  run.SetDefault("FADE", "0");
-  run.AddPlayer("Ace", true);
-  std::ofstream(run.UserDir + "config.ini", std::ios::binary) << "FirstRun=0\r\n";
+  ReturningPlayerWithoutFades(run);
   const std::string home = run.Dir + "openbox";
   TWindowManager openbox("openbox", home);
-  run.Start();
-  int mark = run.WaitReport({"screen", "title"});
-  ASSERT_GE(mark, 0) << run.Log();
-  ASSERT_NO_FATAL_FAILURE(WaitManaged(run, openbox, home + "/openbox.log"));
-  ASSERT_GE(run.WaitReport({"fade-done", "in"}, mark), 0) << run.Log();
-  mark = run.ReportLines() - 1;
-  run.Key("Return");
-  ASSERT_GE(WaitScreenIn(run, "play", mark), 0) << run.Log();
-  mark = run.ReportLines() - 1;
-  ASSERT_TRUE(run.MoveAndClickButton("play", "KLONDIKE"));
-  ASSERT_GE(run.WaitReport({"screen", "ingame"}, mark), 0) << run.Log();
-  ASSERT_TRUE(run.WaitDealOver()) << run.Log();
+  ASSERT_NO_FATAL_FAILURE(DealKlondikeUnderOpenbox(run, openbox, home));
 
   const std::string window = run.WindowId();
   int wx = 0, wy = 0, ww = 0, wh = 0;
