@@ -409,8 +409,10 @@ bool OpenGraphics(int width, int height, int depth, int hz, const std::string& t
   glClear(GL_COLOR_BUFFER_BIT);
   SDL_StartTextInput();
   // A window manager's full screen comes as a change of the window's
-  // states, which SDL does not pass on (see detail::OnWindowSystemEvent).
-  if (!full && d->egl) SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+  // states, which SDL does not pass on (see detail::OnWindowSystemEvent), and
+  // a press SDL drops for a release it missed is seen only in the window
+  // system's own event (see detail::PressAfterLostRelease).
+  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
   Display() = std::move(d);
   ++detail::WindowChangeCount();
   // A freshly opened display starts with polled input on; the game leaves it

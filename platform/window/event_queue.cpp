@@ -147,11 +147,40 @@ void PumpEvents() {
     detail::CheckLostButtons();
   }
   std::vector<TEvent> translated, followed;
+  const auto take = [&skip](const std::vector<TEvent>& events) {
+    for (const TEvent& ev : events) {
+      skip.eventsTaken = true;
+      NoteButton(ev);
+      Push(ev);
+      detail::FeedPolledInput(ev);
+    }
+  };
   SDL_Event e;
   while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
     if (ForOtherWindow(e)) continue;
     if (e.type == SDL_SYSWMEVENT) {
-      if (e.syswm.msg) detail::OnWindowSystemEvent(*e.syswm.msg);
+      if (!e.syswm.msg) continue;
+      detail::OnWindowSystemEvent(*e.syswm.msg);
+      // SDL drops a press of a button it holds for a release it never got:
+      // the game gets that release, then the press, where it was made. SDL
+      // lets go of the button at this press's release as usual.
+      int wx = 0, wy = 0;
+      SDL_Window* window = SDL_GetWindowFromID(detail::CurrentWindowID());
+      if (const int button = detail::PressAfterLostRelease(window, *e.syswm.msg, Held(), wx, wy)) {
+        // Should SDL count the press all the same, its own follows at once.
+        SDL_Event next;
+        const bool counted = SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0 &&
+                             next.type == SDL_MOUSEBUTTONDOWN && detail::GameButton(next.button.button) == button;
+        const int mods = detail::ModsFromSDL(static_cast<Uint16>(SDL_GetModState()));
+        followed.clear();
+        for (const int id : {EVENT_MOUSEUP, EVENT_MOUSEDOWN}) {
+          if (id == EVENT_MOUSEDOWN && counted) break;
+          TEvent ev{id, button, mods};
+          WindowToLogical(CurrentLetterbox(), wx, wy, ev.x, ev.y);
+          detail::FollowPointer(ev, wx, wy, followed);
+        }
+        take(followed);
+      }
       continue;
     }
     if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) detail::OnWindowSizeChanged();
@@ -168,12 +197,7 @@ void PumpEvents() {
       }
       detail::FollowPointer(ev, wx, wy, followed);
     }
-    for (const TEvent& ev : followed) {
-      skip.eventsTaken = true;
-      NoteButton(ev);
-      Push(ev);
-      detail::FeedPolledInput(ev);
-    }
+    take(followed);
   }
   // Every event SDL has taken is in the queue now.
   if (SDL_WasInit(SDL_INIT_VIDEO) != 0) Held() = SdlHeldButtons();

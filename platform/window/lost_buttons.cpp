@@ -30,6 +30,30 @@ constexpr TButton kButtons[] = {
 
 }  // namespace
 
+int PressAfterLostRelease(SDL_Window* window, const SDL_SysWMmsg& msg, int heldButtons, int& wx, int& wy) {
+  if (msg.subsystem != SDL_SYSWM_X11 || msg.msg.x11.event.type != ButtonPress) return 0;
+  const XButtonEvent& press = msg.msg.x11.event.xbutton;
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11 ||
+      press.window != info.info.x11.window)
+    return 0;
+  // The game's numbers: 1 left, 2 right, 3 middle.
+  constexpr struct {
+    unsigned int xButton, xMask;
+    int game;
+  } kGameButtons[] = {{Button1, Button1Mask, 1}, {Button3, Button3Mask, 2}, {Button2, Button2Mask, 3}};
+  for (const auto& b : kGameButtons) {
+    if (press.button != b.xButton) continue;
+    // The event's state is the buttons' just before the press.
+    if ((press.state & b.xMask) != 0 || (heldButtons & (1 << b.game)) == 0) return 0;
+    wx = press.x;
+    wy = press.y;
+    return b.game;
+  }
+  return 0;
+}
+
 bool ReleaseLostButtons(SDL_Window* window) {
   const Uint32 held = SDL_GetMouseState(nullptr, nullptr);
   if ((held & (SDL_BUTTON_LMASK | SDL_BUTTON_MMASK | SDL_BUTTON_RMASK)) == 0) return true;

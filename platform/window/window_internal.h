@@ -29,6 +29,14 @@ unsigned& WindowChangeCount();
 // up (their releases went to a window since closed); true once SDL holds no
 // button, so nothing is left to check.
 bool ReleaseLostButtons(SDL_Window* window);
+// A press of a button SDL still holds down, though the X server reports it
+// up just before the press: SDL never got its release (it went elsewhere, or
+// was taken off the connection by another reader), holds on to the button,
+// and drops the press as no change. For such a press in `window`, given the
+// buttons held as the game was last told (1 << 1 left, 1 << 2 right,
+// 1 << 3 middle), returns the game's button (1, 2 or 3) and where the press
+// was made in the window's pixels; otherwise 0.
+int PressAfterLostRelease(SDL_Window* window, const SDL_SysWMmsg& msg, int heldButtons, int& wx, int& wy);
 // After the window was made, until SDL holds no button: the releases lost
 // with the windows before it (see ReleaseLostButtons).
 void CheckLostButtons();

@@ -1,6 +1,7 @@
 // Moves by drag and double click on arranged tables, gestures going tick by
 // tick through the real click tracker.
 #include "core/keys.h"
+#include "platform/window/events.h"
 #include "table/gameplay.h"
 #include "tests/klondike/klondike_fixture.h"
 
@@ -218,6 +219,46 @@ TEST_F(MovesTest, ControlEndsADragAsARelease) {
   h.ReleaseKey(162);
   h.ReleaseLeft();
   TickChecked(1);
+}
+
+// A drag as the window gives it, through the event queue and the game's
+// drain of it: when the release never reaches the queue, the window system
+// has still let go of the button, the drag ends there as a release, and no
+// card stays on the pointer.
+TEST_F(MovesTest, ADragWhoseReleaseIsLostEndsAsARelease) {
+  auto five = Put(Col(0), Row(0), 4, 5);
+  Put(Col(2), Row(0), 1, 6);
+  Settle();
+  const auto tick = [this] {
+    Game->DoPeekEvent();
+    TickChecked(1);
+  };
+  const auto post = [this](int id) {
+    plat::TEvent ev;
+    ev.id = id;
+    ev.data = 1;
+    ev.x = Game->Mouse.x;
+    ev.y = Game->Mouse.y;
+    plat::PostEvent(ev);
+  };
+  h.MoveMouse(Col(0), Row(0));
+  tick();
+  post(plat::EVENT_MOUSEDOWN);
+  tick();
+  for (int i = 1; i <= 6; ++i) {
+    h.MoveMouse(Col(0) + 3 + 30 * (i - 1), Row(0) + 5 * (i - 1));
+    tick();
+  }
+  ASSERT_NE(mode->DraggingCards, nullptr);
+  post(plat::EVENT_MOUSEUP);
+  plat::TEvent lost;
+  ASSERT_TRUE(plat::TakeQueuedEvent(lost));
+  tick();
+  EXPECT_EQ(Game->Mouse.b1, 0);
+  EXPECT_EQ(mode->DraggingCards, nullptr);
+  TicksToRest();
+  EXPECT_FLOAT_EQ(five->x, Col(2));
+  ASSERT_EQ(Undos(), 1u);
 }
 
 TEST_F(MovesTest, WasteTopDraggedOntoTheTableauShowsTheNextWasteCardOrFliesBack) {

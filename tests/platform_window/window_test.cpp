@@ -31,6 +31,7 @@
 #include "platform/window/events.h"
 #include "platform/window/input.h"
 #include "platform/window/window_internal.h"
+#include "tests/platform_window/x11_reader.h"
 #include "tests/support/test_display.h"
 
 namespace plat {
@@ -535,6 +536,46 @@ TEST_F(WindowTest, AWaitAtRestGoesOnThroughWindowSystemEventsAndEndsOnInput) {
   SkipFlip(false, kLongRestMs);
   EXPECT_LT(MilliSecs() - start, kLongRestMs / 2) << "input did not end the wait at rest";
   EXPECT_TRUE(WaitFor([](const TEvent& e) { return Is(e, EVENT_MOUSEDOWN, 1); }, ev));
+}
+
+// SDL holds a button whose release it never got, and drops the next press of
+// it as no change. The X server's press says the button was up: the game
+// gets the release it missed, then the press where it was made, then that
+// press's release; the button is up after it, for the game and for SDL.
+TEST_F(WindowTest, APressAfterAReleaseSdlNeverGotCountsOnce) {
+  Open(0);
+  SDL_Window* window = SDL_GetWindowFromID(detail::CurrentWindowID());
+  ASSERT_NE(window, nullptr);
+  TEvent ev;
+  // Whatever the new window brought first, with no button held.
+  do WaitFrameShown();
+  while (PollEvent(ev) || QueuedEventCount() > 0);
+  Xdo("mousemove --window WIN 200 150 mousedown 1");
+  ASSERT_TRUE(WaitFor([](const TEvent& e) { return Is(e, EVENT_MOUSEDOWN, 1); }, ev));
+  Xdo("mouseup 1");
+  ASSERT_TRUE(x11_reader::TakeReleaseBeforeSdl(window));
+  PumpEvents();
+  ASSERT_NE(SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK, 0u) << "SDL saw the release";
+  while (PollEvent(ev)) ASSERT_NE(ev.id, EVENT_MOUSEUP);
+
+  Xdo("mousemove --window WIN 300 200 click 1");
+  std::string buttons;
+  int downX = -1, downY = -1;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (buttons.size() < 6 && std::chrono::steady_clock::now() < deadline) {
+    if (!PollEvent(ev)) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      continue;
+    }
+    if (ev.id == EVENT_MOUSEDOWN) downX = ev.x, downY = ev.y;
+    if (ev.id == EVENT_MOUSEDOWN || ev.id == EVENT_MOUSEUP)
+      buttons += (ev.id == EVENT_MOUSEDOWN ? "d" : "u") + std::to_string(ev.data);
+  }
+  EXPECT_EQ(buttons, "u1d1u1");
+  EXPECT_EQ(downX, 300);
+  EXPECT_EQ(downY, 200);
+  EXPECT_EQ(SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK, 0u);
+  EXPECT_EQ(HeldButtons(), 0);
 }
 
 // weston, its X11 back end in a window of the test's X server (where the
