@@ -20,12 +20,13 @@ struct TButton {
   Uint32 sdlMask;
   unsigned int xButton;
   unsigned int xMask;
+  int game;  // the game's number: 1 left, 2 right, 3 middle
 };
 
 constexpr TButton kButtons[] = {
-    {SDL_BUTTON_LMASK, Button1, Button1Mask},
-    {SDL_BUTTON_MMASK, Button2, Button2Mask},
-    {SDL_BUTTON_RMASK, Button3, Button3Mask},
+    {SDL_BUTTON_LMASK, Button1, Button1Mask, 1},
+    {SDL_BUTTON_MMASK, Button2, Button2Mask, 3},
+    {SDL_BUTTON_RMASK, Button3, Button3Mask, 2},
 };
 
 }  // namespace
@@ -38,12 +39,7 @@ int PressAfterLostRelease(SDL_Window* window, const SDL_SysWMmsg& msg, int heldB
   if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11 ||
       press.window != info.info.x11.window)
     return 0;
-  // The game's numbers: 1 left, 2 right, 3 middle.
-  constexpr struct {
-    unsigned int xButton, xMask;
-    int game;
-  } kGameButtons[] = {{Button1, Button1Mask, 1}, {Button3, Button3Mask, 2}, {Button2, Button2Mask, 3}};
-  for (const auto& b : kGameButtons) {
+  for (const TButton& b : kButtons) {
     if (press.button != b.xButton) continue;
     // The event's state is the buttons' just before the press.
     if ((press.state & b.xMask) != 0 || (heldButtons & (1 << b.game)) == 0) return 0;

@@ -550,32 +550,41 @@ TEST_F(WindowTest, APressAfterAReleaseSdlNeverGotCountsOnce) {
   // Whatever the new window brought first, with no button held.
   do WaitFrameShown();
   while (PollEvent(ev) || QueuedEventCount() > 0);
-  Xdo("mousemove --window WIN 200 150 mousedown 1");
-  ASSERT_TRUE(WaitFor([](const TEvent& e) { return Is(e, EVENT_MOUSEDOWN, 1); }, ev));
-  Xdo("mouseup 1");
-  ASSERT_TRUE(x11_reader::TakeReleaseBeforeSdl(window));
-  PumpEvents();
-  ASSERT_NE(SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK, 0u) << "SDL saw the release";
-  while (PollEvent(ev)) ASSERT_NE(ev.id, EVENT_MOUSEUP);
+  struct TCase {
+    const char* xButton;
+    int game;
+    Uint32 sdlMask;
+  };
+  for (const TCase& c : {TCase{"1", 1, SDL_BUTTON_LMASK}, TCase{"3", 2, SDL_BUTTON_RMASK}}) {
+    SCOPED_TRACE(c.game);
+    const std::string b = c.xButton, n = std::to_string(c.game);
+    Xdo("mousemove --window WIN 200 150 mousedown " + b);
+    ASSERT_TRUE(WaitFor([&c](const TEvent& e) { return Is(e, EVENT_MOUSEDOWN, c.game); }, ev));
+    Xdo("mouseup " + b);
+    ASSERT_TRUE(x11_reader::TakeReleaseBeforeSdl(window));
+    PumpEvents();
+    ASSERT_NE(SDL_GetMouseState(nullptr, nullptr) & c.sdlMask, 0u) << "SDL saw the release";
+    while (PollEvent(ev)) ASSERT_NE(ev.id, EVENT_MOUSEUP);
 
-  Xdo("mousemove --window WIN 300 200 click 1");
-  std::string buttons;
-  int downX = -1, downY = -1;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (buttons.size() < 6 && std::chrono::steady_clock::now() < deadline) {
-    if (!PollEvent(ev)) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-      continue;
+    Xdo("mousemove --window WIN 300 200 click " + b);
+    std::string buttons;
+    int downX = -1, downY = -1;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (buttons.size() < 6 && std::chrono::steady_clock::now() < deadline) {
+      if (!PollEvent(ev)) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        continue;
+      }
+      if (ev.id == EVENT_MOUSEDOWN) downX = ev.x, downY = ev.y;
+      if (ev.id == EVENT_MOUSEDOWN || ev.id == EVENT_MOUSEUP)
+        buttons += (ev.id == EVENT_MOUSEDOWN ? "d" : "u") + std::to_string(ev.data);
     }
-    if (ev.id == EVENT_MOUSEDOWN) downX = ev.x, downY = ev.y;
-    if (ev.id == EVENT_MOUSEDOWN || ev.id == EVENT_MOUSEUP)
-      buttons += (ev.id == EVENT_MOUSEDOWN ? "d" : "u") + std::to_string(ev.data);
+    EXPECT_EQ(buttons, "u" + n + "d" + n + "u" + n);
+    EXPECT_EQ(downX, 300);
+    EXPECT_EQ(downY, 200);
+    EXPECT_EQ(SDL_GetMouseState(nullptr, nullptr) & c.sdlMask, 0u);
+    EXPECT_EQ(HeldButtons(), 0);
   }
-  EXPECT_EQ(buttons, "u1d1u1");
-  EXPECT_EQ(downX, 300);
-  EXPECT_EQ(downY, 200);
-  EXPECT_EQ(SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK, 0u);
-  EXPECT_EQ(HeldButtons(), 0);
 }
 
 // weston, its X11 back end in a window of the test's X server (where the
