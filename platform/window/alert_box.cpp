@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/window/builtin_font.h"
+#include "platform/window/event_translate.h"
 
 namespace plat::detail {
 namespace {
@@ -22,25 +23,9 @@ constexpr uint32_t kInk = 0xFF202020u;
 constexpr uint32_t kButtonFace = 0xFFDCDCDCu;
 constexpr uint32_t kButtonEdge = 0xFF2F66A8u;  // the default button's frame
 
-// The code points of UTF-8 text; a byte that starts no valid sequence
-// counts as one unknown character.
-std::vector<char32_t> CodePoints(const std::string& text) {
-  std::vector<char32_t> out;
-  for (size_t i = 0; i < text.size();) {
-    const auto byte = static_cast<unsigned char>(text[i]);
-    const int length = byte < 0x80 ? 1 : (byte >> 5) == 0x6 ? 2 : (byte >> 4) == 0xE ? 3 : (byte >> 3) == 0x1E ? 4 : 0;
-    char32_t point = length == 1 ? byte : length == 2 ? byte & 0x1F : length == 3 ? byte & 0x0F : byte & 0x07;
-    bool valid = length > 0 && i + static_cast<size_t>(length) <= text.size();
-    for (int k = 1; valid && k < length; ++k) {
-      const auto next = static_cast<unsigned char>(text[i + static_cast<size_t>(k)]);
-      valid = (next & 0xC0) == 0x80;
-      point = (point << 6) | (next & 0x3F);
-    }
-    out.push_back(valid ? point : U'\uFFFD');
-    i += valid ? static_cast<size_t>(length) : 1;
-  }
-  return out;
-}
+// The code points of UTF-8 text; a byte that starts no character counts as
+// one unknown character.
+std::vector<int> CodePoints(const std::string& text) { return DecodeUtf8(text, 0xFFFD); }
 
 void AppendUtf8(std::string& out, char32_t point) {
   if (point < 0x80) {

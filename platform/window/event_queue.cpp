@@ -155,6 +155,7 @@ void PumpEvents() {
       detail::FeedPolledInput(ev);
     }
   };
+  SDL_Window* const window = SDL_GetWindowFromID(detail::CurrentWindowID());
   SDL_Event e;
   while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
     if (ForOtherWindow(e)) continue;
@@ -165,7 +166,6 @@ void PumpEvents() {
       // the game gets that release, then the press, where it was made. SDL
       // lets go of the button at this press's release as usual.
       int wx = 0, wy = 0;
-      SDL_Window* window = SDL_GetWindowFromID(detail::CurrentWindowID());
       if (const int button = detail::PressAfterLostRelease(window, *e.syswm.msg, Held(), wx, wy)) {
         // Should SDL count the press all the same, its own follows at once.
         SDL_Event next;

@@ -1,6 +1,6 @@
 #include "platform/window/event_translate.h"
 
-#include <cstring>
+#include <string_view>
 #include <utility>
 
 #include "platform/window/keycodes.h"
@@ -158,16 +158,13 @@ int GameButton(Uint8 sdlButton) {
   }
 }
 
-std::vector<int> DecodeUtf8(const char* text) {
+std::vector<int> DecodeUtf8(std::string_view text, int replacement) {
   std::vector<int> out;
-  const auto* p = reinterpret_cast<const unsigned char*>(text);
-  size_t n = std::strlen(text);
   size_t i = 0;
-  while (i < n) {
-    unsigned c = p[i];
-    int len = 0;
-    unsigned cp = 0;
-    unsigned min = 0;
+  while (i < text.size()) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    size_t len = 0;
+    unsigned cp = 0, min = 0;
     if (c < 0x80) {
       len = 1, cp = c;
     } else if ((c & 0xE0) == 0xC0) {
@@ -176,27 +173,23 @@ std::vector<int> DecodeUtf8(const char* text) {
       len = 3, cp = c & 0x0F, min = 0x800;
     } else if ((c & 0xF8) == 0xF0) {
       len = 4, cp = c & 0x07, min = 0x10000;
-    } else {
-      ++i;  // stray continuation or invalid lead byte
-      continue;
     }
-    if (i + len > n) break;
-    bool ok = true;
-    for (int k = 1; k < len; ++k) {
-      unsigned cc = p[i + k];
-      if ((cc & 0xC0) != 0x80) {
-        ok = false;
-        break;
-      }
+    bool ok = len > 0 && i + len <= text.size();
+    for (size_t k = 1; ok && k < len; ++k) {
+      const auto cc = static_cast<unsigned char>(text[i + k]);
+      ok = (cc & 0xC0) == 0x80;
       cp = (cp << 6) | (cc & 0x3F);
     }
-    if (!ok) {
-      ++i;
-      continue;
-    }
     // Overlong forms, surrogates and values past Unicode are not characters.
-    if (cp >= min && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF)) out.push_back(static_cast<int>(cp));
-    i += len;
+    ok = ok && cp >= min && cp <= 0x10FFFF && !(cp >= 0xD800 && cp <= 0xDFFF);
+    if (ok) {
+      out.push_back(static_cast<int>(cp));
+      i += len;
+    } else {
+      // The byte starts no character; what follows it is read afresh.
+      if (replacement != 0) out.push_back(replacement);
+      ++i;
+    }
   }
   return out;
 }

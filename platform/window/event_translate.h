@@ -4,6 +4,7 @@
 // Internal to the platform layer (and its tests): it includes SDL.
 #include <SDL2/SDL.h>
 
+#include <string_view>
 #include <vector>
 
 #include "platform/window/display.h"
@@ -31,8 +32,11 @@ int GameButton(Uint8 sdlButton);
 int TranslateEvent(const SDL_Event& e, const TLetterbox& letterbox, Uint16 keyboardMods,
                    std::vector<TEvent>& out);
 
-// Code points of a UTF-8 text; malformed sequences are skipped.
-std::vector<int> DecodeUtf8(const char* text);
+// Code points of a UTF-8 text. A byte that starts no character (a stray
+// continuation, a sequence cut short or broken, an overlong form, a
+// surrogate, a value past Unicode) is skipped, or stands as `replacement`
+// when one is given; the bytes after it are read afresh.
+std::vector<int> DecodeUtf8(std::string_view text, int replacement = 0);
 
 // Where a window pixel lies: on the canvas's picture, on a bar of the
 // letterbox beside it, or outside the window.
