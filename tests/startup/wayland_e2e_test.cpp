@@ -703,11 +703,15 @@ TEST_F(XWaylandE2E, AGameOpenedWhereXWaylandLastHadThePointerTakesItAsOutUntilIt
     seen = Capture(onX + "xdotool getmouselocation 2>/dev/null").rfind(stale, 0) == 0;
     if (!seen) Pause(50);
   }
-  testsupport::RunWithDisplay("xdotool" + Place(kOutputW - 8, kOutputH - 8));
+  // The window goes first, then the pointer: wherever the compositor placed
+  // the window, no place on the desktop is over one of XWayland's windows
+  // then, and XWayland keeps the place it had.
   kill(logo, SIGTERM);
   waitpid(logo, nullptr, 0);
   ASSERT_TRUE(seen) << "XWayland never had the pointer over its window\n" << weston_->Log();
-  ASSERT_EQ(Capture(onX + "xdotool getmouselocation 2>/dev/null").rfind(stale, 0), 0u);
+  testsupport::RunWithDisplay("xdotool" + Place(kOutputW - 8, kOutputH - 8));
+  const std::string kept = Capture(onX + "xdotool getmouselocation 2>/dev/null");
+  ASSERT_EQ(kept.rfind(stale, 0), 0u) << kept;
 
   run_.Env = {{"XDG_RUNTIME_DIR", weston_->RuntimeDir()}, {"DISPLAY", x}};
   run_.Unset = {"WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};

@@ -77,17 +77,22 @@ bool WaitWindowSize(TGameRun& run, int w, int h, bool other, int& width, int& he
   return false;
 }
 
+// A returning player's game, without fades, started and at rest on the title.
+void StartAtTitle(TGameRun& run) {
+  run.SetDefault("FADE", "0");
+  run.AddPlayer("Ace", true);
+  run.Start();
+  const int mark = run.WaitReport({"screen", "title"});
+  ASSERT_GE(mark, 0) << run.Log();
+  ASSERT_GE(run.WaitReport({"fade-done", "in"}, mark), 0) << run.Log();
+}
+
 }  // namespace
 
 TEST(WindowSizeE2E, ALargerWindowShowsTheWholeTitleLetterboxedAndClicksLandOnItsButtons) {
   REQUIRE_DISPLAY();
   TGameRun run("window-size");
-  run.SetDefault("FADE", "0");
-  run.AddPlayer("Ace", true);
-  run.Start();
-  int mark = run.WaitReport({"screen", "title"});
-  ASSERT_GE(mark, 0) << run.Log();
-  ASSERT_GE(run.WaitReport({"fade-done", "in"}, mark), 0) << run.Log();
+  ASSERT_NO_FATAL_FAILURE(StartAtTitle(run));
   const std::string shots = testsupport::BuildDir() + "/test-shots/";
   ASSERT_EQ(std::system(("mkdir -p '" + shots + "'").c_str()), 0);
 
@@ -118,7 +123,7 @@ TEST(WindowSizeE2E, ALargerWindowShowsTheWholeTitleLetterboxedAndClicksLandOnIts
   // back on the picture the game draws its arrow again and the system's
   // pointer is hidden.
   EXPECT_EQ(SystemPointerPixels(), 0);
-  mark = run.ReportLines() - 1;
+  int mark = run.ReportLines() - 1;
   run.MoveTo(12, 350);
   mark = run.WaitReport({"pointer", "left"}, mark);
   ASSERT_GE(mark, 0) << run.Log();
@@ -194,12 +199,7 @@ TEST(WindowSizeE2E, ALargerWindowShowsTheWholeTitleLetterboxedAndClicksLandOnIts
 TEST(WindowSizeE2E, AltEnterTwiceUnderOpenboxBringsTheWindowBackWhereItWasMoved) {
   REQUIRE_DISPLAY();
   TGameRun run("window-place");
-  run.SetDefault("FADE", "0");
-  run.AddPlayer("Ace", true);
-  run.Start();
-  int mark = run.WaitReport({"screen", "title"});
-  ASSERT_GE(mark, 0) << run.Log();
-  ASSERT_GE(run.WaitReport({"fade-done", "in"}, mark), 0) << run.Log();
+  ASSERT_NO_FATAL_FAILURE(StartAtTitle(run));
   const std::string home = run.Dir + "openbox";
   TWindowManager openbox("openbox", home);
   WaitManaged(run, openbox, home + "/openbox.log");
@@ -216,14 +216,17 @@ TEST(WindowSizeE2E, AltEnterTwiceUnderOpenboxBringsTheWindowBackWhereItWasMoved)
   std::printf("moved from %d, %d to %d, %d\n", x0, y0, x, y);
   // The keys go to the window that has the focus, which openbox gives none
   // as it starts.
-  mark = run.ReportLines() - 1;
+  int mark = run.ReportLines() - 1;
   ASSERT_EQ(testsupport::RunWithDisplay("xdotool windowactivate --sync " + run.WindowId()), 0);
   if (run.FindReport({"suspended", "1"}) >= 0) {
     ASSERT_GE(run.WaitReport({"suspended", "0"}, mark), 0) << run.Log();
   }
 
   // Alt+Enter, held until the game shows its frames in the other mode (a
-  // tick sees the two keys down together).
+  // tick sees the two keys down together). On a busy machine that takes
+  // longer than the server's auto-repeat delay, and a player's Alt+Enter is
+  // no held key: the server repeats nothing meanwhile.
+  ASSERT_EQ(testsupport::RunWithDisplay(testsupport::BuildDir() + "/tarnwick_x11_probe autorepeat off"), 0);
   const auto altEnter = [&run](bool full, int after) {
     testsupport::RunWithDisplay("xdotool keydown alt+Return");
     const int at = full ? run.WaitReport({"display", "x11", "full", "1024", "768"}, after)
