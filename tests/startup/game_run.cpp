@@ -543,7 +543,11 @@ long TGameRun::ResidentKb() const {
   return 0;
 }
 
-std::string TGameRun::Log() const { return ReadFile(LogPath); }
+std::string TGameRun::Log() const {
+  std::string log = ReadFile(LogPath);
+  if (ExitStatus >= 0) log += "\n(the game ended with status " + std::to_string(ExitStatus) + ")";
+  return log;
+}
 std::string TGameRun::UserFile(const std::string& name) const { return ReadFile(UserDir + name); }
 bool TGameRun::UserFileExists(const std::string& name) const { return fs::exists(UserDir + name); }
 

@@ -163,6 +163,8 @@ class TGameRun {
   // Resident memory of the running game in kilobytes.
   long ResidentKb() const;
 
+  // What the game wrote to its standard output and error, and how it ended
+  // once it has (the status, or 128 + the signal that ended it).
   std::string Log() const;
   std::string UserFile(const std::string& name) const;
   bool UserFileExists(const std::string& name) const;
