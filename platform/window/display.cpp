@@ -60,7 +60,10 @@ struct TDisplay {
     if (context) SDL_GL_DeleteContext(context);
     // On a lost connection SDL would wait for ever for the window to unmap
     // (see SetDisplayLostHandler); the process is ending, the window stays.
-    if (window && !DisplayLost()) SDL_DestroyWindow(window);
+    if (window && !DisplayLost()) {
+      detail::NoteKeysHeldAtClose(window);
+      SDL_DestroyWindow(window);
+    }
   }
 };
 

@@ -156,12 +156,17 @@ void PumpEvents() {
     }
   };
   SDL_Window* const window = SDL_GetWindowFromID(detail::CurrentWindowID());
+  detail::ForgetKeysLetGo(window);
+  // SDL sends the key press that follows a window-system event of a repeat
+  // of a key held across windows as a new one.
+  bool repeat = false;
   SDL_Event e;
   while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
     if (ForOtherWindow(e)) continue;
     if (e.type == SDL_SYSWMEVENT) {
       if (!e.syswm.msg) continue;
       detail::OnWindowSystemEvent(*e.syswm.msg);
+      repeat = detail::RepeatOfKeyHeldAcrossWindows(*e.syswm.msg);
       // SDL drops a press of a button it holds for a release it never got:
       // the game gets that release, then the press, where it was made. SDL
       // lets go of the button at this press's release as usual.
@@ -183,6 +188,7 @@ void PumpEvents() {
       }
       continue;
     }
+    if (std::exchange(repeat, false) && e.type == SDL_KEYDOWN) e.key.repeat = 1;
     if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) detail::OnWindowSizeChanged();
     if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED) detail::OnWindowExposed();
     translated.clear();

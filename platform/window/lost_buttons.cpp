@@ -11,6 +11,8 @@
 #include <SDL2/SDL_syswm.h>
 #include <X11/Xlib.h>
 
+#include <bitset>
+
 #include "platform/window/window_internal.h"
 
 namespace plat::detail {
@@ -29,7 +31,48 @@ constexpr TButton kButtons[] = {
     {SDL_BUTTON_RMASK, Button3, Button3Mask, 2},
 };
 
+// The keys (X key codes) held down as the last window closed for a new one,
+// until the X server lets go of them.
+std::bitset<256>& KeysHeldAcrossWindows() {
+  static std::bitset<256> keys;
+  return keys;
+}
+
+::Display* X11Display(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
+  return info.info.x11.display;
+}
+
 }  // namespace
+
+void NoteKeysHeldAtClose(SDL_Window* window) {
+  std::bitset<256>& held = KeysHeldAcrossWindows();
+  held.reset();
+  ::Display* x11 = X11Display(window);
+  if (!x11 || SDL_GetKeyboardFocus() != window) return;
+  char keys[32] = {};
+  XQueryKeymap(x11, keys);
+  for (size_t code = 0; code < held.size(); ++code) held[code] = (keys[code / 8] >> (code % 8)) & 1;
+}
+
+void ForgetKeysLetGo(SDL_Window* window) {
+  std::bitset<256>& held = KeysHeldAcrossWindows();
+  if (held.none()) return;
+  ::Display* x11 = X11Display(window);
+  if (!x11) return;
+  char keys[32] = {};
+  XQueryKeymap(x11, keys);
+  for (size_t code = 0; code < held.size(); ++code)
+    if (!((keys[code / 8] >> (code % 8)) & 1)) held[code] = false;
+}
+
+bool RepeatOfKeyHeldAcrossWindows(const SDL_SysWMmsg& msg) {
+  if (msg.subsystem != SDL_SYSWM_X11 || msg.msg.x11.event.type != KeyPress) return false;
+  const unsigned int code = msg.msg.x11.event.xkey.keycode;
+  return code < KeysHeldAcrossWindows().size() && KeysHeldAcrossWindows()[code];
+}
 
 int PressAfterLostRelease(SDL_Window* window, const SDL_SysWMmsg& msg, int heldButtons, int& wx, int& wy) {
   if (msg.subsystem != SDL_SYSWM_X11 || msg.msg.x11.event.type != ButtonPress) return 0;

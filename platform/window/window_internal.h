@@ -37,6 +37,17 @@ bool ReleaseLostButtons(SDL_Window* window);
 // 1 << 3 middle), returns the game's button (1, 2 or 3) and where the press
 // was made in the window's pixels; otherwise 0.
 int PressAfterLostRelease(SDL_Window* window, const SDL_SysWMmsg& msg, int heldButtons, int& wx, int& wy);
+// Keys held down across a change of window (a switch to or from full screen
+// makes a new one). SDL lets go of every key as the old window closes, so
+// the X server's repeats of a key still held would reach the new window as
+// new presses (an Alt+Enter held a little long would act as an Enter).
+// NoteKeysHeldAtClose, as `window` closes, notes the keys the X server holds
+// (none unless the window has the keyboard); ForgetKeysLetGo, at each pump,
+// forgets those it has let go of since; RepeatOfKeyHeldAcrossWindows tells a
+// press of a key still noted, which is a repeat.
+void NoteKeysHeldAtClose(SDL_Window* window);
+void ForgetKeysLetGo(SDL_Window* window);
+bool RepeatOfKeyHeldAcrossWindows(const SDL_SysWMmsg& msg);
 // After the window was made, until SDL holds no button: the releases lost
 // with the windows before it (see ReleaseLostButtons).
 void CheckLostButtons();

@@ -10,6 +10,7 @@
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -30,6 +31,7 @@
 #include "platform/window/display.h"
 #include "platform/window/events.h"
 #include "platform/window/input.h"
+#include "platform/window/keycodes.h"
 #include "platform/window/window_internal.h"
 #include "tests/platform_window/x11_reader.h"
 #include "tests/support/test_display.h"
@@ -462,6 +464,30 @@ TEST_F(WindowTest, KeyPressesArriveAsVirtualKeysAndCharacters) {
   // The keys went to this window, so it holds the focus.
   EXPECT_TRUE(WindowHasFocus());
   EXPECT_NE(ActiveWindowHandle(), 0);
+}
+
+// A key held as the window closes for a new one (an Alt+Enter held a little
+// long) is still held: the X server's repeats of it reach the new window as
+// repeats, not as new presses; once it is let go of, its next press is one.
+TEST_F(WindowTest, AKeyHeldAcrossANewWindowRepeatsThereAndItsNextPressCounts) {
+  Open(0);
+  TEvent ev;
+  const auto enter = [](int id) { return [id](const TEvent& e) { return Is(e, id, kKeyEnter); }; };
+  Xdo("mousemove --window WIN 400 300 keydown Return");
+  ASSERT_TRUE(WaitFor(enter(EVENT_KEYDOWN), ev));
+  Open(0);
+  // A press of the held key, as the server's auto-repeat makes one.
+  Xdo("mousemove --window WIN 400 300 keydown Return");
+  std::vector<int> ids;
+  ASSERT_TRUE(WaitFor([&ids](const TEvent& e) {
+    if (e.data == kKeyEnter && e.id != EVENT_KEYCHAR) ids.push_back(e.id);
+    return Is(e, EVENT_KEYREPEAT, kKeyEnter);
+  }, ev));
+  EXPECT_EQ(std::count(ids.begin(), ids.end(), EVENT_KEYDOWN), 0) << "the repeat came as a new press";
+  Xdo("keyup Return");
+  ASSERT_TRUE(WaitFor(enter(EVENT_KEYUP), ev));
+  Xdo("key Return");
+  EXPECT_TRUE(WaitFor(enter(EVENT_KEYDOWN), ev));
 }
 
 // At rest, after a wait through which nothing came and with no event taken

@@ -224,9 +224,8 @@ TEST(WindowSizeE2E, AltEnterTwiceUnderOpenboxBringsTheWindowBackWhereItWasMoved)
 
   // Alt+Enter, held until the game shows its frames in the other mode (a
   // tick sees the two keys down together). On a busy machine that takes
-  // longer than the server's auto-repeat delay, and a player's Alt+Enter is
-  // no held key: the server repeats nothing meanwhile.
-  ASSERT_EQ(testsupport::RunWithDisplay(testsupport::BuildDir() + "/tarnwick_x11_probe autorepeat off"), 0);
+  // longer than the server's auto-repeat delay: the repeats reach the new
+  // window, and must not act as new presses.
   const auto altEnter = [&run](bool full, int after) {
     testsupport::RunWithDisplay("xdotool keydown alt+Return");
     const int at = full ? run.WaitReport({"display", "x11", "full", "1024", "768"}, after)

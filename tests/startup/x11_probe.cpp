@@ -23,8 +23,6 @@
 //                        not changed after 60 s. With FOR the rectangle goes
 //                        on being read that many ms from the press, as a
 //                        screen recorder would
-//   autorepeat on|off    turns the server's key auto-repeat on or off, for
-//                        tests that hold keys longer than its delay
 //   cursor [PAM]         "X Y OPAQUE": where the pointer is on the screen and
 //                        how many pixels of the pointer's picture shown there
 //                        are not transparent (0 for a hidden pointer); with
@@ -304,22 +302,14 @@ int main(int argc, char** argv) {
     status = Answer(display, static_cast<Window>(std::strtoul(argv[2], nullptr, 0)), std::atoi(argv[3]),
                     std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]),
                     argc >= 8 ? std::max(std::atoi(argv[7]), 1) : 10, argc == 9 ? std::atoi(argv[8]) : 0);
-  else if (argc == 3 && (std::strcmp(argv[2], "on") == 0 || std::strcmp(argv[2], "off") == 0) &&
-           std::strcmp(argv[1], "autorepeat") == 0) {
-    if (std::strcmp(argv[2], "on") == 0)
-      XAutoRepeatOn(display);
-    else
-      XAutoRepeatOff(display);
-    XSync(display, False);
-    status = 0;
-  } else if ((argc == 2 || argc == 3) && std::strcmp(argv[1], "cursor") == 0)
+  else if ((argc == 2 || argc == 3) && std::strcmp(argv[1], "cursor") == 0)
     status = PointerPicture(display, argc == 3 ? argv[2] : nullptr);
   else if (argc >= 5 && std::strcmp(argv[1], "state") == 0 &&
            (std::strcmp(argv[3], "add") == 0 || std::strcmp(argv[3], "remove") == 0))
     status = ChangeStates(display, static_cast<Window>(std::strtoul(argv[2], nullptr, 0)),
                           std::strcmp(argv[3], "add") == 0, argc - 4, argv + 4);
   else
-    std::fprintf(stderr, "usage: %s list | shows WINDOW-ID FONT TEXT | geometry WINDOW-ID | managed WINDOW-ID | answer WINDOW-ID X Y W H [EVERY-MS [FOR-MS]] | autorepeat on|off | cursor [PAM] | state WINDOW-ID add|remove NAME...\n", argv[0]);
+    std::fprintf(stderr, "usage: %s list | shows WINDOW-ID FONT TEXT | geometry WINDOW-ID | managed WINDOW-ID | answer WINDOW-ID X Y W H [EVERY-MS [FOR-MS]] | cursor [PAM] | state WINDOW-ID add|remove NAME...\n", argv[0]);
   XCloseDisplay(display);
   return status;
 }
