@@ -156,7 +156,6 @@ void PumpEvents() {
     }
   };
   SDL_Window* const window = SDL_GetWindowFromID(detail::CurrentWindowID());
-  detail::ForgetKeysLetGo(window);
   // SDL sends the key press that follows a window-system event of a repeat
   // of a key held across windows as a new one.
   bool repeat = false;
@@ -166,7 +165,7 @@ void PumpEvents() {
     if (e.type == SDL_SYSWMEVENT) {
       if (!e.syswm.msg) continue;
       detail::OnWindowSystemEvent(*e.syswm.msg);
-      repeat = detail::RepeatOfKeyHeldAcrossWindows(*e.syswm.msg);
+      repeat = detail::FollowKeysHeldAcrossWindows(*e.syswm.msg);
       // SDL drops a press of a button it holds for a release it never got:
       // the game gets that release, then the press, where it was made. SDL
       // lets go of the button at this press's release as usual.

@@ -57,21 +57,26 @@ void NoteKeysHeldAtClose(SDL_Window* window) {
   for (size_t code = 0; code < held.size(); ++code) held[code] = (keys[code / 8] >> (code % 8)) & 1;
 }
 
-void ForgetKeysLetGo(SDL_Window* window) {
+bool FollowKeysHeldAcrossWindows(const SDL_SysWMmsg& msg) {
   std::bitset<256>& held = KeysHeldAcrossWindows();
-  if (held.none()) return;
-  ::Display* x11 = X11Display(window);
-  if (!x11) return;
-  char keys[32] = {};
-  XQueryKeymap(x11, keys);
-  for (size_t code = 0; code < held.size(); ++code)
-    if (!((keys[code / 8] >> (code % 8)) & 1)) held[code] = false;
-}
-
-bool RepeatOfKeyHeldAcrossWindows(const SDL_SysWMmsg& msg) {
-  if (msg.subsystem != SDL_SYSWM_X11 || msg.msg.x11.event.type != KeyPress) return false;
-  const unsigned int code = msg.msg.x11.event.xkey.keycode;
-  return code < KeysHeldAcrossWindows().size() && KeysHeldAcrossWindows()[code];
+  if (msg.subsystem != SDL_SYSWM_X11 || held.none()) return false;
+  const XEvent& ev = msg.msg.x11.event;
+  switch (ev.type) {
+    case KeyPress:
+      return ev.xkey.keycode < held.size() && held[ev.xkey.keycode];
+    case KeyRelease:
+      if (ev.xkey.keycode < held.size()) held[ev.xkey.keycode] = false;
+      return false;
+    case KeymapNotify:
+      // Comes right after a window of ours gets the keyboard or the
+      // pointer: a key up there was let go of elsewhere. The vector's first
+      // byte stands for key codes 0 to 7, which no key has.
+      for (size_t code = 8; code < held.size(); ++code)
+        if (!((ev.xkeymap.key_vector[code / 8] >> (code % 8)) & 1)) held[code] = false;
+      return false;
+    default:
+      return false;
+  }
 }
 
 int PressAfterLostRelease(SDL_Window* window, const SDL_SysWMmsg& msg, int heldButtons, int& wx, int& wy) {

@@ -42,12 +42,15 @@ int PressAfterLostRelease(SDL_Window* window, const SDL_SysWMmsg& msg, int heldB
 // the X server's repeats of a key still held would reach the new window as
 // new presses (an Alt+Enter held a little long would act as an Enter).
 // NoteKeysHeldAtClose, as `window` closes, notes the keys the X server holds
-// (none unless the window has the keyboard); ForgetKeysLetGo, at each pump,
-// forgets those it has let go of since; RepeatOfKeyHeldAcrossWindows tells a
-// press of a key still noted, which is a repeat.
+// (none unless the window has the keyboard). FollowKeysHeldAcrossWindows
+// reads each of the window system's events in the order they came: a
+// release of a noted key, or the server's state of the keys as a window of
+// ours gets the keyboard or the pointer with the key up, forgets it; it
+// returns whether the event is a press of a key still noted, a repeat. In
+// order, not by asking the server at some moment: a repeat read in the same
+// batch as the release after it is still a repeat.
 void NoteKeysHeldAtClose(SDL_Window* window);
-void ForgetKeysLetGo(SDL_Window* window);
-bool RepeatOfKeyHeldAcrossWindows(const SDL_SysWMmsg& msg);
+bool FollowKeysHeldAcrossWindows(const SDL_SysWMmsg& msg);
 // After the window was made, until SDL holds no button: the releases lost
 // with the windows before it (see ReleaseLostButtons).
 void CheckLostButtons();

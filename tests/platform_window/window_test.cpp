@@ -468,26 +468,75 @@ TEST_F(WindowTest, KeyPressesArriveAsVirtualKeysAndCharacters) {
 
 // A key held as the window closes for a new one (an Alt+Enter held a little
 // long) is still held: the X server's repeats of it reach the new window as
-// repeats, not as new presses; once it is let go of, its next press is one.
+// repeats, not as new presses, also when one is read together with the
+// release after it; once it is let go of, there or while no window of ours
+// is open, its next press is one.
 TEST_F(WindowTest, AKeyHeldAcrossANewWindowRepeatsThereAndItsNextPressCounts) {
-  Open(0);
-  TEvent ev;
-  const auto enter = [](int id) { return [id](const TEvent& e) { return Is(e, id, kKeyEnter); }; };
-  Xdo("mousemove --window WIN 400 300 keydown Return");
-  ASSERT_TRUE(WaitFor(enter(EVENT_KEYDOWN), ev));
-  Open(0);
-  // A press of the held key, as the server's auto-repeat makes one.
-  Xdo("mousemove --window WIN 400 300 keydown Return");
-  std::vector<int> ids;
-  ASSERT_TRUE(WaitFor([&ids](const TEvent& e) {
-    if (e.data == kKeyEnter && e.id != EVENT_KEYCHAR) ids.push_back(e.id);
-    return Is(e, EVENT_KEYREPEAT, kKeyEnter);
-  }, ev));
-  EXPECT_EQ(std::count(ids.begin(), ids.end(), EVENT_KEYDOWN), 0) << "the repeat came as a new press";
-  Xdo("keyup Return");
-  ASSERT_TRUE(WaitFor(enter(EVENT_KEYUP), ev));
-  Xdo("key Return");
-  EXPECT_TRUE(WaitFor(enter(EVENT_KEYDOWN), ev));
+  enum class TLetGo { AfterItsRepeat, WithItsRepeat, WithNoWindowOpen };
+  for (const auto& [way, name] : {std::pair{TLetGo::AfterItsRepeat, "let go of after its repeat was read"},
+                                  std::pair{TLetGo::WithItsRepeat, "let go of in the same read as its repeat"},
+                                  std::pair{TLetGo::WithNoWindowOpen, "let go of while no window was open"}}) {
+    SCOPED_TRACE(name);
+    Open(0);
+    TEvent ev;
+    const auto enter = [](int id) { return [id](const TEvent& e) { return Is(e, id, kKeyEnter); }; };
+    std::vector<int> ids;
+    const auto upTo = [&ids](int id) {
+      return [&ids, id](const TEvent& e) {
+        if (e.data == kKeyEnter && e.id != EVENT_KEYCHAR) ids.push_back(e.id);
+        return Is(e, id, kKeyEnter);
+      };
+    };
+    Xdo("mousemove --window WIN 400 300 keydown Return");
+    ASSERT_TRUE(WaitFor(enter(EVENT_KEYDOWN), ev));
+    // The new window, and the release the old one gave as it closed.
+    const auto reopen = [&] {
+      Open(0);
+      while (PollEvent(ev)) {
+      }
+    };
+    // Reads the window system's events into SDL, not into the game, until
+    // SDL has one of `type` for the game to take.
+    const auto readUntil = [](Uint32 type) {
+      for (auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+           std::chrono::steady_clock::now() < deadline; std::this_thread::sleep_for(std::chrono::milliseconds(2))) {
+        SDL_PumpEvents();
+        SDL_Event e;
+        if (SDL_PeepEvents(&e, 1, SDL_PEEKEVENT, type, type) > 0) return true;
+      }
+      return false;
+    };
+    // A press of the held key is what the server's auto-repeat makes.
+    switch (way) {
+      case TLetGo::AfterItsRepeat:
+        reopen();
+        Xdo("keydown Return");
+        ASSERT_TRUE(WaitFor(upTo(EVENT_KEYREPEAT), ev));
+        Xdo("keyup Return");
+        ASSERT_TRUE(WaitFor(upTo(EVENT_KEYUP), ev));
+        break;
+      case TLetGo::WithItsRepeat:
+        // Both read off the connection before the game takes either, as
+        // one read of a busy game's can.
+        reopen();
+        Xdo("keydown Return");
+        ASSERT_TRUE(readUntil(SDL_KEYDOWN));
+        Xdo("keyup Return");
+        ASSERT_TRUE(readUntil(SDL_KEYUP));
+        ASSERT_TRUE(WaitFor(upTo(EVENT_KEYUP), ev));
+        break;
+      case TLetGo::WithNoWindowOpen:
+        CloseGraphics();
+        ASSERT_EQ(testsupport::RunWithDisplay("xdotool keyup Return"), 0);
+        Open(0);
+        break;
+    }
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), EVENT_KEYDOWN), 0) << "a repeat came as a new press";
+    Xdo("key Return");
+    EXPECT_TRUE(WaitFor(enter(EVENT_KEYDOWN), ev)) << "the next press did not count";
+    CloseGraphics();
+    FlushEvents();
+  }
 }
 
 // At rest, after a wait through which nothing came and with no event taken
