@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "platform/io/heap_reserve.h"
+#include "platform/window/window_internal.h"
 #include "platform/window/x11_shared_picture.h"
 
 namespace plat::detail {
@@ -259,9 +260,7 @@ class TEglWindowContext::TSharedImage {
 
 void SyncWindowSystem(SDL_Window* window) {
   SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (window && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11)
-    XSync(info.info.x11.display, False);
+  if (X11Window(window, info)) XSync(info.info.x11.display, False);
 }
 
 namespace {
@@ -310,8 +309,7 @@ bool WaitWindowSystem(SDL_Window* window, int ms) {
 bool IsWindowStateChange(SDL_Window* window, const SDL_SysWMmsg& msg) {
   if (msg.subsystem != SDL_SYSWM_X11 || msg.msg.x11.event.type != PropertyNotify) return false;
   SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  if (!X11Window(window, info)) return false;
   const XPropertyEvent& event = msg.msg.x11.event.xproperty;
   return event.window == info.info.x11.window &&
          event.atom == XInternAtom(info.info.x11.display, "_NET_WM_STATE", True);
@@ -319,8 +317,7 @@ bool IsWindowStateChange(SDL_Window* window, const SDL_SysWMmsg& msg) {
 
 bool WindowManagerFullScreen(SDL_Window* window) {
   SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  if (!X11Window(window, info)) return false;
   Display* x11 = info.info.x11.display;
   const Atom state = XInternAtom(x11, "_NET_WM_STATE", True);
   const Atom fullScreen = XInternAtom(x11, "_NET_WM_STATE_FULLSCREEN", True);
@@ -374,8 +371,7 @@ TEglWindowContext::~TEglWindowContext() {
 
 std::unique_ptr<TEglWindowContext> TEglWindowContext::Create(SDL_Window* window) {
   SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
+  if (!X11Window(window, info)) return nullptr;
   Display* x11 = info.info.x11.display;
   const Window xWindow = info.info.x11.window;
   XWindowAttributes attributes;

@@ -119,6 +119,26 @@ bool HasPlace(const TEvent& ev) {
   return ev.id == EVENT_MOUSEMOVE || ev.id == EVENT_MOUSEDOWN || ev.id == EVENT_MOUSEUP || ev.id == EVENT_MOUSEWHEEL;
 }
 
+// SDL drops a press of a button it holds for a release it never got: the
+// game gets that release, then the press, where it was made (SDL lets go of
+// the button at this press's release as usual). Should SDL count the press
+// all the same, its own follows at once and only the release is added.
+void FollowPressAfterLostRelease(SDL_Window* window, const SDL_SysWMmsg& msg, std::vector<TEvent>& out) {
+  int wx = 0, wy = 0;
+  const int button = detail::PressAfterLostRelease(window, msg, Held(), wx, wy);
+  if (button == 0) return;
+  SDL_Event next;
+  const bool counted = SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0 &&
+                       next.type == SDL_MOUSEBUTTONDOWN && detail::GameButton(next.button.button) == button;
+  const int mods = detail::ModsFromSDL(static_cast<Uint16>(SDL_GetModState()));
+  for (const int id : {EVENT_MOUSEUP, EVENT_MOUSEDOWN}) {
+    if (id == EVENT_MOUSEDOWN && counted) break;
+    TEvent ev{id, button, mods};
+    WindowToLogical(CurrentLetterbox(), wx, wy, ev.x, ev.y);
+    detail::FollowPointer(ev, wx, wy, out);
+  }
+}
+
 }  // namespace
 
 namespace detail {
@@ -166,25 +186,9 @@ void PumpEvents() {
       if (!e.syswm.msg) continue;
       detail::OnWindowSystemEvent(*e.syswm.msg);
       repeat = detail::FollowKeysHeldAcrossWindows(*e.syswm.msg);
-      // SDL drops a press of a button it holds for a release it never got:
-      // the game gets that release, then the press, where it was made. SDL
-      // lets go of the button at this press's release as usual.
-      int wx = 0, wy = 0;
-      if (const int button = detail::PressAfterLostRelease(window, *e.syswm.msg, Held(), wx, wy)) {
-        // Should SDL count the press all the same, its own follows at once.
-        SDL_Event next;
-        const bool counted = SDL_PeepEvents(&next, 1, SDL_PEEKEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0 &&
-                             next.type == SDL_MOUSEBUTTONDOWN && detail::GameButton(next.button.button) == button;
-        const int mods = detail::ModsFromSDL(static_cast<Uint16>(SDL_GetModState()));
-        followed.clear();
-        for (const int id : {EVENT_MOUSEUP, EVENT_MOUSEDOWN}) {
-          if (id == EVENT_MOUSEDOWN && counted) break;
-          TEvent ev{id, button, mods};
-          WindowToLogical(CurrentLetterbox(), wx, wy, ev.x, ev.y);
-          detail::FollowPointer(ev, wx, wy, followed);
-        }
-        take(followed);
-      }
+      followed.clear();
+      FollowPressAfterLostRelease(window, *e.syswm.msg, followed);
+      take(followed);
       continue;
     }
     if (std::exchange(repeat, false) && e.type == SDL_KEYDOWN) e.key.repeat = 1;

@@ -38,22 +38,15 @@ std::bitset<256>& KeysHeldAcrossWindows() {
   return keys;
 }
 
-::Display* X11Display(SDL_Window* window) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return nullptr;
-  return info.info.x11.display;
-}
-
 }  // namespace
 
 void NoteKeysHeldAtClose(SDL_Window* window) {
   std::bitset<256>& held = KeysHeldAcrossWindows();
   held.reset();
-  ::Display* x11 = X11Display(window);
-  if (!x11 || SDL_GetKeyboardFocus() != window) return;
+  SDL_SysWMinfo info;
+  if (!X11Window(window, info) || SDL_GetKeyboardFocus() != window) return;
   char keys[32] = {};
-  XQueryKeymap(x11, keys);
+  XQueryKeymap(info.info.x11.display, keys);
   for (size_t code = 0; code < held.size(); ++code) held[code] = (keys[code / 8] >> (code % 8)) & 1;
 }
 
@@ -83,10 +76,7 @@ int PressAfterLostRelease(SDL_Window* window, const SDL_SysWMmsg& msg, int heldB
   if (msg.subsystem != SDL_SYSWM_X11 || msg.msg.x11.event.type != ButtonPress) return 0;
   const XButtonEvent& press = msg.msg.x11.event.xbutton;
   SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11 ||
-      press.window != info.info.x11.window)
-    return 0;
+  if (!X11Window(window, info) || press.window != info.info.x11.window) return 0;
   for (const TButton& b : kButtons) {
     if (press.button != b.xButton) continue;
     // The event's state is the buttons' just before the press.
@@ -102,8 +92,7 @@ bool ReleaseLostButtons(SDL_Window* window) {
   const Uint32 held = SDL_GetMouseState(nullptr, nullptr);
   if ((held & (SDL_BUTTON_LMASK | SDL_BUTTON_MMASK | SDL_BUTTON_RMASK)) == 0) return true;
   SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return true;
+  if (!X11Window(window, info)) return true;
   // Not before SDL has the pointer over the window: a release while it is
   // elsewhere would have SDL take it as back over the window, where SDL last
   // saw it, and miss where it really comes in.

@@ -7,6 +7,7 @@
 #include "platform/window/events.h"
 
 struct SDL_Window;
+struct SDL_SysWMinfo;
 struct SDL_SysWMmsg;
 
 namespace plat::detail {
@@ -17,6 +18,9 @@ bool EnsureVideo();
 bool HasWindowSystem();
 // SDL's id of the open window, 0 when none.
 uint32_t CurrentWindowID();
+// The window's X connection and X window, in `info`; false where it is no X
+// window.
+bool X11Window(SDL_Window* window, SDL_SysWMinfo& info);
 // The window's drawable changed size: recompute the letterbox and viewport.
 void OnWindowSizeChanged();
 // Part of the window was uncovered: its picture has to be shown again.

@@ -12,15 +12,10 @@
 
 namespace plat::detail {
 
-namespace {
-
-// The window's X connection and X window; false where it is no X window.
 bool X11Window(SDL_Window* window, SDL_SysWMinfo& info) {
   SDL_VERSION(&info.version);
   return window && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11;
 }
-
-}  // namespace
 
 bool XServerIsXWayland(SDL_Window* window) {
   SDL_SysWMinfo info;
