@@ -4,27 +4,17 @@
 #include <SDL2/SDL_syswm.h>
 #include <X11/Xlib.h>
 
+#include "platform/window/window_internal.h"
+
 namespace plat::x11_reader {
-namespace {
-
-bool X11Of(SDL_Window* window, Display*& x11, Window& xwindow) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return false;
-  x11 = info.info.x11.display;
-  xwindow = info.info.x11.window;
-  return true;
-}
-
-}  // namespace
 
 bool TakeReleaseBeforeSdl(SDL_Window* window) {
-  Display* x11 = nullptr;
-  Window xwindow = 0;
-  if (!X11Of(window, x11, xwindow)) return false;
+  SDL_SysWMinfo info;
+  if (!detail::X11Window(window, info)) return false;
+  Display* x11 = info.info.x11.display;
   XSync(x11, False);
   XEvent release;
-  return XCheckTypedWindowEvent(x11, xwindow, ButtonRelease, &release) == True;
+  return XCheckTypedWindowEvent(x11, info.info.x11.window, ButtonRelease, &release) == True;
 }
 
 }  // namespace plat::x11_reader
