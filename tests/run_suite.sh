@@ -134,12 +134,13 @@ read_start() {
 # environment carries its mark. A process seen once counts on, whatever parent
 # it is given later, for as long as its number names a process that started
 # when it did; one that has ended and waits to be collected counts no more.
-# The group is the pass's only while the pass's own process holds its number
-# (ended or not, until it is collected): then no other group can have it. So a
-# process counts by its group only if it started before the last time the
-# pass's own process was seen holding the number (group_until, also set when
-# its end is noticed); and by its group never again once the number names
-# another process, for it could be given again only once the group had emptied.
+# No process is given a number while another holds it, as its own or as its
+# group's; but once the pass's own process has been collected and its group
+# has emptied, the number may go to a process that leads a group of its own.
+# So a process counts by its group only if it started before the pass's own
+# process was last seen holding the number (group_until; after the pass, when
+# its end was noticed), and by its group no more once the number names
+# another process, which can have it only since the group emptied.
 scan_pass() {
   local leader=$1 file line pid i ticks started
   local -a fields seeds=() queue=() more
