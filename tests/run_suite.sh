@@ -42,7 +42,10 @@
 # group, descended from it, or carrying the mark (an X server or a game that
 # a test started in a session of its own, even after that test ended), is
 # held still, sent TERM and let go on; whatever of it still runs GRACE_SECONDS
-# later is killed. Then the build folder is given back, as at the end of any
+# later is killed. The group counts only while its number is the pass's: once
+# the job's own process has ended and the group has emptied, the number may
+# lead another group (a new shell job, a daemon, another run's CTest), which
+# is left alone. Then the build folder is given back, as at the end of any
 # pass. What of a pass outlives its CTest is ended the same way. Only /proc
 # is read for this.
 set -uo pipefail
@@ -83,6 +86,8 @@ ctest_args=(--test-dir "$build" --output-on-failure -j "$jobs" --timeout 600)
 record=$build/$OWNER_RECORD
 
 pass=""        # the running pass's process id, which is its process group too
+pass_start=""  # when the pass's own process started (clock ticks since boot)
+group_until=0  # processes of the pass's group started before this (in ticks) are the pass's
 pass_name=""   # what it is, for the line that says it was ended
 pass_id=""     # the running pass's own mark
 pass_mark=""   # MARK=marks, in the environment of the running pass
@@ -93,15 +98,60 @@ lent=""        # set while the build folder may be the test user's
 declare -A known=()  # the processes of the running pass seen so far: pid -> start time
 members=()
 
+# Clock ticks per second, the unit of the start times in /proc/PID/stat.
+clock_ticks=$(getconf CLK_TCK 2>/dev/null)
+[[ $clock_ticks =~ ^[1-9][0-9]*$ ]] || clock_ticks=100
+
+# Sets ticks to the time since boot in clock ticks, the clock of the start
+# times in /proc/PID/stat (/proc/uptime gives it in hundredths of a second);
+# to 0 when it cannot be read.
+read_ticks() {
+  local uptime=""
+  { read -r uptime _ </proc/uptime; } 2>/dev/null
+  if [[ $uptime =~ ^([0-9]+)\.([0-9]{2})$ ]]; then
+    ticks=$(( (10#${BASH_REMATCH[1]} * 100 + 10#${BASH_REMATCH[2]}) * clock_ticks / 100 ))
+  else
+    ticks=0
+  fi
+}
+
+# Sets started to the start time of process PID in clock ticks since boot;
+# to nothing when there is no such process.
+read_start() {
+  local line
+  local -a fields
+  started=""
+  { read -r line <"/proc/$1/stat"; } 2>/dev/null || return 0
+  # After the name in parentheses: state, parent, process group, ... and
+  # the start time as the 20th.
+  # shellcheck disable=SC2206 # numbers and a state letter
+  fields=(${line##*) })
+  started=${fields[19]}
+}
+
 # Puts the running processes of the pass LEADER in members: those of its
 # process group, those descended from it or from one of them, and those whose
 # environment carries its mark. A process seen once counts on, whatever parent
 # it is given later, for as long as its number names a process that started
 # when it did; one that has ended and waits to be collected counts no more.
+# No process is given a number while another holds it, as its own or as its
+# group's; but once the pass's own process has been collected and its group
+# has emptied, the number may go to a process that leads a group of its own.
+# So a process counts by its group only if it started before the pass's own
+# process was last seen holding the number (group_until; after the pass, when
+# its end was noticed), and by its group no more once the number names
+# another process, which can have it only since the group emptied.
 scan_pass() {
-  local leader=$1 file line pid i
+  local leader=$1 file line pid i ticks started
   local -a fields seeds=() queue=() more
   local -A start=() children=() member=()
+  read_ticks
+  read_start "$leader"
+  if [ -n "$started" ] && [ "$started" = "$pass_start" ]; then
+    group_until=$ticks
+  elif [ -n "$started" ]; then
+    group_until=0
+  fi
   for file in /proc/[0-9]*/stat; do
     { read -r line <"$file"; } 2>/dev/null || continue
     pid=${line%% *}
@@ -112,7 +162,8 @@ scan_pass() {
     [ "${fields[0]}" = Z ] && continue
     start[$pid]=${fields[19]}
     children[${fields[1]}]+=" $pid"
-    if [ "${fields[2]}" = "$leader" ] || [ "${known[$pid]:-}" = "${fields[19]}" ]; then seeds+=("$pid"); fi
+    if { [ "${fields[2]}" = "$leader" ] && [ "${fields[19]}" -lt "$group_until" ]; } ||
+      [ "${known[$pid]:-}" = "${fields[19]}" ]; then seeds+=("$pid"); fi
   done
   while read -r file; do
     pid=${file#/proc/}
@@ -186,13 +237,14 @@ end_pass() {
 # expect them. Whatever of the pass outlives its CTest (a game a test left
 # running, or tests whose CTest was ended alone) is ended as after a signal.
 run_pass() {
-  local line
-  local -a fields
+  local started ticks
   pass_name=$1
   shift
   pass_id=$$-$(now)-$RANDOM
   pass_mark="$MARK=${!MARK:+${!MARK} }$pass_id"
   known=()
+  pass_start=""
+  group_until=0
   before=${!:-}
   passing=1
   set -m
@@ -201,12 +253,14 @@ run_pass() {
   set +m
   # The job's own process, known by its start time too (its number may be
   # another's once it has been collected).
-  if { read -r line <"/proc/$pass/stat"; } 2>/dev/null; then
-    read -r -a fields <<<"${line##*) }"
-    known[$pass]=${fields[19]}
-  fi
+  read_start "$pass"
+  pass_start=$started
+  if [ -n "$pass_start" ]; then known[$pass]=$pass_start; fi
   wait "$pass"
   pass_status=$?
+  # It has ended: its group is the pass's for what started before now.
+  read_ticks
+  group_until=$ticks
   scan_pass "$pass"
   if [ ${#members[@]} != 0 ]; then
     echo "== ${#members[@]} processes of $pass_name outlived its CTest; they are ended" >&2
@@ -230,9 +284,14 @@ give_back() {
 # is the last job started), the build folder goes back, and the run ends.
 end_run() {
   trap '' HUP INT QUIT TERM PIPE
-  local leader=$pass note=""
+  local leader=$pass note="" started
   if [ -z "$leader" ] && [ -n "$passing" ] && [ "${!:-}" != "$before" ]; then leader=$!; fi
   if [ -n "$leader" ]; then
+    # The job's start, where the signal came before it was noted.
+    if [ -z "$pass_start" ]; then
+      read_start "$leader"
+      pass_start=$started
+    fi
     end_pass "$leader"
     note=" during $pass_name, which is ended with what it started"
   fi

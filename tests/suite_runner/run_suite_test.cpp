@@ -1,7 +1,8 @@
 // make test's runner (tests/run_suite.sh) run by root on a tree of its own,
 // whose build folder holds stand-in tests: which passes run and as whom, the
 // status the run ends with, what a signal ends, and who holds the build folder
-// afterwards.
+// afterwards; and, by anyone, in a PID namespace of its own, what it leaves
+// alone when ending a pass.
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <signal.h>
@@ -424,6 +425,163 @@ TEST(RunSuiteAsRoot, ARunAfterOneKilledOutrightGivesTheBuildFolderBackToItsOwner
   // What the pass as root wrote is root's.
   EXPECT_EQ(tree.BuildOwner(), kOwner);
   EXPECT_EQ(tree.OwnedBy(TestUid()), TPaths{});
+}
+
+
+// A stand-in test that leaves a game running in a session of its own, one
+// that lets TERM pass, so that the runner ends the pass only when the game
+// has gone (killed after the grace, or here). It says the game's process id
+// and its own process group, which is the pass's (its CTest's job's); then it
+// ends, or with `waits` waits until it is ended.
+std::string LingeringGameTest(bool waits) {
+  return std::string(
+             "add_test(lingers /bin/sh -c [=[\n"
+             "setsid -f sh -c 'trap \"\" HUP INT QUIT TERM; echo $$ > game.new && mv game.new game.pid && "
+             "exec sleep 1000' >/dev/null 2>&1\n"
+             "until [ -f game.pid ]; do sleep 0.01; done\n"
+             "sed 's/.*) //' /proc/$$/stat | cut -d ' ' -f 3 > group.new && mv group.new group.pid\n") +
+         (waits ? "exec sleep 1000\n" : "") + "]=])\n";
+}
+
+// A user namespace of its own, in which the test is an ordinary user (any
+// number but 0) that keeps the namespace's capabilities, holding a PID
+// namespace of its own with its own /proc: there the number the next process
+// is given may be set (ns_last_pid), by anyone, root or not. The runner is
+// run by that ordinary user there.
+const std::vector<std::string> kOwnPidNamespace = {
+    "unshare", "--user", "--map-user=54321", "--map-group=54321", "--keep-caps", "--pid", "--fork", "--mount-proc"};
+
+// Nothing where such a namespace may be had and the next number set in it;
+// else what stops it (user namespaces turned off, or closed by a security
+// module or a container's filter).
+std::string WhyNoOwnPidNamespace() {
+  std::string command;
+  for (const auto& word : kOwnPidNamespace) command += word + " ";
+  command += "sh -c 'echo 1 > /proc/sys/kernel/ns_last_pid' 2>&1";
+  FILE* out = popen(command.c_str(), "r");
+  if (!out) return "unshare cannot be started";
+  std::string said;
+  char buffer[256];
+  while (std::fgets(buffer, sizeof buffer, out)) said += buffer;
+  const int status = pclose(out);
+  if (status == 0) return {};
+  while (!said.empty() && said.back() == '\n') said.pop_back();
+  const auto lastLine = said.rfind('\n');
+  return said.empty() ? "unshare failed (status " + std::to_string(status) + ")"
+                      : said.substr(lastLine == std::string::npos ? 0 : lastLine + 1);
+}
+
+// The first process of the PID namespace, before the runner: starts the
+// runner (its arguments after the first), waits for the numbers the stand-in
+// says, sends the runner TERM when the first argument is "signal"; then, as
+// soon as the number of the pass's group is free again (its CTest's job has
+// been collected and the group has emptied), while the runner is still ending
+// the pass, gives that number to a process of a session of its own (a taker:
+// a new group with the old number). Once the runner has ended it writes in
+// taker.txt, in the build folder, what became of the taker ("running",
+// "stopped", "ended with status N") or why there was none, and ends with the
+// runner's status. Everything in the namespace ends with it.
+constexpr const char* kNumberTaker = R"(
+set -u
+how=$1
+shift
+"$@" &
+runner=$!
+cd "$2" || exit 125
+# Sets state and leader to process $1's state and process group; state to
+# nothing once it is gone.
+look() {
+  local line
+  state="" leader=""
+  { read -r line <"/proc/$1/stat"; } 2>/dev/null || return 0
+  read -r state _ leader _ <<<"${line##*) }"
+}
+# Whether process $1 runs: it has not ended (a zombie has).
+running() {
+  look "$1"
+  [ -n "$state" ] && [ "$state" != Z ]
+}
+say() {
+  echo "$1" >taker.new && mv taker.new taker.txt
+}
+until [ -s game.pid ] && [ -s group.pid ]; do
+  if ! running "$runner"; then
+    say "none: the runner ended before the stand-in said its numbers"
+    wait "$runner"
+    exit
+  fi
+  sleep 0.01
+done
+read -r game <game.pid
+read -r group <group.pid
+if [ "$how" = signal ]; then kill -TERM "$runner"; fi
+# The number cannot be given while any process holds it as its number or its
+# group: until then the next process gets another, which is let go.
+taker=""
+while running "$game"; do
+  echo $((group - 1)) >/proc/sys/kernel/ns_last_pid
+  setsid sleep 1000 &
+  if [ $! = "$group" ]; then
+    # It leads a group of its own once setsid has run; until then it is in
+    # this shell's.
+    while running $! && [ "$leader" != "$group" ]; do sleep 0.01; done
+    if [ "$leader" = "$group" ] && running "$game"; then
+      taker=$!
+      break
+    fi
+  fi
+  kill $!
+  wait $!
+  sleep 0.01
+done
+if [ -z "$taker" ]; then
+  say "none: the runner killed the game before the number of the pass's group was free"
+  wait "$runner"
+  exit
+fi
+# The runner is done with the pass once a look finds none of it running: the
+# game, which ran while the taker came to lead its group, ends only now, so
+# that look comes after.
+kill -KILL "$game"
+wait "$runner"
+status=$?
+if running "$taker"; then
+  if [ "$state" = T ]; then say stopped; else say running; fi
+else
+  wait "$taker"
+  say "ended with status $?"
+fi
+exit "$status"
+)";
+
+// Once the pass's CTest has ended and its process group has emptied, the
+// group's number may be given to another process, which may lead a group of
+// its own (a new shell job, a daemon that calls setsid, another run's CTest):
+// the runner, ending the pass after its CTest or on a signal, leaves that
+// group alone.
+TEST(RunSuite, AGroupGivenTheNumberOfAPassesGroupAfterItsCTestEndedIsLeftRunning) {
+  const std::string why = WhyNoOwnPidNamespace();
+  if (!why.empty())
+    GTEST_SKIP() << "no user namespace holding a PID namespace of its own may be made here (" << why
+                 << "), so no process can be given the number of a pass's group";
+  const struct {
+    const char* what;
+    bool signal;  // TERM to the runner during the pass, else the pass ends by itself leaving the game
+    int status;   // the runner's
+  } cases[] = {
+      {"a game left running when the pass's CTest has ended", false, 0},
+      {"TERM to the runner during the pass", true, 128 + SIGTERM},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const TStandInTree tree(LingeringGameTest(c.signal));
+    std::vector<std::string> before = kOwnPidNamespace;
+    before.insert(before.end(), {"bash", "-c", kNumberTaker, "number-taker", c.signal ? "signal" : "after"});
+    EXPECT_EQ(tree.Run(before), c.status) << tree.Output();
+    std::string taker;
+    std::getline(std::ifstream(tree.Build() + "/taker.txt"), taker);
+    EXPECT_EQ(taker, "running") << tree.Output();
+  }
 }
 
 }  // namespace
