@@ -42,7 +42,7 @@ void SetOpenURLHandler(bool (*handler)(const std::string&));
 // program has to end. The handler set here runs once, from within the call
 // that met the loss. On the main thread (onMainThread true) it is to do the
 // game's own clean-up and end the process (EndProcess); from then on closing
-// the window and AppShutdown leave the window system alone. On another
+// an X window and AppShutdown leave the window system alone. On another
 // thread the game's state is the main thread's, which may be anywhere: the
 // handler is only to note the loss (the log) and return. When it returns, or
 // without a handler, the process ends at once with status 1 (its locks go
