@@ -6,6 +6,7 @@
 #include "core/game.h"
 #include "core/keys.h"
 #include "core/screen.h"
+#include "core/shutdown.h"
 #include "graphics/gameimage.h"
 #include "graphics/sprite.h"
 #include "platform/gfx/draw.h"
@@ -44,6 +45,7 @@ int TGame::DoPeekEvent() {
   if (!QueuedInputOnly) {
     plat::UpdateSoundStreams();
     LogSoundDeviceChanges(SoundDeviceLog);
+    LogWindowSystemErrors();
   }
   plat::TEvent ev;
   while (QueuedInputOnly ? plat::TakeQueuedEvent(ev) : plat::PollEvent(ev)) {

@@ -61,15 +61,25 @@ void OpenInstallationUrl(int firstRun) {
 
 // The window system closed the game's connection (the X server ended, the
 // session closed): the game ends as on a quit request, with what a quit
-// saves saved, but with status 1, and the reason in "log.txt".
-void EndOnDisplayLost() {
-  Step("display", [] { qmLogToFile("The connection to the window system was lost"); });
+// saves saved, but with status 1, and the reason in "log.txt". Met on
+// another thread, the loss is only logged: the steps belong to the main
+// thread, and the process ends at once after it.
+void EndOnDisplayLost(bool onMainThread) {
+  Step("display", [onMainThread] {
+    if (onMainThread) LogWindowSystemErrors();
+    qmLogToFile("The connection to the window system was lost");
+  });
+  if (!onMainThread) return;
   RunShutdownSteps();
   StopThreads();
   plat::EndProcess(1);
 }
 
 }  // namespace
+
+void LogWindowSystemErrors() {
+  for (const std::string& line : plat::TakeWindowSystemErrors()) qmLogToFile(line);
+}
 
 int HandleGeneralError(const std::exception& e) {
   if (HandledErrors++ > 0) return 0;

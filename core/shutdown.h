@@ -42,6 +42,10 @@ int RunShutdownSteps() noexcept;
 // end of every road out; a failure is written to "log.txt".
 void StopThreads() noexcept;
 
+// Writes to "log.txt" the requests the window system refused since the last
+// call (see plat::TakeWindowSystemErrors).
+void LogWindowSystemErrors();
+
 // RunShutdownSteps and StopThreads, then ends the process (status 1 after a
 // handled error).
 [[noreturn]] void Shutdown();
@@ -52,5 +56,6 @@ void StopThreads() noexcept;
 // handler nor run twice. `nextSong` is the music playlist step of each pass.
 // Should the window system's connection be lost, the shutdown steps run from
 // where the loss was met and the process ends with status 1 ("log.txt" says
-// why).
+// why); met on another thread than the main one, the process ends there
+// with the log line alone.
 [[noreturn]] void RunProgram(const std::function<void()>& gameInits, const std::function<void(int)>& nextSong);

@@ -11,7 +11,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/io/heap_reserve.h"
@@ -24,18 +26,54 @@ namespace {
 
 bool (*g_openURLHandler)(const std::string&) = nullptr;
 
-void (*g_displayLostHandler)() = nullptr;
+void (*g_displayLostHandler)(bool) = nullptr;
 std::atomic<bool> g_displayLost{false};
 
 // Xlib's own handler ends the process with exit(), whose clean-up would close
 // the window through SDL, and SDL then waits for the window's unmapping on a
 // connection that will never bring it: the process would spin for ever.
-int OnConnectionLost(::Display*) {
-  const bool first = !g_displayLost.exchange(true);
-  std::fputs("The connection to the window system was lost\n", stderr);
-  if (first && g_displayLostHandler && detail::OnMainThread()) g_displayLostHandler();
-  std::fflush(stderr);
-  _exit(1);
+int OnConnectionLost(::Display*) { detail::EndOnLostConnection(); }
+
+// The requests the window system refused, for the game's log (see
+// TakeWindowSystemErrors); noted on whichever thread met them.
+struct TRefusals {
+  std::mutex lock;
+  std::vector<std::string> lines;
+  int noted = 0;  // in the whole run
+};
+TRefusals& Refusals() {
+  static TRefusals refusals;
+  return refusals;
+}
+constexpr int kMostRefusalsLogged = 20;
+
+// The X server refused a request (a protocol error: a window that is gone,
+// a bad value). Xlib's own handler prints it and calls exit() from within
+// the failing call, on whichever thread made it, while the connection is
+// held against the process's other threads: the exit handlers and static
+// destructors then run over live window, sound and GL drivers, and closing
+// the window waits for ever for an unmapping that does not come. Here the
+// error is noted for the log and the call goes on: a refused request alone
+// ends nothing. As a session ends, XWayland takes the game's windows away
+// (the errors come then) before it drops the connection, whose loss
+// OnConnectionLost handles. Xlib runs this with the connection held for
+// this thread (other threads' calls on it wait), so it asks the server
+// nothing and holds no lock of the game's but its own note's.
+int OnProtocolError(::Display* x11, XErrorEvent* error) {
+  char text[128] = "";
+  XGetErrorText(x11, error->error_code, text, sizeof text);
+  char line[256];
+  std::snprintf(line, sizeof line, "The window system refused a request: %s (request %d.%d, resource 0x%lx)", text,
+                error->request_code, error->minor_code, error->resourceid);
+  TRefusals& refusals = Refusals();
+  const std::lock_guard<std::mutex> hold(refusals.lock);
+  if (refusals.noted < kMostRefusalsLogged) {
+    refusals.lines.emplace_back(line);
+  } else if (refusals.noted == kMostRefusalsLogged) {
+    refusals.lines.emplace_back("Further requests the window system refused are not logged");
+  }
+  ++refusals.noted;
+  return 0;
 }
 
 // The drivers that show nothing. SDL falls back to the first of them on its
@@ -135,7 +173,13 @@ void StartVideo() {
     return;
   }
   NoWindowSystem().clear();
-  if (driver && std::strcmp(driver, "x11") == 0) XSetIOErrorHandler(OnConnectionLost);
+  // SDL's X11 driver sets a handler of its own as it starts, which hands
+  // every error on to Xlib's; these take its place. (SDL puts its own in
+  // for a moment around a few calls, and the one before back after them.)
+  if (driver && std::strcmp(driver, "x11") == 0) {
+    XSetIOErrorHandler(OnConnectionLost);
+    XSetErrorHandler(OnProtocolError);
+  }
 }
 
 bool SystemOpenURL(const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; }
@@ -159,6 +203,14 @@ bool AcceptableURL(const std::string& url) {
 }  // namespace
 
 namespace detail {
+
+void EndOnLostConnection() {
+  const bool first = !g_displayLost.exchange(true);
+  std::fputs("The connection to the window system was lost\n", stderr);
+  if (first && g_displayLostHandler) g_displayLostHandler(OnMainThread());
+  std::fflush(stderr);
+  _exit(1);
+}
 
 bool EnsureVideo() {
   if (SDL_WasInit(SDL_INIT_VIDEO)) return true;
@@ -224,9 +276,15 @@ std::string WhyNoWindowSystem() {
   return NoWindowSystem();
 }
 
-void SetDisplayLostHandler(void (*handler)()) { g_displayLostHandler = handler; }
+void SetDisplayLostHandler(void (*handler)(bool onMainThread)) { g_displayLostHandler = handler; }
 
 bool DisplayLost() { return g_displayLost; }
+
+std::vector<std::string> TakeWindowSystemErrors() {
+  TRefusals& refusals = Refusals();
+  const std::lock_guard<std::mutex> hold(refusals.lock);
+  return std::exchange(refusals.lines, {});
+}
 
 void Alert(const std::string& title, const std::string& text) {
   // Always on standard error too, so a log of the run keeps the message.

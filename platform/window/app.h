@@ -1,6 +1,7 @@
 #pragma once
 // The application shell: start and stop, the system alert, web links, ending.
 #include <string>
+#include <vector>
 
 namespace plat {
 
@@ -36,15 +37,25 @@ void SetOpenURLHandler(bool (*handler)(const std::string&));
 [[noreturn]] void EndProcess(int status);
 
 // The window system can close the game's connection under it (the X server
-// ended, the session closed). Nothing can be drawn or read from it then, and
-// a wait on it would never end, so the program has to end. The handler set
-// here runs once, on the main thread, from within the call that met the
-// loss; it is to do the game's own clean-up and end the process
-// (EndProcess). From then on closing the window and AppShutdown leave the
-// window system alone. Without a handler, when it returns, or when the loss
-// is met on another thread, the process ends at once with status 1.
-void SetDisplayLostHandler(void (*handler)());
+// ended, the compositor and its XWayland with the session). Nothing can be
+// drawn or read from it then, and a wait on it would never end, so the
+// program has to end. The handler set here runs once, from within the call
+// that met the loss. On the main thread (onMainThread true) it is to do the
+// game's own clean-up and end the process (EndProcess); from then on closing
+// an X window and AppShutdown leave the window system alone. On another
+// thread the game's state is the main thread's, which may be anywhere: the
+// handler is only to note the loss (the log) and return. When it returns, or
+// without a handler, the process ends at once with status 1 (its locks go
+// with it). Under SDL's Wayland driver, which turns a broken connection into
+// a quit request, the loss is met where the event queue takes that request.
+void SetDisplayLostHandler(void (*handler)(bool onMainThread));
 // True once the window system's connection was lost.
 bool DisplayLost();
+
+// Requests the X server refused (protocol errors: a window gone as XWayland
+// ends, a bad value), a line each, oldest first, since the last call. Such
+// an error ends nothing: the call that met it goes on, on any thread. Past
+// the first 20 of a run, one line says the rest are not logged.
+std::vector<std::string> TakeWindowSystemErrors();
 
 }  // namespace plat

@@ -58,9 +58,12 @@ struct TDisplay {
   ~TDisplay() {
     egl.reset();
     if (context) SDL_GL_DeleteContext(context);
-    // On a lost connection SDL would wait for ever for the window to unmap
+    // On a lost X connection SDL would wait for ever for the window to unmap
     // (see SetDisplayLostHandler); the process is ending, the window stays.
-    if (window && !DisplayLost()) {
+    // Nothing waits on a lost Wayland connection, and the renderer's threads
+    // end with the window there.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (window && !(DisplayLost() && driver && std::strcmp(driver, "x11") == 0)) {
       detail::NoteKeysHeldAtClose(window);
       SDL_DestroyWindow(window);
     }

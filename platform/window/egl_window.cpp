@@ -306,6 +306,13 @@ bool WaitWindowSystem(SDL_Window* window, int ms) {
   return poll(&fd, 1, ms) == 0;
 }
 
+bool WaylandConnectionLost(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  return window && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_WAYLAND &&
+         info.info.wl.display && wl_display_get_error(info.info.wl.display) != 0;
+}
+
 bool IsWindowStateChange(SDL_Window* window, const SDL_SysWMmsg& msg) {
   if (msg.subsystem != SDL_SYSWM_X11 || msg.msg.x11.event.type != PropertyNotify) return false;
   SDL_SysWMinfo info;

@@ -191,6 +191,9 @@ void PumpEvents() {
       take(followed);
       continue;
     }
+    // A quit request SDL made of a broken connection to the compositor is
+    // no player's: the game ends as on a lost X server.
+    if (e.type == SDL_QUIT && detail::WaylandConnectionLost(window)) detail::EndOnLostConnection();
     if (std::exchange(repeat, false) && e.type == SDL_KEYDOWN) e.key.repeat = 1;
     if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) detail::OnWindowSizeChanged();
     if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_EXPOSED) detail::OnWindowExposed();

@@ -79,6 +79,13 @@ void NoteRestWait(bool quiet);
 
 // True on the thread that runs main.
 bool OnMainThread();
+// The window system's connection is lost: runs the game's handler once (see
+// SetDisplayLostHandler), then ends the process with status 1.
+[[noreturn]] void EndOnLostConnection();
+// True when the window is a Wayland one whose connection to the compositor
+// has failed (the compositor ended, or broke the protocol): SDL's driver
+// then sends a quit request, as for the player's.
+bool WaylandConnectionLost(SDL_Window* window);
 // How an alert shown from a process of its own went: the player closed it,
 // a quit request ended it (the request stays queued), or it was not shown
 // that way (the program did not offer it, or the process could not start).

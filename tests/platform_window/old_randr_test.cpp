@@ -260,9 +260,8 @@ TEST(OldRandR, TheWindowOpensAndTheGameGoesOn) {
   unsetenv("SDL_VIDEODRIVER");
   ASSERT_TRUE(AppInit());
   ASSERT_STREQ(SDL_GetCurrentVideoDriver(), "x11");
-  // Xlib's own handler would end the process at an X error (and the clean-up
-  // at that exit would then wait for ever on SDL's closing window): counted
-  // here instead, so that the test fails and says so.
+  // An X error is counted here (the game's own handler would only note it
+  // for the log), so that the test fails and says so.
   g_xErrors = 0;
   auto* before = XSetErrorHandler(CountError);
   ASSERT_TRUE(OpenGraphics(800, 600, 0, 60, "Tarnwick old RandR"));

@@ -968,6 +968,50 @@ TEST_F(WindowTest, TheCloseBoxOfThisWindowIsAQuitRequest) {
   EXPECT_EQ(quits, 1);
 }
 
+// A request the X server refuses (a window that is gone, as when XWayland
+// takes the game's windows away on its way out) ends nothing, where Xlib's
+// own handler would end the process from within the call: the error is
+// noted for the log, met on the main thread or another, and the window goes
+// on. Past twenty, one line says that the rest are not logged.
+TEST_F(WindowTest, ARefusedRequestIsNotedAndTheWindowGoesOn) {
+  Open(0);
+  SDL_Window* window = SDL_GetWindowFromID(detail::CurrentWindowID());
+  ASSERT_NE(window, nullptr);
+  TakeWindowSystemErrors();
+  const unsigned long gone = x11_reader::GoneWindow(window);
+  ASSERT_NE(gone, 0u);
+  // One met within a call that waits for the server's answer, one on another
+  // thread, one sent on its own and taken as the window's events are read.
+  EXPECT_FALSE(x11_reader::AskAttributes(window, gone));
+  std::thread([&] { EXPECT_FALSE(x11_reader::AskAttributes(window, gone)); }).join();
+  x11_reader::SendMap(window, gone);
+  std::vector<std::string> lines;
+  for (int pass = 0; pass < 1000 && lines.size() < 3; ++pass) {
+    ClearWindow(0, 0, 1);
+    Flip(false);
+    TEvent ev;
+    while (PollEvent(ev)) {
+    }
+    for (std::string& line : TakeWindowSystemErrors()) lines.push_back(std::move(line));
+  }
+  ASSERT_EQ(lines.size(), 3u);
+  // X_GetWindowAttributes is request 3, X_MapWindow 8.
+  for (const auto& [line, request] : {std::pair{lines[0], "(request 3.0,"}, std::pair{lines[1], "(request 3.0,"},
+                                      std::pair{lines[2], "(request 8.0,"}}) {
+    EXPECT_EQ(line.rfind("The window system refused a request: BadWindow", 0), 0u) << line;
+    EXPECT_NE(line.find(request), std::string::npos) << line;
+  }
+  EXPECT_TRUE(GraphicsOpen());
+  EXPECT_TRUE(x11_reader::AskAttributes(window, x11_reader::XWindowOf(window)));
+
+  for (int i = 0; i < 30; ++i) x11_reader::AskAttributes(window, gone);
+  lines = TakeWindowSystemErrors();
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), "Further requests the window system refused are not logged");
+  x11_reader::AskAttributes(window, gone);
+  EXPECT_TRUE(TakeWindowSystemErrors().empty());
+}
+
 // The X server ending under the game: the handler runs once, on the main
 // thread, and the window's clean-up and the shell's end then leave the lost
 // connection alone (SDL would wait there for ever for the window to unmap).
@@ -977,7 +1021,7 @@ TEST_F(WindowTest, ALostXServerRunsTheHandlerAndTheProcessEndsWithoutWaitingOnIt
   EXPECT_EXIT(
       {
         Open(0);
-        SetDisplayLostHandler([] {
+        SetDisplayLostHandler([](bool) {
           static int runs = 0;
           std::fprintf(stderr, "handler run %d, lost %d\n", ++runs, DisplayLost() ? 1 : 0);
           CloseGraphics();
@@ -994,6 +1038,26 @@ TEST_F(WindowTest, ALostXServerRunsTheHandlerAndTheProcessEndsWithoutWaitingOnIt
         }
       },
       ::testing::ExitedWithCode(3), "handler run 1, lost 1");
+}
+
+// The loss met on another thread than the main one: the game's state is the
+// main thread's, so the handler there only notes it, and the process ends
+// at once with status 1.
+TEST_F(WindowTest, ALostXServerMetOnAnotherThreadIsNotedAndTheProcessEnds) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        Open(0);
+        SDL_Window* window = SDL_GetWindowFromID(detail::CurrentWindowID());
+        SetDisplayLostHandler([](bool onMainThread) {
+          std::fprintf(stderr, "handler run on the main thread %d, lost %d\n", onMainThread ? 1 : 0,
+                       DisplayLost() ? 1 : 0);
+          if (onMainThread) EndProcess(3);
+        });
+        testsupport::StopDisplay();
+        std::thread([window] { x11_reader::ReadUntilLost(window); }).join();
+      },
+      ::testing::ExitedWithCode(1), "handler run on the main thread 0, lost 1");
 }
 
 }  // namespace

@@ -114,10 +114,14 @@ class TWeston {
       _exit(127);
     }
   }
-  ~TWeston() {
+  ~TWeston() { End(); }
+  // Ends the compositor as a session's end does (SIGTERM), and with it
+  // XWayland, and waits until it has.
+  void End() {
     if (pid_ <= 0) return;
     kill(pid_, SIGTERM);
     waitpid(pid_, nullptr, 0);
+    pid_ = -1;
   }
   TWeston(const TWeston&) = delete;
   TWeston& operator=(const TWeston&) = delete;
@@ -328,6 +332,32 @@ class WaylandE2E : public ::testing::Test {
       ADD_FAILURE() << "the click opened nothing";
     }
   }
+  // The compositor ended under the game on its title: the game ends within
+  // the test's time, with status 1 and the reason in its log, and with no
+  // message of Xlib's own; its per-user folder is free again, so that a new
+  // start with the same home plays (on the test's X server: the compositor
+  // is gone).
+  void ExpectEndWhenTheCompositorEnds() {
+    run_.Start();
+    ASSERT_GE(EnterScreen(run_, "title", -1), 0) << Logs();
+    const int shown = run_.WaitReport({"display", xwayland_ ? "x11" : "wayland"});
+    ASSERT_GE(shown, 0) << Logs();
+    weston_->End();
+    ASSERT_TRUE(run_.WaitExit()) << "the game did not end\n" << Logs();
+    EXPECT_EQ(run_.ExitStatus, 1) << Logs();
+    EXPECT_NE(run_.UserFile("log.txt").find("The connection to the window system was lost"), std::string::npos)
+        << "log.txt:\n" << run_.UserFile("log.txt") << "\n" << Logs();
+    EXPECT_EQ(run_.Log().find("X Error of failed request"), std::string::npos) << Logs();
+    ExpectCleanEnd(run_);
+
+    run_.Env.clear();
+    run_.Unset = {"WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+    int mark = -1;
+    ASSERT_TRUE(StartTitle(mark, [] { return true; })) << "the next start did not play\n" << run_.Log();
+    EXPECT_GE(run_.WaitReport({"display", "x11"}, mark), 0) << run_.Log();
+    EndGame();
+  }
+
   static std::string Join(const std::vector<std::string>& line) {
     std::string out;
     for (const std::string& field : line) out += (out.empty() ? "" : " ") + field;
@@ -809,5 +839,19 @@ TEST_F(XWaylandE2E, AClickBeforeAnyMoveActsWhereThePointerRests) {
     EndGame();
   }
 }
+
+// The session ends under the game: the compositor goes, and XWayland with
+// it, which takes the game's window away before it drops the connection.
+TEST_F(XWaylandE2E, TheCompositorEndingEndsTheGameWithItsReason) {
+  const std::string x = weston_->WaitXWayland();
+  ASSERT_FALSE(x.empty()) << weston_->Log();
+  run_.Env = {{"XDG_RUNTIME_DIR", weston_->RuntimeDir()}, {"DISPLAY", x}};
+  run_.Unset = {"WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+  ExpectEndWhenTheCompositorEnds();
+}
+
+// The same under SDL's Wayland driver, which turns the broken connection
+// into a quit request.
+TEST_F(WaylandE2E, TheCompositorEndingEndsTheGameWithItsReason) { ExpectEndWhenTheCompositorEnds(); }
 
 }  // namespace
