@@ -164,7 +164,11 @@ int TGame::ReadKeys() {
     }
   }
 
-  if ((KeyDown(plat::kKeyLeftAlt) || KeyDown(plat::kKeyRightAlt)) && KeyDown(plat::kKeyEnter)) {
+  // Enter held, or pressed since the last tick however short the press (a
+  // quick tap comes down and up within one tick's events): with Alt held it
+  // is never an Enter for the screen.
+  if ((KeyDown(plat::kKeyLeftAlt) || KeyDown(plat::kKeyRightAlt)) &&
+      (KeyDown(plat::kKeyEnter) || KeyHit(plat::kKeyEnter))) {
     ToggleFullScreen();
     FlushKeys();
   }

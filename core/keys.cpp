@@ -39,6 +39,16 @@ namespace {
 
 bool InTable(int key) { return key >= 0 && key < plat::kKeyCodes; }
 
+// A flush forgets the presses not yet taken, the typed characters and the
+// keys held, but not a modifier the window system still holds: an Alt held
+// through a switch to full screen (a new window, its keyboard focus, the
+// keys flushed on the way) or a change of screen is still held for the next
+// Enter, which is an Alt+Enter then, never an Enter. The platform's answer
+// stands however many of its events a flush dropped.
+void TakeHeldModifiers() {
+  for (const int key : plat::kModifierKeys) KeyStates[static_cast<size_t>(key)] = plat::KeyHeld(key) ? 1 : 0;
+}
+
 // Runs `wait` with polled input on, switching it on only for the duration.
 template <class F>
 int WithPolledInput(F wait) {
@@ -92,6 +102,7 @@ int FlushKeys() {
   }
   Keys.fill(0);
   KeyStates.fill(0);
+  TakeHeldModifiers();
   charGet = 0;
   charPut = 0;
   return 0;
@@ -151,6 +162,7 @@ int ccDisablePolledInput() {
   ccPolledInputState = 0;
   plat::PumpEvents();
   plat::FlushEvents();
+  TakeHeldModifiers();
   // What the wait took is not acted on: no button stays held by a press
   // made before or during it (their releases stay queued, and change nothing).
   if (Game) Game->Mouse.ClearButtons();

@@ -42,6 +42,8 @@ int KeyDown(int key);
 int GetChar();
 int AnyKeyPressed();
 int KeyPressed();
+// Forgets the presses not yet taken, the typed characters and the keys held,
+// all but the modifiers the window system still holds (see plat::KeyHeld).
 int FlushKeys();
 int FlushKey(int key);
 int FlushMouse();

@@ -1,6 +1,7 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <bitset>
 #include <cstddef>
 #include <deque>
 #include <iterator>
@@ -11,6 +12,7 @@
 #include "platform/window/display.h"
 #include "platform/window/event_translate.h"
 #include "platform/window/events.h"
+#include "platform/window/keycodes.h"
 #include "platform/window/window_internal.h"
 
 namespace plat {
@@ -27,10 +29,6 @@ std::deque<TEvent>& Queue() {
 
 bool IsQuit(const TEvent& ev) { return ev.id == EVENT_APPTERMINATE; }
 
-// A key or a button let go of: no flush drops one, or the game would go on
-// holding it down, and take the next press for no change.
-bool IsRelease(const TEvent& ev) { return ev.id == EVENT_KEYUP || ev.id == EVENT_MOUSEUP; }
-
 int& Held() {
   static int held = 0;
   return held;
@@ -43,6 +41,31 @@ void NoteButton(const TEvent& ev) {
   if (!ValidButton(ev.data)) return;
   if (ev.id == EVENT_MOUSEDOWN) Held() |= 1 << ev.data;
   if (ev.id == EVENT_MOUSEUP) Held() &= ~(1 << ev.data);
+}
+
+// The keys held down as the events taken so far report them.
+std::bitset<kKeyCodes>& HeldKeys() {
+  static std::bitset<kKeyCodes> held;
+  return held;
+}
+
+bool ValidKey(int key) { return key >= 0 && key < kKeyCodes; }
+
+void NoteKey(const TEvent& ev) {
+  if (!ValidKey(ev.data)) return;
+  if (ev.id == EVENT_KEYDOWN) HeldKeys()[static_cast<size_t>(ev.data)] = true;
+  if (ev.id == EVENT_KEYUP) HeldKeys()[static_cast<size_t>(ev.data)] = false;
+}
+
+// What a flush keeps of the input: a release that leaves a key or a button
+// up. A key's release followed in the queue by a new press of it is dropped
+// with that press: the key is held now (SDL lets go of every key as a window
+// closes and presses the modifiers still held again as the next window gets
+// the keyboard; the release alone would have the game let go of an Alt the
+// player still holds).
+bool KeptByFlush(const TEvent& ev) {
+  if (ev.id == EVENT_MOUSEUP) return true;
+  return ev.id == EVENT_KEYUP && !(ValidKey(ev.data) && HeldKeys()[static_cast<size_t>(ev.data)]);
 }
 
 // SDL's own state of the buttons once its events are read: it lets go of a
@@ -171,6 +194,7 @@ void PumpEvents() {
     for (const TEvent& ev : events) {
       skip.eventsTaken = true;
       NoteButton(ev);
+      NoteKey(ev);
       Push(ev);
       detail::FeedPolledInput(ev);
     }
@@ -229,6 +253,7 @@ bool TakeQueuedEvent(TEvent& ev) {
 
 void PostEvent(const TEvent& ev) {
   NoteButton(ev);
+  NoteKey(ev);
   Push(ev);
   detail::FeedPolledInput(ev);
 }
@@ -251,8 +276,10 @@ void FlushEvents() {
       crossing->y = ev.y;
     }
   }
+  // No flush drops a release that leaves a key or a button up, or the game
+  // would go on holding it down, and take the next press for no change.
   std::vector<TEvent> releases;
-  std::copy_if(q.begin(), q.end(), std::back_inserter(releases), IsRelease);
+  std::copy_if(q.begin(), q.end(), std::back_inserter(releases), KeptByFlush);
   q.clear();
   if (crossing) q.push_back(*crossing);
   q.insert(q.end(), releases.begin(), releases.end());
@@ -265,6 +292,7 @@ void FlushInputEvents() {
   q.erase(std::remove_if(q.begin(), q.end(),
                          [](const TEvent& ev) {
                            switch (ev.id) {
+                             case EVENT_KEYUP: return !KeptByFlush(ev);
                              case EVENT_KEYDOWN:
                              case EVENT_KEYCHAR:
                              case EVENT_KEYREPEAT:
@@ -286,5 +314,7 @@ bool QuitPending() {
 int QueuedEventCount() { return static_cast<int>(Queue().size()); }
 
 int HeldButtons() { return Held(); }
+
+bool KeyHeld(int key) { return ValidKey(key) && HeldKeys()[static_cast<size_t>(key)]; }
 
 }  // namespace plat

@@ -48,14 +48,23 @@ bool TakeQueuedEvent(TEvent& ev);
 // Queues an event as if it came from the system (tests and the game's own requests).
 void PostEvent(const TEvent& ev);
 // Drops every queued event but a request to quit, which is kept (once), the
-// pointer's last entering or leaving the window, and the releases of keys and
-// buttons: what the game holds down is let go of however much is dropped.
+// pointer's last entering or leaving the window, and the releases of buttons
+// and of keys that are up now: what the game holds down is let go of however
+// much is dropped (a release followed by a new press of the key goes with
+// the press, see KeyHeld).
 void FlushEvents();
 // Reads what the system has, then drops the queued key presses, typed
 // characters, button presses and wheel turns; focus changes, moves, the
-// pointer's entering and leaving, the releases of keys and buttons and
-// requests to quit stay, in their order.
+// pointer's entering and leaving, the releases of buttons and of keys that
+// are up now, and requests to quit stay, in their order.
 void FlushInputEvents();
+// Whether the key (a code of the key tables) is held down as the window
+// system last reported it: every press and release it reported has come
+// into the queue by then, and no flush of the queue changes the answer.
+// After a flush the game takes the modifier keys held from here (a press
+// dropped with the rest may be the one that holds Alt down for the next
+// Enter). Events posted as if from the system count as its reports.
+bool KeyHeld(int key);
 // The mouse buttons held down as the window system last reported them, a bit
 // (1 << button) for each of the game's buttons 1 to 3: every release it
 // reported has come into the queue by then. Events posted as if from the

@@ -36,4 +36,9 @@ inline constexpr int kKeyMinus = 189;
 // The size of the key tables: every code is below it.
 inline constexpr int kKeyCodes = 256;
 
+// The keys held down with another to change what it does (Shift, Ctrl, Alt
+// and the system key, each side).
+inline constexpr int kModifierKeys[] = {kKeyLeftShift, kKeyRightShift, kKeyLeftControl, kKeyRightControl,
+                                        kKeyLeftAlt,   kKeyRightAlt,   kKeyLeftSystem,  kKeyRightSystem};
+
 }  // namespace plat

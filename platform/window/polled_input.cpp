@@ -4,6 +4,7 @@
 
 #include "platform/window/events.h"
 #include "platform/window/input.h"
+#include "platform/window/keycodes.h"
 #include "platform/window/window_internal.h"
 
 namespace plat {
@@ -18,9 +19,12 @@ struct TPolledState {
   std::array<bool, 4> mouseDown{};
   int mouseX = 0, mouseY = 0;
 
+  // Forgets the presses, the characters and the keys held, but not the
+  // modifiers the window system holds (see KeyHeld).
   void ClearKeys() {
     keyHits.fill(0);
     keyDown.fill(false);
+    for (const int key : kModifierKeys) keyDown[static_cast<size_t>(key)] = KeyHeld(key);
     chars.clear();
   }
   void ClearMouse() {

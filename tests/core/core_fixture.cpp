@@ -13,6 +13,7 @@
 #include "core/keys.h"
 #include "platform/io/folders.h"
 #include "platform/window/events.h"
+#include "platform/window/keycodes.h"
 #include "tests/support/test_display.h"
 
 namespace {
@@ -39,8 +40,8 @@ void CoreFixture::SetUp() {
   GameAlert = [this](const std::string&, const std::string& text) { alerts_.push_back(text); };
   ccGraphicalErrors = 0;
   DebugInt = 0;
-  FlushKeys();
   DrainEvents();
+  FlushKeys();
 }
 
 void CoreFixture::TearDown() {
@@ -54,7 +55,10 @@ void CoreFixture::TearDown() {
 }
 
 void CoreFixture::DrainEvents() {
-  // A flush keeps the releases of keys and buttons: each test starts empty.
+  // The keys a test left held are let go of, and a flush keeps the releases
+  // of keys and buttons: each test starts empty.
+  for (int key = 0; key < plat::kKeyCodes; ++key)
+    if (plat::KeyHeld(key)) Post(plat::EVENT_KEYUP, key);
   for (plat::TEvent ev; plat::TakeQueuedEvent(ev);) {
   }
 }

@@ -1,11 +1,15 @@
 // The event drain into the key tables, the character ring and the mouse.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "core/game.h"
 #include "core/keys.h"
 #include "platform/io/clock.h"
 #include "platform/window/events.h"
 #include "platform/window/input.h"
+#include "platform/window/keycodes.h"
 #include "tests/core/core_fixture.h"
 
 namespace {
@@ -253,6 +257,69 @@ TEST_F(KeysTest, PolledInputAnswersTheKeyFunctionsAndLeavingItDropsTheQueue) {
   ccDisablePolledInput();
   EXPECT_EQ(ccPolledInputState, 0);
   EXPECT_EQ(plat::QueuedEventCount(), 0);
+}
+
+// Every flush forgets the presses not yet taken, the typed characters and
+// the keys held, but not the modifiers the window system still holds, nor a
+// modifier whose press a flush of the queue dropped before the tables read
+// it (a new screen's start): let go, they are up again.
+TEST_F(KeysTest, AFlushForgetsPressesCharactersAndKeysButNotTheModifiersHeld) {
+  const std::pair<const char*, std::function<void()>> flushes[] = {
+      {"FlushKeys", [] { FlushKeys(); }},
+      {"ccFlushAll", [] { ccFlushAll(); }},
+      {"the queue at a screen's start",
+       [] {
+         plat::FlushInputEvents();
+         ccFlushAll();
+       }},
+      {"the queue after start-up's loading",
+       [] {
+         plat::FlushEvents();
+         ccFlushAll();
+       }},
+  };
+  for (const auto& [name, flush] : flushes) {
+    SCOPED_TRACE(name);
+    Post(plat::EVENT_KEYDOWN, plat::kKeyLeftAlt);
+    Post(plat::EVENT_KEYDOWN, 65);
+    Post(plat::EVENT_KEYCHAR, 'a');
+    Drain();
+    Post(plat::EVENT_KEYDOWN, plat::kKeyRightControl);  // still queued
+    flush();
+    Drain();
+    EXPECT_EQ(KeyDown(plat::kKeyLeftAlt), 1);
+    EXPECT_EQ(KeyDown(plat::kKeyRightControl), 1);
+    EXPECT_EQ(ccControlDown(), 1);
+    EXPECT_EQ(KeyDown(65), 0);
+    EXPECT_EQ(KeyHit(plat::kKeyLeftAlt), 0);
+    EXPECT_EQ(KeyHit(65), 0);
+    EXPECT_EQ(GetChar(), 0);
+
+    for (const int key : {int(plat::kKeyLeftAlt), int(plat::kKeyRightControl), 65}) Post(plat::EVENT_KEYUP, key);
+    flush();
+    Drain();
+    EXPECT_EQ(KeyDown(plat::kKeyLeftAlt), 0);
+    EXPECT_EQ(ccControlDown(), 0);
+  }
+
+  // In a blocking wait (polled input) the same, and as it ends (the presses
+  // it took are dropped from the queue).
+  Post(plat::EVENT_KEYDOWN, plat::kKeyLeftShift);
+  Drain();
+  ccEnablePolledInput();
+  EXPECT_EQ(KeyDown(plat::kKeyLeftShift), 1);
+  Post(plat::EVENT_KEYDOWN, plat::kKeyLeftAlt);
+  Post(plat::EVENT_KEYDOWN, 65);
+  FlushKeys();
+  EXPECT_EQ(ccShiftDown(), 1);
+  EXPECT_EQ(KeyDown(plat::kKeyLeftAlt), 1);
+  EXPECT_EQ(KeyDown(65), 0);
+  EXPECT_EQ(KeyHit(plat::kKeyLeftAlt), 0);
+  ccDisablePolledInput();
+  Drain();
+  EXPECT_EQ(ccShiftDown(), 1);
+  EXPECT_EQ(KeyDown(plat::kKeyLeftAlt), 1);
+  EXPECT_EQ(KeyDown(65), 0);
 }
 
 TEST_F(KeysTest, AQuitRequestEndsEveryBlockingWaitAndReachesTheGameLoop) {

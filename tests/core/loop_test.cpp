@@ -16,6 +16,7 @@
 #include "platform/io/clock.h"
 #include "platform/window/app.h"
 #include "platform/window/events.h"
+#include "platform/window/keycodes.h"
 #include "ui/pointerparticles.h"
 #include "tests/core/core_fixture.h"
 
@@ -55,6 +56,7 @@ class RecordingScreen : public TScreen {
   }
   int SpecificKeys() override {
     ++specificKeys;
+    if (KeyHit(plat::kKeyEnter)) ++enters;
     return 0;
   }
   int Draw() override {
@@ -67,20 +69,24 @@ class RecordingScreen : public TScreen {
   TScreen* escTo = nullptr;
   int escLength = 0;
   int specificKeys = 0;
+  int enters = 0;  // Enter presses the screen took
   int draws = 0;
 
  private:
   bool fadeIn_;
 };
 
-// Counts display switches instead of opening a real window.
+// Counts display switches instead of opening a real window; `onToggle`
+// stands for what the window system does meanwhile.
 class TestGame : public TQuillmereGame {
  public:
   int ToggleFullScreen() override {
     ++fullScreenToggles;
+    if (onToggle) onToggle();
     return 0;
   }
   int fullScreenToggles = 0;
+  std::function<void()> onToggle;
 };
 
 class LoopTest : public CoreFixture {
@@ -494,6 +500,75 @@ TEST_F(LoopTest, AltEnterTogglesFullScreenOncePerHold) {
   Post(plat::EVENT_KEYDOWN, 13);
   Tick();
   EXPECT_EQ(game().fullScreenToggles, 2);
+}
+
+// Alt held through a switch to full screen and back, Enter tapped for each
+// (down and up within one tick's events). Each switch makes a new window:
+// SDL lets go of every key as the old one closes and presses the modifiers
+// still held again once the new one has the keyboard, while the game flushes
+// the queue as the window opens, its keys after the switch, and again as the
+// focus comes back. Each tap is an Alt+Enter, never an Enter for the screen;
+// with the Alt let go, an Enter is one.
+TEST_F(LoopTest, AnAltHeldAcrossSwitchesMakesEachEnterTapAnAltEnter) {
+  Game->CurrentTScreen = &a;
+  bool keyboardAtOnce = true;
+  game().onToggle = [&] {
+    Post(plat::EVENT_KEYUP, plat::kKeyLeftAlt);
+    Post(plat::EVENT_KEYUP, plat::kKeyEnter);
+    if (keyboardAtOnce) {
+      Post(plat::EVENT_APPRESUME);
+      Post(plat::EVENT_KEYDOWN, plat::kKeyLeftAlt);
+    }
+    ccDisablePolledInput();  // as the new window opens
+  };
+  Post(plat::EVENT_KEYDOWN, plat::kKeyLeftAlt);
+  Tick();
+  Press(plat::kKeyEnter);
+  Tick();
+  EXPECT_EQ(game().fullScreenToggles, 1);
+
+  // The next window gets the keyboard only later, the focus gone meanwhile:
+  // the Alt comes back with the focus, and the flush for the focus coming
+  // back follows in the same tick.
+  keyboardAtOnce = false;
+  Press(plat::kKeyEnter);
+  Tick();
+  EXPECT_EQ(game().fullScreenToggles, 2);
+  Post(plat::EVENT_APPSUSPEND);
+  Tick();
+  Post(plat::EVENT_APPRESUME);
+  Post(plat::EVENT_KEYDOWN, plat::kKeyLeftAlt);
+  Tick();
+  Press(plat::kKeyEnter);
+  Tick();
+  EXPECT_EQ(game().fullScreenToggles, 3);
+  EXPECT_EQ(a.enters, 0);
+
+  Post(plat::EVENT_KEYUP, plat::kKeyLeftAlt);
+  Press(plat::kKeyEnter);
+  Tick();
+  EXPECT_EQ(game().fullScreenToggles, 3);
+  EXPECT_EQ(a.enters, 1);
+}
+
+// An Alt pressed during a fade-out (which it ends) and held through the
+// change of screen: the change, the new screen's start and its fade-in each
+// flush the keys. The Enter after it is an Alt+Enter.
+TEST_F(LoopTest, AnAltHeldThroughAChangeOfScreenMakesTheNextEnterAnAltEnter) {
+  Game->CurrentTScreen = &a;
+  a.onLogic = [&] {
+    if (Game->DestinationTScreen) return;
+    Game->DestinationTScreen = &b;
+    Game->GameFade.Init(FADE_SPEED, 1, nullptr, 0, 0, nullptr);
+  };
+  Tick();
+  Post(plat::EVENT_KEYDOWN, plat::kKeyRightAlt);
+  Tick();
+  ASSERT_EQ(Game->CurrentTScreen, &b);
+  Press(plat::kKeyEnter);
+  Tick();
+  EXPECT_EQ(game().fullScreenToggles, 1);
+  EXPECT_EQ(b.enters, 0);
 }
 
 TEST_F(LoopTest, FrameworkKeysAreOffInThisGame) {

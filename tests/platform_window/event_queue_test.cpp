@@ -9,6 +9,7 @@
 #include "platform/window/events.h"
 #include "platform/window/frame_pacer.h"
 #include "platform/window/input.h"
+#include "platform/window/keycodes.h"
 
 namespace plat {
 namespace {
@@ -22,8 +23,11 @@ TEvent Make(int id, int data = 0, int x = 0, int y = 0) {
   return ev;
 }
 
-// Empties the queue whole: a flush keeps releases.
+// Empties the queue whole (a flush keeps releases), the keys a test left
+// held let go of.
 void Drain() {
+  for (int key = 0; key < kKeyCodes; ++key)
+    if (KeyHeld(key)) PostEvent(Make(EVENT_KEYUP, key));
   for (TEvent ev; TakeQueuedEvent(ev);) {
   }
 }
@@ -170,6 +174,45 @@ TEST_F(EventQueueTest, DroppingInputKeepsWindowEventsMovesAndReleasesInOrder) {
   while (PollEvent(ev)) left.push_back(ev.id);
   EXPECT_EQ(left, (std::vector<int>{EVENT_APPSUSPEND, EVENT_KEYUP, EVENT_MOUSEMOVE, EVENT_MOUSEUP, EVENT_MOUSELEAVE,
                                     EVENT_APPRESUME, EVENT_MOUSEENTER, EVENT_APPTERMINATE}));
+}
+
+// Alt held and Enter tapped as a switch to full screen makes a new window:
+// SDL lets go of both keys as the old window closes and presses the Alt
+// again once the new one has the keyboard. Whichever flush comes then, the
+// Alt is held (its release before the new press is dropped with the press)
+// and the Enter is up; the polled input, switched on or flushed, holds the
+// Alt too.
+TEST_F(EventQueueTest, AFlushKeepsAKeysReleaseOnlyWhileTheKeyIsUp) {
+  for (const auto flush : {&FlushEvents, &FlushInputEvents}) {
+    for (const TEvent& ev :
+         {Make(EVENT_KEYDOWN, kKeyLeftAlt), Make(EVENT_KEYDOWN, kKeyEnter), Make(EVENT_KEYUP, kKeyLeftAlt),
+          Make(EVENT_KEYUP, kKeyEnter), Make(EVENT_APPRESUME), Make(EVENT_KEYDOWN, kKeyLeftAlt)})
+      PostEvent(ev);
+    EXPECT_TRUE(KeyHeld(kKeyLeftAlt));
+    EXPECT_FALSE(KeyHeld(kKeyEnter));
+    flush();
+    std::vector<std::pair<int, int>> left;
+    TEvent ev;
+    while (TakeQueuedEvent(ev))
+      if (ev.id != EVENT_APPRESUME) left.emplace_back(ev.id, ev.data);
+    EXPECT_EQ(left, (std::vector<std::pair<int, int>>{{EVENT_KEYUP, kKeyEnter}}));
+    EXPECT_TRUE(KeyHeld(kKeyLeftAlt));
+
+    EnablePolledInput();
+    EXPECT_TRUE(PolledKeyDown(kKeyLeftAlt));
+    PostEvent(Make(EVENT_KEYDOWN, 65));
+    PolledFlushKeys();
+    EXPECT_TRUE(PolledKeyDown(kKeyLeftAlt));
+    EXPECT_FALSE(PolledKeyDown(65));
+    EXPECT_EQ(PolledKeyHit(kKeyLeftAlt), 0);
+    PostEvent(Make(EVENT_KEYUP, kKeyLeftAlt));
+    EXPECT_FALSE(PolledKeyDown(kKeyLeftAlt));
+    DisablePolledInput();
+    EXPECT_FALSE(KeyHeld(kKeyLeftAlt));
+    Drain();
+  }
+  EXPECT_FALSE(KeyHeld(-1));
+  EXPECT_FALSE(KeyHeld(kKeyCodes));
 }
 
 TEST_F(EventQueueTest, PolledInputCountsKeysWhileOn) {

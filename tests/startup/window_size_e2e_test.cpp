@@ -6,6 +6,7 @@
 // every case.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/gfx/pixmap.h"
 #include "platform/window/display.h"
@@ -243,6 +245,70 @@ TEST(WindowSizeE2E, AltEnterTwiceUnderOpenboxBringsTheWindowBackWhereItWasMoved)
   std::printf("back at %d, %d\n", xBack, yBack);
   EXPECT_EQ(xBack, x);
   EXPECT_EQ(yBack, y);
+
+  ASSERT_TRUE(run.CloseWindow());
+  ASSERT_TRUE(run.WaitExit()) << run.Log();
+  EXPECT_EQ(run.ExitStatus, 0);
+  ExpectCleanEnd(run);
+}
+
+// Alt held down through both switches, Enter tapped once for each: the
+// second tap finds the Alt still held though a new window came in between
+// (SDL lets go of every key as the old window closes, and reports the held
+// Alt again once the new one has the keyboard, while the game flushes its
+// keys for the switch and for the focus coming back). Neither tap reaches
+// the title as an Enter, which would open the game's chooser. Let go, the
+// Alt is up again: a plain Enter is an Enter.
+TEST(WindowSizeE2E, AltHeldThroughAFullScreenSwitchStaysHeldForTheNextEnter) {
+  REQUIRE_DISPLAY();
+  TGameRun run("alt-held");
+  ASSERT_NO_FATAL_FAILURE(StartAtTitle(run));
+  const std::string home = run.Dir + "openbox";
+  TWindowManager openbox("openbox", home);
+  WaitManaged(run, openbox, home + "/openbox.log");
+  int mark = run.ReportLines() - 1;
+  ASSERT_EQ(testsupport::RunWithDisplay("xdotool windowactivate --sync " + run.WindowId()), 0);
+  if (run.FindReport({"suspended", "1"}) >= 0) {
+    ASSERT_GE(run.WaitReport({"suspended", "0"}, mark), 0) << run.Log();
+  }
+
+  // The report's next line past `after` that shows the display in that mode
+  // or a screen opening: the display's line, or -1 (a failure) when a
+  // screen opened or the game ended first.
+  const auto switched = [&run](bool full, int after) {
+    const std::vector<std::string> display = {"display", "x11", full ? "full" : "windowed", full ? "1024" : "800",
+                                              full ? "768" : "600"};
+    while (TestTimeLeft()) {
+      const bool running = run.Running();
+      const auto lines = run.Report();
+      for (size_t i = static_cast<size_t>(after + 1); i < lines.size(); ++i) {
+        if (lines[i].size() >= display.size() && std::equal(display.begin(), display.end(), lines[i].begin()))
+          return static_cast<int>(i);
+        if (lines[i].size() > 1 && lines[i][0] == "screen") {
+          ADD_FAILURE() << "Alt+Enter opened the screen " << lines[i][1] << "\n" << run.Log();
+          return -1;
+        }
+      }
+      if (!running) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ADD_FAILURE() << (full ? "full screen" : "the window") << " never drawn\n" << run.Log();
+    return -1;
+  };
+  ASSERT_EQ(testsupport::RunWithDisplay("xdotool keydown alt key Return"), 0);
+  mark = switched(true, mark);
+  if (mark >= 0) {
+    ASSERT_EQ(testsupport::RunWithDisplay("xdotool key Return"), 0);
+    mark = switched(false, mark);
+  }
+  ASSERT_EQ(testsupport::RunWithDisplay("xdotool keyup alt"), 0);
+  ASSERT_GE(mark, 0);
+
+  ASSERT_EQ(testsupport::RunWithDisplay("xdotool key Return"), 0);
+  const int next = run.WaitReport({"screen"}, mark);
+  ASSERT_GE(next, 0) << run.Log();
+  EXPECT_EQ(run.Report()[static_cast<size_t>(next)][1], "play") << run.Log();
+  EXPECT_EQ(run.FindReport({"display"}, mark), -1) << "a plain Enter switched the display\n" << run.Log();
 
   ASSERT_TRUE(run.CloseWindow());
   ASSERT_TRUE(run.WaitExit()) << run.Log();
