@@ -57,6 +57,9 @@
 //                                            crossing in its order: the last line is where it is)
 //   pace-wait    MS                         (the longest wait for a refresh boundary so far, ms,
 //                                            written when it grows: input cannot end such a wait)
+//   rest-time    MS                         (the time the frame loop has waited at rest so far, ms,
+//                                            written once every ten seconds of such waits: with no
+//                                            input the game has had nothing to do for that long)
 //   display      DRIVER  full|windowed  W  H (written after the first frame shown in a new state of
 //                                            the window: the window system's driver ("x11",
 //                                            "wayland"), the mode, the window's size in pixels)

@@ -192,14 +192,10 @@ class WaylandE2E : public ::testing::Test {
 
   std::string Logs() const { return run_.Log() + "\n---- weston ----\n" + weston_->Log(); }
 
-  // Reads the output until done() holds (true) or the game has ended.
-  bool PollOutput(const std::function<bool()>& done) {
-    for (;;) {
-      const bool running = run_.Running();
-      if (done()) return true;
-      if (!running || !TestTimeLeft()) return false;
-      Pause(50);
-    }
+  // Reads the output until done() holds (true) or the game has ended (see
+  // TGameRun::WaitUntil; `what` names what is awaited).
+  bool PollOutput(const std::string& what, const std::function<bool()>& done) {
+    return run_.WaitUntil(what, done, 50);
   }
 
   // Alt+Enter, held until the game shows its frames in the other mode (a
@@ -451,7 +447,7 @@ TEST_F(WaylandE2E, FullScreenSwitchesBothWaysOnTheWindowItHas) {
   TFound windowed;
   auto toFull = [&](const std::string& name, const std::function<bool(const TCanvasPixel&)>& shows) {
     TLetterboxed last;
-    const bool found = PollOutput([&] {
+    const bool found = PollOutput(name + " in full screen", [&] {
       full = GrabOutput(name);
       if (!full) return false;
       last = CompareLetterboxed(*full, frame ? *frame : *full);
@@ -463,7 +459,7 @@ TEST_F(WaylandE2E, FullScreenSwitchesBothWaysOnTheWindowItHas) {
     return found;
   };
   auto toWindowed = [&](const std::string& name) {
-    const bool found = PollOutput([&] {
+    const bool found = PollOutput(name + " in a window", [&] {
       auto output = GrabOutput(name);
       if (!output) return false;
       windowed = FindWindowed(*output, *full);
@@ -503,7 +499,7 @@ TEST_F(WaylandE2E, FullScreenSwitchesBothWaysOnTheWindowItHas) {
   ASSERT_TRUE(clickInFull("title", "OPTIONS")) << Logs();
   mark = EnterScreen(run_, "options", mark);
   ASSERT_GE(mark, 0);
-  ASSERT_TRUE(PollOutput([&] {
+  ASSERT_TRUE(PollOutput("the options screen in full screen", [&] {
     full = GrabOutput("full-options");
     return full && IsOptions(FullScreenCanvas(*full));
   })) << Logs();
@@ -528,7 +524,8 @@ TEST_F(WaylandE2E, FullScreenSwitchesBothWaysOnTheWindowItHas) {
   ASSERT_TRUE(toWindowed("options-windowed-again"));
   const std::string desktop = Place(windowed.X / 2, windowed.Y / 2);
   testsupport::RunWithDisplay("xdotool" + Sweep() + desktop);
-  ASSERT_TRUE(PollOutput([&] { return LastPointerLine() == "left"; }))
+  ASSERT_TRUE(run_.WaitUntil("the pointer's leaving as the report's last crossing",
+                             [&] { return LastPointerLine() == "left"; }))
       << "the pointer did not leave the game's window\n" << Logs();
   mark = run_.ReportLines() - 1;
   testsupport::RunWithDisplay("xdotool" + Place(windowed.X + 400, windowed.Y + 300));
