@@ -47,10 +47,17 @@ std::vector<std::vector<std::string>>& FrameLines() {
 }  // namespace
 
 void TestReportAfterFrame(const std::vector<std::string>& fields) {
-  // A line queued twice for one frame (a dialog started twice) is written once.
-  if (!TestReportEnabled()) return;
+  // A line queued again for one frame while it is still the last of its
+  // kind (a dialog started twice) is written once. One that changes a state
+  // in between is written again: the pointer that left the window, came
+  // back and left again within a frame's ticks is out, and the report's last
+  // line about it must say so.
+  if (!TestReportEnabled() || fields.empty()) return;
   auto& lines = FrameLines();
-  if (std::find(lines.begin(), lines.end(), fields) == lines.end()) lines.push_back(fields);
+  const auto sameKind = std::find_if(lines.rbegin(), lines.rend(), [&fields](const std::vector<std::string>& line) {
+    return !line.empty() && line.front() == fields.front();
+  });
+  if (sameKind == lines.rend() || *sameKind != fields) lines.push_back(fields);
 }
 
 namespace {

@@ -53,16 +53,22 @@
 //   music        TRACK                      (the playlist started a track: "music1" or "music2")
 //   sound-device lost | back                (the sound device went away; one could be opened again)
 //   pointer      left | entered             (the pointer left the window or came back over it;
-//                                            written after the first frame drawn since)
+//                                            written after the first frame drawn since, each
+//                                            crossing in its order: the last line is where it is)
 //   pace-wait    MS                         (the longest wait for a refresh boundary so far, ms,
 //                                            written when it grows: input cannot end such a wait)
+//   rest-time    MS                         (the time the frame loop has waited at rest so far, ms,
+//                                            written once every ten seconds of such waits: with no
+//                                            input the game has had nothing to do for that long)
 //   display      DRIVER  full|windowed  W  H (written after the first frame shown in a new state of
 //                                            the window: the window system's driver ("x11",
 //                                            "wayland"), the mode, the window's size in pixels)
 //
 // A line queued with TestReportAfterFrame is written once its frame is on
 // the screen: presented, and taken by the window system (what a screenshot
-// reads from then on is that frame). When the environment variable
+// reads from then on is that frame). The lines of one frame keep their
+// order; a line queued again while it is still the last of its kind for
+// that frame is written once. When the environment variable
 // TARNWICK_TEST_HOLD names such a line's kind and first value ("overlay
 // shown"; several joined by ";"), the game stops itself (SIGSTOP) right after
 // writing it, so that a test reads a frame that cannot change under it, and

@@ -103,6 +103,20 @@ void ReportPaceWait() {
   TestReport({"pace-wait", std::to_string(longest)});
 }
 
+// The test build's line for the time the loop has waited at rest, written
+// each time another ten seconds of such waits have passed: a test that has
+// sent all its input and sees the game go on resting for minutes without
+// the answer it waits for knows that the answer is not coming.
+void ReportRestTime() {
+  if (!TestReportEnabled()) return;
+  constexpr long kEveryMs = 10000;
+  static long reported = 0;
+  const long total = plat::TimeWaitedAtRest();
+  if (total / kEveryMs <= reported / kEveryMs) return;
+  reported = total;
+  TestReport({"rest-time", std::to_string(total)});
+}
+
 }  // namespace
 
 int TGame::RunTick(bool quillmere) {
@@ -179,6 +193,7 @@ bool TGame::SkipDrawAtRest() {
 }
 
 int TGame::ScreenDraw() {
+  ReportRestTime();
   if (SkipDrawAtRest()) return 0;
   DrawTime.Start();
   if (NoDraw) {

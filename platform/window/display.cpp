@@ -599,10 +599,20 @@ namespace {
 // what is left of it. Only input, a request to quit, or a change the window
 // must show again ends it early. Without that the loop would run pass after
 // pass with nothing to draw for as long as such events keep coming.
+long& RestTotal() {
+  static long total = 0;
+  return total;
+}
+
 void WaitAtRest(TDisplay& d, int ms) {
   d.restWait = ms;
   SDL_Window* window = d.window;
-  const int end = MilliSecs() + ms;
+  const int start = MilliSecs();
+  struct TCount {
+    int start;
+    ~TCount() { RestTotal() += std::max(MilliSecs() - start, 0); }
+  } count{start};
+  const int end = start + ms;
   const unsigned changes = WindowChanges();
   bool quiet = false;
   for (int left = ms; left > 0; left = end - MilliSecs()) {
@@ -650,6 +660,8 @@ bool RestBeforeNextFrame(int paceMs) {
 }
 
 int LongestPaceWait() { return Display() ? Display()->longestPaceWait : 0; }
+
+long TimeWaitedAtRest() { return RestTotal(); }
 
 int TakeRestWait() {
   auto& d = Display();

@@ -76,6 +76,10 @@ bool RestBeforeNextFrame(int paceMs = kRestPassMs);
 // has made since the window opened (ms). Input cannot end such a wait, so it
 // is never longer than a frame.
 int LongestPaceWait();
+// The time the frame loop has spent in its waits at rest since the program
+// started (ms, by MilliSecs): with no input, how long the game has had
+// nothing to do.
+long TimeWaitedAtRest();
 // How long SkipFlip last slept at rest, as it set the wait (ms; 0 when no
 // wait at rest came since the last call): a wait the loop chose, which the
 // logic clock counts whole rather than as a stall.

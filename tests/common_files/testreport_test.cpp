@@ -10,6 +10,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "common/errors.h"
 #include "common/testreport.h"
@@ -33,6 +34,39 @@ TEST(TestReportFile, AFrameLineWaitsForItsFrameToBePresentedAndIsWrittenOnce) {
   TestReportShownFrame();
   TestReportShownFrame();
   EXPECT_EQ(dir.Get("testreport.txt"), "screen\tingame\nlevel-start\t4\t010.layout\t4\noverlay\tshown\n");
+  ccErrorPath.clear();
+}
+
+// The lines queued in the ticks of one frame, as written once it is shown: in
+// their order, a line queued again while still the last of its kind once.
+// The pointer may leave, come back and leave again between two frames (a
+// window moved under a resting pointer, then the pointer moved off it): the
+// last line about it must be its leaving.
+TEST(TestReportFile, TheLinesOfAFrameKeepTheirOrderAndTheLastStateOfEachKind) {
+  if (!TestReportEnabled()) GTEST_SKIP() << "a build without the report";
+  using TLines = std::vector<std::vector<std::string>>;
+  const struct {
+    TLines queued;
+    std::string written;
+  } cases[] = {
+      {{{"pointer", "left"}, {"pointer", "entered", "317", "226"}, {"pointer", "left"}},
+       "pointer\tleft\npointer\tentered\t317\t226\npointer\tleft\n"},
+      {{{"pointer", "entered", "10", "20"}, {"pointer", "left"}, {"pointer", "entered", "10", "20"}},
+       "pointer\tentered\t10\t20\npointer\tleft\npointer\tentered\t10\t20\n"},
+      // A dialog's arrival queued by two ticks, with other kinds between.
+      {{{"shown", "Options"}, {"pointer", "left"}, {"display", "wayland", "windowed", "800", "600"},
+        {"shown", "Options"}},
+       "shown\tOptions\npointer\tleft\ndisplay\twayland\twindowed\t800\t600\n"},
+      {{{"pointer", "left"}, {"pointer", "left"}}, "pointer\tleft\n"},
+  };
+  for (const auto& c : cases) {
+    TScratchDir dir;
+    ccErrorPath = dir.Path() + "/";
+    for (const auto& line : c.queued) TestReportAfterFrame(line);
+    TestReportFramePresented();
+    TestReportShownFrame();
+    EXPECT_EQ(dir.Get("testreport.txt"), c.written);
+  }
   ccErrorPath.clear();
 }
 

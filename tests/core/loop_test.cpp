@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/errors.h"
+#include "common/testreport.h"
 #include "common/gamelink.h"
 #include "core/game.h"
 #include "core/keys.h"
@@ -261,6 +262,29 @@ TEST_F(LoopTest, ThePointerOutsideTheWindowMakesNoSparklesAndComesBackWhereItEnt
   for (auto& p : mouse.ParticleList->Items) EXPECT_GT(p->x, 400);
   mouse.ParticleFunc = nullptr;
   mouse.ParticleList->Clear();
+}
+
+// A window moved under the resting pointer, then the pointer moved off it:
+// the compositor's leaving, entering where the window now lies and leaving
+// again, all read by one tick. The game has the pointer out, and the test
+// build's report, written after the frame, ends on that leaving.
+TEST_F(LoopTest, ALeavingAfterAnEnteringInOneTickLeavesThePointerOutAndTheReportEndsOnIt) {
+  // Lines other tests left waiting for a frame go nowhere.
+  TestReportFramePresented();
+  TestReportShownFrame();
+  ccErrorPath = home_ + "/";
+  Game->CurrentTScreen = &a;
+  Post(plat::EVENT_MOUSELEAVE);
+  Post(plat::EVENT_MOUSEENTER, 0, 317, 226);
+  Post(plat::EVENT_MOUSEMOVE, 0, 317, 226);
+  Post(plat::EVENT_MOUSELEAVE);
+  Tick();
+  Game->ScreenDraw();
+  EXPECT_EQ(Game->Mouse.Inside, 0);
+  const std::string report = ReadText(ccErrorPath + "testreport.txt");
+  ccErrorPath.clear();
+  if (!TestReportEnabled()) GTEST_SKIP() << "a build without the report";
+  EXPECT_EQ(report, "pointer\tleft\npointer\tentered\t317\t226\npointer\tleft\n");
 }
 
 TEST_F(LoopTest, CommandQAsksToQuitAndTheExitFadeEndsTheLoop) {

@@ -166,14 +166,15 @@ class TReport {
       }
       partial_.erase(0, nl + 1);
       from = 0;
-      // The heap's figure comes every second whatever the game does, and the
-      // sound lines whenever a track starts or the device comes and goes:
-      // none is a change of what is up, which the walk waits on.
+      // The heap's figure comes every second whatever the game does, the
+      // time at rest every ten seconds of it, and the sound lines whenever a
+      // track starts or the device comes and goes: none is a change of what
+      // is up, which the walk waits on.
       if (f[0] == "heap" && f.size() >= 2) {
         state.heapKb = std::atol(f[1].c_str()) / 1024;
         continue;
       }
-      if (f[0] == "music" || f[0] == "sound-device" || f[0] == "test-click") continue;
+      if (f[0] == "music" || f[0] == "sound-device" || f[0] == "test-click" || f[0] == "rest-time") continue;
       Apply(f);
       // The buttons' ups and downs would crowd out what the game did.
       if (f[0] != "mouse") {

@@ -185,15 +185,56 @@ bool TGameRun::WaitDealOver() {
   return last < 0 || WaitReport({"deal", "end"}, last) >= 0;
 }
 
-int TGameRun::WaitReport(const std::vector<std::string>& prefix, int after) {
-  for (;;) {
-    // Running() first: a line written just before the game ended still counts.
-    const bool running = Running();
-    const int at = FindReport(prefix, after);
-    if (at >= 0) return at;
-    if (!running || !TestTimeLeft()) return -1;
-    Pause(10);
+namespace {
+
+// The time the game has spent at rest past report line `from`, by its
+// "rest-time" lines (each the total of its process so far), from the last
+// one before. A total smaller than the one before it is a new start's.
+long RestedSince(const std::vector<std::vector<std::string>>& lines, int from) {
+  long before = 0, rested = 0;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].size() < 2 || lines[i][0] != "rest-time") continue;
+    const long total = std::atol(lines[i][1].c_str());
+    if (static_cast<int>(i) > from) rested += total >= before ? total - before : total;
+    before = total;
   }
+  return rested;
+}
+
+std::string Joined(const std::vector<std::string>& fields) {
+  std::string text;
+  for (const std::string& field : fields) text += (text.empty() ? "" : " ") + field;
+  return text;
+}
+
+}  // namespace
+
+bool TGameRun::WaitUntil(const std::string& what, const std::function<bool()>& done, int everyMs) {
+  const int from = ReportLines() - 1;
+  long nextRestCheck = NowMs();
+  for (;;) {
+    // Running() first: what the game did just before it ended still counts.
+    const bool running = Running();
+    if (done()) return true;
+    if (!running || !TestTimeLeft()) return false;
+    if (NowMs() >= nextRestCheck) {
+      nextRestCheck = NowMs() + 1000;
+      const auto lines = Report();
+      if (const long rested = RestedSince(lines, from); rested >= kRestWithoutAnswerMs) {
+        ADD_FAILURE() << "waited for " << what << ": the game went on running, at rest for " << rested / 1000
+                      << " s since the wait began (report lines " << from + 1 << " to " << lines.size()
+                      << "), all the input sent, without it";
+        return false;
+      }
+    }
+    Pause(everyMs);
+  }
+}
+
+int TGameRun::WaitReport(const std::vector<std::string>& prefix, int after) {
+  int at = -1;
+  const std::string what = "the report's line \"" + Joined(prefix) + "\" past line " + std::to_string(after);
+  return WaitUntil(what, [&] { return (at = FindReport(prefix, after)) >= 0; }) ? at : -1;
 }
 
 bool TGameRun::NoReportFor(const std::vector<std::string>& prefix, int ms, int after) {
@@ -472,13 +513,11 @@ TFrameKind TGameRun::Classify() const {
 }
 
 bool TGameRun::WaitFor(TFrameKind kind, std::vector<TFrameKind>* seen) {
-  while (TestTimeLeft() && Running()) {
+  return WaitUntil(std::string("a frame of the kind ") + FrameKindName(kind), [&] {
     const TFrameKind now = Grab() ? Classify() : TFrameKind::NoWindow;
     if (seen && (seen->empty() || seen->back() != now)) seen->push_back(now);
-    if (now == kind) return true;
-    Pause(10);
-  }
-  return false;
+    return now == kind;
+  });
 }
 
 bool TGameRun::WatchUntilExit(std::vector<TFrameKind>& seen) {
@@ -552,12 +591,8 @@ std::string TGameRun::UserFile(const std::string& name) const { return ReadFile(
 bool TGameRun::UserFileExists(const std::string& name) const { return fs::exists(UserDir + name); }
 
 bool GrabUntil(TGameRun& run, const std::string& savePath, const std::function<bool()>& done) {
-  for (;;) {
-    const bool running = run.Running();
-    if (run.Grab(savePath) && done()) return true;
-    if (!running || !TestTimeLeft()) return false;
-    Pause(100);
-  }
+  return run.WaitUntil("the window's picture" + (savePath.empty() ? std::string() : " (kept as " + savePath + ")"),
+                       [&] { return run.Grab(savePath) && done(); }, 100);
 }
 
 unsigned TableProbe(const TGameRun& run) {

@@ -24,6 +24,19 @@ class TPixmap;
 #endif
 constexpr long kTestTimeoutMs = TARNWICK_TEST_TIMEOUT_S * 1000L;
 constexpr long kTestMarginMs = 40000;
+// A wait on the game also ends, as a failure that says what it waited for,
+// once the game has spent this long in its waits at rest since the wait
+// began (its report's "rest-time" lines): the step's input has all gone out
+// by then (the tests send it through commands that have ended), and a game
+// that has had nothing to do for so long is not going to answer. At rest the
+// loop wakes every 90 ms (180 with the pointer outside) and does nothing;
+// every answer the tests wait for comes a few passes after the input that
+// asks for it, or from a timer the game runs at rest, the longest of which is
+// the table's change of background after 150 s (the sound device's return
+// takes 10 s). Five minutes is twice that, a fifth of a test's 1,500 s, and
+// only rest counts: a busy machine's slower passes, a deal, a fade or a load
+// add nothing to it.
+constexpr long kRestWithoutAnswerMs = 5 * 60 * 1000;
 // The moment (NowMs) the test process's waits give up.
 long TestDeadline();
 // Whether the test's time is not yet up.
@@ -81,6 +94,13 @@ class TGameRun {
   // to `seen` when given; false when the game ended first. The test lets it
   // go on with Continue.
   bool WaitHeld(const std::vector<std::string>& line, int after = -1, std::vector<TFrameKind>* seen = nullptr);
+
+  // Waits until done() holds (true), asking it every `everyMs`; false when
+  // the game ended first, when the test's time ran out, or when the game went
+  // on resting for kRestWithoutAnswerMs without it (a failure of the test
+  // naming `what`). The waits on the report (WaitReport) and on the window's
+  // picture (WaitFor, GrabUntil) go through here.
+  bool WaitUntil(const std::string& what, const std::function<bool()>& done, int everyMs = 10);
 
   // ---- The test build's report file (testreport.txt in the per-user folder) ----
   // The report's lines, each split at its tabs.

@@ -196,14 +196,10 @@ class WaylandE2E : public ::testing::Test {
 
   std::string Logs() const { return run_.Log() + "\n---- weston ----\n" + weston_->Log(); }
 
-  // Reads the output until done() holds (true) or the game has ended.
-  bool PollOutput(const std::function<bool()>& done) {
-    for (;;) {
-      const bool running = run_.Running();
-      if (done()) return true;
-      if (!running || !TestTimeLeft()) return false;
-      Pause(50);
-    }
+  // Reads the output until done() holds (true) or the game has ended (see
+  // TGameRun::WaitUntil; `what` names what is awaited).
+  bool PollOutput(const std::string& what, const std::function<bool()>& done) {
+    return run_.WaitUntil(what, done, 50);
   }
 
   // Alt+Enter, held until the game shows its frames in the other mode (a
@@ -259,8 +255,12 @@ class WaylandE2E : public ::testing::Test {
   // its output: so the pointer enters at the output's far corner and sweeps
   // to the near one, then to the far one and back (which leaves it at the
   // near corner wherever it stood), then moves beside the point and onto it;
-  // then the X pointer rests outside again. Waits until a tick of the game has seen
-  // the button go down and up; false when the game ended first.
+  // then the X pointer is sent outside again. From a press until it has read
+  // the release the compositor holds the X pointer in its window, so that
+  // move may stop at the window's far corner, taking the compositor's
+  // pointer to the output's far corner, or go out and leave the compositor's
+  // pointer on the point. Waits until a tick of the game has seen the button
+  // go down and up; false when the game ended first.
   bool ClickOutput(int x, int y) {
     int mark = run_.ReportLines() - 1;
     testsupport::RunWithDisplay("xdotool" + Sweep() + Place(x + 3, y + 3) + Place(x, y) + " mousedown 1");
@@ -429,6 +429,21 @@ bool DesktopAround(const TPixmap& output, int x, int y) {
   return count > 0 && lit * 2 > count;
 }
 
+// Whether the compositor draws its pointer at (x, y) of the output `now`,
+// where `before` showed its desktop without it: its arrow's tip is there.
+bool PointerDrawnAt(const TPixmap& before, const TPixmap& now, int x, int y) {
+  int changed = 0;
+  for (int j = y; j < y + 16 && j < now.Height(); ++j)
+    for (int i = x; i < x + 10 && i < now.Width(); ++i) {
+      const uint32_t a = before.ReadPixel(i, j), b = now.ReadPixel(i, j);
+      int diff = 0;
+      for (int shift : {0, 8, 16})
+        diff += std::abs(static_cast<int>((a >> shift) & 0xff) - static_cast<int>((b >> shift) & 0xff));
+      if (diff > 60) ++changed;
+    }
+  return changed >= 8;
+}
+
 // The windowed frame at its place in the output, as an 800 x 600 picture.
 std::unique_ptr<TPixmap> Crop(const TPixmap& output, int x, int y) {
   auto frame = std::make_unique<TPixmap>(800, 600);
@@ -481,7 +496,7 @@ TEST_F(WaylandE2E, FullScreenSwitchesBothWaysOnTheWindowItHas) {
   TFound windowed;
   auto toFull = [&](const std::string& name, const std::function<bool(const TCanvasPixel&)>& shows) {
     TLetterboxed last;
-    const bool found = PollOutput([&] {
+    const bool found = PollOutput(name + " in full screen", [&] {
       full = GrabOutput(name);
       if (!full) return false;
       last = CompareLetterboxed(*full, frame ? *frame : *full);
@@ -493,7 +508,7 @@ TEST_F(WaylandE2E, FullScreenSwitchesBothWaysOnTheWindowItHas) {
     return found;
   };
   auto toWindowed = [&](const std::string& name) {
-    const bool found = PollOutput([&] {
+    const bool found = PollOutput(name + " in a window", [&] {
       auto output = GrabOutput(name);
       if (!output) return false;
       windowed = FindWindowed(*output, *full);
@@ -533,7 +548,7 @@ TEST_F(WaylandE2E, FullScreenSwitchesBothWaysOnTheWindowItHas) {
   ASSERT_TRUE(clickInFull("title", "OPTIONS")) << Logs();
   mark = EnterScreen(run_, "options", mark);
   ASSERT_GE(mark, 0);
-  ASSERT_TRUE(PollOutput([&] {
+  ASSERT_TRUE(PollOutput("the options screen in full screen", [&] {
     full = GrabOutput("full-options");
     return full && IsOptions(FullScreenCanvas(*full));
   })) << Logs();
@@ -552,21 +567,48 @@ TEST_F(WaylandE2E, FullScreenSwitchesBothWaysOnTheWindowItHas) {
   // compositor's desktop beside the game's window, into that window and out
   // again (a pointer held in the window would give the game only its moves,
   // never a leaving), and a click lands where the picture shows the button.
+  // The window opens under the compositor's pointer, which left it, entered
+  // it where it now lies, and may leave it again (the move out after the
+  // click) before the game's next tick: the report's last crossing is where
+  // the pointer is.
   ASSERT_TRUE(clickInFull("options", "FULLSCREEN")) << Logs();
   mark = WaitDisplay(false, 800, 600, mark);
   ASSERT_GE(mark, 0);
   ASSERT_TRUE(toWindowed("options-windowed-again"));
   const std::string desktop = Place(windowed.X / 2, windowed.Y / 2);
   testsupport::RunWithDisplay("xdotool" + Sweep() + desktop);
-  ASSERT_TRUE(PollOutput([&] { return LastPointerLine() == "left"; }))
+  ASSERT_TRUE(run_.WaitUntil("the pointer's leaving as the report's last crossing",
+                             [&] { return LastPointerLine() == "left"; }))
       << "the pointer did not leave the game's window\n" << Logs();
   mark = run_.ReportLines() - 1;
-  testsupport::RunWithDisplay("xdotool" + Place(windowed.X + 400, windowed.Y + 300));
+  const std::string inside = Place(windowed.X + 400, windowed.Y + 300);
+  testsupport::RunWithDisplay("xdotool" + inside);
   mark = run_.WaitReport({"pointer", "entered"}, mark);
   ASSERT_GE(mark, 0) << Logs();
-  testsupport::RunWithDisplay("xdotool" + desktop);
-  mark = run_.WaitReport({"pointer", "left"}, mark);
-  ASSERT_GE(mark, 0) << "the pointer did not leave the game's window\n" << Logs();
+
+  // Out, in and out again within one tick of the game: it is stopped while
+  // the pointer goes onto the desktop, back into the window and out to
+  // another place of the desktop, and goes on once the compositor shows its
+  // pointer there (it has sent the game the three crossings by then). The
+  // game takes them together; the report's last crossing is the leaving.
+  ASSERT_GE(windowed.X, 60) << "no room for the desktop beside the window";
+  const int awayX = windowed.X / 2, awayY = windowed.Y + 300;
+  const auto before = GrabOutput("before-three-crossings");
+  ASSERT_TRUE(before);
+  ASSERT_EQ(kill(run_.Pid, SIGSTOP), 0);
+  ASSERT_TRUE(run_.WaitStopped()) << Logs();
+  testsupport::RunWithDisplay("xdotool" + desktop + inside + Place(awayX, awayY));
+  const bool pointerShown = PollOutput("the compositor's pointer on its desktop", [&] {
+    const auto now = GrabOutput("three-crossings");
+    return now && PointerDrawnAt(*before, *now, awayX, awayY);
+  });
+  run_.Continue();
+  ASSERT_TRUE(pointerShown) << Logs();
+  const auto enteredAndLeft = [&] {
+    return run_.FindReport({"pointer", "entered"}, mark) >= 0 && LastPointerLine() == "left";
+  };
+  ASSERT_TRUE(run_.WaitUntil("the pointer's leaving after its entering", enteredAndLeft))
+      << "the pointer did not leave the game's window\n" << Logs();
   testsupport::RunWithDisplay("xdotool mousemove " + std::to_string(kParkX) + " " + std::to_string(kParkY));
   ASSERT_TRUE(run_.ButtonCentre("options", "OK", lx, ly)) << Logs();
   ASSERT_TRUE(ClickOutput(windowed.X + lx, windowed.Y + ly)) << Logs();
