@@ -61,14 +61,19 @@ int TGame::DoPeekEvent() {
         TerminatedEvent = 1;
         break;
       case plat::EVENT_KEYDOWN:
+        TestReport({"key", "down", std::to_string(ev.data)});
         if (ev.data >= 0 && ev.data < plat::kKeyCodes) {
           KeyStates[ev.data] = 1;
           Keys[ev.data] += 1;
         }
         break;
       case plat::EVENT_KEYUP:
+        TestReport({"key", "up", std::to_string(ev.data)});
         if (ev.data >= 0 && ev.data < plat::kKeyCodes) KeyStates[ev.data] = 0;
         break;
+      case plat::EVENT_KEYREPEAT:
+        TestReport({"key", "repeat", std::to_string(ev.data)});
+        break;  // a held key's repeats are dropped
       case plat::EVENT_KEYCHAR:
         PutChar(ev.data);
         break;
@@ -109,7 +114,7 @@ int TGame::DoPeekEvent() {
         TestReportAfterFrame({"pointer", "entered", std::to_string(ev.x), std::to_string(ev.y)});
         break;
       default:
-        break;  // key repeats: dropped
+        break;
     }
   }
   // The queue is drained and no button changed this tick: a button still

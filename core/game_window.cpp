@@ -297,6 +297,7 @@ int TGame::CheckWindow() {
   if (SuspendedEvent && !Suspended) {
     if ((PauseOnLossOfFocus || (PauseOnLossOfFullScreenFocus && FullScreen)) && !Paused) {
       Paused = 1;
+      TestReport({"paused", "1"});
       Pause();
     }
     if (!Paused) SilenceForPause();
@@ -311,7 +312,13 @@ int TGame::CheckWindow() {
     TestReport({"suspended", "0"});
     plat::HidePointer();
     if (UserResumeFunction) UserResumeFunction();
+    // What was typed or clicked meanwhile is dropped, but for a click that
+    // came with the focus (a compositor gives the keyboard back for a click
+    // in the window): made on the paused picture, it ends the pause as any
+    // click there does.
+    const bool clickedBack = Paused && Mouse.GetMh(0) != 0;
     ccFlushAll();
+    if (clickedBack) TogglePause();
   }
   if (!Suspended && !Paused) {
     if (Music == 1 && !MusicLooped && MusicChannel && !MusicChannel->Playing()) MusicStopped = 1;

@@ -18,6 +18,7 @@
 #include "platform/window/event_translate.h"
 #include "platform/window/frame_pacer.h"
 #include "platform/window/input.h"
+#include "platform/window/wayland_keyboard.h"
 #include "platform/window/window_internal.h"
 
 namespace plat {
@@ -51,11 +52,13 @@ struct TDisplay {
   int longestPaceWait = 0;  // see LongestPaceWait
   detail::TPointerFollow pointer;  // see detail::FollowPointer
   bool pointerChecked = false;     // whether XWayland's crossings were looked for
+  std::unique_ptr<detail::TWaylandKeyboard> keyboard;  // under SDL's Wayland driver
 
   TDisplay() = default;
   TDisplay(const TDisplay&) = delete;
   TDisplay& operator=(const TDisplay&) = delete;
   ~TDisplay() {
+    keyboard.reset();
     egl.reset();
     if (context) SDL_GL_DeleteContext(context);
     // On a lost X connection SDL would wait for ever for the window to unmap
@@ -304,6 +307,11 @@ unsigned& WindowChangeCount() {
   return count;
 }
 
+TWaylandKeyboard* WaylandKeyboard() {
+  auto& d = Display();
+  return d ? d->keyboard.get() : nullptr;
+}
+
 }  // namespace detail
 
 std::vector<TGraphicsMode> GraphicsModes() {
@@ -401,6 +409,8 @@ bool OpenGraphics(int width, int height, int depth, int hz, const std::string& t
     y = place.y;
   }
   if (!CreateWindowAndContext(*d, title, x, y, w, h, flags)) return false;
+  // SDL follows the keyboard on its own surface only (see TWaylandKeyboard).
+  d->keyboard = detail::TWaylandKeyboard::Start(d->window);
   KeepDriverModulesLoaded();
   static unsigned contexts = 0;
   d->contextId = ++contexts;

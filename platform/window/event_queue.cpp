@@ -13,6 +13,7 @@
 #include "platform/window/event_translate.h"
 #include "platform/window/events.h"
 #include "platform/window/keycodes.h"
+#include "platform/window/wayland_keyboard.h"
 #include "platform/window/window_internal.h"
 
 namespace plat {
@@ -200,12 +201,24 @@ void PumpEvents() {
     }
   };
   SDL_Window* const window = SDL_GetWindowFromID(detail::CurrentWindowID());
+  // Under Wayland the compositor's word on the keyboard (whichever of the
+  // window's surfaces has it) stands in for SDL's focus events, and SDL's
+  // repeats of a key it never saw let go of are dropped.
+  detail::TWaylandKeyboard* const keyboard = detail::WaylandKeyboard();
+  if (keyboard) {
+    keyboard->Dispatch();
+    const auto batch = keyboard->Follow().TakeBatch();
+    // Its releases come in SDL's queue, after what came before.
+    if (batch.resetKeys) SDL_ResetKeyboard();
+    if (batch.focus != 0) take({TEvent{batch.focus > 0 ? EVENT_APPRESUME : EVENT_APPSUSPEND}});
+  }
   // SDL sends the key press that follows a window-system event of a repeat
   // of a key held across windows as a new one.
   bool repeat = false;
   SDL_Event e;
   while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
     if (ForOtherWindow(e)) continue;
+    if (keyboard && !keyboard->Follow().Filter(e)) continue;
     if (e.type == SDL_SYSWMEVENT) {
       if (!e.syswm.msg) continue;
       detail::OnWindowSystemEvent(*e.syswm.msg);
@@ -261,15 +274,19 @@ void PostEvent(const TEvent& ev) {
 void FlushEvents() {
   // Presses and moves may be dropped; a request to quit (the close box, a
   // logout's SIGTERM) stays queued for the game's next tick, and so does the
-  // pointer's last crossing of the window's edge: the game draws its own
-  // pointer only while the system's is over the window. An entering is kept
-  // at the place of the last event after it that has one, where the pointer
-  // is now.
+  // window's last change of focus (a window that gained it again unheard of
+  // would stay paused in the background for the game, and a window that lost
+  // it would play on) and the pointer's last crossing of the window's edge:
+  // the game draws its own pointer only while the system's is over the
+  // window. An entering is kept at the place of the last event after it that
+  // has one, where the pointer is now.
   auto& q = Queue();
   const bool quit = HoldsQuit();
-  std::optional<TEvent> crossing;
+  std::optional<TEvent> focus, crossing;
   for (const TEvent& ev : q) {
-    if (ev.id == EVENT_MOUSEENTER || ev.id == EVENT_MOUSELEAVE) {
+    if (ev.id == EVENT_APPSUSPEND || ev.id == EVENT_APPRESUME) {
+      focus = ev;
+    } else if (ev.id == EVENT_MOUSEENTER || ev.id == EVENT_MOUSELEAVE) {
       crossing = ev;
     } else if (crossing && crossing->id == EVENT_MOUSEENTER && HasPlace(ev)) {
       crossing->x = ev.x;
@@ -281,6 +298,7 @@ void FlushEvents() {
   std::vector<TEvent> releases;
   std::copy_if(q.begin(), q.end(), std::back_inserter(releases), KeptByFlush);
   q.clear();
+  if (focus) q.push_back(*focus);
   if (crossing) q.push_back(*crossing);
   q.insert(q.end(), releases.begin(), releases.end());
   if (quit) q.push_back(TEvent{EVENT_APPTERMINATE});

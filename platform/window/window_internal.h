@@ -29,6 +29,10 @@ void OnWindowExposed();
 // OpenGraphics): the window manager's full screen is looked for in it.
 void OnWindowSystemEvent(const SDL_SysWMmsg& msg);
 unsigned& WindowChangeCount();
+// The compositor's keyboard for the open window, read beside SDL's Wayland
+// driver; null under any other driver.
+class TWaylandKeyboard;
+TWaylandKeyboard* WaylandKeyboard();
 // Hands the window releases of buttons SDL still holds down though they are
 // up (their releases went to a window since closed); true once SDL holds no
 // button, so nothing is left to check.

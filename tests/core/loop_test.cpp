@@ -469,6 +469,50 @@ TEST_F(LoopTest, PauseAndSuspendStopTheLogicOnlyAfterTheFirstFiveSeconds) {
   EXPECT_GE(Count("A.Logic"), 1);
 }
 
+// The focus lost, then given back: with a click in the same batch (a
+// compositor gives the keyboard back for a click in the window), that click
+// ends the pause the loss made in full screen; given back alone, the pause
+// stays until the player ends it. Windowed the loss makes no pause, and the
+// click that comes with the focus is used up.
+TEST_F(LoopTest, AClickThatBringsTheFocusBackEndsThePauseTheLossMade) {
+  struct TCase {
+    const char* name;
+    int fullScreen;
+    bool clickWithFocus;
+    int pausedAfter;
+  };
+  for (const TCase& c : {TCase{"full screen, a click with the focus", 1, true, 0},
+                         TCase{"full screen, the focus alone", 1, false, 1},
+                         TCase{"windowed, a click with the focus", 0, true, 0}}) {
+    SCOPED_TRACE(c.name);
+    clock.Set(StartTime + 5001);
+    Game->FixedRateLogic.Init();
+    Game->FullScreen = c.fullScreen;
+    Game->PauseOnLossOfFullScreenFocus = 1;
+    Post(plat::EVENT_APPSUSPEND);
+    Tick();
+    ASSERT_EQ(Game->Suspended, 1);
+    ASSERT_EQ(Game->Paused, c.fullScreen);
+    Post(plat::EVENT_APPRESUME);
+    if (c.clickWithFocus) {
+      Post(plat::EVENT_MOUSEDOWN, 1);
+      Post(plat::EVENT_MOUSEUP, 1);
+    }
+    Tick();
+    Tick();
+    EXPECT_EQ(Game->Suspended, 0);
+    EXPECT_EQ(Game->Paused, c.pausedAfter);
+    EXPECT_EQ(Game->Mouse.h1, 0);
+    if (Game->Paused) {
+      Post(plat::EVENT_MOUSEDOWN, 1);
+      Post(plat::EVENT_MOUSEUP, 1);
+      Tick();
+      Tick();
+      EXPECT_EQ(Game->Paused, 0) << "a click on the paused game";
+    }
+  }
+}
+
 // A quit request (a logout's SIGTERM, the close box) while the game is paused
 // or its window has lost the focus still fades out and ends the loop.
 TEST_F(LoopTest, AQuitRequestEndsTheLoopWhilePaused) {

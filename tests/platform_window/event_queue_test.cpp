@@ -158,6 +158,26 @@ TEST_F(EventQueueTest, AFlushKeepsTheReleasesOfKeysAndButtonsInOrder) {
   EXPECT_EQ(HeldButtons(), 0);
 }
 
+// A flush (a full-screen switch makes one) keeps the window's last change of
+// focus: one dropped there left the game in the background for good (SDL
+// tells a gain only once), or playing on without the keyboard.
+TEST_F(EventQueueTest, AFlushKeepsTheLastChangeOfFocus) {
+  for (const std::vector<int>& changes :
+       {std::vector<int>{EVENT_APPRESUME}, {EVENT_APPSUSPEND}, {EVENT_APPSUSPEND, EVENT_APPRESUME},
+        {EVENT_APPRESUME, EVENT_APPSUSPEND}}) {
+    SCOPED_TRACE(changes.back());
+    for (const int change : changes) {
+      PostEvent(Make(EVENT_KEYDOWN, 13));
+      PostEvent(Make(change));
+      PostEvent(Make(EVENT_MOUSEMOVE, 0, 5, 6));
+    }
+    FlushEvents();
+    std::vector<int> left;
+    for (TEvent ev; TakeQueuedEvent(ev);) left.push_back(ev.id);
+    EXPECT_EQ(left, std::vector<int>{changes.back()});
+  }
+}
+
 // Dropping the input of a screen that has gone keeps what tells the game
 // about its window and the pointer: a focus change lost there would leave the
 // game unaware that it is in the background. Releases stay too.

@@ -623,6 +623,116 @@ TEST_F(WaylandE2E, FullScreenSwitchesBothWaysOnTheWindowItHas) {
   ExpectCleanEnd(run_);
 }
 
+// The top-left corner of the game window's title bar in the output: a band
+// as wide as the window, drawn by the decoration library in a near-black
+// none of the game's pictures or the compositor's desktop and panel has;
+// (-1, -1) when the output shows none.
+std::pair<int, int> FindTitleBar(const TPixmap& output) {
+  const auto bar = [](uint32_t c) { return ((c >> 16) & 0xff) < 24 && ((c >> 8) & 0xff) < 24 && (c & 0xff) < 24; };
+  for (int y = 0; y < output.Height(); ++y) {
+    int run = 0;
+    for (int x = 0; x < output.Width(); ++x) {
+      run = bar(output.ReadPixel(x, y)) ? run + 1 : 0;
+      if (run >= 780) return {x - run + 1, y};
+    }
+  }
+  return {-1, -1};
+}
+
+// A move of the window by its title bar leaves the compositor's keyboard on
+// the title bar (a surface of the decoration's, which SDL does not follow):
+// the game keeps taking keys (it does not go to the background), and when
+// the keyboard goes from the title bar too (the decoration taken away for
+// full screen) the keys it held are let go of and none repeats on its own.
+// Where that leaves the game without the keyboard, paused in full screen,
+// one click there gives it back and ends the pause.
+TEST_F(WaylandE2E, AMoveByTheTitleBarLeavesTheKeyboardWithTheGame) {
+  run_.Start();
+  int mark = EnterScreen(run_, "title", -1);
+  ASSERT_GE(mark, 0) << Logs();
+  mark = WaitDisplay(false, 800, 600, mark);
+  ASSERT_GE(mark, 0);
+
+  // The title bar where the compositor placed the window, then the window
+  // dragged by it. The compositor starts the move once the decoration asks
+  // for it, after the press: the pointer goes to and fro beside the press,
+  // each place held for two reads of the output, until the output shows the
+  // window moved; then the button is let go of.
+  std::pair<int, int> bar{-1, -1};
+  ASSERT_TRUE(PollOutput([&] {
+    auto output = GrabOutput("windowed");
+    return output && (bar = FindTitleBar(*output)).first >= 0;
+  })) << "no title bar found\n" << Logs();
+  const int px = bar.first + 100, py = bar.second + 8;
+  const int dx = bar.first < (kOutputW - 800) / 2 ? 40 : -40, dy = 30;
+  mark = run_.ReportLines() - 1;
+  testsupport::RunWithDisplay("xdotool" + Sweep() + Place(px + 3, py + 3) + Place(px, py) + " mousedown 1");
+  std::pair<int, int> moved = bar;
+  int reads = 0;
+  const bool dragged = PollOutput([&] {
+    const bool away = (reads++ / 2) % 2 == 0;
+    testsupport::RunWithDisplay("xdotool" + (away ? Place(px + dx, py + dy) : Place(px, py)));
+    auto output = GrabOutput("moved");
+    if (output) moved = FindTitleBar(*output);
+    return moved.first >= 0 && moved != bar;
+  });
+  testsupport::RunWithDisplay("xdotool mouseup 1 mousemove " + std::to_string(kParkX) + " " + std::to_string(kParkY));
+  ASSERT_TRUE(dragged) << "the window stayed at " << bar.first << ", " << bar.second << "\n" << Logs();
+  std::printf("title bar moved from %d, %d to %d, %d\n", bar.first, bar.second, moved.first, moved.second);
+
+  // Return on the title opens the game choice: the game has the keyboard.
+  testsupport::RunWithDisplay("xdotool key Return");
+  ASSERT_TRUE(PollOutput([&] {
+    return run_.FindReport({"screen", "play"}, mark) >= 0 || run_.FindReport({"suspended", "1"}, mark) >= 0;
+  })) << Logs();
+  ASSERT_LT(run_.FindReport({"suspended", "1"}, mark), 0) << "the move by the title bar took the keyboard from the game";
+  ASSERT_GE(WaitScreenIn(run_, "play", mark), 0) << Logs();
+  ASSERT_GE(run_.WaitReport({"key", "up", "13"}, mark), 0) << Logs();
+
+  // Alt+Enter, held until full screen is shown: the decoration goes, and
+  // with it the keyboard (weston gives it to no other surface). The keys'
+  // releases come as the keyboard goes, or from the player after it; in
+  // either case Return stops there. SDL's repeats of it (40 a second) would
+  // show within half a second.
+  const int pressed = run_.ReportLines() - 1;
+  const int full = AltEnter(true, pressed);
+  ASSERT_GE(full, 0);
+  const auto repeatsAfter = [&](int after) {
+    int count = 0;
+    for (int at = after; (at = run_.FindReport({"key", "repeat"}, at)) >= 0;) ++count;
+    return count;
+  };
+  int released = -1;
+  ASSERT_TRUE(PollOutput([&] {
+    released = run_.FindReport({"key", "up", "13"}, pressed);
+    return released >= 0 || repeatsAfter(full) > 20;
+  })) << Logs();
+  ASSERT_GE(released, 0) << repeatsAfter(full) << " repeats of a key let go of; Return never let go of\n" << Logs();
+
+  // A click in full screen (on a bar of the letterbox, where it hits
+  // nothing): the game has the keyboard again and plays on.
+  mark = run_.ReportLines() - 1;
+  ASSERT_TRUE(ClickOutput(5, kOutputH / 2)) << Logs();
+  std::string suspended = "0", paused = "0";
+  for (const auto& line : run_.Report()) {
+    if (line.size() > 1 && line[0] == "suspended") suspended = line[1];
+    if (line.size() > 1 && line[0] == "paused") paused = line[1];
+  }
+  EXPECT_EQ(suspended, "0") << "the game stayed in the background after a click in full screen\n" << Logs();
+  EXPECT_EQ(paused, "0") << "a click in full screen did not end the pause\n" << Logs();
+  testsupport::RunWithDisplay("xdotool key Escape");
+  ASSERT_GE(WaitScreenIn(run_, "title", mark), 0) << "Esc after the click did not reach the game\n" << Logs();
+
+  // Nothing of Return came after it was let go of.
+  EXPECT_EQ(repeatsAfter(released), 0) << Logs();
+  EXPECT_LT(run_.FindReport({"key", "down", "13"}, released), 0) << Logs();
+
+  ASSERT_EQ(kill(run_.Pid, SIGTERM), 0);
+  ASSERT_TRUE(run_.WaitExit()) << Logs();
+  EXPECT_EQ(run_.ExitStatus, 0) << Logs();
+  ExpectCleanEnd(run_);
+}
+
 // A click after a rest under the compositor: the real game on a dealt
 // Klondike table, full screen (so that the stock's place in the output is
 // known), the pointer resting on the stock for 2 s before each click. The
