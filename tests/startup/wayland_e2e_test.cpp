@@ -659,7 +659,7 @@ TEST_F(WaylandE2E, AMoveByTheTitleBarLeavesTheKeyboardWithTheGame) {
   // each place held for two reads of the output, until the output shows the
   // window moved; then the button is let go of.
   std::pair<int, int> bar{-1, -1};
-  ASSERT_TRUE(PollOutput([&] {
+  ASSERT_TRUE(PollOutput("the window's title bar", [&] {
     auto output = GrabOutput("windowed");
     return output && (bar = FindTitleBar(*output)).first >= 0;
   })) << "no title bar found\n" << Logs();
@@ -669,7 +669,7 @@ TEST_F(WaylandE2E, AMoveByTheTitleBarLeavesTheKeyboardWithTheGame) {
   testsupport::RunWithDisplay("xdotool" + Sweep() + Place(px + 3, py + 3) + Place(px, py) + " mousedown 1");
   std::pair<int, int> moved = bar;
   int reads = 0;
-  const bool dragged = PollOutput([&] {
+  const bool dragged = PollOutput("the window moved by its title bar", [&] {
     const bool away = (reads++ / 2) % 2 == 0;
     testsupport::RunWithDisplay("xdotool" + (away ? Place(px + dx, py + dy) : Place(px, py)));
     auto output = GrabOutput("moved");
@@ -682,7 +682,7 @@ TEST_F(WaylandE2E, AMoveByTheTitleBarLeavesTheKeyboardWithTheGame) {
 
   // Return on the title opens the game choice: the game has the keyboard.
   testsupport::RunWithDisplay("xdotool key Return");
-  ASSERT_TRUE(PollOutput([&] {
+  ASSERT_TRUE(PollOutput("the game choice after Return, or the game in the background", [&] {
     return run_.FindReport({"screen", "play"}, mark) >= 0 || run_.FindReport({"suspended", "1"}, mark) >= 0;
   })) << Logs();
   ASSERT_LT(run_.FindReport({"suspended", "1"}, mark), 0) << "the move by the title bar took the keyboard from the game";
@@ -703,7 +703,7 @@ TEST_F(WaylandE2E, AMoveByTheTitleBarLeavesTheKeyboardWithTheGame) {
     return count;
   };
   int released = -1;
-  ASSERT_TRUE(PollOutput([&] {
+  ASSERT_TRUE(PollOutput("Return let go of, or its repeats", [&] {
     released = run_.FindReport({"key", "up", "13"}, pressed);
     return released >= 0 || repeatsAfter(full) > 20;
   })) << Logs();
