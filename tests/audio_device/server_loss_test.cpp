@@ -125,6 +125,12 @@ class TRecorder {
   TRecorder(const TRecorder&) = delete;
   TRecorder& operator=(const TRecorder&) = delete;
 
+  // Whether the server has begun to send what the sink plays (silence too):
+  // from then on nothing played is missed at the recording's start.
+  bool Listening() {
+    std::lock_guard lock(mutex_);
+    return !samples_.empty();
+  }
   // Seconds recorded from the first sound on; 0 before any.
   double HeardSeconds() {
     std::lock_guard lock(mutex_);
@@ -184,7 +190,11 @@ TEST(SoundServerLoss, TheSongGoesOnFromWhereTheServerCutIt) {
   ASSERT_EQ(change, TAudioDeviceChange::Lost);
 
   ASSERT_TRUE(server.Start());
+  // The recorder is let start on a busy machine before the game may open a
+  // device: else the song goes on unrecorded, and the first of it recorded
+  // is later than where it went on.
   TRecorder after;
+  ASSERT_TRUE(UpdateUntil([&] { return after.Listening(); })) << "the recorder does not start";
   clock.Advance(plat::kAudioRetryMs);
   ASSERT_TRUE(UpdateUntil([&] { return (change = plat::TakeAudioDeviceChange()) != TAudioDeviceChange::None; }));
   ASSERT_EQ(change, TAudioDeviceChange::Back);
