@@ -24,8 +24,10 @@
 // settings, unless --music picks one; the drag with the first of them.
 // Where weston is installed, the clicks and a returning player's title at
 // rest are measured under it too, the game and the peer as its native
-// clients and through XWayland; --weston only measures those and the clicks
-// under openbox, start-up and memory, and leaves the rest out.)
+// clients and through XWayland, and the clicks after a rest through XWayland
+// with both windowed in a larger output, in weston's frame; --weston only
+// measures those and the clicks under openbox, start-up and memory, and
+// leaves the rest out.)
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -56,6 +58,11 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// Half the side of the box around the pointer left out of the pictures read
+// under a compositor (see TRun::Area): room for a 32-pixel pointer image
+// whatever its hot spot.
+constexpr int kPointerBox = 32;
 
 double NowMs() {
   using namespace std::chrono;
@@ -577,8 +584,8 @@ class TRun {
     for (int click = 0; click < clicks && Running(); ++click) {
       WaitStill(300, 10000);
       Pause(2000);
-      const std::vector<unsigned long> before = Area(rx, ry, rw, rh);
-      const double answer = TimedPress(rx, ry, rw, rh, before);
+      const std::vector<unsigned long> before = Area(rx, ry, rw, rh, {x, y});
+      const double answer = TimedPress(rx, ry, rw, rh, before, {x, y});
       if (answer >= 0) answers.push_back(answer);
     }
     return answers;
@@ -595,9 +602,9 @@ class TRun {
       XTestFakeMotionEvent(display_, DefaultScreen(display_), 1020, 764, CurrentTime);
       XSync(display_, False);
       Pause(2000);
-      const std::vector<unsigned long> before = Area(rx, ry, rw, rh);
+      const std::vector<unsigned long> before = Area(rx, ry, rw, rh, {x, y});
       MovePointer(x, y);
-      const double answer = TimedPress(rx, ry, rw, rh, before);
+      const double answer = TimedPress(rx, ry, rw, rh, before, {x, y});
       if (answer >= 0) answers.push_back(answer);
       if (after) after();
     }
@@ -774,19 +781,29 @@ class TRun {
         ->first;
   }
 
-  std::vector<unsigned long> Area(int rx, int ry, int rw, int rh) {
+  // The pixels of a rectangle of the window watched. A compositor draws the
+  // pointer into its output, and a program may change the pointer's shape
+  // on a press (Aisleriot does, over a card) before anything of its own
+  // changes: under a compositor the pointer's box around `pointer` is left
+  // out, so that only the program's own picture answers.
+  std::vector<unsigned long> Area(int rx, int ry, int rw, int rh, std::pair<int, int> pointer = {-1000, -1000}) {
     std::vector<unsigned long> pixels;
     const TPicture picture = Read();
     if (!picture.image) return pixels;
+    const auto [px, py] = pointer;
     for (int j = ry; j < ry + rh && j < height_; ++j)
-      for (int i = rx; i < rx + rw && i < width_; ++i) pixels.push_back(XGetPixel(picture.image, i, j));
+      for (int i = rx; i < rx + rw && i < width_; ++i)
+        pixels.push_back(compositor_ && std::abs(i - px) < kPointerBox && std::abs(j - py) < kPointerBox
+                             ? 0
+                             : XGetPixel(picture.image, i, j));
     return pixels;
   }
 
   // A press where the pointer is, released 30 ms later: the time to the
   // first change of the rectangle from `before`, read every 10 ms; -1 when
   // it had not changed after 10 s.
-  double TimedPress(int rx, int ry, int rw, int rh, const std::vector<unsigned long>& before) {
+  double TimedPress(int rx, int ry, int rw, int rh, const std::vector<unsigned long>& before,
+                    std::pair<int, int> pointer) {
     XTestFakeButtonEvent(display_, 1, True, CurrentTime);
     XFlush(display_);
     const double press = NowMs();
@@ -800,7 +817,7 @@ class TRun {
         XFlush(display_);
         released = true;
       }
-      if (Area(rx, ry, rw, rh) != before) {
+      if (Area(rx, ry, rw, rh, pointer) != before) {
         answer = NowMs() - press;
         break;
       }
