@@ -24,8 +24,10 @@
 // settings, unless --music picks one; the drag with the first of them.
 // Where weston is installed, the clicks and a returning player's title at
 // rest are measured under it too, the game and the peer as its native
-// clients and through XWayland; --weston only measures those and the clicks
-// under openbox, start-up and memory, and leaves the rest out.)
+// clients and through XWayland, and the clicks after a rest through XWayland
+// with both windowed in a larger output, in weston's frame; --weston only
+// measures those and the clicks under openbox, start-up and memory, and
+// leaves the rest out.)
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
@@ -56,6 +58,11 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// Half the side of the box around the pointer left out of the pictures read
+// under a compositor (see TRun::Area): room for a 32-pixel pointer image
+// whatever its hot spot.
+constexpr int kPointerBox = 32;
 
 double NowMs() {
   using namespace std::chrono;
@@ -136,13 +143,15 @@ struct TOpenbox {
 
 // weston on the bench's X server (its X11 back end draws the output into a
 // window there, and takes the server's input), with an output the canvas's
-// size: the game full screen in it fills the output pixel for pixel, so the
-// window's own coordinates hold in the output. With `xwayland` it serves X
-// clients too, on a display of its own.
+// size by default: the game full screen in it fills the output pixel for
+// pixel, so the window's own coordinates hold in the output. With `xwayland`
+// it serves X clients too, on a display of its own.
 struct TWeston {
   pid_t pid = -1;
   std::string runtime, xDisplay;
-  TWeston(const std::string& dir, bool xwayland) : runtime(dir + "runtime") {
+  int width = 800, height = 600;
+  TWeston(const std::string& dir, bool xwayland, int outputW = 800, int outputH = 600)
+      : runtime(dir + "runtime"), width(outputW), height(outputH) {
     fs::create_directories(runtime);
     fs::permissions(runtime, fs::perms::owner_all, fs::perm_options::replace);
     const std::string ini = dir + "weston.ini", log = dir + "weston.log";
@@ -154,7 +163,8 @@ struct TWeston {
       dup2(out, 2);
       setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
       const std::string config = "--config=" + ini;
-      execlp("weston", "weston", "--backend=x11-backend.so", "--use-pixman", "--width=800", "--height=600",
+      const std::string w = "--width=" + std::to_string(width), h = "--height=" + std::to_string(height);
+      execlp("weston", "weston", "--backend=x11-backend.so", "--use-pixman", w.c_str(), h.c_str(),
              "--socket=wl-bench", "--idle-time=0", config.c_str(),
              xwayland ? "--xwayland" : static_cast<char*>(nullptr), static_cast<char*>(nullptr));
       _exit(127);
@@ -258,6 +268,9 @@ struct TFigures {
   // pointer out of the output (game, and compositor in the server's place).
   double nativeRestClickMs = -1, nativeRestClickSlowestMs = -1, nativeEnterClickMs = -1, nativeEnterClickSlowestMs = -1;
   double xwRestClickMs = -1, xwRestClickSlowestMs = -1, xwEnterClickMs = -1, xwEnterClickSlowestMs = -1;
+  // The clicks after a rest through XWayland with the game windowed, in a
+  // larger output (weston frames and places the window).
+  double xwWindowedRestClickMs = -1, xwWindowedRestClickSlowestMs = -1;
   double nativeTitleCpu = -1, nativeTitleCompCpu = -1, xwTitleCpu = -1, xwTitleCompCpu = -1;
   // SIGTERM (a logout) to the end of the process, fades off: paused on the
   // title, in the background (the focus elsewhere), and with start-up's alert
@@ -394,13 +407,14 @@ class TRun {
         frame.whole = frame.whole * 1000003ul + p;
         if (p != 0) frame.drawn = true;
       }
-    if (!peer_ && width_ == 800 && height_ == 600) {
+    if (!peer_ && (canvasKnown_ || (width_ == 800 && height_ == 600))) {
+      const auto canvas = [&](int x, int y) { return at(canvasX_ + x, canvasY_ + y); };
       for (auto [x, y] : {std::pair{100, 100}, {700, 100}, {100, 560}, {700, 560}})
-        frame.background = frame.background * 1000003ul + at(x, y);
-      const unsigned long c = at(100, 100);
+        frame.background = frame.background * 1000003ul + canvas(x, y);
+      const unsigned long c = canvas(100, 100);
       const int r = static_cast<int>(c >> 16), g = static_cast<int>((c >> 8) & 255);
       frame.title = g > 60 && g > r + 30;
-      const unsigned long bar = at(205, 438);
+      const unsigned long bar = canvas(205, 438);
       frame.loading = !frame.title && (bar >> 16) + ((bar >> 8) & 255) + (bar & 255) > 60;
     } else {
       frame.background = frame.whole;
@@ -570,8 +584,8 @@ class TRun {
     for (int click = 0; click < clicks && Running(); ++click) {
       WaitStill(300, 10000);
       Pause(2000);
-      const std::vector<unsigned long> before = Area(rx, ry, rw, rh);
-      const double answer = TimedPress(rx, ry, rw, rh, before);
+      const std::vector<unsigned long> before = Area(rx, ry, rw, rh, {x, y});
+      const double answer = TimedPress(rx, ry, rw, rh, before, {x, y});
       if (answer >= 0) answers.push_back(answer);
     }
     return answers;
@@ -588,26 +602,26 @@ class TRun {
       XTestFakeMotionEvent(display_, DefaultScreen(display_), 1020, 764, CurrentTime);
       XSync(display_, False);
       Pause(2000);
-      const std::vector<unsigned long> before = Area(rx, ry, rw, rh);
+      const std::vector<unsigned long> before = Area(rx, ry, rw, rh, {x, y});
       MovePointer(x, y);
-      const double answer = TimedPress(rx, ry, rw, rh, before);
+      const double answer = TimedPress(rx, ry, rw, rh, before, {x, y});
       if (answer >= 0) answers.push_back(answer);
       if (after) after();
     }
     return answers;
   }
 
-  // Takes the compositor's output window (the shown window of the canvas's
+  // Takes the compositor's output window (the shown window of the output's
   // size) as the window watched; input goes to it from then on, the pointer
   // placed in it as the compositor follows it (see MovePointer).
-  bool AdoptOutput() {
+  bool AdoptOutput(int outputW, int outputH) {
     Window root = 0, parent = 0, *children = nullptr;
     unsigned count = 0;
     if (!XQueryTree(display_, DefaultRootWindow(display_), &root, &parent, &children, &count)) return false;
     for (unsigned i = 0; i < count && !window_; ++i) {
       XWindowAttributes attributes;
       if (XGetWindowAttributes(display_, children[i], &attributes) && attributes.map_state == IsViewable &&
-          attributes.width == 800 && attributes.height == 600) {
+          attributes.width == outputW && attributes.height == outputH) {
         window_ = children[i];
         width_ = attributes.width;
         height_ = attributes.height;
@@ -622,17 +636,15 @@ class TRun {
     return true;
   }
   void SetEnv(const std::vector<std::pair<std::string, std::string>>& env) { env_ = env; }
+  // Where the game's 800 x 600 picture stands in the window watched (a
+  // compositor's output with the game's window placed in it).
+  void SetCanvas(int x, int y) {
+    canvasX_ = x;
+    canvasY_ = y;
+    canvasKnown_ = true;
+  }
   // The process whose CPU stands in the X server's figures.
   void SetServer(pid_t server) { server_ = server; }
-  // Waits until the window shows something other than `whole` (a hash of
-  // Look), then until it holds still for `stillMs`.
-  bool WaitChangedAndStill(unsigned long whole, int stillMs, int ms) {
-    const double end = NowMs() + ms;
-    while (Look().whole == whole)
-      if (NowMs() > end || !Running()) return false;
-      else Pause(20);
-    return WaitStill(stillMs, static_cast<int>(std::max(end - NowMs(), 0.0)));
-  }
 
   // The peer's stock in the compositor's output, found on its felt (the
   // colour most of the output's lower half shows): the first pile from the
@@ -642,12 +654,7 @@ class TRun {
     const TPicture picture = Read();
     if (!picture.image) return false;
     auto at = [&](int i, int j) { return XGetPixel(picture.image, i, j) & 0xffffff; };
-    std::map<unsigned long, int> counts;
-    for (int j = height_ / 2; j < height_; j += 4)
-      for (int i = 0; i < width_; i += 4) ++counts[at(i, j)];
-    const unsigned long felt =
-        std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second < b.second; })
-            ->first;
+    const unsigned long felt = LowerHalfColour(picture.image);
     auto isFelt = [&](int i, int j) {
       const unsigned long c = at(i, j);
       for (int shift : {0, 8, 16})
@@ -673,6 +680,12 @@ class TRun {
         return true;
       }
     return false;
+  }
+  // The colour most of the lower half of the window shows: a peer's felt
+  // once it is up, the compositor's desktop before.
+  unsigned long LowerHalfColour() {
+    const TPicture picture = Read();
+    return picture.image ? LowerHalfColour(picture.image) : 0;
   }
   int Width() const { return width_; }
   int Height() const { return height_; }
@@ -760,19 +773,37 @@ class TRun {
     return picture;
   }
 
-  std::vector<unsigned long> Area(int rx, int ry, int rw, int rh) {
+  unsigned long LowerHalfColour(XImage* image) const {
+    std::map<unsigned long, int> counts;
+    for (int j = height_ / 2; j < height_; j += 4)
+      for (int i = 0; i < width_; i += 4) ++counts[XGetPixel(image, i, j) & 0xffffff];
+    return std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) { return a.second < b.second; })
+        ->first;
+  }
+
+  // The pixels of a rectangle of the window watched. A compositor draws the
+  // pointer into its output, and a program may change the pointer's shape
+  // on a press (Aisleriot does, over a card) before anything of its own
+  // changes: under a compositor the pointer's box around `pointer` is left
+  // out, so that only the program's own picture answers.
+  std::vector<unsigned long> Area(int rx, int ry, int rw, int rh, std::pair<int, int> pointer = {-1000, -1000}) {
     std::vector<unsigned long> pixels;
     const TPicture picture = Read();
     if (!picture.image) return pixels;
+    const auto [px, py] = pointer;
     for (int j = ry; j < ry + rh && j < height_; ++j)
-      for (int i = rx; i < rx + rw && i < width_; ++i) pixels.push_back(XGetPixel(picture.image, i, j));
+      for (int i = rx; i < rx + rw && i < width_; ++i)
+        pixels.push_back(compositor_ && std::abs(i - px) < kPointerBox && std::abs(j - py) < kPointerBox
+                             ? 0
+                             : XGetPixel(picture.image, i, j));
     return pixels;
   }
 
   // A press where the pointer is, released 30 ms later: the time to the
   // first change of the rectangle from `before`, read every 10 ms; -1 when
   // it had not changed after 10 s.
-  double TimedPress(int rx, int ry, int rw, int rh, const std::vector<unsigned long>& before) {
+  double TimedPress(int rx, int ry, int rw, int rh, const std::vector<unsigned long>& before,
+                    std::pair<int, int> pointer) {
     XTestFakeButtonEvent(display_, 1, True, CurrentTime);
     XFlush(display_);
     const double press = NowMs();
@@ -786,7 +817,7 @@ class TRun {
         XFlush(display_);
         released = true;
       }
-      if (Area(rx, ry, rw, rh) != before) {
+      if (Area(rx, ry, rw, rh, pointer) != before) {
         answer = NowMs() - press;
         break;
       }
@@ -833,6 +864,8 @@ class TRun {
   int width_ = 0, height_ = 0;
   bool peer_ = false;
   bool compositor_ = false;  // the window watched is a compositor's output
+  int canvasX_ = 0, canvasY_ = 0;
+  bool canvasKnown_ = false;
   std::vector<std::pair<std::string, std::string>> env_;  // an empty value unsets
   std::unique_ptr<plat::TX11SharedPicture> shared_;
 };
@@ -842,12 +875,46 @@ class TRun {
 bool RunInWeston(TRun& run, const TWeston& compositor, bool x11) {
   bool adopted = false;
   for (int i = 0; i < 500 && compositor.Running() && !adopted; ++i)
-    if (!(adopted = run.AdoptOutput())) Pause(20);
+    if (!(adopted = run.AdoptOutput(compositor.width, compositor.height))) Pause(20);
   if (!adopted || (x11 && compositor.xDisplay.empty())) return false;
   run.SetEnv(compositor.Env(x11));
   run.SetServer(compositor.pid);
   return true;
 }
+
+// Where the X server `server` shows the top-left corner of its mapped window
+// named `name` of the size given, wherever a window manager placed and framed
+// it; false when it shows none.
+bool FindXWindow(const std::string& server, const std::string& name, int w, int h, int& x, int& y) {
+  Display* display = XOpenDisplay(server.c_str());
+  if (!display) return false;
+  const Window root = DefaultRootWindow(display);
+  bool found = false;
+  std::function<void(Window)> visit = [&](Window window) {
+    Window rootReturn = 0, parent = 0, *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, window, &rootReturn, &parent, &children, &count)) return;
+    for (unsigned i = 0; i < count && !found; ++i) {
+      XWindowAttributes attributes;
+      char* title = nullptr;
+      if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable &&
+          attributes.width == w && attributes.height == h && XFetchName(display, children[i], &title) && title) {
+        Window child = 0;
+        found = name == title && XTranslateCoordinates(display, children[i], root, 0, 0, &x, &y, &child);
+      }
+      if (title) XFree(title);
+      if (!found) visit(children[i]);
+    }
+    if (children) XFree(children);
+  };
+  visit(root);
+  XCloseDisplay(display);
+  return found;
+}
+
+// The output for the game windowed through XWayland: room for the window,
+// weston's frame around it and its panel.
+constexpr int kWindowedOutputW = 1000, kWindowedOutputH = 720;
 
 // ---- The table ----
 
@@ -1172,6 +1239,46 @@ int main(int argc, char** argv) {
         run.Close();
       }
     }
+    // Through XWayland with the game windowed, in an output with room
+    // around the window: the clicks after rests on the stock, wherever
+    // weston placed the window.
+    if (weston != "off") {
+      TRun run(display, server.pid);
+      run.MakeGame(build, {{"FADE", "0"}, {"MUSIC", "0"}, {"PROFILE NAME", "Bench"}, {"FULL SCREEN", "0"}}, true);
+      TWeston compositor(run.Dir() + "weston/", true, kWindowedOutputW, kWindowedOutputH);
+      int ox = -1, oy = -1;
+      if (!RunInWeston(run, compositor, true)) {
+        std::fprintf(stderr, "weston did not start (through XWayland, windowed)\n");
+      } else if (run.Start()) {
+        // weston's window manager frames the window at the screen's corner
+        // first, then places it: found at the same place twice, 300 ms apart.
+        for (int i = 0, lastX = -1, lastY = -1; i < 200 && run.Running(); ++i, Pause(300)) {
+          if (!FindXWindow(compositor.xDisplay, "Tarnwick", 800, 600, ox, oy)) continue;
+          if (ox == lastX && oy == lastY) break;
+          lastX = ox;
+          lastY = oy;
+          ox = oy = -1;
+        }
+        if (ox >= 0) run.SetCanvas(ox, oy);
+        if (ox >= 0 && run.WaitSettled(300, 60000)) {
+          run.Key("Return");
+          run.WaitStill(500, 10000);
+          run.Click(ox + 618, oy + 200);  // Klondike, as for the table at rest
+          run.WaitStill(500, 10000);
+          run.Click(ox + 400, oy + 267);
+          if (run.WaitStill(1500, 30000)) {
+            if (!shots.empty()) run.Save(shots + "xwayland-windowed-table.ppm");
+            KeepClicks(game.xwWindowedRestClickMs, game.xwWindowedRestClickSlowestMs,
+                       run.RestedClicks(ox + 230, oy + 70, ox + 120, oy + 20, 260, 100, kRestedClicks),
+                       kRestedClicks, "after a rest under weston, windowed through XWayland");
+          }
+        } else {
+          std::fprintf(stderr, "weston (through XWayland, windowed): the title never settled\n%s\n",
+                       run.Log().c_str());
+        }
+      }
+      run.Close();
+    }
     // The shipped settings: start-up and memory.
     {
       TRun run(display, server.pid);
@@ -1233,22 +1340,41 @@ int main(int argc, char** argv) {
       columns[2].runs.push_back(run.figures);
     }
     // The peer under weston, natively and through XWayland: at rest, then
-    // clicks on its stock after rests and right after the pointer comes in.
+    // clicks on its stock after rests and right after the pointer comes in;
+    // and through XWayland in the larger output the game is measured in
+    // windowed, the clicks after rests.
     if (!peer.empty() && weston != "off") {
       TFigures& figures = columns[2].runs.back();
-      for (const bool x11 : {false, true}) {
+      for (const int place : {0, 1, 2}) {
+        const bool x11 = place != 0, windowed = place == 2;
         TRun run(display, server.pid);
         run.UseCommand(peer);
-        TWeston compositor(run.Dir() + "weston/", x11);
-        const char* how = x11 ? "through XWayland" : "natively";
+        TWeston compositor(run.Dir() + "weston/", x11, windowed ? kWindowedOutputW : 800,
+                           windowed ? kWindowedOutputH : 600);
+        const char* how = windowed ? "through XWayland, larger output" : x11 ? "through XWayland" : "natively";
+        const std::string shot = windowed ? "peer-xwayland-windowed.ppm" : x11 ? "peer-xwayland.ppm" : "peer-wayland.ppm";
         if (!RunInWeston(run, compositor, x11)) {
           std::fprintf(stderr, "weston did not start (%s)\n", how);
           continue;
         }
-        const unsigned long desktop = run.Look().whole;
+        // Up once its felt covers most of the output (through XWayland the X
+        // server itself starts with the first X client, and the panel's clock
+        // may change meanwhile), and still.
+        const unsigned long desktop = run.LowerHalfColour();
+        bool up = false;
+        if (run.Start())
+          for (int i = 0; i < 3000 && run.Running() && !up; ++i)
+            if (!(up = run.LowerHalfColour() != desktop)) Pause(20);
         int x = 0, y = 0, rx = 0, ry = 0, rw = 0, rh = 0;
-        if (run.Start() && run.WaitChangedAndStill(desktop, 500, 60000) && run.FindPeerStock(x, y, rx, ry, rw, rh)) {
-          if (!shots.empty()) run.Save(shots + (x11 ? "peer-xwayland.ppm" : "peer-wayland.ppm"));
+        if (up && run.WaitStill(500, 60000) && run.FindPeerStock(x, y, rx, ry, rw, rh)) {
+          if (!shots.empty()) run.Save(shots + shot);
+          if (windowed) {
+            KeepClicks(figures.xwWindowedRestClickMs, figures.xwWindowedRestClickSlowestMs,
+                       run.RestedClicks(x, y, rx, ry, rw, rh, kRestedClicks), kRestedClicks,
+                       "of the peer after a rest under weston, larger output");
+            run.Close();
+            continue;
+          }
           std::tie(x11 ? figures.xwTitleCpu : figures.nativeTitleCpu,
                    x11 ? figures.xwTitleCompCpu : figures.nativeTitleCompCpu) = run.IdleCpu(idle);
           KeepClicks(x11 ? figures.xwRestClickMs : figures.nativeRestClickMs,
@@ -1261,7 +1387,7 @@ int main(int argc, char** argv) {
                      "of the peer right after the pointer came in under weston");
         } else {
           std::fprintf(stderr, "peer under weston (%s): no stock found\n%s\n", how, run.Log().c_str());
-          if (!shots.empty()) run.Save(shots + (x11 ? "peer-xwayland.ppm" : "peer-wayland.ppm"));
+          if (!shots.empty()) run.Save(shots + shot);
         }
         run.Close();
       }
@@ -1338,6 +1464,10 @@ int main(int argc, char** argv) {
        &TFigures::nativeEnterClickSlowestMs, "%.0f"},
       {"click after a 2 s rest, under weston, XWayland, median (ms)", &TFigures::xwRestClickMs, "%.0f"},
       {"click after a 2 s rest, under weston, XWayland, slowest (ms)", &TFigures::xwRestClickSlowestMs, "%.0f"},
+      {"click after a 2 s rest, under weston, XWayland, windowed, median (ms)", &TFigures::xwWindowedRestClickMs,
+       "%.0f"},
+      {"click after a 2 s rest, under weston, XWayland, windowed, slowest (ms)", &TFigures::xwWindowedRestClickSlowestMs,
+       "%.0f"},
       {"click right after the pointer comes in, under weston, XWayland, median (ms)", &TFigures::xwEnterClickMs, "%.0f"},
       {"click right after the pointer comes in, under weston, XWayland, slowest (ms)", &TFigures::xwEnterClickSlowestMs,
        "%.0f"},
@@ -1380,6 +1510,7 @@ int main(int argc, char** argv) {
               "then moved onto the title's Options (the peer's stock) and pressed at once; the answer is the first "
               "change there. Under weston: an 800 x 600 output on the X server, the game full screen in it with "
               "the music off, natively (SDL's Wayland driver; the peer through its toolkit's Wayland back end) and "
-              "through XWayland; the compositor's CPU stands in the X server's.)\n");
+              "through XWayland, and through XWayland windowed in a 1000 x 720 output (the peer windowed in it as "
+              "it opens); the compositor's CPU stands in the X server's.)\n");
   return 0;
 }

@@ -643,19 +643,21 @@ void WaitAtRest(TDisplay& d, int ms) {
 
 void SkipFlip(bool sync, int restMs) {
   auto& d = Display();
-  // No swap to wait on: the pacer stands in for the vertical blank.
-  const int wait = d && sync ? std::max(d->pacer.WaitBefore(MilliSecs()), 0) : 0;
-  const int sleep = wait + std::max(restMs, 0);
   // A picture at rest wakes the loop kRestPassMs after the last present
   // returned, and at once when input arrives, so that a click is answered
-  // without that delay.
+  // without that delay. Such a pass books no refresh: the present that
+  // answers the input is shown at once, not at a refresh booked for a frame
+  // that was never drawn.
   if (d) ++d->stillFrames;
   if (PictureAtRest()) {
     const int since = std::max(MilliSecs() - d->presentDone, 0);
-    WaitAtRest(*d, std::max(kRestPassMs - since, sleep));
-  } else if (sleep > 0) {
+    WaitAtRest(*d, std::max(kRestPassMs - since, std::max(restMs, 0)));
+  } else {
+    // No swap to wait on: the pacer stands in for the vertical blank.
+    const int wait = d && sync ? std::max(d->pacer.WaitBefore(MilliSecs()), 0) : 0;
+    const int sleep = wait + std::max(restMs, 0);
     if (d) d->longestPaceWait = std::max(d->longestPaceWait, wait);
-    Delay(sleep);
+    if (sleep > 0) Delay(sleep);
   }
   if (d) d->presentDone = MilliSecs();
 }

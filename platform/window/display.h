@@ -62,6 +62,8 @@ void FlipChanged(bool sync, const std::vector<TCanvasRect>& parts);
 // A present left out because the frame is the one on the screen already: with
 // sync, waits as Flip would so that the frame loop keeps its pace; then rests
 // restMs more, in the same sleep (a frame loop at rest wakes once a frame).
+// At rest (PictureAtRest) it waits at rest instead and books no refresh, so
+// that the present answering the input that ends the wait is shown at once.
 void SkipFlip(bool sync, int restMs = 0);
 // True while the frame loop is at rest: the last frames showed nothing new
 // (SkipFlip then waits kRestPassMs a pass) and no input waits.

@@ -613,6 +613,33 @@ TEST_F(WindowTest, AWaitAtRestGoesOnThroughWindowSystemEventsAndEndsOnInput) {
   EXPECT_TRUE(WaitFor([](const TEvent& e) { return Is(e, EVENT_MOUSEDOWN, 1); }, ev));
 }
 
+// The pass of a synced frame loop at rest books no refresh: input that ends
+// its wait is answered by a present shown at once, not one held for a
+// refresh booked for a frame that was never drawn.
+TEST_F(WindowTest, ThePresentAnsweringInputAtRestIsShownAtOnce) {
+  Open(0);
+  TEvent ev;
+  do WaitFrameShown();
+  while (PollEvent(ev) || QueuedEventCount() > 0);
+  TManualClock clock;
+  // Two presents at one moment: the second keeps a frame's distance where
+  // the driver leaves the pacing to the game.
+  Flip(true);
+  Flip(true);
+  if (LongestPaceWait() == 0) GTEST_SKIP() << "the driver paces the presents itself";
+  // Frames left out until the picture is at rest, each a frame apart.
+  for (int i = 0; i < 31; ++i) SkipFlip(true);
+  ASSERT_TRUE(PictureAtRest());
+  // A pass at rest long after the last present, then input 5 ms into its
+  // wait, and the present that answers it.
+  clock.Advance(200);
+  SkipFlip(true);
+  clock.Advance(5);
+  const int before = clock.Now();
+  Flip(true);
+  EXPECT_EQ(clock.Now() - before, 0) << "the answer waited for a refresh booked at rest";
+}
+
 // SDL holds a button whose release it never got, and drops the next press of
 // it as no change. The X server's press says the button was up: the game
 // gets the release it missed, then the press where it was made, then that
