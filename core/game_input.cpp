@@ -62,20 +62,18 @@ int TGame::DoPeekEvent() {
         break;
       case plat::EVENT_KEYDOWN:
         TestReport({"key", "down", std::to_string(ev.data)});
-        if (ev.data >= 0 && ev.data < plat::kKeyCodes) {
-          KeyStates[ev.data] = 1;
-          Keys[ev.data] += 1;
-        }
+        TakeKeyDown(ev.data);
         break;
       case plat::EVENT_KEYUP:
         TestReport({"key", "up", std::to_string(ev.data)});
-        if (ev.data >= 0 && ev.data < plat::kKeyCodes) KeyStates[ev.data] = 0;
+        TakeKeyUp(ev.data);
         break;
       case plat::EVENT_KEYREPEAT:
         TestReport({"key", "repeat", std::to_string(ev.data)});
-        break;  // a held key's repeats are dropped
+        TakeKeyRepeat(ev.data);  // a held key's repeats press nothing
+        break;
       case plat::EVENT_KEYCHAR:
-        PutChar(ev.data);
+        TakeTypedChar(ev.data);
         break;
       case plat::EVENT_MOUSEDOWN:
       case plat::EVENT_MOUSEUP:
@@ -145,6 +143,19 @@ int TGame::ReadKeys() {
   }
 
   if (Paused && Mouse.GetMh(1) != 0) TogglePause();
+
+  // Alt+Enter: an Enter pressed while an Alt was held, however short the
+  // press and however soon the Alt came up after it, or both held now. It
+  // comes before a text field's hold on the keys: it is never the field's
+  // OK, and the field stays open with what was typed, across the switch.
+  if (TakeAltEnter() || ((KeyDown(plat::kKeyLeftAlt) || KeyDown(plat::kKeyRightAlt)) && KeyDown(plat::kKeyEnter))) {
+    ToggleFullScreen();
+    if (BlockKeys)
+      FlushKeyPresses();
+    else
+      FlushKeys();
+  }
+
   if (BlockKeys) return 0;
 
   if (IgnorePauseKey == 0 && KeyHit(FRAMEWORK_PAUSE_KEY)) TogglePause();
@@ -167,15 +178,6 @@ int TGame::ReadKeys() {
       GameFade.Init(static_cast<float>(length), 1, FadeMusic ? MusicChannel : nullptr, 1, 0, nullptr);
       if (!FadeMusic) FadeMusic = 1;
     }
-  }
-
-  // Enter held, or pressed since the last tick however short the press (a
-  // quick tap comes down and up within one tick's events): with Alt held it
-  // is never an Enter for the screen.
-  if ((KeyDown(plat::kKeyLeftAlt) || KeyDown(plat::kKeyRightAlt)) &&
-      (KeyDown(plat::kKeyEnter) || KeyHit(plat::kKeyEnter))) {
-    ToggleFullScreen();
-    FlushKeys();
   }
 
   if (IgnoreFrameworkKeys == 0) {

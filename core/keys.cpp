@@ -1,5 +1,7 @@
 #include "core/keys.h"
 
+#include <utility>
+
 #include "core/game.h"
 #include "core/qmmouse.h"
 #include "platform/io/clock.h"
@@ -39,6 +41,13 @@ namespace {
 
 bool InTable(int key) { return key >= 0 && key < plat::kKeyCodes; }
 
+// Alt+Enter presses not yet taken, and whether the last Enter press (or
+// repeat) was one: its typed character then goes nowhere.
+int altEnterHits = 0;
+bool enterWithAlt = false;
+
+bool AltHeld() { return KeyStates[plat::kKeyLeftAlt] != 0 || KeyStates[plat::kKeyRightAlt] != 0; }
+
 // A flush forgets the presses not yet taken, the typed characters and the
 // keys held, but not a modifier the window system still holds: an Alt held
 // through a switch to full screen (a new window, its keyboard focus, the
@@ -60,6 +69,38 @@ int WithPolledInput(F wait) {
 }
 
 }  // namespace
+
+void TakeKeyDown(int key) {
+  if (!InTable(key)) return;
+  KeyStates[key] = 1;
+  if (key == plat::kKeyEnter) {
+    enterWithAlt = AltHeld();
+    if (enterWithAlt) {
+      ++altEnterHits;
+      return;
+    }
+  }
+  Keys[key] += 1;
+}
+
+void TakeKeyUp(int key) {
+  if (InTable(key)) KeyStates[key] = 0;
+}
+
+void TakeKeyRepeat(int key) {
+  if (key == plat::kKeyEnter) enterWithAlt = AltHeld();
+}
+
+void TakeTypedChar(int c) {
+  if (c == plat::kKeyEnter && std::exchange(enterWithAlt, false)) return;
+  PutChar(c);
+}
+
+bool TakeAltEnter() {
+  if (altEnterHits == 0) return false;
+  --altEnterHits;
+  return true;
+}
 
 int KeyHit(int key) {
   if (!InTable(key)) return 0;
@@ -100,11 +141,22 @@ int FlushKeys() {
     plat::PolledFlushKeys();
     return 0;
   }
+  FlushKeyPresses();
+  charGet = 0;
+  charPut = 0;
+  return 0;
+}
+
+int FlushKeyPresses() {
+  if (ccPolledInputState) {
+    plat::PolledFlushKeys();
+    return 0;
+  }
   Keys.fill(0);
   KeyStates.fill(0);
   TakeHeldModifiers();
-  charGet = 0;
-  charPut = 0;
+  altEnterHits = 0;
+  enterWithAlt = false;
   return 0;
 }
 
@@ -113,6 +165,7 @@ int FlushKey(int key) {
     Keys[key] = 0;
     KeyStates[key] = 0;
   }
+  if (key == plat::kKeyEnter) altEnterHits = 0;
   return 0;
 }
 

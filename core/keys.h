@@ -36,6 +36,19 @@ extern const int FRAMEWORK_GRAPHICS_KEY;
 extern const int FRAMEWORK_SOUNDDRIVER_KEY;
 extern const int FRAMEWORK_DEBUG_KEY;
 
+// The key events of a tick, in the order the window system reported them,
+// as the event drain hands them over. An Enter pressed while an Alt is held
+// is an Alt+Enter however soon the Alt comes up after it: it is noted for
+// TakeAltEnter, and neither it nor the character it (or its repeat) types
+// reaches a screen or a text field as an Enter.
+void TakeKeyDown(int key);
+void TakeKeyUp(int key);
+void TakeKeyRepeat(int key);
+void TakeTypedChar(int c);
+// True once for each Alt+Enter pressed since it was last taken or the keys
+// were flushed.
+bool TakeAltEnter();
+
 // Codes outside 0-255 touch no table entry and answer 0.
 int KeyHit(int key);
 int KeyDown(int key);
@@ -45,6 +58,9 @@ int KeyPressed();
 // Forgets the presses not yet taken, the typed characters and the keys held,
 // all but the modifiers the window system still holds (see plat::KeyHeld).
 int FlushKeys();
+// FlushKeys but for the typed characters, which stay for the text field
+// that has the keyboard.
+int FlushKeyPresses();
 int FlushKey(int key);
 int FlushMouse();
 

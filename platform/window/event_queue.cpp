@@ -80,6 +80,40 @@ int SdlHeldButtons() {
   return held;
 }
 
+// Whether the window system holds a modifier key down, by its own word: the
+// modifiers SDL has on X (which it takes from the server as the window gets
+// the keyboard, and follows from there), the compositor's under Wayland. The
+// game's belief from the events it took can be wrong (a release made while
+// the keyboard was on another surface of the window, or taken by a flush in
+// another order), and a modifier wrongly held would make every Enter an
+// Alt+Enter until it is pressed again. Nothing for a key that is no
+// modifier, or with no window open (the events taken then stand).
+std::optional<bool> SystemHoldsModifier(int key) {
+  SDL_Keymod own = KMOD_NONE, other = KMOD_NONE;
+  int kind = 0;
+  switch (key) {
+    case kKeyLeftShift: own = KMOD_LSHIFT, other = KMOD_RSHIFT, kind = MOD_SHIFT; break;
+    case kKeyRightShift: own = KMOD_RSHIFT, other = KMOD_LSHIFT, kind = MOD_SHIFT; break;
+    case kKeyLeftControl: own = KMOD_LCTRL, other = KMOD_RCTRL, kind = MOD_CONTROL; break;
+    case kKeyRightControl: own = KMOD_RCTRL, other = KMOD_LCTRL, kind = MOD_CONTROL; break;
+    case kKeyLeftAlt: own = KMOD_LALT, other = KMOD_RALT, kind = MOD_OPTION; break;
+    case kKeyRightAlt: own = KMOD_RALT, other = KMOD_LALT, kind = MOD_OPTION; break;
+    case kKeyLeftSystem: own = KMOD_LGUI, other = KMOD_RGUI, kind = MOD_SYSTEM; break;
+    case kKeyRightSystem: own = KMOD_RGUI, other = KMOD_LGUI, kind = MOD_SYSTEM; break;
+    default: return std::nullopt;
+  }
+  if (!SDL_GetWindowFromID(detail::CurrentWindowID())) return std::nullopt;
+  const SDL_Keymod sdl = SDL_GetModState();
+  if (detail::TWaylandKeyboard* keyboard = detail::WaylandKeyboard()) {
+    if ((keyboard->Follow().HeldModifiers() & kind) == 0) return false;
+    // The compositor does not say on which side: SDL's word on that, else
+    // the left one.
+    if ((sdl & (own | other)) != 0) return (sdl & own) != 0;
+    return key == kKeyLeftShift || key == kKeyLeftControl || key == kKeyLeftAlt || key == kKeyLeftSystem;
+  }
+  return (sdl & own) != 0;
+}
+
 bool HoldsQuit() {
   const auto& q = Queue();
   return std::any_of(q.begin(), q.end(), IsQuit);
@@ -333,6 +367,10 @@ int QueuedEventCount() { return static_cast<int>(Queue().size()); }
 
 int HeldButtons() { return Held(); }
 
-bool KeyHeld(int key) { return ValidKey(key) && HeldKeys()[static_cast<size_t>(key)]; }
+bool KeyHeld(int key) {
+  if (!ValidKey(key)) return false;
+  if (const std::optional<bool> held = SystemHoldsModifier(key)) return *held;
+  return HeldKeys()[static_cast<size_t>(key)];
+}
 
 }  // namespace plat

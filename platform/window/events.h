@@ -63,7 +63,10 @@ void FlushInputEvents();
 // into the queue by then, and no flush of the queue changes the answer.
 // After a flush the game takes the modifier keys held from here (a press
 // dropped with the rest may be the one that holds Alt down for the next
-// Enter). Events posted as if from the system count as its reports.
+// Enter). While a window is open a modifier key (Shift, Ctrl, Alt, the
+// system key) is held as the window system itself says, whatever the events
+// taken said; otherwise events posted as if from the system count as its
+// reports.
 bool KeyHeld(int key);
 // The mouse buttons held down as the window system last reported them, a bit
 // (1 << button) for each of the game's buttons 1 to 3: every release it

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/window/events.h"
+
 namespace plat::detail {
 namespace {
 
@@ -55,6 +57,17 @@ void TWaylandKeyboardFollow::Leave(bool sdlSurface) {
 
 void TWaylandKeyboardFollow::Key(uint32_t code, bool pressed) {
   if (pressed && !ModifierCode(code)) ++presses_;
+}
+
+void TWaylandKeyboardFollow::Modifiers(uint32_t depressed) {
+  // A keyboard map's first eight modifiers are the core ones, always at the
+  // same indices: Shift 0, Lock 1, Control 2, Mod1 (Alt) 3, Mod2 to Mod5 4
+  // to 7, Mod4 being the Super key.
+  mods_ = 0;
+  if (depressed & (1u << 0)) mods_ |= MOD_SHIFT;
+  if (depressed & (1u << 2)) mods_ |= MOD_CONTROL;
+  if (depressed & (1u << 3)) mods_ |= MOD_OPTION;
+  if (depressed & (1u << 6)) mods_ |= MOD_SYSTEM;
 }
 
 TWaylandKeyboardFollow::TBatch TWaylandKeyboardFollow::TakeBatch() {
@@ -143,7 +156,9 @@ void KeyboardKey(void* data, wl_keyboard*, uint32_t, uint32_t, uint32_t key, uin
   FollowOf(data).Key(key, state == WL_KEYBOARD_KEY_STATE_PRESSED);
 }
 
-void KeyboardModifiers(void*, wl_keyboard*, uint32_t, uint32_t, uint32_t, uint32_t, uint32_t) {}
+void KeyboardModifiers(void* data, wl_keyboard*, uint32_t, uint32_t depressed, uint32_t, uint32_t, uint32_t) {
+  FollowOf(data).Modifiers(depressed);
+}
 
 void KeyboardRepeatInfo(void*, wl_keyboard*, int32_t, int32_t) {}
 

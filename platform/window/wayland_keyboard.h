@@ -31,6 +31,13 @@ class TWaylandKeyboardFollow {
   void Enter(bool sdlSurface);
   void Leave(bool sdlSurface);
   void Key(uint32_t code, bool pressed);
+  // The modifiers the compositor says are held down (its mask of depressed
+  // modifiers, by the keyboard map's indices).
+  void Modifiers(uint32_t depressed);
+  // Those modifiers as MOD_* bits: none while the keyboard is on none of the
+  // window's surfaces. The compositor says which modifiers are held, not on
+  // which side of the keyboard.
+  int HeldModifiers() const { return onWindow_ ? mods_ : 0; }
 
   // What the game is to be told once the compositor's events read with a
   // batch of SDL's are in: the keyboard came to one of the window's surfaces
@@ -64,6 +71,7 @@ class TWaylandKeyboardFollow {
   int presses_ = 0;         // presses of keys that repeat, since the batch began
   int batchPresses_ = 0;    // of the batch's, those not yet matched with SDL's
   bool dropNextText_ = false;
+  int mods_ = 0;  // MOD_* bits, as the compositor last said
 };
 
 // The compositor's keyboard for an open window under SDL's Wayland driver,

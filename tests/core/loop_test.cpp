@@ -639,6 +639,73 @@ TEST_F(LoopTest, AnAltHeldThroughAChangeOfScreenMakesTheNextEnterAnAltEnter) {
   EXPECT_EQ(b.enters, 0);
 }
 
+// A rolled Alt+Enter: the Alt let go a moment after the Enter went down,
+// before the Enter came up, all within one tick's events. By the tick's
+// check the Alt is up, yet the Enter was pressed while it was held: a
+// switch, never an Enter for the screen (on the title it would open the
+// game's chooser, on a "Leave this game?" box answer Yes).
+TEST_F(LoopTest, AnEnterPressedWhileAltWasHeldIsAnAltEnterHoweverSoonAltComesUp) {
+  Game->CurrentTScreen = &a;
+  for (const int alt : {plat::kKeyLeftAlt, plat::kKeyRightAlt}) {
+    SCOPED_TRACE(alt);
+    const int before = game().fullScreenToggles;
+    Post(plat::EVENT_KEYDOWN, alt);
+    Post(plat::EVENT_KEYDOWN, plat::kKeyEnter);
+    Post(plat::EVENT_KEYCHAR, plat::kKeyEnter);
+    Post(plat::EVENT_KEYUP, alt);
+    Post(plat::EVENT_KEYUP, plat::kKeyEnter);
+    Tick();
+    EXPECT_EQ(game().fullScreenToggles, before + 1);
+    EXPECT_EQ(a.enters, 0);
+    EXPECT_EQ(GetChar(), 0);
+  }
+  // The Alt let go just before the Enter: a plain Enter.
+  Post(plat::EVENT_KEYDOWN, plat::kKeyLeftAlt);
+  Post(plat::EVENT_KEYUP, plat::kKeyLeftAlt);
+  Press(plat::kKeyEnter);
+  Tick();
+  EXPECT_EQ(game().fullScreenToggles, 2);
+  EXPECT_EQ(a.enters, 1);
+}
+
+// A text field has the keyboard (the framework's keys stop, so that P and
+// Esc are typed). Alt+Enter is still a switch and never the field's OK: the
+// Enter it types, and that of its repeats, go nowhere, and what was typed
+// before it stays for the field to take. Letters, P and Esc still reach it,
+// and a plain Enter is its OK.
+TEST_F(LoopTest, AltEnterInATextFieldSwitchesAndKeepsWhatWasTyped) {
+  Game->CurrentTScreen = &a;
+  Game->BlockKeys = 1;
+  for (const int c : {'B', 'o'}) Post(plat::EVENT_KEYCHAR, c);
+  Post(plat::EVENT_KEYDOWN, plat::kKeyLeftAlt);
+  Post(plat::EVENT_KEYDOWN, plat::kKeyEnter);
+  Post(plat::EVENT_KEYCHAR, plat::kKeyEnter);
+  Tick();
+  EXPECT_EQ(game().fullScreenToggles, 1);
+  for (int i = 0; i < 3; ++i) {
+    Post(plat::EVENT_KEYREPEAT, plat::kKeyEnter);
+    Post(plat::EVENT_KEYCHAR, plat::kKeyEnter);
+  }
+  Post(plat::EVENT_KEYUP, plat::kKeyEnter);
+  Post(plat::EVENT_KEYUP, plat::kKeyLeftAlt);
+  Press('P');
+  Post(plat::EVENT_KEYCHAR, 'p');
+  Post(plat::EVENT_KEYCHAR, plat::kKeyEsc);
+  Tick();
+  EXPECT_EQ(game().fullScreenToggles, 1);
+  EXPECT_EQ(Game->Paused, 0);
+  std::string typed;
+  for (int c; (c = GetChar()) != 0;) typed += static_cast<char>(c);
+  EXPECT_EQ(typed, "Bop\x1b");
+  EXPECT_EQ(a.specificKeys, 0);
+
+  Press(plat::kKeyEnter);
+  Post(plat::EVENT_KEYCHAR, plat::kKeyEnter);
+  Tick();
+  EXPECT_EQ(GetChar(), plat::kKeyEnter);
+  EXPECT_EQ(game().fullScreenToggles, 1);
+}
+
 TEST_F(LoopTest, FrameworkKeysAreOffInThisGame) {
   Game->IgnoreFrameworkKeys = 1;
   Game->IgnoreDebugKey = 1;

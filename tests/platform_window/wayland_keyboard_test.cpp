@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/window/events.h"
 #include "platform/window/wayland_keyboard.h"
 
 namespace plat::detail {
@@ -157,6 +158,38 @@ TEST(WaylandKeyboardFollow, LeavingSdlsOwnSurfaceAsksNoReset) {
   follow.Key(KEY_A, true);
   EXPECT_EQ(follow.TakeBatch().focus, 1);
   EXPECT_EQ(Filtered(follow, {KeyDown(SDL_SCANCODE_A, false)}), TLines{"down A"});
+}
+
+// The modifiers held are the compositor's word, by the keyboard map's core
+// indices (Shift 0, Control 2, Mod1 the Alt 3, Mod4 the Super key 6; Lock
+// and the others count for nothing), and none once the keyboard has gone
+// from every surface of the window, until it comes back and the compositor
+// says again.
+TEST(WaylandKeyboardFollow, TheModifiersHeldAreTheCompositorsWord) {
+  const struct {
+    uint32_t depressed;
+    int held;
+  } cases[] = {
+      {0, 0},
+      {1u << 0, MOD_SHIFT},
+      {1u << 2, MOD_CONTROL},
+      {1u << 3, MOD_OPTION},
+      {1u << 6, MOD_SYSTEM},
+      {(1u << 3) | (1u << 0), MOD_OPTION | MOD_SHIFT},
+      {(1u << 1) | (1u << 4) | (1u << 7), 0},
+  };
+  for (const auto& c : cases) {
+    TWaylandKeyboardFollow follow;
+    follow.Modifiers(c.depressed);
+    EXPECT_EQ(follow.HeldModifiers(), c.held) << c.depressed;
+  }
+  TWaylandKeyboardFollow follow;
+  follow.Modifiers(1u << 3);
+  follow.Leave(false);
+  EXPECT_EQ(follow.HeldModifiers(), 0);
+  follow.Enter(true);
+  follow.Modifiers(0);
+  EXPECT_EQ(follow.HeldModifiers(), 0);
 }
 
 }  // namespace

@@ -466,6 +466,31 @@ TEST_F(WindowTest, KeyPressesArriveAsVirtualKeysAndCharacters) {
   EXPECT_NE(ActiveWindowHandle(), 0);
 }
 
+// With a window open, a modifier is held as the window system says, not as
+// the events taken say: an Alt press posted as if from the system while the
+// X server holds no Alt is not held (a wrong belief would make every Enter an
+// Alt+Enter), one the server holds is, whatever release is posted, until the
+// server lets go of it.
+TEST_F(WindowTest, AModifierIsHeldAsTheWindowSystemSaysNotAsTheEventsTakenSay) {
+  Open(0);
+  PostEvent(TEvent{EVENT_KEYDOWN, kKeyLeftAlt});
+  FlushEvents();
+  EXPECT_FALSE(KeyHeld(kKeyLeftAlt));
+  Xdo("mousemove --window WIN 400 300");
+  ASSERT_EQ(testsupport::RunWithDisplay("xdotool keydown alt"), 0);
+  TEvent ev;
+  ASSERT_TRUE(WaitFor([](const TEvent& e) { return Is(e, EVENT_KEYDOWN, kKeyLeftAlt); }, ev));
+  EXPECT_TRUE(KeyHeld(kKeyLeftAlt));
+  EXPECT_FALSE(KeyHeld(kKeyRightAlt));
+  PostEvent(TEvent{EVENT_KEYUP, kKeyLeftAlt});
+  EXPECT_TRUE(KeyHeld(kKeyLeftAlt));
+  while (TakeQueuedEvent(ev)) {
+  }
+  ASSERT_EQ(testsupport::RunWithDisplay("xdotool keyup alt"), 0);
+  ASSERT_TRUE(WaitFor([](const TEvent& e) { return Is(e, EVENT_KEYUP, kKeyLeftAlt); }, ev));
+  EXPECT_FALSE(KeyHeld(kKeyLeftAlt));
+}
+
 // A key held as the window closes for a new one (an Alt+Enter held a little
 // long) is still held: the X server's repeats of it reach the new window as
 // repeats, not as new presses, also when one is read together with the

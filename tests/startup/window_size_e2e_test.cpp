@@ -315,3 +315,99 @@ TEST(WindowSizeE2E, AltHeldThroughAFullScreenSwitchStaysHeldForTheNextEnter) {
   EXPECT_EQ(run.ExitStatus, 0);
   ExpectCleanEnd(run);
 }
+
+// Alt+Enter is never an Enter. In a text field (the first start's name
+// prompt), which takes every other key as typed, it switches the display and
+// leaves the field open with what was typed; a rolled one, the Alt let go a
+// moment after the Enter went down and before it came up, is an Alt+Enter
+// too: in the field, on the title (where an Enter opens the game's chooser)
+// and on the "Leave this game?" box (where an Enter answers Yes).
+TEST(WindowSizeE2E, AltEnterIsNeverAnEnterInATextFieldOrWhenTheAltComesUpFirst) {
+  REQUIRE_DISPLAY();
+  TGameRun run("alt-enter-typed");
+  run.SetDefault("FADE", "0");
+  run.Start();
+  const std::string prompt = TableText("Enter Name");
+  int mark = run.WaitReport({"dialog-open", prompt});
+  ASSERT_GE(mark, 0) << run.Log();
+  const std::string home = run.Dir + "openbox";
+  TWindowManager openbox("openbox", home);
+  WaitManaged(run, openbox, home + "/openbox.log");
+  ASSERT_EQ(testsupport::RunWithDisplay("xdotool windowactivate --sync " + run.WindowId()), 0);
+  if (run.FindReport({"suspended", "1"}) >= 0) {
+    ASSERT_GE(run.WaitReport({"suspended", "0"}, mark), 0) << run.Log();
+  }
+  ASSERT_TRUE(run.WaitDealOver()) << run.Log();
+
+  // Sends the keys, then waits for the display's next line in that mode; a
+  // failure (-1) when a dialog closed or a screen opened first.
+  const auto chord = [&run](const std::string& keys, bool full, int after) {
+    EXPECT_EQ(testsupport::RunWithDisplay("xdotool " + keys), 0);
+    const std::vector<std::string> display = {"display", "x11", full ? "full" : "windowed"};
+    while (TestTimeLeft()) {
+      const bool running = run.Running();
+      const auto lines = run.Report();
+      for (size_t i = static_cast<size_t>(after + 1); i < lines.size(); ++i) {
+        if (lines[i].size() >= display.size() && std::equal(display.begin(), display.end(), lines[i].begin()))
+          return static_cast<int>(i);
+        if (!lines[i].empty() && (lines[i][0] == "screen" || lines[i][0] == "dialog-close")) {
+          ADD_FAILURE() << "\"" << keys << "\" was taken as an Enter: " << lines[i][0] << " "
+                        << (lines[i].size() > 1 ? lines[i][1] : "") << "\n" << run.Log();
+          return -1;
+        }
+      }
+      if (!running) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ADD_FAILURE() << "\"" << keys << "\" never switched the display\n" << run.Log();
+    return -1;
+  };
+  const std::string plain = "keydown alt key Return keyup alt";
+  const std::string rolled = "keydown alt keydown Return keyup alt keyup Return";
+
+  ASSERT_EQ(testsupport::RunWithDisplay("xdotool type Bo"), 0);
+  mark = chord(plain, true, mark);
+  ASSERT_GE(mark, 0);
+  mark = chord(rolled, false, mark);
+  ASSERT_GE(mark, 0);
+  // The field kept "Bo": Return makes that player.
+  ASSERT_EQ(testsupport::RunWithDisplay("xdotool key Return"), 0);
+  mark = run.WaitReport({"dialog-close", prompt, "1"}, mark);
+  ASSERT_GE(mark, 0) << run.Log();
+  mark = run.WaitReport({"saved", "Bo.dat"}, mark);
+  ASSERT_GE(mark, 0) << run.Log();
+  EXPECT_TRUE(run.UserFileExists("profiles/Bo.dat")) << run.Log();
+  EXPECT_NE(run.UserFile("Tarnwick.ini").find("PROFILE NAME=Bo\r\n"), std::string::npos) << run.UserFile("Tarnwick.ini");
+
+  // The title: a rolled chord each way.
+  mark = chord(rolled, true, mark);
+  ASSERT_GE(mark, 0);
+  mark = chord(rolled, false, mark);
+  ASSERT_GE(mark, 0);
+
+  // The "Leave this game?" box over a dealt Klondike game.
+  ASSERT_TRUE(run.ClickButton("title", "PLAY"));
+  mark = EnterScreen(run, "play", mark);
+  ASSERT_GE(mark, 0);
+  ASSERT_TRUE(run.ClickButton("play", "KLONDIKE"));
+  mark = EnterScreen(run, "ingame", mark);
+  ASSERT_GE(mark, 0);
+  // Keys given during the deal are used up.
+  mark = run.WaitReport({"deal", "end"}, mark);
+  ASSERT_GE(mark, 0) << run.Log();
+  ASSERT_EQ(testsupport::RunWithDisplay("xdotool key Escape"), 0);
+  mark = run.WaitReport({"menu-open", "pausemenu"}, mark);
+  ASSERT_GE(mark, 0) << run.Log();
+  ASSERT_TRUE(run.ClickButton("pausemenu", "BACKTOMENU"));
+  mark = run.WaitReport({"dialog-open"}, mark);
+  ASSERT_GE(mark, 0) << run.Log();
+  mark = chord(rolled, true, mark);
+  ASSERT_GE(mark, 0);
+  mark = chord(rolled, false, mark);
+  ASSERT_GE(mark, 0);
+
+  ASSERT_TRUE(run.CloseWindow());
+  ASSERT_TRUE(run.WaitExit()) << run.Log();
+  EXPECT_EQ(run.ExitStatus, 0);
+  ExpectCleanEnd(run);
+}
