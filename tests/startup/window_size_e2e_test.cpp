@@ -89,6 +89,34 @@ void StartAtTitle(TGameRun& run) {
   ASSERT_GE(run.WaitReport({"fade-done", "in"}, mark), 0) << run.Log();
 }
 
+// Sends keys through the X test extension (xdotool's words), then waits for
+// the report's next line past `after` that shows the display switched to
+// full screen (1024 x 768) or back to its window: that line, or -1 (a
+// failure) when the keys were taken as an Enter first (a screen opened, a
+// dialog closed), or the game ended.
+int SwitchedBy(TGameRun& run, const std::string& keys, bool full, int after) {
+  EXPECT_EQ(testsupport::RunWithDisplay("xdotool " + keys), 0);
+  const std::vector<std::string> display = {"display", "x11", full ? "full" : "windowed", full ? "1024" : "800",
+                                            full ? "768" : "600"};
+  while (TestTimeLeft()) {
+    const bool running = run.Running();
+    const auto lines = run.Report();
+    for (size_t i = static_cast<size_t>(after + 1); i < lines.size(); ++i) {
+      if (lines[i].size() >= display.size() && std::equal(display.begin(), display.end(), lines[i].begin()))
+        return static_cast<int>(i);
+      if (!lines[i].empty() && (lines[i][0] == "screen" || lines[i][0] == "dialog-close")) {
+        ADD_FAILURE() << "\"" << keys << "\" was taken as an Enter: " << lines[i][0] << " "
+                      << (lines[i].size() > 1 ? lines[i][1] : "") << "\n" << run.Log();
+        return -1;
+      }
+    }
+    if (!running) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ADD_FAILURE() << "\"" << keys << "\" never showed " << (full ? "full screen" : "the window") << "\n" << run.Log();
+  return -1;
+}
+
 }  // namespace
 
 TEST(WindowSizeE2E, ALargerWindowShowsTheWholeTitleLetterboxedAndClicksLandOnItsButtons) {
@@ -272,35 +300,8 @@ TEST(WindowSizeE2E, AltHeldThroughAFullScreenSwitchStaysHeldForTheNextEnter) {
     ASSERT_GE(run.WaitReport({"suspended", "0"}, mark), 0) << run.Log();
   }
 
-  // The report's next line past `after` that shows the display in that mode
-  // or a screen opening: the display's line, or -1 (a failure) when a
-  // screen opened or the game ended first.
-  const auto switched = [&run](bool full, int after) {
-    const std::vector<std::string> display = {"display", "x11", full ? "full" : "windowed", full ? "1024" : "800",
-                                              full ? "768" : "600"};
-    while (TestTimeLeft()) {
-      const bool running = run.Running();
-      const auto lines = run.Report();
-      for (size_t i = static_cast<size_t>(after + 1); i < lines.size(); ++i) {
-        if (lines[i].size() >= display.size() && std::equal(display.begin(), display.end(), lines[i].begin()))
-          return static_cast<int>(i);
-        if (lines[i].size() > 1 && lines[i][0] == "screen") {
-          ADD_FAILURE() << "Alt+Enter opened the screen " << lines[i][1] << "\n" << run.Log();
-          return -1;
-        }
-      }
-      if (!running) break;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    ADD_FAILURE() << (full ? "full screen" : "the window") << " never drawn\n" << run.Log();
-    return -1;
-  };
-  ASSERT_EQ(testsupport::RunWithDisplay("xdotool keydown alt key Return"), 0);
-  mark = switched(true, mark);
-  if (mark >= 0) {
-    ASSERT_EQ(testsupport::RunWithDisplay("xdotool key Return"), 0);
-    mark = switched(false, mark);
-  }
+  mark = SwitchedBy(run, "keydown alt key Return", true, mark);
+  if (mark >= 0) mark = SwitchedBy(run, "key Return", false, mark);
   ASSERT_EQ(testsupport::RunWithDisplay("xdotool keyup alt"), 0);
   ASSERT_GE(mark, 0);
 
@@ -339,36 +340,13 @@ TEST(WindowSizeE2E, AltEnterIsNeverAnEnterInATextFieldOrWhenTheAltComesUpFirst) 
   }
   ASSERT_TRUE(run.WaitDealOver()) << run.Log();
 
-  // Sends the keys, then waits for the display's next line in that mode; a
-  // failure (-1) when a dialog closed or a screen opened first.
-  const auto chord = [&run](const std::string& keys, bool full, int after) {
-    EXPECT_EQ(testsupport::RunWithDisplay("xdotool " + keys), 0);
-    const std::vector<std::string> display = {"display", "x11", full ? "full" : "windowed"};
-    while (TestTimeLeft()) {
-      const bool running = run.Running();
-      const auto lines = run.Report();
-      for (size_t i = static_cast<size_t>(after + 1); i < lines.size(); ++i) {
-        if (lines[i].size() >= display.size() && std::equal(display.begin(), display.end(), lines[i].begin()))
-          return static_cast<int>(i);
-        if (!lines[i].empty() && (lines[i][0] == "screen" || lines[i][0] == "dialog-close")) {
-          ADD_FAILURE() << "\"" << keys << "\" was taken as an Enter: " << lines[i][0] << " "
-                        << (lines[i].size() > 1 ? lines[i][1] : "") << "\n" << run.Log();
-          return -1;
-        }
-      }
-      if (!running) break;
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    ADD_FAILURE() << "\"" << keys << "\" never switched the display\n" << run.Log();
-    return -1;
-  };
   const std::string plain = "keydown alt key Return keyup alt";
   const std::string rolled = "keydown alt keydown Return keyup alt keyup Return";
 
   ASSERT_EQ(testsupport::RunWithDisplay("xdotool type Bo"), 0);
-  mark = chord(plain, true, mark);
+  mark = SwitchedBy(run, plain, true, mark);
   ASSERT_GE(mark, 0);
-  mark = chord(rolled, false, mark);
+  mark = SwitchedBy(run, rolled, false, mark);
   ASSERT_GE(mark, 0);
   // The field kept "Bo": Return makes that player.
   ASSERT_EQ(testsupport::RunWithDisplay("xdotool key Return"), 0);
@@ -380,9 +358,9 @@ TEST(WindowSizeE2E, AltEnterIsNeverAnEnterInATextFieldOrWhenTheAltComesUpFirst) 
   EXPECT_NE(run.UserFile("Tarnwick.ini").find("PROFILE NAME=Bo\r\n"), std::string::npos) << run.UserFile("Tarnwick.ini");
 
   // The title: a rolled chord each way.
-  mark = chord(rolled, true, mark);
+  mark = SwitchedBy(run, rolled, true, mark);
   ASSERT_GE(mark, 0);
-  mark = chord(rolled, false, mark);
+  mark = SwitchedBy(run, rolled, false, mark);
   ASSERT_GE(mark, 0);
 
   // The "Leave this game?" box over a dealt Klondike game.
@@ -401,9 +379,9 @@ TEST(WindowSizeE2E, AltEnterIsNeverAnEnterInATextFieldOrWhenTheAltComesUpFirst) 
   ASSERT_TRUE(run.ClickButton("pausemenu", "BACKTOMENU"));
   mark = run.WaitReport({"dialog-open"}, mark);
   ASSERT_GE(mark, 0) << run.Log();
-  mark = chord(rolled, true, mark);
+  mark = SwitchedBy(run, rolled, true, mark);
   ASSERT_GE(mark, 0);
-  mark = chord(rolled, false, mark);
+  mark = SwitchedBy(run, rolled, false, mark);
   ASSERT_GE(mark, 0);
 
   ASSERT_TRUE(run.CloseWindow());
