@@ -1,9 +1,9 @@
 // Alerts shown from a second process of the game's own program. SDL's box
 // blocks the process that shows it; shown from the game itself, a quit
-// request (the close box, a logout's SIGTERM) would wait until the player
-// dismissed it. The game reads its events meanwhile and ends the box's
-// process when a quit request comes, leaving the request queued for the
-// frame loop.
+// request (the close box, a logout's SIGTERM, a closed terminal's SIGHUP)
+// would wait until the player dismissed it. The game reads its events
+// meanwhile and ends the box's process when a quit request comes, leaving
+// the request queued for the frame loop.
 #include <SDL2/SDL.h>
 #include <errno.h>
 #include <signal.h>

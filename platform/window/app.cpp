@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 #include <X11/Xlib.h>
+#include <signal.h>
 #include <strings.h>
 #include <unistd.h>
 
@@ -28,6 +29,31 @@ bool (*g_openURLHandler)(const std::string&) = nullptr;
 
 void (*g_displayLostHandler)(bool) = nullptr;
 std::atomic<bool> g_displayLost{false};
+
+// A hang-up (the terminal the game was started from closed; a session's end
+// sends it right after SIGTERM) noted by its handler, for PumpEvents to turn
+// into a quit request. Set from a signal handler: lock-free, nothing else.
+std::atomic<bool> g_hangUp{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+void OnHangUp(int) { g_hangUp.store(true); }
+
+// SDL makes SIGTERM and SIGINT quit requests; SIGHUP would end the process
+// at once, with no clean-exit marker, and the next start would take the run
+// for a crash and put the default settings back. A SIGHUP the parent had
+// ignored (nohup) stays ignored, and a handler put there before stays.
+void CatchHangUp() {
+  struct sigaction current {};
+  if (sigaction(SIGHUP, nullptr, &current) != 0) return;
+  if ((current.sa_flags & SA_SIGINFO) != 0 || current.sa_handler != SIG_DFL) return;
+  struct sigaction hangUp {};
+  hangUp.sa_handler = OnHangUp;
+  sigemptyset(&hangUp.sa_mask);
+  // Reads and writes the signal meets go on; the frame loop's wait on the
+  // window system's connection still ends on it (poll is never restarted).
+  hangUp.sa_flags = SA_RESTART;
+  sigaction(SIGHUP, &hangUp, nullptr);
+}
 
 // Xlib's own handler ends the process with exit(), whose clean-up would close
 // the window through SDL, and SDL then waits for the window's unmapping on a
@@ -217,6 +243,8 @@ bool EnsureVideo() {
   return AppInit() && SDL_WasInit(SDL_INIT_VIDEO) != 0;
 }
 
+bool TakeHangUp() { return g_hangUp.exchange(false); }
+
 bool HasWindowSystem() {
   if (!SDL_WasInit(SDL_INIT_VIDEO)) return false;
   const char* driver = SDL_GetCurrentVideoDriver();
@@ -256,6 +284,7 @@ bool AppInit() {
     NoWindowSystem() = std::string("SDL could not start: ") + SDL_GetError();
     return false;
   }
+  CatchHangUp();
   // Without a window system the shell still starts, so that an alert reaches
   // standard error; the game asks WhyNoWindowSystem before it touches any
   // of the player's files, and ends there.

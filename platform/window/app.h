@@ -6,7 +6,11 @@
 namespace plat {
 
 // Starts SDL's event and video subsystems; safe to call twice. False when
-// SDL could not start. No window system is still fine (the alert then
+// SDL could not start. From then on SIGTERM and SIGINT (SDL's handlers) and
+// SIGHUP (a closed terminal; a session's end sends it right after SIGTERM)
+// are quit requests (259), read with the window system's events, and the
+// game ends by its quit path; a SIGHUP ignored as the program started
+// (nohup) stays ignored. No window system is still fine (the alert then
 // prints), but video then stays off: SDL's drivers that show nothing
 // (offscreen, dummy) are taken only when SDL_VIDEODRIVER names them.
 bool AppInit();
@@ -18,8 +22,8 @@ std::string WhyNoWindowSystem();
 
 // A modal alert, always on standard error too. With no window system it
 // returns at once, so an unattended run never blocks on it. A quit request
-// (the window's close box, SIGTERM) closes it and returns with the request
-// still queued; one already queued shows no box.
+// (the window's close box, SIGTERM, SIGHUP) closes it and returns with the
+// request still queued; one already queued shows no box.
 void Alert(const std::string& title, const std::string& text);
 // Called first thing in main with the program's arguments. Alerts are shown
 // from a second process of the program, which is started with a private

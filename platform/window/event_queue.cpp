@@ -141,8 +141,8 @@ bool ForOtherWindow(const SDL_Event& e) {
 // connection. After a rest wait through which nothing came on that
 // connection, with no event taken since the wait before, there is nothing to
 // read: the pump is left out, at most twice in a row, so that what comes by
-// other ways (a signal's quit request, an input method's text) waits two
-// rest passes at most.
+// other ways (SDL's quit request for SIGTERM, an input method's text) waits
+// two rest passes at most. A hang-up waits for none (see PumpEvents).
 struct TPumpSkip {
   bool leaveOut = false;     // the next pump may be left out
   bool eventsTaken = false;  // since the last rest wait
@@ -211,8 +211,13 @@ void NoteRestWait(bool quiet) {
 
 void PumpEvents() {
   if (SDL_WasInit(SDL_INIT_EVENTS) == 0) return;
+  // A hang-up becomes a quit request on every read of the queue, pump left
+  // out or not. The window system is asked then too: a session's end sends
+  // SIGTERM just before, which SDL turns into its own request as it pumps,
+  // and the two make one.
+  const bool hungUp = detail::TakeHangUp();
   TPumpSkip& skip = PumpSkip();
-  if (std::exchange(skip.leaveOut, false) && skip.skipped < kMostPumpsSkipped) {
+  if (std::exchange(skip.leaveOut, false) && skip.skipped < kMostPumpsSkipped && !hungUp) {
     ++skip.skipped;
   } else {
     skip.skipped = 0;
@@ -282,6 +287,7 @@ void PumpEvents() {
     }
     take(followed);
   }
+  if (hungUp && !HoldsQuit()) take({TEvent{EVENT_APPTERMINATE}});
   // Every event SDL has taken is in the queue now.
   if (SDL_WasInit(SDL_INIT_VIDEO) != 0) Held() = SdlHeldButtons();
 }
@@ -307,13 +313,14 @@ void PostEvent(const TEvent& ev) {
 
 void FlushEvents() {
   // Presses and moves may be dropped; a request to quit (the close box, a
-  // logout's SIGTERM) stays queued for the game's next tick, and so does the
-  // window's last change of focus (a window that gained it again unheard of
-  // would stay paused in the background for the game, and a window that lost
-  // it would play on) and the pointer's last crossing of the window's edge:
-  // the game draws its own pointer only while the system's is over the
-  // window. An entering is kept at the place of the last event after it that
-  // has one, where the pointer is now.
+  // logout's SIGTERM, a closed terminal's SIGHUP) stays queued for the
+  // game's next tick, and so does the window's last change of focus (a
+  // window that gained it again unheard of would stay paused in the
+  // background for the game, and a window that lost it would play on) and
+  // the pointer's last crossing of the window's edge: the game draws its own
+  // pointer only while the system's is over the window. An entering is kept
+  // at the place of the last event after it that has one, where the pointer
+  // is now.
   auto& q = Queue();
   const bool quit = HoldsQuit();
   std::optional<TEvent> focus, crossing;

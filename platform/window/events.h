@@ -73,8 +73,9 @@ bool KeyHeld(int key);
 // reported has come into the queue by then. Events posted as if from the
 // system count as its reports.
 int HeldButtons();
-// Pumps the system's queue; true while a request to quit waits in the queue.
-// Blocking waits end on it, so that the game's loop can honour it.
+// Pumps the system's queue; true while a request to quit (the window's close
+// box, SIGTERM, SIGHUP: see AppInit) waits in the queue. Blocking waits end
+// on it, so that the game's loop can honour it.
 bool QuitPending();
 int QueuedEventCount();
 

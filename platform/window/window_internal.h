@@ -83,6 +83,8 @@ void NoteRestWait(bool quiet);
 
 // True on the thread that runs main.
 bool OnMainThread();
+// True once after SIGHUP came (see AppInit); PumpEvents alone asks.
+bool TakeHangUp();
 // The window system's connection is lost: runs the game's handler once (see
 // SetDisplayLostHandler), then ends the process with status 1.
 [[noreturn]] void EndOnLostConnection();

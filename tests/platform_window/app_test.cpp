@@ -3,12 +3,17 @@
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
 #include "platform/window/display.h"
+#include "platform/window/events.h"
+#include "platform/window/window_internal.h"
 #include "tests/support/test_display.h"
 
 namespace plat {
@@ -129,6 +134,38 @@ TEST(Alert, BeforeTheShellStartsGoesToStandardError) {
   testing::internal::CaptureStderr();
   Alert("Tarnwick", "no shell yet");
   EXPECT_NE(testing::internal::GetCapturedStderr().find("no shell yet"), std::string::npos);
+}
+
+// In a process of its own: starts the shell, SIGHUP ignored first when asked
+// (as nohup leaves it), then sends the signals with the event pump due to
+// leave the window system unasked, as after quiet rest waits. The status is
+// the number of quit requests queued once the queue is drained; 10 when the
+// shell changed an ignored SIGHUP, 11 when QuitPending did not see a request
+// at once, 12 when the shell did not start.
+[[noreturn]] void EndWithQuitsAfter(bool ignored, std::initializer_list<int> signals) {
+  if (ignored) signal(SIGHUP, SIG_IGN);
+  if (!AppInit()) _exit(12);
+  struct sigaction hangUp {};
+  sigaction(SIGHUP, nullptr, &hangUp);
+  if (ignored && hangUp.sa_handler != SIG_IGN) _exit(10);
+  detail::NoteRestWait(true);
+  for (const int number : signals) raise(number);
+  if (!ignored && !QuitPending()) _exit(11);
+  int quits = 0;
+  for (TEvent ev; PollEvent(ev);) quits += ev.id == EVENT_APPTERMINATE;
+  _exit(quits);
+}
+
+// A closed terminal's SIGHUP is a quit request, as SIGTERM is, seen the
+// first time the queue is read, and one request with the SIGTERM a
+// session's end sends just before it. Where the parent had SIGHUP ignored
+// (nohup), it stays ignored.
+TEST(HangUp, IsOneQuitRequestUnlessIgnoredAtStart) {
+  // Each case in a new process: SDL and the signals' handlers start afresh.
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(EndWithQuitsAfter(false, {SIGHUP}), ::testing::ExitedWithCode(1), "") << "SIGHUP";
+  EXPECT_EXIT(EndWithQuitsAfter(false, {SIGTERM, SIGHUP}), ::testing::ExitedWithCode(1), "") << "SIGTERM, SIGHUP";
+  EXPECT_EXIT(EndWithQuitsAfter(true, {SIGHUP}), ::testing::ExitedWithCode(0), "") << "SIGHUP ignored";
 }
 
 TEST(EndProcess, EndsWithTheGivenStatus) {

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -256,7 +257,21 @@ TEST(StartupE2E, AnAlertIsAWindowWithItsTextAndDismissingItLetsTheGameGoOn) {
 
 namespace {
 
-enum class TQuitHow { CloseBox, Terminate };
+// How the game is asked to quit: its window's close box, SIGTERM (a logout),
+// SIGHUP (the terminal it was started from closed), or SIGTERM with SIGHUP
+// right after it (a session's end, as systemd ends its processes).
+enum class TQuitHow { CloseBox, Terminate, HangUp, TerminateAndHangUp };
+
+// False when the request could not be made.
+bool AskToQuit(TGameRun& run, TQuitHow how) {
+  switch (how) {
+    case TQuitHow::CloseBox: return run.CloseWindow();
+    case TQuitHow::Terminate: return kill(run.Pid, SIGTERM) == 0;
+    case TQuitHow::HangUp: return kill(run.Pid, SIGHUP) == 0;
+    case TQuitHow::TerminateAndHangUp: return kill(run.Pid, SIGTERM) == 0 && kill(run.Pid, SIGHUP) == 0;
+  }
+  return false;
+}
 
 // A request to quit at a moment of start-up ends the run cleanly, without
 // waiting for a press; presses made there may be dropped, the request not.
@@ -264,10 +279,7 @@ enum class TQuitHow { CloseBox, Terminate };
 void CheckQuitEndsCleanly(TGameRun& run, TQuitHow how, const char* when, bool held = false) {
   SCOPED_TRACE(when);
   const long asked = NowMs();
-  if (how == TQuitHow::CloseBox)
-    ASSERT_TRUE(run.CloseWindow());
-  else
-    ASSERT_EQ(kill(run.Pid, SIGTERM), 0);
+  ASSERT_TRUE(AskToQuit(run, how));
   if (held) run.Continue();
   // Watched until the end: the run must not go on to the title first.
   std::vector<TFrameKind> after;
@@ -291,8 +303,10 @@ TEST(StartupE2E, AQuitDuringTheSplashOrTheLoadingBarEndsTheRunCleanly) {
   } cases[] = {
       {TFrameKind::Splash, TQuitHow::CloseBox, "the splash, by the close box"},
       {TFrameKind::Splash, TQuitHow::Terminate, "the splash, by SIGTERM"},
+      {TFrameKind::Splash, TQuitHow::HangUp, "the splash, by SIGHUP"},
       {TFrameKind::Loading, TQuitHow::CloseBox, "the loading bar, by the close box"},
       {TFrameKind::Loading, TQuitHow::Terminate, "the loading bar, by SIGTERM"},
+      {TFrameKind::Loading, TQuitHow::HangUp, "the loading bar, by SIGHUP"},
   };
   for (const auto& c : cases) {
     TGameRun run("startup-quit");
@@ -317,15 +331,21 @@ TEST(StartupE2E, AQuitDuringTheSplashOrTheLoadingBarEndsTheRunCleanly) {
 
 TEST(StartupE2E, AQuitDuringAnAlertEndsTheRunCleanlyWithoutItBeingDismissed) {
   REQUIRE_DISPLAY();
-  TGameRun run("startup-quit-alert");
-  std::filesystem::create_directories(run.UserDir);
-  std::ofstream(run.UserDir + "inichanged.dat").close();
-  run.Start();
-  const std::string alert = run.WaitForAlert();
-  ASSERT_FALSE(alert.empty()) << run.Log();
-  // Nothing presses the alert's button: the request alone ends the run.
-  CheckQuitEndsCleanly(run, TQuitHow::Terminate, "an alert");
-  EXPECT_TRUE(run.AlertWindows().empty()) << "the alert outlived the game";
+  const struct {
+    TQuitHow how;
+    const char* name;
+  } cases[] = {{TQuitHow::Terminate, "an alert, by SIGTERM"}, {TQuitHow::HangUp, "an alert, by SIGHUP"}};
+  for (const auto& c : cases) {
+    TGameRun run("startup-quit-alert");
+    std::filesystem::create_directories(run.UserDir);
+    std::ofstream(run.UserDir + "inichanged.dat").close();
+    run.Start();
+    const std::string alert = run.WaitForAlert();
+    ASSERT_FALSE(alert.empty()) << c.name << "\n" << run.Log();
+    // Nothing presses the alert's button: the request alone ends the run.
+    CheckQuitEndsCleanly(run, c.how, c.name);
+    EXPECT_TRUE(run.AlertWindows().empty()) << c.name << ": the alert outlived the game";
+  }
 }
 
 namespace {
@@ -369,9 +389,10 @@ std::string Changes(const std::map<std::string, std::string>& before, const std:
 // A setting changed on the running game: the options screen's "ok" saves
 // the settings and marks the change. Until the game ends cleanly, its
 // per-user folder looks as after a crash: the change marker there, the
-// clean-exit marker not.
-void ChangeASetting(TGameRun& run) {
-  int mark = run.WaitReport({"screen", "title"});
+// clean-exit marker not. The report's lines up to `after` are those of
+// earlier runs on the same folder.
+void ChangeASetting(TGameRun& run, int after = -1) {
+  int mark = run.WaitReport({"screen", "title"}, after);
   ASSERT_GE(mark, 0) << run.Log();
   ASSERT_GE(run.WaitReport({"fade-done", "in"}, mark), 0) << run.Log();
   ASSERT_TRUE(run.ClickButton("title", "OPTIONS"));
@@ -419,6 +440,78 @@ struct TFolderModeRestorer {
 };
 
 }  // namespace
+
+// A closed terminal's SIGHUP ends the game as a quit request does, alone and
+// right after the SIGTERM a session's end sends first, with the window in
+// front or in the background: status 0 and the clean-exit marker. The
+// player's settings changed in the run (the options screen's "ok"), and they
+// are not the defaults: the next start takes the run for a clean one, keeps
+// them and shows no alert that the defaults are back. Each case's next start
+// is the following case's run.
+TEST(StartupE2E, AHangUpEndsTheRunAsAQuitDoesAndTheNextStartKeepsTheSettings) {
+  REQUIRE_DISPLAY();
+  const struct {
+    TQuitHow how;
+    bool background;
+    const char* name;
+  } cases[] = {
+      {TQuitHow::HangUp, false, "SIGHUP"},
+      {TQuitHow::TerminateAndHangUp, true, "SIGTERM and SIGHUP at once, the window in the background"},
+  };
+  const std::string kept = "SOUND VOLUME=77", restored = "Default ini file restored!";
+  std::vector<std::unique_ptr<TGameRun>> runs;
+  runs.push_back(std::make_unique<TGameRun>("hangup"));
+  // A returning player whose settings are not the defaults (those have
+  // SOUND VOLUME=50): a restore would show in the file. Without FULL SCREEN
+  // the game would start full screen.
+  runs.back()->AddPlayer("Ace", false);
+  std::ofstream(runs.back()->UserDir + "Tarnwick.ini", std::ios::binary)
+      << "FULL SCREEN=0\r\n" + kept + "\r\nFADE=0\r\nPROFILE NAME=Ace\r\n";
+  runs.back()->Start();
+  int mark = -1;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TGameRun& run = *runs.back();
+    ChangeASetting(run, mark);
+    if (HasFatalFailure()) return;
+    if (c.background) {
+      const int before = run.ReportLines() - 1;
+      // The focus goes to the root window: the game window loses it.
+      ASSERT_EQ(testsupport::RunWithDisplay("xdotool windowfocus $(xwininfo -root | awk '/Window id/ {print $4}')"), 0);
+      ASSERT_GE(run.WaitReport({"suspended", "1"}, before), 0) << run.Log();
+    }
+    const long asked = NowMs();
+    ASSERT_TRUE(AskToQuit(run, c.how));
+    ASSERT_TRUE(run.WaitExit()) << "the game did not end\n" << run.Log();
+    std::printf("%s: signal to process end %ld ms, status %d\n", c.name, NowMs() - asked, run.ExitStatus);
+    EXPECT_EQ(run.ExitStatus, 0) << run.Log();
+    EXPECT_TRUE(run.UserFileExists("goodexit.dat"));
+    EXPECT_FALSE(run.UserFileExists("ErrorLog.txt")) << run.UserFile("ErrorLog.txt");
+    ExpectCleanEnd(run);
+
+    runs.push_back(std::make_unique<TGameRun>("hangup-next"));
+    TGameRun& next = *runs.back();
+    next.Home = run.Home;
+    next.UserDir = run.UserDir;
+    mark = next.ReportLines() - 1;
+    next.Start();
+    // The alert, when it comes, comes before the game window, and the game
+    // goes no further until it is dismissed; it is said on standard error
+    // first.
+    const auto restoredShown = [&] { return next.Log().find(restored) != std::string::npos; };
+    const auto titleOrAlert = [&] { return next.FindReport({"screen", "title"}, mark) >= 0 || restoredShown(); };
+    ASSERT_TRUE(next.WaitUntil("the title, or the alert that the defaults are back", titleOrAlert, 100)) << next.Log();
+    if (restoredShown()) next.DismissAlerts();
+    ASSERT_FALSE(restoredShown()) << "the next start took the run for a crash\n" << next.Log();
+    EXPECT_TRUE(next.AlertWindows().empty());
+    EXPECT_NE(next.UserFile("Tarnwick.ini").find(kept), std::string::npos) << next.UserFile("Tarnwick.ini");
+  }
+  TGameRun& last = *runs.back();
+  ASSERT_TRUE(last.CloseWindow());
+  ASSERT_TRUE(last.WaitExit()) << last.Log();
+  EXPECT_EQ(last.ExitStatus, 0) << last.Log();
+  ExpectCleanEnd(last);
+}
 
 // One copy of the game per per-user folder. The first copy's settings have
 // changed (its change marker is there, its clean-exit marker not, as after
