@@ -648,7 +648,8 @@ TEST(StartupE2E, TheAlertProcessWithNoWindowSystemEndsAtOnce) {
   run.Start();
   // It ends within a fraction of a second; a busy machine is given minutes.
   constexpr long kGenerousMs = 5 * 60 * 1000;
-  while (run.Running() && NowMs() - run.StartMs < kGenerousMs) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  while (run.Running() && NowMs() - run.StartMs < kGenerousMs)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
   ASSERT_FALSE(run.Running()) << "the alert process still runs, unseen\n" << run.Log();
   std::printf("status %d after %ld ms, standard error:\n%s", run.ExitStatus, NowMs() - run.StartMs,
               run.Log().c_str());
