@@ -342,6 +342,9 @@ class TGame {
   std::unique_ptr<TExitScreen> ExitScreen;
   std::unique_ptr<plat::TFolderLock> UserFolderLock;  // see HoldUserFolder
   std::unique_ptr<plat::TFileLock> UserFileLock;      // see HoldUserFolder
+  // HoldUserFolder answered Guarded or Unguarded: this start may write the
+  // per-user folder. Until then another copy may be running on it.
+  bool UserFolderHeld = false;
   TSoundDeviceLog SoundDeviceLog;  // what log.txt says of the sound device
   TGameFade GameFade;
   TMousePointer Mouse;

@@ -64,7 +64,10 @@ int TGame::SetSubPath(const std::string& path, int) {
 std::string TGame::UserLockFile() const { return SubPath + kAppName + ".lock"; }
 
 TUserFolderHold TGame::HoldUserFolder() {
-  if (!UseCorrectPath) return TUserFolderHold::Guarded;
+  if (!UseCorrectPath) {
+    UserFolderHeld = true;
+    return TUserFolderHold::Guarded;
+  }
   DebugInt = 1002;
   if (SubPath.empty()) ccFatalError("Cannot create shared data folder: no home folder was found");
   if (plat::FileType(SubPath) != plat::FILETYPE_DIR && !plat::CreateDir(SubPath, true))
@@ -82,7 +85,10 @@ TUserFolderHold TGame::HoldUserFolder() {
   if (file.State() == plat::TLockState::Busy) return TUserFolderHold::AlreadyRunning;
   if (folder.Held()) UserFolderLock = std::make_unique<plat::TFolderLock>(std::move(folder));
   if (file.Held()) UserFileLock = std::make_unique<plat::TFileLock>(std::move(file));
-  if (UserFolderLock || UserFileLock) return TUserFolderHold::Guarded;
+  if (UserFolderLock || UserFileLock) {
+    UserFolderHeld = true;
+    return TUserFolderHold::Guarded;
+  }
   // Where the file system has no locks to give, no copy of the game could
   // take one: the player still plays, and only the guard is lost. Anywhere
   // else a name planted under the lock file's (a link, a FIFO, a file the
@@ -91,6 +97,7 @@ TUserFolderHold TGame::HoldUserFolder() {
   // crash: the start ends instead.
   if (folder.State() == plat::TLockState::Unsupported || file.State() == plat::TLockState::Unsupported) {
     qmLogToFile("Could not lock folder '" + SubPath + "': its file system takes no locks");
+    UserFolderHeld = true;
     return TUserFolderHold::Unguarded;
   }
   return TUserFolderHold::CannotLock;

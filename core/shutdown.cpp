@@ -63,8 +63,13 @@ void OpenInstallationUrl(int firstRun) {
 // session closed): the game ends as on a quit request, with what a quit
 // saves saved, but with status 1, and the reason in "log.txt". Met on
 // another thread, the loss is only logged: the steps belong to the main
-// thread, and the process ends at once after it.
+// thread, and the process ends at once after it. A start that does not hold
+// the per-user folder (a second copy showing its alert while the first one
+// plays) writes nothing there: the folder is the other copy's, whose marker
+// and settings the steps would overwrite. It ends at once, having said why
+// on standard error alone.
 void EndOnDisplayLost(bool onMainThread) {
+  if (!Game || !Game->UserFolderHeld) return;
   Step("display", [onMainThread] {
     if (onMainThread) LogWindowSystemErrors();
     qmLogToFile("The connection to the window system was lost");

@@ -7,6 +7,7 @@
 
 #include "platform/window/builtin_font.h"
 #include "platform/window/event_translate.h"
+#include "platform/window/window_internal.h"
 
 namespace plat::detail {
 namespace {
@@ -150,8 +151,7 @@ TAlertBoxPicture DrawAlertBox(const std::string& title, const std::string& text)
   return box;
 }
 
-bool ShowAlertBox(const std::string& title, const std::string& text) {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+TAlertBoxEnd ShowAlertBox(const std::string& title, const std::string& text) {
   TAlertBoxPicture box = DrawAlertBox(title, text);
   std::unique_ptr<SDL_Window, decltype(&SDL_DestroyWindow)> window(
       SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, box.W, box.H, 0),
@@ -159,14 +159,14 @@ bool ShowAlertBox(const std::string& title, const std::string& text) {
   std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> picture(
       SDL_CreateRGBSurfaceWithFormatFrom(box.Pixels.data(), box.W, box.H, 32, box.W * 4, SDL_PIXELFORMAT_ARGB8888),
       SDL_FreeSurface);
-  if (!window || !picture) return false;
+  if (!window || !picture) return TAlertBoxEnd::NotShown;
   // The window's surface is made anew after a change of its size.
   auto show = [&] {
     SDL_Surface* surface = SDL_GetWindowSurface(window.get());
     return surface && SDL_BlitSurface(picture.get(), nullptr, surface, nullptr) == 0 &&
            SDL_UpdateWindowSurface(window.get()) == 0;
   };
-  if (!show()) return false;
+  if (!show()) return TAlertBoxEnd::NotShown;
   SDL_RaiseWindow(window.get());
   // A key ends the box when let go after it went down here: one held when
   // the box came up (the Return that started the game) does not.
@@ -175,9 +175,15 @@ bool ShowAlertBox(const std::string& title, const std::string& text) {
   SDL_Event e;
   while (SDL_WaitEvent(&e)) {
     switch (e.type) {
-      case SDL_QUIT: return true;  // a quit request: SIGTERM, SIGINT
+      // A quit request (SIGTERM, SIGINT), or SDL's Wayland driver telling of
+      // its broken connection. The game sends its SIGTERM as its own
+      // connection breaks, which may come before SDL has read of the box's:
+      // what waits on it is read first.
+      case SDL_QUIT:
+        SDL_PumpEvents();
+        return WaylandConnectionLost(window.get()) ? TAlertBoxEnd::WindowSystemLost : TAlertBoxEnd::Dismissed;
       case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_CLOSE) return true;
+        if (e.window.event == SDL_WINDOWEVENT_CLOSE) return TAlertBoxEnd::Dismissed;
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
             e.window.event == SDL_WINDOWEVENT_SHOWN)
           show();
@@ -191,7 +197,7 @@ bool ShowAlertBox(const std::string& title, const std::string& text) {
           case SDLK_KP_ENTER:
           case SDLK_ESCAPE:
           case SDLK_SPACE:
-            if (e.key.keysym.sym == keyDown) return true;
+            if (e.key.keysym.sym == keyDown) return TAlertBoxEnd::Dismissed;
             break;
           default: break;
         }
@@ -201,13 +207,15 @@ bool ShowAlertBox(const std::string& title, const std::string& text) {
         if (e.button.button == SDL_BUTTON_LEFT) buttonDown = box.Button.Holds(e.button.x, e.button.y);
         break;
       case SDL_MOUSEBUTTONUP:
-        if (e.button.button == SDL_BUTTON_LEFT && buttonDown && box.Button.Holds(e.button.x, e.button.y)) return true;
+        if (e.button.button == SDL_BUTTON_LEFT && buttonDown && box.Button.Holds(e.button.x, e.button.y))
+          return TAlertBoxEnd::Dismissed;
         buttonDown = false;
         break;
       default: break;
     }
   }
-  return true;
+  // The wait failed: the box cannot go on.
+  return WaylandConnectionLost(window.get()) ? TAlertBoxEnd::WindowSystemLost : TAlertBoxEnd::Dismissed;
 }
 
 }  // namespace plat::detail

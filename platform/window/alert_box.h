@@ -32,9 +32,14 @@ std::vector<std::string> WrapAlertText(const std::string& text, int columns);
 // an OK button below. Characters the built-in font lacks show as '?'.
 TAlertBoxPicture DrawAlertBox(const std::string& title, const std::string& text);
 
-// Shows the box in a window of its own until the player dismisses it (OK,
-// Return, Escape, the close box) or a quit request comes. False when no
-// window could be shown.
-bool ShowAlertBox(const std::string& title, const std::string& text);
+// How the box ended: the player dismissed it (OK, Return, Escape, the close
+// box) or a quit request came (SIGTERM, SIGINT); no window could be shown;
+// or the compositor's connection broke under SDL's Wayland driver (a lost X
+// connection ends the process in Xlib's handler instead).
+enum class TAlertBoxEnd { Dismissed, NotShown, WindowSystemLost };
+
+// Shows the box in a window of its own, on SDL's video (which must be
+// running), until it ends.
+TAlertBoxEnd ShowAlertBox(const std::string& title, const std::string& text);
 
 }  // namespace plat::detail

@@ -38,18 +38,58 @@ constexpr Uint32 kPollMs = 10;
 // another program (a test) linked with this library cannot.
 bool alertProcessReady = false;
 
+// The alert's title, and the alert process (not SDL's child showing its box).
+const char* alertTitle = "";
+pid_t alertPid = -1;
+
+// The window system went away under the box (a session ending takes the
+// compositor, and XWayland with it): the box is gone, as if dismissed.
+[[noreturn]] void EndAsTheWindowSystemWent() {
+  std::fprintf(stderr, "%s: the alert was closed: the connection to the window system was lost\n", alertTitle);
+  std::fflush(stderr);
+  _exit(0);
+}
+
+// Xlib's handler of a lost X connection, for the whole process: SDL shows
+// its X box from a child it forks, which keeps it. The child ends quietly,
+// SDL's call then fails here, and the alert's own box, tried next, finds no
+// window system left and says so (or shows on the one that is left). Xlib's
+// own handler would exit() instead, whose clean-up waits on the dead
+// connection.
+int OnConnectionLost(_XDisplay*) {
+  if (getpid() != alertPid) _exit(1);
+  EndAsTheWindowSystemWent();
+}
+
 [[noreturn]] void ShowAlertAndEnd(const char* title, const char* text) {
+  alertTitle = title;
+  alertPid = getpid();
+  // Before SDL opens any connection, so that its box's child has them too:
+  // a request refused as XWayland takes the box's window away, before it
+  // drops the connection, is noted quietly and ends nothing.
+  detail::SetX11ErrorHandlers(OnConnectionLost);
   // Nothing of the game has started in this process: SDL opens the box on
   // its own connection to the window system.
   if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title, text, nullptr) != 0) {
     // The system's box may need a helper program the system lacks (under
     // SDL's Wayland driver it is shown by one): the alert's own box needs
-    // only a window.
+    // only a window. Never one that shows nothing: nobody could see the box
+    // there, nor dismiss it, and it would wait for ever.
     const std::string why = SDL_GetError();
-    if (!detail::ShowAlertBox(title, text)) {
-      std::fprintf(stderr, "%s: the alert could not be shown: %s\n", title, why.c_str());
+    const std::string tried = detail::StartVideoOnWindowSystem(OnConnectionLost);
+    if (!tried.empty()) {
+      std::fprintf(stderr, "%s: the alert could not be shown: no window system to show it on: %s\n", title,
+                   tried.c_str());
       std::fflush(stderr);
       _exit(kNotShown);
+    }
+    switch (detail::ShowAlertBox(title, text)) {
+      case detail::TAlertBoxEnd::Dismissed: break;
+      case detail::TAlertBoxEnd::WindowSystemLost: EndAsTheWindowSystemWent();
+      case detail::TAlertBoxEnd::NotShown:
+        std::fprintf(stderr, "%s: the alert could not be shown: %s\n", title, why.c_str());
+        std::fflush(stderr);
+        _exit(kNotShown);
     }
   }
   // No clean-up of the game's static objects (this process made none of its

@@ -168,6 +168,7 @@ std::string LookedFor(const std::string& driver) {
     if (!runtime || !*runtime) return text + " could not be found: XDG_RUNTIME_DIR is not set";
     return text + " could not be reached at " + runtime + "/" + name;
   }
+  if (DrawsUnseen(driver.c_str())) return "it shows nothing";
   return "it could not start";
 }
 
@@ -184,28 +185,30 @@ std::string DisplaysLookedFor() {
 }
 
 // Starts SDL's video subsystem on a window system, or on a driver that shows
-// nothing only when SDL_VIDEODRIVER asks for it (as tests may); otherwise
-// video stays off and NoWindowSystem says why.
-void StartVideo() {
-  const char* lead = "No window system to show the game on: ";
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    NoWindowSystem() = lead + std::string(SDL_GetError()) + "; " + DisplaysLookedFor();
-    return;
-  }
+// nothing only when SDL_VIDEODRIVER asks for it and `unseenWhenAsked` allows
+// it; otherwise video stays off. On X, Xlib's handlers become the game's
+// for refused requests and `onConnectionLost` for the lost connection.
+// Returns "" once started, else what was tried.
+std::string StartVideo(bool unseenWhenAsked, detail::TX11ConnectionLost onConnectionLost) {
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return std::string(SDL_GetError()) + "; " + DisplaysLookedFor();
   const char* driver = SDL_GetCurrentVideoDriver();
-  if (driver && DrawsUnseen(driver) && !AskedFor(driver)) {
+  if (driver && DrawsUnseen(driver) && !(unseenWhenAsked && AskedFor(driver))) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    NoWindowSystem() = lead + DisplaysLookedFor();
-    return;
+    return DisplaysLookedFor();
   }
-  NoWindowSystem().clear();
   // SDL's X11 driver sets a handler of its own as it starts, which hands
   // every error on to Xlib's; these take its place. (SDL puts its own in
   // for a moment around a few calls, and the one before back after them.)
-  if (driver && std::strcmp(driver, "x11") == 0) {
-    XSetIOErrorHandler(OnConnectionLost);
-    XSetErrorHandler(OnProtocolError);
-  }
+  if (driver && std::strcmp(driver, "x11") == 0) detail::SetX11ErrorHandlers(onConnectionLost);
+  return {};
+}
+
+// The game's start of the video: a driver that shows nothing only when
+// SDL_VIDEODRIVER names it (as tests may); NoWindowSystem says why none
+// started.
+void StartVideo() {
+  const std::string tried = StartVideo(true, OnConnectionLost);
+  NoWindowSystem() = tried.empty() ? std::string() : "No window system to show the game on: " + tried;
 }
 
 bool SystemOpenURL(const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; }
@@ -236,6 +239,15 @@ void EndOnLostConnection() {
   if (first && g_displayLostHandler) g_displayLostHandler(OnMainThread());
   std::fflush(stderr);
   _exit(1);
+}
+
+void SetX11ErrorHandlers(TX11ConnectionLost onConnectionLost) {
+  XSetIOErrorHandler(onConnectionLost);
+  XSetErrorHandler(OnProtocolError);
+}
+
+std::string StartVideoOnWindowSystem(TX11ConnectionLost onConnectionLost) {
+  return StartVideo(false, onConnectionLost);
 }
 
 bool EnsureVideo() {

@@ -9,11 +9,26 @@
 struct SDL_Window;
 struct SDL_SysWMinfo;
 struct SDL_SysWMmsg;
+struct _XDisplay;  // Xlib's Display
 
 namespace plat::detail {
 
 // Starts SDL's video subsystem if it is not running; false when it cannot.
 bool EnsureVideo();
+// Xlib's handler of a lost connection: it must end the process (with _exit:
+// exit's clean-up would wait on the dead connection).
+using TX11ConnectionLost = int (*)(_XDisplay*);
+// Sets Xlib's handlers, for the whole process (a child forked later keeps
+// them): a request the X server refuses is noted as the game notes it (see
+// TakeWindowSystemErrors), printed nowhere and ending nothing; a lost
+// connection goes to `onConnectionLost`.
+void SetX11ErrorHandlers(TX11ConnectionLost onConnectionLost);
+// Starts SDL's video subsystem as the game's start does, but on a window
+// system only: a driver that shows nothing (offscreen, dummy) is refused even
+// where SDL_VIDEODRIVER names it. On X the handlers are then set as
+// SetX11ErrorHandlers does. "" once started, else what was tried (each
+// driver, with the display or compositor it looked for).
+std::string StartVideoOnWindowSystem(TX11ConnectionLost onConnectionLost);
 // True when SDL video runs on a real window system (not offscreen or dummy).
 bool HasWindowSystem();
 // SDL's id of the open window, 0 when none.

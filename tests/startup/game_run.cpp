@@ -47,6 +47,55 @@ std::string ReadFile(const std::string& path) {
   return out.str();
 }
 
+// Everything in a folder, below it too: each entry's path and, for a file,
+// its bytes (a folder, a link or anything else is marked as such), and the
+// folder's own mode. A folder its owner may not list is listed with that
+// leave given for the moment.
+std::map<std::string, std::string> FolderContents(const std::string& folder) {
+  std::map<std::string, std::string> contents;
+  const fs::perms mode = fs::status(folder).permissions();
+  contents["."] = "<mode " + std::to_string(static_cast<int>(mode)) + ">";
+  const bool unlisted = (mode & fs::perms::owner_read) == fs::perms::none;
+  if (unlisted) fs::permissions(folder, fs::perms::owner_read, fs::perm_options::add);
+  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+    const std::string name = fs::relative(entry.path(), folder).string();
+    if (entry.is_symlink()) contents[name] = "<link>";
+    else if (entry.is_directory()) contents[name] = "<folder>";
+    else if (entry.is_regular_file()) contents[name] = ReadFile(entry.path().string());
+    else contents[name] = "<other>";
+  }
+  if (unlisted) fs::permissions(folder, mode);
+  return contents;
+}
+
+std::string Changes(const std::map<std::string, std::string>& before, const std::map<std::string, std::string>& after) {
+  std::string out;
+  for (const auto& [name, bytes] : before) {
+    const auto now = after.find(name);
+    if (now == after.end()) out += "removed " + name + "\n";
+    else if (now->second != bytes) out += "changed " + name + (name.ends_with(".ini") ? ":\n" + now->second : "") + "\n";
+  }
+  for (const auto& [name, bytes] : after)
+    if (!before.contains(name)) out += "added " + name + "\n";
+  return out;
+}
+
+std::vector<pid_t> ProcessesOf(const std::string& program) {
+  std::vector<pid_t> found;
+  std::error_code error;
+  const fs::path path = fs::weakly_canonical(program, error);
+  for (const auto& entry : fs::directory_iterator("/proc", error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    // A zombie has no program left (its link cannot be read), and ends
+    // nothing: its parent, or the system, only has to reap it.
+    std::error_code gone;
+    if (fs::read_symlink(entry.path() / "exe", gone) == path && !gone)
+      found.push_back(static_cast<pid_t>(std::stol(name)));
+  }
+  return found;
+}
+
 std::string Capture(const std::string& command) {
   std::string out;
   FILE* pipe = popen(command.c_str(), "r");
@@ -310,7 +359,10 @@ void TGameRun::Start() {
     for (const std::string& name : Unset) unsetenv(name.c_str());
     if (chdir(Dir.c_str()) != 0) _exit(126);
     const std::string exe = GameDir + "tarnwick";
-    execl(exe.c_str(), exe.c_str(), static_cast<char*>(nullptr));
+    std::vector<char*> argv{const_cast<char*>(exe.c_str())};
+    for (const std::string& argument : Args) argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    execv(exe.c_str(), argv.data());
     _exit(127);
   }
 }

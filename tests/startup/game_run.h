@@ -7,6 +7,7 @@
 #include <sys/types.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <utility>
@@ -81,6 +82,8 @@ class TGameRun {
   // those taken from it.
   std::vector<std::pair<std::string, std::string>> Env;
   std::vector<std::string> Unset;
+  // The program's arguments (none for a plain start of the game).
+  std::vector<std::string> Args;
 
   void Start();
   bool Running();
@@ -320,5 +323,17 @@ std::string TableText(const std::string& key);
 
 long NowMs();
 std::string ReadFile(const std::string& path);
+// Everything in a folder, below it too: each entry's path and, for a file,
+// its bytes (a folder, a link or anything else is marked as such), and the
+// folder's own mode. A folder its owner may not list is listed with that
+// leave given for the moment.
+std::map<std::string, std::string> FolderContents(const std::string& folder);
+// The entries added, removed or changed from `before` to `after`, with a
+// changed settings file shown whole; "" when nothing changed.
+std::string Changes(const std::map<std::string, std::string>& before, const std::map<std::string, std::string>& after);
+// The processes running the program at that path (a run's copy of the game:
+// the game, the processes it started for its alerts and their children),
+// zombies left out.
+std::vector<pid_t> ProcessesOf(const std::string& program);
 // Runs a shell command with the test display; its standard output.
 std::string Capture(const std::string& command);

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -17,6 +18,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/gameinits.h"
@@ -349,42 +351,6 @@ TEST(StartupE2E, AQuitDuringAnAlertEndsTheRunCleanlyWithoutItBeingDismissed) {
 }
 
 namespace {
-
-// Everything in a folder, below it too: each entry's path and, for a file,
-// its bytes (a folder, a link or anything else is marked as such), and the
-// folder's own mode. A folder its owner may not list is listed with that
-// leave given for the moment.
-std::map<std::string, std::string> FolderContents(const std::string& folder) {
-  namespace fs = std::filesystem;
-  std::map<std::string, std::string> contents;
-  const fs::perms mode = fs::status(folder).permissions();
-  contents["."] = "<mode " + std::to_string(static_cast<int>(mode)) + ">";
-  const bool unlisted = (mode & fs::perms::owner_read) == fs::perms::none;
-  if (unlisted) fs::permissions(folder, fs::perms::owner_read, fs::perm_options::add);
-  for (const auto& entry : fs::recursive_directory_iterator(folder)) {
-    const std::string name = fs::relative(entry.path(), folder).string();
-    if (entry.is_symlink()) contents[name] = "<link>";
-    else if (entry.is_directory()) contents[name] = "<folder>";
-    else if (entry.is_regular_file()) contents[name] = ReadFile(entry.path().string());
-    else contents[name] = "<other>";
-  }
-  if (unlisted) fs::permissions(folder, mode);
-  return contents;
-}
-
-// The entries added, removed or changed from `before` to `after`, with a
-// changed settings file shown whole; "" when nothing changed.
-std::string Changes(const std::map<std::string, std::string>& before, const std::map<std::string, std::string>& after) {
-  std::string out;
-  for (const auto& [name, bytes] : before) {
-    const auto now = after.find(name);
-    if (now == after.end()) out += "removed " + name + "\n";
-    else if (now->second != bytes) out += "changed " + name + (name.ends_with(".ini") ? ":\n" + now->second : "") + "\n";
-  }
-  for (const auto& [name, bytes] : after)
-    if (!before.contains(name)) out += "added " + name + "\n";
-  return out;
-}
 
 // A setting changed on the running game: the options screen's "ok" saves
 // the settings and marks the change. Until the game ends cleanly, its
@@ -754,4 +720,39 @@ TEST(StartupE2E, AStartWithNoWindowSystemEndsAtOnceAndChangesNoSettings) {
   EXPECT_EQ(next.ExitStatus, 0) << next.Log();
   EXPECT_NE(next.UserFile("Tarnwick.ini").find("SOUND VOLUME=77"), std::string::npos);
   ExpectCleanEnd(next);
+}
+
+// The process the game shows an alert from, started where no window system
+// is to be had (DISPLAY naming a display with no server, no Wayland display
+// reachable): SDL would give its box a driver that shows nothing, where
+// nobody could see or dismiss it and it would wait for ever. It ends at
+// once as an alert that could not be shown, saying why in one line.
+TEST(StartupE2E, TheAlertProcessWithNoWindowSystemEndsAtOnce) {
+  const std::string noServer = testsupport::DisplayWithNoServer();
+  ASSERT_FALSE(noServer.empty()) << "every display number probed has a server";
+  TGameRun run("alert-nowin");
+  // libwayland looks for $XDG_RUNTIME_DIR/wayland-0 when WAYLAND_DISPLAY is
+  // unset: an empty folder of the run's own has none.
+  const std::string runtime = testsupport::MakeTempDir("alert-nowin-runtime");
+  ASSERT_EQ(chmod(runtime.c_str(), 0700), 0);
+  run.Env = {{"DISPLAY", noServer}, {"XDG_RUNTIME_DIR", runtime}};
+  run.Unset = {"SDL_VIDEODRIVER", "WAYLAND_DISPLAY"};
+  run.Args = {"--tarnwick-show-alert", "Title", "Text"};
+  run.Start();
+  // It ends within a fraction of a second; a busy machine is given minutes.
+  constexpr long kGenerousMs = 5 * 60 * 1000;
+  while (run.Running() && NowMs() - run.StartMs < kGenerousMs)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_FALSE(run.Running()) << "the alert process still runs, unseen\n" << run.Log();
+  std::printf("status %d after %ld ms, standard error:\n%s", run.ExitStatus, NowMs() - run.StartMs,
+              run.Log().c_str());
+  // The status of an alert that could not be shown, which the game takes as
+  // closed.
+  EXPECT_EQ(run.ExitStatus, 3) << run.Log();
+  const std::vector<std::string> lines = Lines(ReadFile(run.LogPath));
+  ASSERT_EQ(lines.size(), 1u) << run.Log();
+  EXPECT_EQ(lines[0].rfind("Title: the alert could not be shown: no window system to show it on: tried x11", 0), 0u)
+      << lines[0];
+  EXPECT_NE(lines[0].find("\"" + noServer + "\""), std::string::npos) << lines[0];
+  EXPECT_NE(lines[0].find(runtime + "/wayland-0"), std::string::npos) << lines[0];
 }

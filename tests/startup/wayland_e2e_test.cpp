@@ -174,6 +174,43 @@ class TWeston {
   pid_t pid_ = -1;
 };
 
+bool Dark(uint32_t c) { return ((c >> 16) & 0xff) + ((c >> 8) & 0xff) + (c & 0xff) < 3 * 96; }
+
+// Where the alert's box is in the output, found by its OK button's frame:
+// its top-left corner, or (-1, -1) when the output shows no such box.
+std::pair<int, int> FindAlertBox(const TPixmap& output, const plat::detail::TAlertBoxPicture& box) {
+  const uint32_t edge = box.Pixels[static_cast<size_t>(box.Button.Y) * static_cast<size_t>(box.W) +
+                                   static_cast<size_t>(box.Button.X)];
+  auto near = [](uint32_t a, uint32_t b) {
+    for (int shift : {0, 8, 16})
+      if (std::abs(static_cast<int>((a >> shift) & 0xff) - static_cast<int>((b >> shift) & 0xff)) > 24) return false;
+    return true;
+  };
+  for (int y = box.Button.Y; y + box.H - box.Button.Y <= output.Height(); ++y)
+    for (int x = box.Button.X; x + box.W - box.Button.X <= output.Width(); ++x) {
+      bool frame = true;
+      for (int i = 0; i < box.Button.W && frame; i += 4) frame = near(output.ReadPixel(x + i, y), edge);
+      if (!frame) continue;
+      const int left = x - box.Button.X, top = y - box.Button.Y;
+      // The whole box as drawn: its text (each pixel inked in either
+      // picture) and the rest, within the compositor's smoothing.
+      long inked = 0, inkOff = 0, off = 0;
+      for (int j = 0; j < box.H; ++j)
+        for (int i = 0; i < box.W; ++i) {
+          const uint32_t want = box.Pixels[static_cast<size_t>(j) * static_cast<size_t>(box.W) + static_cast<size_t>(i)];
+          const uint32_t got = output.ReadPixel(left + i, top + j);
+          const bool same = near(got, want);
+          off += same ? 0 : 1;
+          if (Dark(want) || Dark(got)) {
+            ++inked;
+            inkOff += same ? 0 : 1;
+          }
+        }
+      if (inked > 0 && inkOff * 20 < inked && off * 50 < static_cast<long>(box.Pixels.size())) return {left, top};
+    }
+  return {-1, -1};
+}
+
 // The game, its compositor and the input and screenshots that go through it.
 class WaylandE2E : public ::testing::Test {
  protected:
@@ -356,6 +393,100 @@ class WaylandE2E : public ::testing::Test {
     ASSERT_TRUE(StartTitle(mark, [] { return true; })) << "the next start did not play\n" << run_.Log();
     EXPECT_GE(run_.WaitReport({"display", "x11"}, mark), 0) << run_.Log();
     EndGame();
+  }
+
+  // A second start on the running game's folder shows "Tarnwick is already
+  // running.", and the compositor ends under both (a session ending). The
+  // first copy ends as on any such end (status 1, the reason in its
+  // "log.txt"); the second, which does not hold the folder, writes nothing
+  // there, and ends; so does the process showing its alert, which no window
+  // system is left to show on: nothing of either copy runs on.
+  void ExpectASecondStartAndItsAlertToEndWithTheCompositor() {
+    const std::string x = xwayland_ ? weston_->WaitXWayland() : "";
+    if (xwayland_) {
+      ASSERT_FALSE(x.empty()) << weston_->Log();
+      run_.Env = {{"XDG_RUNTIME_DIR", weston_->RuntimeDir()}, {"DISPLAY", x}};
+      run_.Unset = {"WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+    }
+    run_.Start();
+    ASSERT_GE(EnterScreen(run_, "title", -1), 0) << Logs();
+    ASSERT_GE(run_.WaitReport({"display", xwayland_ ? "x11" : "wayland"}), 0) << Logs();
+    // The first copy is held still, so that whatever changes in the folder
+    // comes from the second; it meets the compositor's end once let go.
+    ASSERT_EQ(kill(run_.Pid, SIGSTOP), 0);
+    ASSERT_TRUE(run_.WaitStopped()) << Logs();
+    const auto before = FolderContents(run_.UserDir);
+
+    TGameRun second(xwayland_ ? "xwayland-second" : "wayland-second");
+    second.Home = run_.Home;
+    second.UserDir = run_.UserDir;
+    second.Env = run_.Env;
+    // No message-box helper program: under SDL's Wayland driver the alert's
+    // own box shows.
+    second.Env.emplace_back("PATH", testsupport::MakeTempDir("empty-path"));
+    second.Unset = run_.Unset;
+    second.Start();
+    if (xwayland_) {
+      // SDL's box (or the alert's own) in a frame of the compositor's beside
+      // the first copy's window: XWayland's display has no other.
+      const auto shown = [&] {
+        std::istringstream lines(
+            Capture("DISPLAY=" + x + " " + testsupport::BuildDir() + "/tarnwick_x11_probe list 2>/dev/null"));
+        int windows = 0;
+        for (std::string line; std::getline(lines, line);) ++windows;
+        return windows >= 2;
+      };
+      while (!shown() && second.Running() && TestTimeLeft()) Pause(50);
+      ASSERT_TRUE(shown()) << "no alert shown; exit status " << second.ExitStatus << "\n" << second.Log();
+    } else {
+      const auto box = plat::detail::DrawAlertBox(kAppName, kAlreadyRunningText);
+      std::pair<int, int> at{-1, -1};
+      while (at.first < 0 && second.Running() && TestTimeLeft()) {
+        if (auto output = GrabOutput("second-start-alert")) at = FindAlertBox(*output, box);
+        if (at.first < 0) Pause(50);
+      }
+      ASSERT_GE(at.first, 0) << "no alert shown; exit status " << second.ExitStatus << "\n" << second.Log();
+    }
+    ASSERT_TRUE(second.Running()) << second.Log();
+
+    weston_->End();
+    ASSERT_TRUE(second.WaitExit()) << "the second start did not end\n" << second.Log();
+    // Its alert process, and the child SDL shows its box from, end by
+    // themselves within a fraction of a second; a busy machine is given
+    // minutes.
+    const std::string secondProgram = second.GameDir + "tarnwick";
+    const long ended = NowMs();
+    while (!ProcessesOf(secondProgram).empty() && NowMs() - ended < 5 * 60 * 1000) Pause(20);
+    std::printf("the second start's status %d; its processes gone %ld ms after it ended; standard error:\n%s",
+                second.ExitStatus, NowMs() - ended, second.Log().c_str());
+    for (const pid_t left : ProcessesOf(secondProgram)) {
+      ADD_FAILURE() << "process " << left << " of the second start runs on\n" << second.Log();
+      kill(left, SIGKILL);
+    }
+    EXPECT_EQ(second.ExitStatus, xwayland_ ? 1 : kAlreadyRunningStatus) << second.Log();
+    // Each process says why it ended, and Xlib's own messages do not show.
+    if (xwayland_) {
+      EXPECT_NE(second.Log().find("The connection to the window system was lost\n"), std::string::npos)
+          << second.Log();
+    }
+    EXPECT_NE(second.Log().find(std::string(kAppName) + ": the alert "), std::string::npos) << second.Log();
+    EXPECT_EQ(second.Log().find("X Error of failed request"), std::string::npos) << second.Log();
+    EXPECT_EQ(Changes(before, FolderContents(run_.UserDir)), "");
+
+    // The first copy ends as on any end of its window system.
+    run_.Continue();
+    ASSERT_TRUE(run_.WaitExit()) << "the game did not end\n" << Logs();
+    EXPECT_EQ(run_.ExitStatus, 1) << Logs();
+    const std::string log = run_.UserFile("log.txt");
+    const std::string lost = "The connection to the window system was lost";
+    const size_t first = log.find(lost);
+    EXPECT_NE(first, std::string::npos) << "log.txt:\n" << log << "\n" << Logs();
+    EXPECT_EQ(log.find(lost, first + 1), std::string::npos) << "log.txt:\n" << log;
+    ExpectCleanEnd(run_);
+    for (const pid_t left : ProcessesOf(run_.GameDir + "tarnwick")) {
+      ADD_FAILURE() << "process " << left << " of the first copy runs on";
+      kill(left, SIGKILL);
+    }
   }
 
   static std::string Join(const std::vector<std::string>& line) {
@@ -781,43 +912,6 @@ TEST_F(WaylandE2E, AClickAfterARestIsAnsweredAsOneOnTheMovingTable) {
   EXPECT_EQ(run_.ExitStatus, 0) << Logs();
 }
 
-bool Dark(uint32_t c) { return ((c >> 16) & 0xff) + ((c >> 8) & 0xff) + (c & 0xff) < 3 * 96; }
-
-// Where the alert's box is in the output, found by its OK button's frame:
-// its top-left corner, or (-1, -1) when the output shows no such box.
-std::pair<int, int> FindAlertBox(const TPixmap& output, const plat::detail::TAlertBoxPicture& box) {
-  const uint32_t edge = box.Pixels[static_cast<size_t>(box.Button.Y) * static_cast<size_t>(box.W) +
-                                   static_cast<size_t>(box.Button.X)];
-  auto near = [](uint32_t a, uint32_t b) {
-    for (int shift : {0, 8, 16})
-      if (std::abs(static_cast<int>((a >> shift) & 0xff) - static_cast<int>((b >> shift) & 0xff)) > 24) return false;
-    return true;
-  };
-  for (int y = box.Button.Y; y + box.H - box.Button.Y <= output.Height(); ++y)
-    for (int x = box.Button.X; x + box.W - box.Button.X <= output.Width(); ++x) {
-      bool frame = true;
-      for (int i = 0; i < box.Button.W && frame; i += 4) frame = near(output.ReadPixel(x + i, y), edge);
-      if (!frame) continue;
-      const int left = x - box.Button.X, top = y - box.Button.Y;
-      // The whole box as drawn: its text (each pixel inked in either
-      // picture) and the rest, within the compositor's smoothing.
-      long inked = 0, inkOff = 0, off = 0;
-      for (int j = 0; j < box.H; ++j)
-        for (int i = 0; i < box.W; ++i) {
-          const uint32_t want = box.Pixels[static_cast<size_t>(j) * static_cast<size_t>(box.W) + static_cast<size_t>(i)];
-          const uint32_t got = output.ReadPixel(left + i, top + j);
-          const bool same = near(got, want);
-          off += same ? 0 : 1;
-          if (Dark(want) || Dark(got)) {
-            ++inked;
-            inkOff += same ? 0 : 1;
-          }
-        }
-      if (inked > 0 && inkOff * 20 < inked && off * 50 < static_cast<long>(box.Pixels.size())) return {left, top};
-    }
-  return {-1, -1};
-}
-
 // A second start on the running game's folder, under the compositor with no
 // message-box helper program to be had: its alert shows in a box of its
 // own, and dismissing it ends the start with its status.
@@ -1005,5 +1099,17 @@ TEST_F(XWaylandE2E, TheCompositorEndingEndsTheGameWithItsReason) {
 // The same under SDL's Wayland driver, which turns the broken connection
 // into a quit request.
 TEST_F(WaylandE2E, TheCompositorEndingEndsTheGameWithItsReason) { ExpectEndWhenTheCompositorEnds(); }
+
+// The session ends while a second start shows its alert, the first copy
+// playing: through XWayland, which takes the windows away (the alert's
+// included) before it drops the connections.
+TEST_F(XWaylandE2E, TheCompositorEndingEndsASecondStartAndItsAlert) {
+  ExpectASecondStartAndItsAlertToEndWithTheCompositor();
+}
+
+// The same under SDL's Wayland driver, where the alert shows in its own box.
+TEST_F(WaylandE2E, TheCompositorEndingEndsASecondStartAndItsAlert) {
+  ExpectASecondStartAndItsAlertToEndWithTheCompositor();
+}
 
 }  // namespace
