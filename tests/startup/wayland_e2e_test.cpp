@@ -395,6 +395,18 @@ class WaylandE2E : public ::testing::Test {
     EndGame();
   }
 
+  // Starts `second` on the running copy's per-user folder and window system,
+  // with no message-box helper program: under SDL's Wayland driver the
+  // alert's own box shows.
+  void StartSecondCopy(TGameRun& second) {
+    second.Home = run_.Home;
+    second.UserDir = run_.UserDir;
+    second.Env = run_.Env;
+    second.Env.emplace_back("PATH", testsupport::MakeTempDir("empty-path"));
+    second.Unset = run_.Unset;
+    second.Start();
+  }
+
   // A second start on the running game's folder shows "Tarnwick is already
   // running.", and the compositor ends under both (a session ending). The
   // first copy ends as on any such end (status 1, the reason in its
@@ -418,14 +430,7 @@ class WaylandE2E : public ::testing::Test {
     const auto before = FolderContents(run_.UserDir);
 
     TGameRun second(xwayland_ ? "xwayland-second" : "wayland-second");
-    second.Home = run_.Home;
-    second.UserDir = run_.UserDir;
-    second.Env = run_.Env;
-    // No message-box helper program: under SDL's Wayland driver the alert's
-    // own box shows.
-    second.Env.emplace_back("PATH", testsupport::MakeTempDir("empty-path"));
-    second.Unset = run_.Unset;
-    second.Start();
+    StartSecondCopy(second);
     if (xwayland_) {
       // SDL's box (or the alert's own) in a frame of the compositor's beside
       // the first copy's window: XWayland's display has no other.
@@ -924,12 +929,7 @@ TEST_F(WaylandE2E, ASecondStartShowsItsAlertWithoutAHelperProgram) {
                               std::to_string(kParkX) + " " + std::to_string(kParkY));
 
   TGameRun second("wayland-second");
-  second.Home = run_.Home;
-  second.UserDir = run_.UserDir;
-  second.Env = run_.Env;
-  second.Env.emplace_back("PATH", testsupport::MakeTempDir("empty-path"));
-  second.Unset = run_.Unset;
-  second.Start();
+  StartSecondCopy(second);
   const auto box = plat::detail::DrawAlertBox(kAppName, kAlreadyRunningText);
   std::pair<int, int> at{-1, -1};
   while (at.first < 0 && second.Running() && TestTimeLeft()) {
