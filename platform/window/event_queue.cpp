@@ -104,14 +104,29 @@ std::optional<bool> SystemHoldsModifier(int key) {
   }
   if (!SDL_GetWindowFromID(detail::CurrentWindowID())) return std::nullopt;
   const SDL_Keymod sdl = SDL_GetModState();
-  if (detail::TWaylandKeyboard* keyboard = detail::WaylandKeyboard()) {
-    if ((keyboard->Follow().HeldModifiers() & kind) == 0) return false;
+  if (const detail::TWaylandKeyboardFollow* follow = detail::KeyboardFollow()) {
+    if ((follow->HeldModifiers() & kind) == 0) return false;
     // The compositor does not say on which side: SDL's word on that, else
     // the left one.
     if ((sdl & (own | other)) != 0) return (sdl & own) != 0;
     return key == kKeyLeftShift || key == kKeyLeftControl || key == kKeyLeftAlt || key == kKeyLeftSystem;
   }
   return (sdl & own) != 0;
+}
+
+// The modifier keys of the MOD_* bits.
+int ModifierKind(int key) {
+  switch (key) {
+    case kKeyLeftShift:
+    case kKeyRightShift: return MOD_SHIFT;
+    case kKeyLeftControl:
+    case kKeyRightControl: return MOD_CONTROL;
+    case kKeyLeftAlt:
+    case kKeyRightAlt: return MOD_OPTION;
+    case kKeyLeftSystem:
+    case kKeyRightSystem: return MOD_SYSTEM;
+    default: return 0;
+  }
 }
 
 bool HoldsQuit() {
@@ -201,6 +216,17 @@ void FollowPressAfterLostRelease(SDL_Window* window, const SDL_SysWMmsg& msg, st
 
 namespace detail {
 
+namespace {
+TWaylandKeyboardFollow* testFollow = nullptr;
+}  // namespace
+
+TWaylandKeyboardFollow* KeyboardFollow() {
+  if (TWaylandKeyboard* keyboard = WaylandKeyboard()) return &keyboard->Follow();
+  return testFollow;
+}
+
+void FollowKeyboardInTests(TWaylandKeyboardFollow* follow) { testFollow = follow; }
+
 void NoteRestWait(bool quiet) {
   TPumpSkip& skip = PumpSkip();
   skip.leaveOut = quiet && !skip.eventsTaken;
@@ -241,23 +267,36 @@ void PumpEvents() {
   };
   SDL_Window* const window = SDL_GetWindowFromID(detail::CurrentWindowID());
   // Under Wayland the compositor's word on the keyboard (whichever of the
-  // window's surfaces has it) stands in for SDL's focus events, and SDL's
-  // repeats of a key it never saw let go of are dropped.
-  detail::TWaylandKeyboard* const keyboard = detail::WaylandKeyboard();
-  if (keyboard) {
-    keyboard->Dispatch();
-    const auto batch = keyboard->Follow().TakeBatch();
+  // window's surfaces has it) stands in for SDL's focus events, SDL's
+  // repeats of a key it never saw let go of are dropped, and a modifier the
+  // compositor let go of is let go of whatever SDL reports.
+  if (detail::TWaylandKeyboard* const keyboard = detail::WaylandKeyboard()) keyboard->Dispatch();
+  detail::TWaylandKeyboardFollow* const follow = detail::KeyboardFollow();
+  if (follow) {
+    const auto batch = follow->TakeBatch();
     // Its releases come in SDL's queue, after what came before.
     if (batch.resetKeys) SDL_ResetKeyboard();
     if (batch.focus != 0) take({TEvent{batch.focus > 0 ? EVENT_APPRESUME : EVENT_APPSUSPEND}});
   }
+  // The game is told of the release of each key of those modifiers that it
+  // holds (a release SDL reported has been taken by then).
+  const auto letGoOf = [&take](int mods) {
+    if (mods == 0) return;
+    const int stillHeld = detail::ModsFromSDL(static_cast<Uint16>(SDL_GetModState())) & ~mods;
+    for (const int key : kModifierKeys)
+      if ((ModifierKind(key) & mods) != 0 && HeldKeys()[static_cast<size_t>(key)])
+        take({TEvent{EVENT_KEYUP, key, stillHeld}});
+  };
   // SDL sends the key press that follows a window-system event of a repeat
   // of a key held across windows as a new one.
   bool repeat = false;
   SDL_Event e;
   while (SDL_PeepEvents(&e, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
     if (ForOtherWindow(e)) continue;
-    if (keyboard && !keyboard->Follow().Filter(e)) continue;
+    if (follow) {
+      if (!follow->Filter(e)) continue;
+      letGoOf(follow->ReleasesBefore(e));
+    }
     if (e.type == SDL_SYSWMEVENT) {
       if (!e.syswm.msg) continue;
       detail::OnWindowSystemEvent(*e.syswm.msg);
@@ -287,6 +326,7 @@ void PumpEvents() {
     }
     take(followed);
   }
+  if (follow) letGoOf(follow->ReleasesLeft());
   if (hungUp && !HoldsQuit()) take({TEvent{EVENT_APPTERMINATE}});
   // Every event SDL has taken is in the queue now.
   if (SDL_WasInit(SDL_INIT_VIDEO) != 0) Held() = SdlHeldButtons();
@@ -376,7 +416,13 @@ int HeldButtons() { return Held(); }
 
 bool KeyHeld(int key) {
   if (!ValidKey(key)) return false;
-  if (const std::optional<bool> held = SystemHoldsModifier(key)) return *held;
+  if (const std::optional<bool> held = SystemHoldsModifier(key)) {
+    // The game takes this answer (see FlushKeys): from here on it holds the
+    // key or not as the window system says, and a modifier it holds so is
+    // let go of when the window system lets go of it, whatever SDL reports.
+    HeldKeys()[static_cast<size_t>(key)] = *held;
+    return *held;
+  }
   return HeldKeys()[static_cast<size_t>(key)];
 }
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 #include <utility>
 
 #include "platform/window/events.h"
@@ -49,7 +50,9 @@ void TWaylandKeyboardFollow::Enter(bool) {
 }
 
 void TWaylandKeyboardFollow::Leave(bool sdlSurface) {
+  LetGo(HeldModifiers());
   onWindow_ = false;
+  mods_ = 0;
   // From its own surface SDL lets go of the keys and stops repeating itself.
   resetDue_ = !sdlSurface;
   stale_ = !sdlSurface;
@@ -63,12 +66,36 @@ void TWaylandKeyboardFollow::Modifiers(uint32_t depressed) {
   // A keyboard map's first eight modifiers are the core ones, always at the
   // same indices: Shift 0, Lock 1, Control 2, Mod1 (Alt) 3, Mod2 to Mod5 4
   // to 7, Mod4 being the Super key.
+  const int before = HeldModifiers();
   mods_ = 0;
   if (depressed & (1u << 0)) mods_ |= MOD_SHIFT;
   if (depressed & (1u << 2)) mods_ |= MOD_CONTROL;
   if (depressed & (1u << 3)) mods_ |= MOD_OPTION;
   if (depressed & (1u << 6)) mods_ |= MOD_SYSTEM;
+  LetGo(before & ~HeldModifiers());
 }
+
+void TWaylandKeyboardFollow::LetGo(int mods) {
+  if (mods != 0) releases_.push_back({mods, presses_});
+}
+
+int TWaylandKeyboardFollow::TakeReleases(int presses) {
+  int mods = 0;
+  const auto due = [presses](const TRelease& r) { return r.afterPresses <= presses; };
+  for (const TRelease& r : batchReleases_)
+    if (due(r)) mods |= r.mods;
+  batchReleases_.erase(std::remove_if(batchReleases_.begin(), batchReleases_.end(), due), batchReleases_.end());
+  return mods;
+}
+
+int TWaylandKeyboardFollow::ReleasesBefore(const SDL_Event& e) {
+  if (e.type != SDL_KEYDOWN || e.key.repeat != 0) return 0;
+  const int mods = TakeReleases(pressesPassed_);
+  if (!ModifierScancode(e.key.keysym.scancode)) ++pressesPassed_;
+  return mods;
+}
+
+int TWaylandKeyboardFollow::ReleasesLeft() { return TakeReleases(std::numeric_limits<int>::max()); }
 
 TWaylandKeyboardFollow::TBatch TWaylandKeyboardFollow::TakeBatch() {
   TBatch batch;
@@ -78,6 +105,12 @@ TWaylandKeyboardFollow::TBatch TWaylandKeyboardFollow::TakeBatch() {
   }
   batch.resetKeys = std::exchange(resetDue_, false);
   batchPresses_ = std::exchange(presses_, 0);
+  // What the last batch did not place (none, when its caller asked for the
+  // rest) comes first.
+  for (TRelease& r : batchReleases_) r.afterPresses = 0;
+  for (TRelease& r : releases_) batchReleases_.push_back(r);
+  releases_.clear();
+  pressesPassed_ = 0;
   filtering_ = stale_;
   // SDL repeats the key of a new press from now on (after this batch's own
   // presses, which are checked still).

@@ -35,8 +35,9 @@ class TWaylandKeyboardFollow {
   // modifiers, by the keyboard map's indices).
   void Modifiers(uint32_t depressed);
   // Those modifiers as MOD_* bits: none while the keyboard is on none of the
-  // window's surfaces. The compositor says which modifiers are held, not on
-  // which side of the keyboard.
+  // window's surfaces (until the compositor says again as it comes back).
+  // The compositor says which modifiers are held, not on which side of the
+  // keyboard.
   int HeldModifiers() const { return onWindow_ ? mods_ : 0; }
 
   // What the game is to be told once the compositor's events read with a
@@ -63,7 +64,36 @@ class TWaylandKeyboardFollow {
   // text it typed.
   bool Filter(SDL_Event& e);
 
+  // The modifiers (MOD_* bits) the compositor let go of, by its `modifiers`
+  // event or as the keyboard left the window, whose release the game is to
+  // be told of itself: SDL may never report one. The keyboard on a surface
+  // SDL does not follow with a modifier held, SDL holds nothing (it let go
+  // of its keys as the keyboard left its own surface), and it drops the
+  // release of a key it does not hold; the game, which takes the modifiers
+  // held from the compositor after a flush, would go on holding it (every
+  // Enter an Alt+Enter, a Ctrl or Shift held in the layout editor) until the
+  // next flush or press of the key. A release is placed among SDL's events
+  // of the batch where the compositor said it: before the first press SDL
+  // passes on (Filter, then this, for each of SDL's events that is passed
+  // on) that came after it, and before any press of a modifier key; the
+  // rest at the batch's end (ReleasesLeft). The game is told of each only
+  // for a key it holds then, so a release SDL reported itself is told once.
+  int ReleasesBefore(const SDL_Event& e);
+  int ReleasesLeft();
+
  private:
+  // A modifier let go of after so many of the batch's presses of keys that repeat.
+  struct TRelease {
+    int mods = 0;
+    int afterPresses = 0;
+  };
+  void LetGo(int mods);
+  int TakeReleases(int presses);
+
+  std::vector<TRelease> releases_;       // since the batch began
+  std::vector<TRelease> batchReleases_;  // the batch's, not yet placed
+  int pressesPassed_ = 0;                // the batch's presses SDL passed on so far
+
   bool onWindow_ = true, told_ = true;  // at first the window is taken to have it, as the game does
   bool resetDue_ = false;  // the keyboard went from a surface SDL does not follow
   bool stale_ = false;     // SDL repeats a key that may no longer be held
@@ -97,5 +127,11 @@ class TWaylandKeyboard {
   std::unique_ptr<TProxies> proxies_;
   TWaylandKeyboardFollow follow_;
 };
+
+// The follower the event queue goes by: the open Wayland window's, else the
+// one a test put in place here (null takes it away), so that what the queue
+// makes of the compositor's word can be checked without a compositor.
+TWaylandKeyboardFollow* KeyboardFollow();
+void FollowKeyboardInTests(TWaylandKeyboardFollow* follow);
 
 }  // namespace plat::detail

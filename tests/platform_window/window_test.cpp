@@ -9,6 +9,7 @@
 #include <EGL/egl.h>
 #include <GL/gl.h>
 #include <gtest/gtest.h>
+#include <linux/input-event-codes.h>
 
 #include <algorithm>
 #include <chrono>
@@ -32,6 +33,7 @@
 #include "platform/window/events.h"
 #include "platform/window/input.h"
 #include "platform/window/keycodes.h"
+#include "platform/window/wayland_keyboard.h"
 #include "platform/window/window_internal.h"
 #include "tests/platform_window/x11_reader.h"
 #include "tests/support/test_display.h"
@@ -489,6 +491,123 @@ TEST_F(WindowTest, AModifierIsHeldAsTheWindowSystemSaysNotAsTheEventsTakenSay) {
   ASSERT_EQ(testsupport::RunWithDisplay("xdotool keyup alt"), 0);
   ASSERT_TRUE(WaitFor([](const TEvent& e) { return Is(e, EVENT_KEYUP, kKeyLeftAlt); }, ev));
   EXPECT_FALSE(KeyHeld(kKeyLeftAlt));
+}
+
+// Under SDL's Wayland driver the compositor's word on the modifiers stands,
+// both ways. The keyboard on the window's title bar (a surface SDL does not
+// follow: SDL let go of its keys as the keyboard left its own surface and
+// holds none) with Alt held: the game takes the Alt as held at a flush, and
+// when the compositor lets go of it the game is told so, though SDL reports
+// no release (it drops that of a key it does not hold). Without that, every
+// Enter after it would be an Alt+Enter until the next flush. A release SDL
+// reports itself is told once; one the compositor made in the same read as
+// an Enter comes before or after the Enter as it was made; the keyboard
+// leaving the window lets go of what the game held. Each step: what the
+// compositor says, the events SDL has (pushed as SDL would make them), then
+// what the game is told and holds (after a flush, where the step has one).
+TEST_F(WindowTest, AModifierTheCompositorLetsGoOfIsLetGoOfWhateverSdlReports) {
+  Open(0);
+  detail::TWaylandKeyboardFollow follow;
+  detail::FollowKeyboardInTests(&follow);
+  struct TTakeAway {
+    ~TTakeAway() { detail::FollowKeyboardInTests(nullptr); }
+  } takeAway;
+  const auto sdlKey = [](Uint32 type, SDL_Scancode code) {
+    SDL_Event e{};
+    e.type = type;
+    e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+    e.key.keysym.scancode = code;
+    e.key.keysym.sym = SDL_GetKeyFromScancode(code);
+    return e;
+  };
+  const uint32_t alt = 1u << 3, ctrl = 1u << 2;
+  std::vector<int> held;  // the game's held keys, as its key tables take them
+  const struct {
+    const char* step;
+    std::function<void()> compositor;
+    std::vector<SDL_Event> sdl;
+    bool flush;
+    const char* told;
+    std::vector<int> holds;
+  } steps[] = {
+      {"Alt held on the title bar, taken at a flush",
+       [&] {
+         follow.Leave(true);
+         follow.Enter(false);
+         follow.Key(KEY_LEFTALT, true);
+         follow.Modifiers(alt);
+       },
+       {}, true, "", {kKeyLeftAlt}},
+      {"let go of there, SDL holding nothing",
+       [&] {
+         follow.Key(KEY_LEFTALT, false);
+         follow.Modifiers(0);
+       },
+       {}, false, "up 164", {}},
+      {"held again",
+       [&] {
+         follow.Key(KEY_LEFTALT, true);
+         follow.Modifiers(alt);
+       },
+       {sdlKey(SDL_KEYDOWN, SDL_SCANCODE_LALT)}, false, "down 164", {kKeyLeftAlt}},
+      {"let go of, SDL reporting it",
+       [&] {
+         follow.Key(KEY_LEFTALT, false);
+         follow.Modifiers(0);
+       },
+       {sdlKey(SDL_KEYUP, SDL_SCANCODE_LALT)}, false, "up 164", {}},
+      {"held, taken at a flush", [&] { follow.Modifiers(alt); }, {}, true, "", {kKeyLeftAlt}},
+      {"let go of just before an Enter, in one read",
+       [&] {
+         follow.Modifiers(0);
+         follow.Key(KEY_ENTER, true);
+       },
+       {sdlKey(SDL_KEYDOWN, SDL_SCANCODE_RETURN), sdlKey(SDL_KEYUP, SDL_SCANCODE_RETURN)}, false,
+       "up 164, down 13, up 13", {}},
+      {"held again, taken at a flush", [&] { follow.Modifiers(alt); }, {}, true, "", {kKeyLeftAlt}},
+      {"let go of just after an Enter, in one read",
+       [&] {
+         follow.Key(KEY_ENTER, true);
+         follow.Modifiers(0);
+       },
+       {sdlKey(SDL_KEYDOWN, SDL_SCANCODE_RETURN)}, false, "down 13, up 164", {kKeyEnter}},
+      {"Ctrl held, taken at a flush",
+       [&] {
+         follow.Key(KEY_ENTER, false);
+         follow.Modifiers(ctrl);
+       },
+       {sdlKey(SDL_KEYUP, SDL_SCANCODE_RETURN)}, true, "up 13", {kKeyLeftControl}},
+      {"the keyboard gone from the window", [&] { follow.Leave(false); }, {}, false, "focus lost, up 162", {}},
+  };
+  for (const auto& s : steps) {
+    SCOPED_TRACE(s.step);
+    s.compositor();
+    for (SDL_Event e : s.sdl) ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    PumpEvents();
+    std::string told;
+    for (TEvent ev; TakeQueuedEvent(ev);) {
+      std::string line;
+      if (ev.id == EVENT_KEYDOWN) line = "down " + std::to_string(ev.data);
+      if (ev.id == EVENT_KEYUP) line = "up " + std::to_string(ev.data);
+      if (ev.id == EVENT_APPSUSPEND) line = "focus lost";
+      if (line.empty()) continue;
+      told += (told.empty() ? "" : ", ") + line;
+      if (ev.id == EVENT_KEYDOWN && std::find(held.begin(), held.end(), ev.data) == held.end()) held.push_back(ev.data);
+      if (ev.id == EVENT_KEYUP) held.erase(std::remove(held.begin(), held.end(), ev.data), held.end());
+    }
+    // A flush forgets the keys held but the modifiers the window system holds.
+    if (s.flush) {
+      held.clear();
+      for (const int key : kModifierKeys)
+        if (KeyHeld(key)) held.push_back(key);
+    }
+    EXPECT_EQ(told, s.told);
+    EXPECT_EQ(held, s.holds);
+    for (const int key : kModifierKeys) {
+      const bool holds = std::find(s.holds.begin(), s.holds.end(), key) != s.holds.end();
+      EXPECT_EQ(KeyHeld(key), holds) << key;
+    }
+  }
 }
 
 // A key held as the window closes for a new one (an Alt+Enter held a little
