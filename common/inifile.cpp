@@ -4,6 +4,7 @@
 #include "common/inilines.h"
 #include "common/pakfile.h"
 #include "common/stringhelpers.h"
+#include "common/testreport.h"
 #include "common/textbytes.h"
 #include "platform/io/files.h"
 #include "platform/io/stream.h"
@@ -49,6 +50,7 @@ bool TIniLineList::WriteLines() {
   DebugInt = 5007;
   if (!plat::AtomicWriteFile(StreamPath(), text)) return false;
   DebugInt = 5010;
+  TestReportSaved(FileName + ".ini");
   ccShareFileOSX(FileName + ".ini");
   return true;
 }

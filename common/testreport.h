@@ -33,7 +33,9 @@
 //   threads      COUNT                      (the threads of the process once the game has stopped
 //                                            its own, just before it ends: 1, the main thread)
 //   saved        NAME                       (a player file written whole: a saved game, a custom
-//                                            layout, a player; NAME its file name)
+//                                            layout, a player, the settings ("Tarnwick.ini"), the
+//                                            config ("config.ini"), a level record ("*.ini");
+//                                            NAME its file name)
 //   klondike-deal  TABLEAU  STOCK           (a Klondike deal or reshuffle has given its values: the
 //                                            layout's 28 cards and the stock's 24, "H2" for the two of
 //                                            hearts, each list joined by blanks)

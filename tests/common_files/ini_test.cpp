@@ -8,6 +8,7 @@
 #include "common/errors.h"
 #include "common/inifile.h"
 #include "common/pakfile.h"
+#include "common/testreport.h"
 #include "tests/common_files/files_fixtures.h"
 
 namespace {
@@ -103,6 +104,20 @@ TEST_F(IniFile, WriteReturnsTheFailureForTheCallerToRecover) {
   ASSERT_FALSE(failed);
   EXPECT_EQ(failed.error(), "Failed to save file utf8::" + ini.FileName + ".ini");
   EXPECT_EQ(DebugInt, 5007);
+}
+
+// The test build reports a file written whole by its name alone; a write
+// that failed is not reported.
+TEST_F(IniFile, AWrittenFileIsReportedAndAFailedOneIsNot) {
+  if (!TestReportEnabled()) GTEST_SKIP() << "a build without the report";
+  TScratchDir report;
+  ccErrorPath = report.Path() + "/";
+  TIniFile ini = Settings();
+  EXPECT_TRUE(ini.Write());
+  ini.FileName = dir / "no such folder/Tarnwick";
+  EXPECT_FALSE(ini.Write());
+  ccErrorPath.clear();
+  EXPECT_EQ(report.Get("testreport.txt"), "saved\tTarnwick.ini\n");
 }
 
 TEST_F(IniFile, TheOldFileSurvivesAFailedWrite) {

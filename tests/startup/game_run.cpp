@@ -797,7 +797,9 @@ bool RowCentre(TGameRun& run, const std::string& text, int& x, int& y) {
 
 std::string WaitSaved(TGameRun& run, const std::string& name, int after) {
   if (run.WaitReport({"saved", name}, after) < 0) return "";
-  return ReadFile(run.UserDir + "profiles/" + name);
+  // The settings and the config file lie in the per-user folder itself.
+  const bool top = name == "Tarnwick.ini" || name == "config.ini";
+  return ReadFile(run.UserDir + (top ? "" : "profiles/") + name);
 }
 
 namespace {

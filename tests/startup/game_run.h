@@ -293,8 +293,9 @@ int TurnStock(TGameRun& run, bool byClick = false);
 // waiting for one to be; false when the game ended first.
 bool RowCentre(TGameRun& run, const std::string& text, int& x, int& y);
 // Waits for the game to report a player file written after the report's
-// line `after` ("saved NAME", NAME the file's name in the profile folder);
-// the file's text ("" when the game ended first).
+// line `after` ("saved NAME", NAME the file's name in the profile folder, or
+// "Tarnwick.ini" or "config.ini" in the per-user folder); the file's text
+// ("" when the game ended first).
 std::string WaitSaved(TGameRun& run, const std::string& name, int after);
 // Waits until Klondike's clock line ("Time: mm:ss" from x 110, y 517) shows
 // another time than when asked; false when the game ended first.

@@ -364,6 +364,9 @@ TEST(SoundE2E, ALostSoundServerIsLoggedOnceAndTheMusicComesBackWithIt) {
   const int lost = run.WaitReport({"sound-device", "lost"}, mark);
   ASSERT_GE(lost, 0) << run.Log();
   EXPECT_LT(run.FindReport({"sound-device"}, lost), 0);
+  // The loss is reported, then written to the log.
+  EXPECT_TRUE(run.WaitUntil("the loss in log.txt",
+                            [&] { return CountOf(run.UserFile("log.txt"), "sound device went away") > 0; }));
   EXPECT_EQ(CountOf(run.UserFile("log.txt"), "sound device went away"), 1) << run.UserFile("log.txt");
   ASSERT_TRUE(run.Running());
 

@@ -355,7 +355,9 @@ TEST(WindowSizeE2E, AltEnterIsNeverAnEnterInATextFieldOrWhenTheAltComesUpFirst) 
   mark = run.WaitReport({"saved", "Bo.dat"}, mark);
   ASSERT_GE(mark, 0) << run.Log();
   EXPECT_TRUE(run.UserFileExists("profiles/Bo.dat")) << run.Log();
-  EXPECT_NE(run.UserFile("Tarnwick.ini").find("PROFILE NAME=Bo\r\n"), std::string::npos) << run.UserFile("Tarnwick.ini");
+  // The settings, which remember the player, are written just after.
+  const std::string settings = WaitSaved(run, "Tarnwick.ini", mark);
+  EXPECT_NE(settings.find("PROFILE NAME=Bo\r\n"), std::string::npos) << settings << run.Log();
 
   // The title: a rolled chord each way.
   mark = SwitchedBy(run, rolled, true, mark);
