@@ -41,8 +41,8 @@ constexpr int kNotShown = 3;
 // Its status when the window system went away under the box: the game's
 // own connection to it may have gone too.
 constexpr int kWindowSystemGone = 4;
-// How many times in a row the game shows an alert again whose window system
-// went away under it while the game's own stayed.
+// How many times at most the game shows an alert whose window system keeps
+// going away under it while the game's own stays.
 constexpr int kMostShowings = 3;
 // How often the game looks at its events and at the alert while one is up.
 constexpr Uint32 kPollMs = 10;
@@ -268,8 +268,9 @@ TAlertOutcome ShowAlertInProcessOfItsOwn(const std::string& title, const std::st
       return outcome;
     // The window system went away under the box. When it is the game's
     // (the session ends), the game ends as on any lost connection and goes
-    // no further: reading its events meets the loss on X, and SDL's Wayland
-    // driver says nothing of it without a window. Otherwise the alert is
+    // no further: reading its events meets the loss on X, while SDL's
+    // Wayland driver may not have read of it yet. Otherwise (the box was
+    // shown through XWayland, the game is a Wayland client) the alert is
     // shown again on what is left, or the player never sees it.
     if (QuitPending()) return TAlertOutcome::Ended;
     if (WaylandCompositorGone()) EndOnLostConnection();
