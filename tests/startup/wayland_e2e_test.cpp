@@ -1231,6 +1231,50 @@ TEST_F(XWaylandE2E, XWaylandEndingAloneEndsAStartAndItsAlert) {
   ExpectStartUpsAlertToEndWith(TUnderAlert::XWaylandAlone, "xwayland-restored");
 }
 
+// A game under SDL's Wayland driver whose alert SDL shows through XWayland
+// (no helper program for a Wayland box, and an X display named): XWayland
+// alone going takes the box, not the game, and the alert comes back (on the
+// XWayland the compositor starts anew, or in the alert's own box), the
+// start still waiting on it.
+TEST_F(XWaylandE2E, AnAlertThroughXWaylandComesBackWhenXWaylandAloneGoesUnderAWaylandGame) {
+  const std::string x = weston_->WaitXWayland();
+  ASSERT_FALSE(x.empty()) << weston_->Log();
+  TGameRun run("wayland-restored-x-box");
+  run.Env = {{"XDG_RUNTIME_DIR", weston_->RuntimeDir()},
+             {"WAYLAND_DISPLAY", TWeston::Socket()},
+             {"SDL_VIDEODRIVER", "wayland"},
+             {"DISPLAY", x},
+             {"PATH", testsupport::MakeTempDir("empty-path")}};
+  fs::create_directories(run.UserDir);
+  std::ofstream(run.UserDir + "inichanged.dat").close();
+  run.Start();
+  ASSERT_TRUE(WaitAlert(run, "Default ini file restored!", 0)) << "no alert shown\n" << run.Log();
+  const pid_t first = weston_->XWaylandPid();
+  ASSERT_TRUE(TakeWindowSystemAway(TGoes::XWaylandAlone)) << "no XWayland to kill\n" << weston_->Log();
+  const auto box = plat::detail::DrawAlertBox(kAppName, "Default ini file restored!");
+  const auto shownAnew = [&] {
+    if (auto output = GrabOutput("alert-again"); output && FindAlertBox(*output, box).first >= 0) return true;
+    const pid_t now = weston_->XWaylandPid();
+    if (now <= 0 || now == first) return false;
+    std::istringstream lines(
+        Capture("DISPLAY=" + x + " " + testsupport::BuildDir() + "/tarnwick_x11_probe list 2>/dev/null"));
+    std::string line;
+    return static_cast<bool>(std::getline(lines, line));
+  };
+  while (!shownAnew() && run.Running() && TestTimeLeft()) Pause(50);
+  ASSERT_TRUE(shownAnew()) << "the alert did not come back; exit status " << run.ExitStatus << "\n"
+                           << run.Log() << "\n---- weston ----\n" << weston_->Log();
+  EXPECT_LT(run.FindReport({"screen", "title"}), 0) << run.Log();
+  // A quit request ends the start and its alert.
+  ASSERT_EQ(kill(run.Pid, SIGTERM), 0);
+  ASSERT_TRUE(run.WaitExit()) << run.Log();
+  EXPECT_EQ(run.ExitStatus, 0) << run.Log();
+  EXPECT_FALSE(run.UserFileExists("ErrorLog.txt")) << run.UserFile("ErrorLog.txt");
+  ExpectNoProcessLeft(run, "the start");
+  ExpectCleanEnd(run);
+  std::printf("standard error:\n%s\n", run.Log().c_str());
+}
+
 // Start-up's alert under SDL's Wayland driver, where no window is open to
 // read SDL's connection from: a logout's SIGTERM is still a quit request,
 // and the compositor ending is a lost connection.
