@@ -307,10 +307,24 @@ bool WaitWindowSystem(SDL_Window* window, int ms) {
 }
 
 bool WaylandConnectionLost(SDL_Window* window) {
+  if (!window) return WaylandCompositorGone();
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
-  return window && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_WAYLAND &&
-         info.info.wl.display && wl_display_get_error(info.info.wl.display) != 0;
+  return SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_WAYLAND && info.info.wl.display &&
+         wl_display_get_error(info.info.wl.display) != 0;
+}
+
+bool WaylandCompositorGone() {
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return false;
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver || std::strcmp(driver, "wayland") != 0) return false;
+  // Found where SDL's driver found it (WAYLAND_DISPLAY in the runtime
+  // folder); a compositor that ended has closed its socket, or taken it away.
+  wl_display* display = wl_display_connect(nullptr);
+  if (!display) return true;
+  const bool gone = wl_display_roundtrip(display) < 0;
+  wl_display_disconnect(display);
+  return gone;
 }
 
 bool IsWindowStateChange(SDL_Window* window, const SDL_SysWMmsg& msg) {

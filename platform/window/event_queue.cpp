@@ -307,7 +307,8 @@ void PumpEvents() {
       continue;
     }
     // A quit request SDL made of a broken connection to the compositor is
-    // no player's: the game ends as on a lost X server.
+    // no player's: the game ends as on a lost X server. With no window open
+    // yet (an alert during start-up) the compositor is asked anew.
     if (e.type == SDL_QUIT && detail::WaylandConnectionLost(window)) detail::EndOnLostConnection();
     if (std::exchange(repeat, false) && e.type == SDL_KEYDOWN) e.key.repeat = 1;
     if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) detail::OnWindowSizeChanged();

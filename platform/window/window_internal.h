@@ -105,8 +105,12 @@ bool TakeHangUp();
 [[noreturn]] void EndOnLostConnection();
 // True when the window is a Wayland one whose connection to the compositor
 // has failed (the compositor ended, or broke the protocol): SDL's driver
-// then sends a quit request, as for the player's.
+// then sends a quit request, as for the player's. With no window open,
+// SDL's connection is out of reach: WaylandCompositorGone answers then.
 bool WaylandConnectionLost(SDL_Window* window);
+// True when SDL's Wayland driver runs and the compositor it was started on
+// is gone: a new connection to it fails, or breaks on its first roundtrip.
+bool WaylandCompositorGone();
 // How an alert shown from a process of its own went: the player closed it,
 // a quit request ended it (the request stays queued), or it was not shown
 // that way (the program did not offer it, or the process could not start).

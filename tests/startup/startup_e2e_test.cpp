@@ -350,6 +350,33 @@ TEST(StartupE2E, AQuitDuringAnAlertEndsTheRunCleanlyWithoutItBeingDismissed) {
   }
 }
 
+// The game killed outright under its alert (SIGKILL, as a crash or an out-of-
+// memory kill ends it, with no time to end the alert): its alert's process,
+// and the child that shows its box, end with it, and the box goes.
+TEST(StartupE2E, AnAlertEndsWithAGameKilledUnderIt) {
+  REQUIRE_DISPLAY();
+  TGameRun run("startup-kill-alert");
+  std::filesystem::create_directories(run.UserDir);
+  std::ofstream(run.UserDir + "inichanged.dat").close();
+  run.Start();
+  ASSERT_FALSE(run.WaitForAlert().empty()) << run.Log();
+  const std::string program = run.GameDir + "tarnwick";
+  // The game, its alert's process and the box's child.
+  ASSERT_GE(ProcessesOf(program).size(), 2u) << run.Log();
+  ASSERT_EQ(kill(run.Pid, SIGKILL), 0);
+  ASSERT_TRUE(run.WaitExit()) << run.Log();
+  EXPECT_EQ(run.ExitStatus, 128 + SIGKILL);
+  // They end within a fraction of a second; a busy machine is given the
+  // test's time.
+  const auto gone = [&] { return ProcessesOf(program).empty() && run.AlertWindows().empty(); };
+  while (!gone() && TestTimeLeft()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  for (const pid_t left : ProcessesOf(program)) {
+    ADD_FAILURE() << "process " << left << " of the game's alert runs on\n" << run.Log();
+    kill(left, SIGKILL);
+  }
+  EXPECT_TRUE(run.AlertWindows().empty()) << "the alert's box outlived the game";
+}
+
 namespace {
 
 // A setting changed on the running game: the options screen's "ok" saves

@@ -162,6 +162,26 @@ class TWeston {
     }
     return "";
   }
+  // The XWayland server the compositor runs now (its child of that name);
+  // -1 when none runs.
+  pid_t XWaylandPid() const {
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator("/proc", error)) {
+      const std::string name = entry.path().filename().string();
+      if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+      // "PID (NAME) STATE PPID ..."
+      const std::string stat = ReadFile("/proc/" + name + "/stat");
+      const size_t open = stat.find('('), close = stat.rfind(')');
+      if (open == std::string::npos || close == std::string::npos || close < open) continue;
+      std::istringstream after(stat.substr(close + 1));
+      std::string state;
+      pid_t parent = -1;
+      if (stat.substr(open + 1, close - open - 1) == "Xwayland" && after >> state >> parent && parent == pid_ &&
+          state != "Z")
+        return static_cast<pid_t>(std::stol(name));
+    }
+    return -1;
+  }
   // The output's top-left corner on the X screen.
   int X() const { return x_; }
   int Y() const { return y_; }
@@ -407,74 +427,94 @@ class WaylandE2E : public ::testing::Test {
     second.Start();
   }
 
-  // A second start on the running game's folder shows "Tarnwick is already
-  // running.", and the compositor ends under both (a session ending). The
-  // first copy ends as on any such end (status 1, the reason in its
-  // "log.txt"); the second, which does not hold the folder, writes nothing
-  // there, and ends; so does the process showing its alert, which no window
-  // system is left to show on: nothing of either copy runs on.
-  void ExpectASecondStartAndItsAlertToEndWithTheCompositor() {
-    const std::string x = xwayland_ ? weston_->WaitXWayland() : "";
-    if (xwayland_) {
-      ASSERT_FALSE(x.empty()) << weston_->Log();
-      run_.Env = {{"XDG_RUNTIME_DIR", weston_->RuntimeDir()}, {"DISPLAY", x}};
-      run_.Unset = {"WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+  // How the test takes the window system away under the game: the
+  // compositor ends (a session ending, which takes XWayland with it), or
+  // XWayland alone is killed (it crashed; the compositor runs on, and starts
+  // it anew for the next X client).
+  enum class TGoes { Compositor, XWaylandAlone };
+  // False when there was no XWayland to kill.
+  bool TakeWindowSystemAway(TGoes how) {
+    if (how == TGoes::Compositor) {
+      weston_->End();
+      return true;
     }
+    const pid_t xwayland = weston_->XWaylandPid();
+    return xwayland > 0 && kill(xwayland, SIGKILL) == 0;
+  }
+
+  // Runs the game on XWayland from here on (XWaylandE2E).
+  void UseXWayland() {
+    const std::string x = weston_->WaitXWayland();
+    ASSERT_FALSE(x.empty()) << weston_->Log();
+    run_.Env = {{"XDG_RUNTIME_DIR", weston_->RuntimeDir()}, {"DISPLAY", x}};
+    run_.Unset = {"WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+  }
+
+  // Waits until the run's alert shows: on XWayland, a window of the game's
+  // beside the `others` it has; under SDL's Wayland driver, the alert's own
+  // box with the text in the compositor's output. False when the run ended
+  // first.
+  bool WaitAlert(TGameRun& run, const std::string& text, int others) {
+    if (xwayland_) {
+      // SDL's box (or the alert's own) in a frame of the compositor's:
+      // XWayland's display has no other.
+      const std::string x = weston_->WaitXWayland();
+      const auto shown = [&] {
+        std::istringstream lines(
+            Capture("DISPLAY=" + x + " " + testsupport::BuildDir() + "/tarnwick_x11_probe list 2>/dev/null"));
+        int windows = 0;
+        for (std::string line; std::getline(lines, line);) ++windows;
+        return windows > others;
+      };
+      while (!shown() && run.Running() && TestTimeLeft()) Pause(50);
+      return shown();
+    }
+    const auto box = plat::detail::DrawAlertBox(kAppName, text);
+    std::pair<int, int> at{-1, -1};
+    while (at.first < 0 && run.Running() && TestTimeLeft()) {
+      if (auto output = GrabOutput("alert")) at = FindAlertBox(*output, box);
+      if (at.first < 0) Pause(50);
+    }
+    return at.first >= 0;
+  }
+
+  // A second start on the running game's folder shows "Tarnwick is already
+  // running.", and the window system goes under both. The first copy ends
+  // as on any such end (status 1, the reason in its "log.txt"); the second,
+  // which does not hold the folder, writes nothing there, and ends the same
+  // way; so does the process showing its alert, with the game that asked
+  // for it: nothing of either copy runs on.
+  void ExpectASecondStartAndItsAlertToEnd(TGoes how) {
+    if (xwayland_) UseXWayland();
+    if (HasFatalFailure()) return;
     run_.Start();
     ASSERT_GE(EnterScreen(run_, "title", -1), 0) << Logs();
     ASSERT_GE(run_.WaitReport({"display", xwayland_ ? "x11" : "wayland"}), 0) << Logs();
     // The first copy is held still, so that whatever changes in the folder
-    // comes from the second; it meets the compositor's end once let go.
+    // comes from the second; it meets the window system's end once let go.
     ASSERT_EQ(kill(run_.Pid, SIGSTOP), 0);
     ASSERT_TRUE(run_.WaitStopped()) << Logs();
     const auto before = FolderContents(run_.UserDir);
 
     TGameRun second(xwayland_ ? "xwayland-second" : "wayland-second");
     StartSecondCopy(second);
-    if (xwayland_) {
-      // SDL's box (or the alert's own) in a frame of the compositor's beside
-      // the first copy's window: XWayland's display has no other.
-      const auto shown = [&] {
-        std::istringstream lines(
-            Capture("DISPLAY=" + x + " " + testsupport::BuildDir() + "/tarnwick_x11_probe list 2>/dev/null"));
-        int windows = 0;
-        for (std::string line; std::getline(lines, line);) ++windows;
-        return windows >= 2;
-      };
-      while (!shown() && second.Running() && TestTimeLeft()) Pause(50);
-      ASSERT_TRUE(shown()) << "no alert shown; exit status " << second.ExitStatus << "\n" << second.Log();
-    } else {
-      const auto box = plat::detail::DrawAlertBox(kAppName, kAlreadyRunningText);
-      std::pair<int, int> at{-1, -1};
-      while (at.first < 0 && second.Running() && TestTimeLeft()) {
-        if (auto output = GrabOutput("second-start-alert")) at = FindAlertBox(*output, box);
-        if (at.first < 0) Pause(50);
-      }
-      ASSERT_GE(at.first, 0) << "no alert shown; exit status " << second.ExitStatus << "\n" << second.Log();
-    }
+    ASSERT_TRUE(WaitAlert(second, kAlreadyRunningText, 1))
+        << "no alert shown; exit status " << second.ExitStatus << "\n" << second.Log();
     ASSERT_TRUE(second.Running()) << second.Log();
 
-    weston_->End();
+    ASSERT_TRUE(TakeWindowSystemAway(how)) << "no XWayland to kill\n" << weston_->Log();
     ASSERT_TRUE(second.WaitExit()) << "the second start did not end\n" << second.Log();
-    // Its alert process, and the child SDL shows its box from, end by
-    // themselves within a fraction of a second; a busy machine is given
-    // minutes.
-    const std::string secondProgram = second.GameDir + "tarnwick";
-    const long ended = NowMs();
-    while (!ProcessesOf(secondProgram).empty() && NowMs() - ended < 5 * 60 * 1000) Pause(20);
-    std::printf("the second start's status %d; its processes gone %ld ms after it ended; standard error:\n%s",
-                second.ExitStatus, NowMs() - ended, second.Log().c_str());
-    for (const pid_t left : ProcessesOf(secondProgram)) {
-      ADD_FAILURE() << "process " << left << " of the second start runs on\n" << second.Log();
-      kill(left, SIGKILL);
-    }
-    EXPECT_EQ(second.ExitStatus, xwayland_ ? 1 : kAlreadyRunningStatus) << second.Log();
-    // Each process says why it ended, and Xlib's own messages do not show.
-    if (xwayland_) {
-      EXPECT_NE(second.Log().find("The connection to the window system was lost\n"), std::string::npos)
-          << second.Log();
-    }
-    EXPECT_NE(second.Log().find(std::string(kAppName) + ": the alert "), std::string::npos) << second.Log();
+    // Its alert process, and the child SDL shows its box from, end with it.
+    const long waited = ExpectNoProcessLeft(second, "the second start");
+    std::printf("the second start's status %d; its processes gone %ld ms after it ended; standard error:\n%s\n",
+                second.ExitStatus, waited, second.Log().c_str());
+    EXPECT_EQ(second.ExitStatus, 1) << second.Log();
+    // It says why it ended; its alert, which may end with it before it can
+    // say anything, never tries to show itself again, and Xlib's own
+    // messages do not show.
+    EXPECT_NE(second.Log().find("The connection to the window system was lost\n"), std::string::npos)
+        << second.Log();
+    EXPECT_EQ(second.Log().find("could not be shown"), std::string::npos) << second.Log();
     EXPECT_EQ(second.Log().find("X Error of failed request"), std::string::npos) << second.Log();
     EXPECT_EQ(Changes(before, FolderContents(run_.UserDir)), "");
 
@@ -482,16 +522,81 @@ class WaylandE2E : public ::testing::Test {
     run_.Continue();
     ASSERT_TRUE(run_.WaitExit()) << "the game did not end\n" << Logs();
     EXPECT_EQ(run_.ExitStatus, 1) << Logs();
-    const std::string log = run_.UserFile("log.txt");
+    ExpectLostConnectionLoggedOnce(run_);
+    ExpectCleanEnd(run_);
+    ExpectNoProcessLeft(run_, "the first copy");
+  }
+
+  // What ends a start under start-up's alert: the window system going, or
+  // a quit request (a logout's SIGTERM).
+  enum class TUnderAlert { Compositor, XWaylandAlone, Quit };
+
+  // A start after a run that did not end cleanly shows "Default ini file
+  // restored!" before it opens its window, and `how` comes under the alert.
+  // With the window system gone, the start ends as on any lost connection
+  // (status 1, the reason once in its "log.txt") and goes no further: it
+  // does not try to open its window (which would fail, into "ErrorLog.txt").
+  // A quit request ends it cleanly. Either way nothing of it runs on.
+  void ExpectStartUpsAlertToEndWith(TUnderAlert how, const std::string& tag) {
+    if (xwayland_) UseXWayland();
+    if (HasFatalFailure()) return;
+    const std::string restored = "Default ini file restored!";
+    TGameRun run(tag);
+    run.Env = run_.Env;
+    run.Env.emplace_back("PATH", testsupport::MakeTempDir("empty-path"));
+    run.Unset = run_.Unset;
+    fs::create_directories(run.UserDir);
+    std::ofstream(run.UserDir + "inichanged.dat").close();
+    run.Start();
+    ASSERT_TRUE(WaitAlert(run, restored, 0)) << "no alert shown; exit status " << run.ExitStatus << "\n"
+                                             << run.Log() << "\n---- weston ----\n" << weston_->Log();
+    ASSERT_TRUE(run.Running()) << run.Log();
+
+    if (how == TUnderAlert::Quit) {
+      ASSERT_EQ(kill(run.Pid, SIGTERM), 0);
+    } else {
+      ASSERT_TRUE(TakeWindowSystemAway(how == TUnderAlert::Compositor ? TGoes::Compositor : TGoes::XWaylandAlone))
+          << "no XWayland to kill\n" << weston_->Log();
+    }
+    ASSERT_TRUE(run.WaitExit()) << "the start did not end\n" << run.Log();
+    const long waited = ExpectNoProcessLeft(run, "the start");
+    std::printf("status %d; its processes gone %ld ms after it ended; standard error:\n%s\n", run.ExitStatus, waited,
+                run.Log().c_str());
+    EXPECT_FALSE(run.UserFileExists("ErrorLog.txt")) << run.UserFile("ErrorLog.txt");
+    EXPECT_EQ(run.Log().find("Cannot create"), std::string::npos) << run.Log();
+    EXPECT_LT(run.FindReport({"screen", "title"}), 0) << run.Log();
+    if (how == TUnderAlert::Quit) {
+      EXPECT_EQ(run.ExitStatus, 0) << run.Log();
+      EXPECT_TRUE(run.UserFileExists("goodexit.dat"));
+    } else {
+      EXPECT_EQ(run.ExitStatus, 1) << run.Log();
+      ExpectLostConnectionLoggedOnce(run);
+    }
+    ExpectCleanEnd(run);
+  }
+
+  // The run's "log.txt" says once that the connection was lost.
+  static void ExpectLostConnectionLoggedOnce(const TGameRun& run) {
+    const std::string log = run.UserFile("log.txt");
     const std::string lost = "The connection to the window system was lost";
     const size_t first = log.find(lost);
-    EXPECT_NE(first, std::string::npos) << "log.txt:\n" << log << "\n" << Logs();
+    EXPECT_NE(first, std::string::npos) << "log.txt:\n" << log << "\n" << run.Log();
     EXPECT_EQ(log.find(lost, first + 1), std::string::npos) << "log.txt:\n" << log;
-    ExpectCleanEnd(run_);
-    for (const pid_t left : ProcessesOf(run_.GameDir + "tarnwick")) {
-      ADD_FAILURE() << "process " << left << " of the first copy runs on";
+  }
+
+  // Waits until no process of the run's copy of the game is left (the game,
+  // the processes it started for its alerts and their children), within
+  // the test's time; each one left is a failure, and is ended. The
+  // milliseconds waited.
+  static long ExpectNoProcessLeft(const TGameRun& run, const std::string& whose) {
+    const std::string program = run.GameDir + "tarnwick";
+    const long from = NowMs();
+    while (!ProcessesOf(program).empty() && TestTimeLeft()) Pause(20);
+    for (const pid_t left : ProcessesOf(program)) {
+      ADD_FAILURE() << "process " << left << " of " << whose << " runs on\n" << run.Log();
       kill(left, SIGKILL);
     }
+    return NowMs() - from;
   }
 
   static std::string Join(const std::vector<std::string>& line) {
@@ -1104,12 +1209,82 @@ TEST_F(WaylandE2E, TheCompositorEndingEndsTheGameWithItsReason) { ExpectEndWhenT
 // playing: through XWayland, which takes the windows away (the alert's
 // included) before it drops the connections.
 TEST_F(XWaylandE2E, TheCompositorEndingEndsASecondStartAndItsAlert) {
-  ExpectASecondStartAndItsAlertToEndWithTheCompositor();
+  ExpectASecondStartAndItsAlertToEnd(TGoes::Compositor);
 }
 
 // The same under SDL's Wayland driver, where the alert shows in its own box.
 TEST_F(WaylandE2E, TheCompositorEndingEndsASecondStartAndItsAlert) {
-  ExpectASecondStartAndItsAlertToEndWithTheCompositor();
+  ExpectASecondStartAndItsAlertToEnd(TGoes::Compositor);
+}
+
+// XWayland alone goes (it crashed) under an alert, the compositor running
+// on: the start that asked for the alert ends on its lost connection, and
+// the alert ends with it, rather than coming back on the XWayland the
+// compositor starts anew for it. Start-up's alert is shown on that new
+// XWayland.
+TEST_F(XWaylandE2E, XWaylandEndingAloneEndsAStartAndItsAlert) {
+  {
+    SCOPED_TRACE("a second start's alert that the game runs already");
+    ExpectASecondStartAndItsAlertToEnd(TGoes::XWaylandAlone);
+  }
+  SCOPED_TRACE("start-up's alert that the defaults are back");
+  ExpectStartUpsAlertToEndWith(TUnderAlert::XWaylandAlone, "xwayland-restored");
+}
+
+// A game under SDL's Wayland driver whose alert SDL shows through XWayland
+// (no helper program for a Wayland box, and an X display named): XWayland
+// alone going takes the box, not the game, and the alert comes back (on the
+// XWayland the compositor starts anew, or in the alert's own box), the
+// start still waiting on it.
+TEST_F(XWaylandE2E, AnAlertThroughXWaylandComesBackWhenXWaylandAloneGoesUnderAWaylandGame) {
+  const std::string x = weston_->WaitXWayland();
+  ASSERT_FALSE(x.empty()) << weston_->Log();
+  TGameRun run("wayland-restored-x-box");
+  run.Env = {{"XDG_RUNTIME_DIR", weston_->RuntimeDir()},
+             {"WAYLAND_DISPLAY", TWeston::Socket()},
+             {"SDL_VIDEODRIVER", "wayland"},
+             {"DISPLAY", x},
+             {"PATH", testsupport::MakeTempDir("empty-path")}};
+  fs::create_directories(run.UserDir);
+  std::ofstream(run.UserDir + "inichanged.dat").close();
+  run.Start();
+  ASSERT_TRUE(WaitAlert(run, "Default ini file restored!", 0)) << "no alert shown\n" << run.Log();
+  const pid_t first = weston_->XWaylandPid();
+  ASSERT_TRUE(TakeWindowSystemAway(TGoes::XWaylandAlone)) << "no XWayland to kill\n" << weston_->Log();
+  const auto box = plat::detail::DrawAlertBox(kAppName, "Default ini file restored!");
+  const auto shownAnew = [&] {
+    if (auto output = GrabOutput("alert-again"); output && FindAlertBox(*output, box).first >= 0) return true;
+    const pid_t now = weston_->XWaylandPid();
+    if (now <= 0 || now == first) return false;
+    std::istringstream lines(
+        Capture("DISPLAY=" + x + " " + testsupport::BuildDir() + "/tarnwick_x11_probe list 2>/dev/null"));
+    std::string line;
+    return static_cast<bool>(std::getline(lines, line));
+  };
+  while (!shownAnew() && run.Running() && TestTimeLeft()) Pause(50);
+  ASSERT_TRUE(shownAnew()) << "the alert did not come back; exit status " << run.ExitStatus << "\n"
+                           << run.Log() << "\n---- weston ----\n" << weston_->Log();
+  EXPECT_LT(run.FindReport({"screen", "title"}), 0) << run.Log();
+  // A quit request ends the start and its alert.
+  ASSERT_EQ(kill(run.Pid, SIGTERM), 0);
+  ASSERT_TRUE(run.WaitExit()) << run.Log();
+  EXPECT_EQ(run.ExitStatus, 0) << run.Log();
+  EXPECT_FALSE(run.UserFileExists("ErrorLog.txt")) << run.UserFile("ErrorLog.txt");
+  ExpectNoProcessLeft(run, "the start");
+  ExpectCleanEnd(run);
+  std::printf("standard error:\n%s\n", run.Log().c_str());
+}
+
+// Start-up's alert under SDL's Wayland driver, where no window is open to
+// read SDL's connection from: a logout's SIGTERM is still a quit request,
+// and the compositor ending is a lost connection.
+TEST_F(WaylandE2E, StartUpsAlertEndsOnAQuitOrWithTheCompositor) {
+  {
+    SCOPED_TRACE("SIGTERM");
+    ExpectStartUpsAlertToEndWith(TUnderAlert::Quit, "wayland-restored-quit");
+  }
+  SCOPED_TRACE("the compositor ending");
+  ExpectStartUpsAlertToEndWith(TUnderAlert::Compositor, "wayland-restored-lost");
 }
 
 }  // namespace
