@@ -245,10 +245,11 @@ void RunAlertProcess(int argc, char** argv) {
   if ((argc == 4 || argc == 5) && std::strcmp(argv[1], kAlertArgument) == 0) {
     // The game names itself; started by hand, the alert ends with whichever
     // process started it.
-    pid_t game = argc == 5 ? 0 : getppid();
-    const char* named = argc == 5 ? argv[4] : "";
-    if (argc == 5 && (std::from_chars(named, named + std::strlen(named), game).ec != std::errc() || game <= 0))
-      _exit(1);
+    pid_t game = getppid();
+    if (argc == 5) {
+      const char* named = argv[4];
+      if (std::from_chars(named, named + std::strlen(named), game).ec != std::errc() || game <= 0) _exit(1);
+    }
     ShowAlertAndEnd(argv[2], argv[3], game);
   }
   alertProcessReady = true;

@@ -80,40 +80,6 @@ int SdlHeldButtons() {
   return held;
 }
 
-// Whether the window system holds a modifier key down, by its own word: the
-// modifiers SDL has on X (which it takes from the server as the window gets
-// the keyboard, and follows from there), the compositor's under Wayland. The
-// game's belief from the events it took can be wrong (a release made while
-// the keyboard was on another surface of the window, or taken by a flush in
-// another order), and a modifier wrongly held would make every Enter an
-// Alt+Enter until it is pressed again. Nothing for a key that is no
-// modifier, or with no window open (the events taken then stand).
-std::optional<bool> SystemHoldsModifier(int key) {
-  SDL_Keymod own = KMOD_NONE, other = KMOD_NONE;
-  int kind = 0;
-  switch (key) {
-    case kKeyLeftShift: own = KMOD_LSHIFT, other = KMOD_RSHIFT, kind = MOD_SHIFT; break;
-    case kKeyRightShift: own = KMOD_RSHIFT, other = KMOD_LSHIFT, kind = MOD_SHIFT; break;
-    case kKeyLeftControl: own = KMOD_LCTRL, other = KMOD_RCTRL, kind = MOD_CONTROL; break;
-    case kKeyRightControl: own = KMOD_RCTRL, other = KMOD_LCTRL, kind = MOD_CONTROL; break;
-    case kKeyLeftAlt: own = KMOD_LALT, other = KMOD_RALT, kind = MOD_OPTION; break;
-    case kKeyRightAlt: own = KMOD_RALT, other = KMOD_LALT, kind = MOD_OPTION; break;
-    case kKeyLeftSystem: own = KMOD_LGUI, other = KMOD_RGUI, kind = MOD_SYSTEM; break;
-    case kKeyRightSystem: own = KMOD_RGUI, other = KMOD_LGUI, kind = MOD_SYSTEM; break;
-    default: return std::nullopt;
-  }
-  if (!SDL_GetWindowFromID(detail::CurrentWindowID())) return std::nullopt;
-  const SDL_Keymod sdl = SDL_GetModState();
-  if (const detail::TWaylandKeyboardFollow* follow = detail::KeyboardFollow()) {
-    if ((follow->HeldModifiers() & kind) == 0) return false;
-    // The compositor does not say on which side: SDL's word on that, else
-    // the left one.
-    if ((sdl & (own | other)) != 0) return (sdl & own) != 0;
-    return key == kKeyLeftShift || key == kKeyLeftControl || key == kKeyLeftAlt || key == kKeyLeftSystem;
-  }
-  return (sdl & own) != 0;
-}
-
 // The modifier keys of the MOD_* bits.
 int ModifierKind(int key) {
   switch (key) {
@@ -127,6 +93,39 @@ int ModifierKind(int key) {
     case kKeyRightSystem: return MOD_SYSTEM;
     default: return 0;
   }
+}
+
+// Whether the window system holds a modifier key down, by its own word: the
+// modifiers SDL has on X (which it takes from the server as the window gets
+// the keyboard, and follows from there), the compositor's under Wayland. The
+// game's belief from the events it took can be wrong (a release made while
+// the keyboard was on another surface of the window, or taken by a flush in
+// another order), and a modifier wrongly held would make every Enter an
+// Alt+Enter until it is pressed again. Nothing for a key that is no
+// modifier, or with no window open (the events taken then stand).
+std::optional<bool> SystemHoldsModifier(int key) {
+  SDL_Keymod own = KMOD_NONE, other = KMOD_NONE;
+  switch (key) {
+    case kKeyLeftShift: own = KMOD_LSHIFT, other = KMOD_RSHIFT; break;
+    case kKeyRightShift: own = KMOD_RSHIFT, other = KMOD_LSHIFT; break;
+    case kKeyLeftControl: own = KMOD_LCTRL, other = KMOD_RCTRL; break;
+    case kKeyRightControl: own = KMOD_RCTRL, other = KMOD_LCTRL; break;
+    case kKeyLeftAlt: own = KMOD_LALT, other = KMOD_RALT; break;
+    case kKeyRightAlt: own = KMOD_RALT, other = KMOD_LALT; break;
+    case kKeyLeftSystem: own = KMOD_LGUI, other = KMOD_RGUI; break;
+    case kKeyRightSystem: own = KMOD_RGUI, other = KMOD_LGUI; break;
+    default: return std::nullopt;
+  }
+  if (!SDL_GetWindowFromID(detail::CurrentWindowID())) return std::nullopt;
+  const SDL_Keymod sdl = SDL_GetModState();
+  if (const detail::TWaylandKeyboardFollow* follow = detail::KeyboardFollow()) {
+    if ((follow->HeldModifiers() & ModifierKind(key)) == 0) return false;
+    // The compositor does not say on which side: SDL's word on that, else
+    // the left one.
+    if ((sdl & (own | other)) != 0) return (sdl & own) != 0;
+    return key == kKeyLeftShift || key == kKeyLeftControl || key == kKeyLeftAlt || key == kKeyLeftSystem;
+  }
+  return (sdl & own) != 0;
 }
 
 bool HoldsQuit() {
